@@ -1,0 +1,1 @@
+// Keeps the rt-eval library non-empty while it has no sources.
