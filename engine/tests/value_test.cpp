@@ -79,6 +79,13 @@ TEST(Value, SharedContainersChangeForEveryHolder) {
   EXPECT_EQ(a.heap()->refs, 2u);
 }
 
+TEST(Value, ReleasingADeeplyNestedListKeepsTheStack) {
+  PyValue outer = new_list({});
+  for (int i = 0; i < 1'000'000; ++i) outer = new_list({outer});
+  outer = py_none();  // frees a million nested lists without recursing a million deep
+  EXPECT_TRUE(outer.is(Kind::None));
+}
+
 TEST(Value, OverlappingWriteIsABrokenInvariant) {
   PyValue a = new_list({});
   SharedBorrow reading(a.as_list().guard);

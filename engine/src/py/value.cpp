@@ -4,6 +4,29 @@ namespace veltra {
 
 void internal_error(const char* what) { throw InternalError(what); }
 
+namespace {
+constexpr int MAX_NESTED_RELEASE = 64;
+thread_local int release_depth = 0;
+thread_local std::vector<HeapObject*> deferred_releases;
+}  // namespace
+
+void release_heap_object(HeapObject* obj) noexcept {
+  if (release_depth >= MAX_NESTED_RELEASE) {
+    deferred_releases.push_back(obj);
+    return;
+  }
+  ++release_depth;
+  delete obj;
+  if (release_depth == 1) {
+    while (!deferred_releases.empty()) {
+      HeapObject* next = deferred_releases.back();
+      deferred_releases.pop_back();
+      delete next;
+    }
+  }
+  --release_depth;
+}
+
 const char* error_kind_name(ErrorKind k) {
   static const char* const names[] = {"Value", "ZeroDivision", "Overflow", "Type",
                                       "Key",   "Index",        "Unsupported", "Other"};

@@ -169,6 +169,10 @@ class ExclusiveBorrow {
   BorrowGuard& g_;
 };
 
+// Frees an object whose last reference went. Deeply nested containers are freed
+// through a worklist rather than by recursion, so no nesting depth can exhaust the stack.
+void release_heap_object(HeapObject* obj) noexcept;
+
 class PyValue;
 using ValueVec = std::vector<PyValue>;
 using PairVec = std::vector<std::pair<PyValue, PyValue>>;
@@ -211,7 +215,7 @@ class PyValue {
     return *this;
   }
   ~PyValue() {
-    if (is_heap() && --u_.obj->refs == 0) delete u_.obj;
+    if (is_heap() && --u_.obj->refs == 0) release_heap_object(u_.obj);
   }
   void swap(PyValue& o) noexcept {
     std::swap(kind_, o.kind_);
