@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "py/text.h"
+#include "pyre/regex.h"
 #include "py/unicode.h"
 
 namespace veltra {
@@ -238,6 +239,15 @@ TEST(Unicode, PropertiesComeFromTheUnicodeTables) {
     EXPECT_EQ(is_alphabetic(c.c), c.alpha) << std::hex << static_cast<uint32_t>(c.c);
     EXPECT_EQ(is_numeric(c.c), c.numeric) << std::hex << static_cast<uint32_t>(c.c);
   }
+}
+
+TEST(TextForms, PatternAndMatchShowSourceAndCharacterSpan) {
+  PyValue p = re_compile("b+'", 0).release_value();
+  EXPECT_EQ(repr(p), "re.compile(\"b+'\")");
+  // The span counts characters: the match after the two-byte \u00e9 starts at 1.
+  PyValue m = re_search(pattern_of(re_compile("b+", 0).value()), "search", new_str("\u00e9bb!"), 0).release_value();
+  EXPECT_EQ(repr(m), "<re.Match object; span=(1, 3), match='bb'>");
+  EXPECT_EQ(value_to_str(m), repr(m));
 }
 
 }  // namespace

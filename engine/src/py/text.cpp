@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "num/num.h"
+#include "pyre/regex.h"
 
 namespace veltra {
 
@@ -159,9 +160,25 @@ void append_repr_in(std::string& out, const PyValue& v, ReprContext& ctx) {
       });
       return;
     case Kind::Function: out += "<function>"; return;
-    // These kinds get their payloads, and so their text, with the regex, symbolic and mpf modules.
     case Kind::Pattern:
-    case Kind::Match:
+      out += "re.compile(";
+      append_str_repr(out, pattern_of(v).pattern);
+      out += ')';
+      return;
+    case Kind::Match: {
+      const MatchObject& m = match_of(v);
+      auto [start, end] = match_span_chars(m, 0);
+      if (start < 0) start = end = 0;  // no recorded whole-match span
+      out += "<re.Match object; span=(";
+      out += i64_to_text(start);
+      out += ", ";
+      out += i64_to_text(end);
+      out += "), match=";
+      append_str_repr(out, match_group_text(m, 0));
+      out += '>';
+      return;
+    }
+    // These kinds get their payloads, and so their text, with the symbolic and mpf modules.
     case Kind::Sym:
     case Kind::Poly:
     case Kind::Mpf: break;
