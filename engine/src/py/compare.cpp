@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "py/convert.h"
+#include "pympf/mpf.h"
 
 namespace veltra {
 
@@ -98,11 +99,10 @@ Eq eq_at(const PyValue& a, const PyValue& b, int depth) {
     if (sa.items.size() != sb.items.size()) return Eq::No;
     return subset_at(sa, sb, depth + 1);
   }
-  // Poly, Mpf and Sym operands are decided by their own modules; until those exist
-  // the kinds carry no payload and equal nothing.
-  if (ka == Kind::Poly || kb == Kind::Poly || ka == Kind::Mpf || kb == Kind::Mpf || ka == Kind::Sym ||
-      kb == Kind::Sym)
-    return Eq::No;
+  if (ka == Kind::Mpf || kb == Kind::Mpf) return mpf_compare(a, b) == Ordering::Equal ? Eq::Yes : Eq::No;
+  // Poly and Sym operands are decided by their own modules; until those exist the
+  // kinds carry no payload and equal nothing.
+  if (ka == Kind::Poly || kb == Kind::Poly || ka == Kind::Sym || kb == Kind::Sym) return Eq::No;
   if (ka == Kind::Dict && kb == Kind::Dict) {
     DictObj& da = a.as_dict();
     DictObj& db = b.as_dict();
@@ -152,8 +152,11 @@ PyResult<Ordering> sequences_order(const PyValue& a, const PyValue& b, int depth
 PyResult<Ordering> compare_at(const PyValue& a, const PyValue& b, int depth) {
   Kind ka = a.kind(), kb = b.kind();
   if (is_small_int(ka) && is_small_int(kb)) return order_of(small_int(a), small_int(b));
-  // An Mpf operand is ordered at full precision by the mpf module; until it exists
-  // the kind carries no payload and is refused below.
+  if (ka == Kind::Mpf || kb == Kind::Mpf) {
+    Ordering o = mpf_compare(a, b);  // at full precision
+    if (o == Ordering::Unordered) return PyError::unsupported("nan or not a number");
+    return o;
+  }
   if (ka == Kind::Sym || kb == Kind::Sym) return float_order(a, b);
   if (is_exact_big(ka) || is_exact_big(kb)) {
     Ordering o = TRY(number_compare_exact(a, b));
@@ -231,6 +234,7 @@ PyResult<bool> value_less(const PyValue& a, const PyValue& b) {
   Kind ka = a.kind(), kb = b.kind();
   if (ka == Kind::Set && kb == Kind::Set) return TRY(less_sets(a, b, false)) == Eq::Yes;
   if (ka == Kind::Set || kb == Kind::Set) return PyError::type("unsupported operand for <");
+  if (ka == Kind::Mpf || kb == Kind::Mpf) return mpf_compare(a, b) == Ordering::Less;  // NaN: simply not less
   if (is_real(ka) && is_real(kb) && ka != Kind::BigInt && kb != Kind::BigInt &&
       (ka == Kind::Float || kb == Kind::Float)) {
     // IEEE order: NaN is simply not less.
@@ -244,10 +248,12 @@ PyResult<bool> value_less_equal(const PyValue& a, const PyValue& b) {
   Kind ka = a.kind(), kb = b.kind();
   if (ka == Kind::Set && kb == Kind::Set) return TRY(less_sets(a, b, true)) == Eq::Yes;
   if (ka == Kind::Set || kb == Kind::Set) return PyError::type("unsupported operand for <=");
-  // A Float (or, with the mpf module, an Mpf) meeting a Bool, Int or Float compares
-  // through doubles; NaN is simply not less-or-equal.
-  if (is_real(ka) && is_real(kb) && ka != Kind::BigInt && kb != Kind::BigInt &&
-      (ka == Kind::Float || kb == Kind::Float)) {
+  // A Float or an Mpf meeting a Bool, Int, Float or Mpf compares through doubles (so an
+  // Mpf here only at double precision); NaN is simply not less-or-equal.
+  auto real_or_mpf = [](Kind k) { return is_real(k) || k == Kind::Mpf; };
+  auto float_like = [](Kind k) { return k == Kind::Float || k == Kind::Mpf; };
+  if (real_or_mpf(ka) && real_or_mpf(kb) && ka != Kind::BigInt && kb != Kind::BigInt &&
+      (float_like(ka) || float_like(kb))) {
     return value_to_float(a).value() <= value_to_float(b).value();
   }
   return TRY(compare_at(a, b, 0)) != Ordering::Greater;

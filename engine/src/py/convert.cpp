@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "pympf/mpf.h"
+
 namespace veltra {
 
 namespace {
@@ -71,8 +73,8 @@ PyResult<double> value_to_float(const PyValue& v) {
     case Kind::BigInt: return bigint_to_double(v.as_bigint());
     case Kind::Float: return v.as_float();
     case Kind::Fraction: return fraction_to_double(v.as_fraction());
+    case Kind::Mpf: return mpf_to_f64(mpf_of(v));
     case Kind::Sym:  // numeric evaluation joins with the symbolic module
-    case Kind::Mpf:  // nearest double joins with the mpf module
     case Kind::None:
     case Kind::Complex:
     case Kind::Str:

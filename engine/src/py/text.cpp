@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "num/num.h"
+#include "pympf/mpf.h"
 #include "pyre/regex.h"
 
 namespace veltra {
@@ -178,10 +179,14 @@ void append_repr_in(std::string& out, const PyValue& v, ReprContext& ctx) {
       out += '>';
       return;
     }
-    // These kinds get their payloads, and so their text, with the symbolic and mpf modules.
+    case Kind::Mpf:
+      out += "mpf('";
+      out += float_repr(mpf_to_f64(mpf_of(v)));
+      out += "')";
+      return;
+    // These kinds get their payloads, and so their text, with the symbolic module.
     case Kind::Sym:
-    case Kind::Poly:
-    case Kind::Mpf: break;
+    case Kind::Poly: break;
   }
   internal_error("repr of a kind without a text form");
 }

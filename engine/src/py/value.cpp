@@ -1,5 +1,7 @@
 #include "py/value.h"
 
+#include "pympf/mpf.h"
+
 namespace veltra {
 
 void internal_error(const char* what) { throw InternalError(what); }
@@ -103,9 +105,9 @@ bool value_truthy(const PyValue& v) {
     case Kind::Function:
     case Kind::Pattern:
     case Kind::Match: return true;
+    case Kind::Mpf: return !mpf_is_zero(v);  // NaN and the infinities are true
     case Kind::Sym:
-    case Kind::Poly:
-    case Kind::Mpf: break;  // these kinds get their payloads with the symbolic and mpf modules
+    case Kind::Poly: break;  // these kinds get their payloads with the symbolic module
   }
   internal_error("value of unknown kind");
 }

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "py/arith.h"
+#include "py/compare.h"
+#include "py/text.h"
+#include "pyfrac/fraction.h"
+
+namespace veltra {
+namespace {
+
+PyValue fraction(std::string_view n, std::string_view d) {
+  mpq_class q{mpz_class(std::string(n)), mpz_class(std::string(d))};
+  q.canonicalize();
+  return new_fraction(std::move(q));
+}
+
+// Operand tokens of the tables: integers, floats (nan, inf), True/False/None,
+// Fn/d for a Fraction, Cre,im for a Complex, 'text' for a Str.
+PyValue operand(std::string_view t) {
+  if (t == "True") return py_bool(true);
+  if (t == "False") return py_bool(false);
+  if (t == "None") return py_none();
+  if (t.front() == '\'') return new_str(t.substr(1, t.size() - 2));
+  if (t.front() == 'F') {
+    size_t slash = t.find('/');
+    return fraction(t.substr(1, slash - 1), t.substr(slash + 1));
+  }
+  if (t.front() == 'C') {
+    size_t comma = t.find(',');
+    double re = 0, im = 0;
+    std::from_chars(t.data() + 1, t.data() + comma, re);
+    std::from_chars(t.data() + comma + 1, t.data() + t.size(), im);
+    return py_complex(re, im);
+  }
+  if (t.find_first_of(".ein") != std::string_view::npos) {
+    if (t == "nan") return py_float(NAN);
+    if (t == "inf") return py_float(HUGE_VAL);
+    if (t == "-inf") return py_float(-HUGE_VAL);
+    double d = 0;
+    std::from_chars(t.data(), t.data() + t.size(), d);
+    return py_float(d);
+  }
+  return value_from_bigint(mpz_class(std::string(t)));
+}
+
+using Operator = PyResult<PyValue> (*)(const PyValue&, const PyValue&);
+
+PyResult<PyValue> eq_op(const PyValue& a, const PyValue& b) { return py_bool(values_equal(a, b)); }
+PyResult<PyValue> lt_op(const PyValue& a, const PyValue& b) { return py_bool(TRY(value_less(a, b))); }
+PyResult<PyValue> le_op(const PyValue& a, const PyValue& b) { return py_bool(TRY(value_less_equal(a, b))); }
+
+Operator operator_named(std::string_view op) {
+  static constexpr std::pair<std::string_view, Operator> OPERATORS[] = {
+      {"%", value_modulo}, {"*", value_multiply}, {"**", value_power}, {"+", value_add},
+      {"-", value_subtract}, {"/", value_true_divide}, {"//", value_floor_divide}, {"<", lt_op},
+      {"<=", le_op}, {"==", eq_op},
+  };
+  for (const auto& [name, fn] : OPERATORS)
+    if (name == op) return fn;
+  ADD_FAILURE() << "unknown operator " << op;
+  return eq_op;
+}
+
+// "kind repr" of a result, or "!Kind" / "!Kind(\"message\")" of an error.
+std::string outcome(PyResult<PyValue> r) {
+  if (r.is_error()) return "!" + r.error().debug_text();
+  return std::string(kind_name(r.value().kind())) + " " + repr(r.value());
+}
+
+TEST(FractionOps, ResultsAndKindsAgreeWithThePythonFractionsModule) {
+  std::ifstream in(std::string(VELTRA_TEST_DATA) + "/fraction_ops.txt");
+  ASSERT_TRUE(in) << "missing fraction_ops.txt";
+  std::string line;
+  int cases = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    size_t arrow = line.find(" -> ");
+    std::string_view input = std::string_view(line).substr(0, arrow);
+    std::string_view expected = std::string_view(line).substr(arrow + 4);
+    size_t s1 = input.find(' ');
+    size_t s2 = input.find(' ', s1 + 1);
+    PyValue a = operand(input.substr(0, s1));
+    PyValue b = operand(input.substr(s2 + 1));
+    Operator fn = operator_named(input.substr(s1 + 1, s2 - s1 - 1));
+    EXPECT_EQ(outcome(fn(a, b)), expected) << input;
+    ++cases;
+  }
+  EXPECT_GT(cases, 0);
+}
+
+TEST(FractionOps, ExactPowersAreBoundedWhereFloatPowersTakeOver) {
+  struct Case {
+    const char* base;
+    const char* op;
+    const char* exponent;
+    const char* expected;
+  } cases[] = {
+      {"F1/2", "**", "100001", "!Unsupported(\"an exact power beyond 100000\")"},
+      {"F1/2", "**", "-100001", "!Unsupported(\"an exact power beyond 100000\")"},
+      {"2", "**", "F-100001/1", "!Unsupported(\"an exact power beyond 100000\")"},
+      {"F3/1", "**", "F1180591620717411303424/1", "!Unsupported(\"an integer beyond 64 bits\")"},
+      // A BigInt exponent is no integral exponent for a Fraction base: the float power runs.
+      {"F1/2", "**", "1180591620717411303424", "float 0.0"},
+      {"F1/2", "**", "nan", "float nan"},
+      {"F0/1", "**", "-1.5", "!ZeroDivision"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(outcome(operator_named(c.op)(operand(c.base), operand(c.exponent))), c.expected)
+        << c.base << " " << c.op << " " << c.exponent;
+  }
+}
+
+TEST(FractionOps, AFloatOperandCountsTwiceAgainstTheWorkBudget) {
+  budget_begin_stretch(1);
+  EXPECT_TRUE(value_add(py_int(1), py_int(2)).ok());
+  budget_end_stretch();
+  budget_begin_stretch(1);
+  PyResult<PyValue> r = value_add(fraction("1", "2"), py_float(0.5));
+  budget_end_stretch();
+  ASSERT_TRUE(r.is_error());
+  EXPECT_EQ(r.error().debug_text(), "Unsupported(\"work limit\")");
+}
+
+TEST(FractionOps, NegationAndAbsKeepTheKind) {
+  struct Case {
+    const char* value;
+    const char* negated;
+    const char* magnitude;
+  } cases[] = {
+      {"F-1/2", "Fraction Fraction(1, 2)", "Fraction Fraction(1, 2)"},
+      {"F7/3", "Fraction Fraction(-7, 3)", "Fraction Fraction(7, 3)"},
+      {"F0/1", "Fraction Fraction(0, 1)", "Fraction Fraction(0, 1)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(outcome(value_negate(operand(c.value))), c.negated) << c.value;
+    EXPECT_EQ(outcome(builtin_abs(operand(c.value))), c.magnitude) << c.value;
+  }
+}
+
+TEST(FractionText, StrIsBareAndReprIsAConstructorCall) {
+  PyValue whole = fraction("6", "3");
+  EXPECT_EQ(value_to_str(whole), "2");
+  EXPECT_EQ(repr(whole), "Fraction(2, 1)");
+  EXPECT_EQ(value_to_str(fraction("-1", "2")), "-1/2");
+  EXPECT_EQ(repr(fraction("1", "-2")), "Fraction(-1, 2)");
+}
+
+TEST(DecimalToFraction, AgreesWithTheFractionOfTheShortestText) {
+  std::ifstream in(std::string(VELTRA_TEST_DATA) + "/fraction_decimal.txt");
+  ASSERT_TRUE(in) << "missing fraction_decimal.txt";
+  std::string line;
+  int cases = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    size_t arrow = line.find(" -> ");
+    double x = 0;
+    std::from_chars(line.data(), line.data() + arrow, x);
+    std::optional<mpq_class> q = decimal_to_fraction(x);
+    ASSERT_TRUE(q.has_value()) << line;
+    EXPECT_EQ(q->get_num().get_str() + "/" + q->get_den().get_str(), line.substr(arrow + 4)) << line;
+    ++cases;
+  }
+  EXPECT_GT(cases, 0);
+  EXPECT_FALSE(decimal_to_fraction(NAN).has_value());
+  EXPECT_FALSE(decimal_to_fraction(HUGE_VAL).has_value());
+  EXPECT_FALSE(decimal_to_fraction(-HUGE_VAL).has_value());
+}
+
+}  // namespace
+}  // namespace veltra

@@ -1,1 +1,0 @@
-// Keeps the rt-eval library non-empty while it has no sources.
