@@ -205,13 +205,21 @@ class PyValue {
     o.u_.i = 0;
   }
   PyValue& operator=(const PyValue& o) noexcept {
-    PyValue tmp(o);
-    swap(tmp);
+    if (o.is_heap()) ++o.u_.obj->refs;  // first, so that self-assignment is safe
+    HeapObject* old = is_heap() ? u_.obj : nullptr;
+    kind_ = o.kind_;
+    u_ = o.u_;
+    if (old && --old->refs == 0) release_heap_object(old);
     return *this;
   }
   PyValue& operator=(PyValue&& o) noexcept {
-    PyValue tmp(std::move(o));
-    swap(tmp);
+    if (this == &o) [[unlikely]]
+      return *this;
+    HeapObject* old = is_heap() ? u_.obj : nullptr;
+    kind_ = o.kind_;
+    u_ = o.u_;
+    o.kind_ = Kind::None;
+    if (old && --old->refs == 0) release_heap_object(old);
     return *this;
   }
   ~PyValue() {
@@ -253,10 +261,7 @@ class PyValue {
 
   Kind kind() const { return kind_; }
   bool is(Kind k) const { return kind_ == k; }
-  bool is_heap() const {
-    return kind_ != Kind::None && kind_ != Kind::Bool && kind_ != Kind::Int && kind_ != Kind::Float &&
-           kind_ != Kind::Complex;
-  }
+  bool is_heap() const { return (INLINE_KINDS >> static_cast<unsigned>(kind_) & 1u) == 0; }
   // Two holders of the same shared payload.
   bool same_object(const PyValue& o) const { return is_heap() && kind_ == o.kind_ && u_.obj == o.u_.obj; }
 
@@ -279,6 +284,11 @@ class PyValue {
   T& obj() const { return *static_cast<T*>(u_.obj); }
 
  private:
+  static constexpr uint32_t INLINE_KINDS = 1u << static_cast<unsigned>(Kind::None) |
+                                           1u << static_cast<unsigned>(Kind::Bool) |
+                                           1u << static_cast<unsigned>(Kind::Int) |
+                                           1u << static_cast<unsigned>(Kind::Float) |
+                                           1u << static_cast<unsigned>(Kind::Complex);
   explicit PyValue(Kind k) : kind_(k) { u_.i = 0; }
   Kind kind_;
   union Payload {

@@ -15,6 +15,8 @@
 #include "py/to_json.h"
 #include "py/value.h"
 #include "pyfmt/format.h"
+#include "pyfrac/fraction.h"
+#include "pympf/mpf.h"
 #include "pymath/math.h"
 #include "pyre/regex.h"
 
@@ -346,6 +348,25 @@ PyResult<PyValue> head_format(Interp&, const Node& call, ValueVec& a) {
   return new_str_owned(TRY(format_value(a[0], TRY(str_arg(a[1], call.name)))));
 }
 
+// --- exact fractions and arbitrary-precision floats
+
+PyResult<PyValue> head_fraction(Interp&, const Node& call, ValueVec& a) {
+  std::optional<mpz_class> num = value_to_bigint(a[0]);
+  std::optional<mpz_class> den = value_to_bigint(a[1]);
+  if (!num || !den) return tool_error(call.name + " needs two integers");
+  if (*den == 0) return tool_error(call.name + " needs a denominator other than 0");
+  mpq_class q(*num, *den);
+  q.canonicalize();
+  return new_fraction(std::move(q));
+}
+
+// Read at the runtime's working precision, so a test can hold more digits than a double.
+PyResult<PyValue> head_mpf(Interp&, const Node& call, ValueVec& a) {
+  std::optional<BinaryFloat> v = mpf_parse_decimal(TRY(str_arg(a[0], call.name)), MPF_WORK_PRECISION);
+  if (!v) return tool_error(call.name + " needs a decimal text");
+  return new_mpf(std::move(*v));
+}
+
 // --- regular expressions
 
 PyResult<const CompiledPattern*> pattern_arg(const PyValue& v, std::string_view head) {
@@ -385,6 +406,7 @@ constexpr Head HEADS[] = {
     {"float", 1, 1, false, head_float},
     {"floordiv", 2, 2, false, head_floordiv},
     {"format", 2, 2, false, head_format},
+    {"fraction", 2, 2, false, head_fraction},
     {"ge", 2, 2, false, head_ge},
     {"gt", 2, 2, false, head_gt},
     {"iadd", 2, 2, true, head_iadd},
@@ -400,6 +422,7 @@ constexpr Head HEADS[] = {
     {"method", 2, MANY, false, head_method},
     {"min", 1, 2, false, head_min},
     {"mod", 2, 2, false, head_mod},
+    {"mpf", 1, 1, false, head_mpf},
     {"mul", 2, 2, false, head_mul},
     {"ne", 2, 2, false, head_ne},
     {"neg", 1, 1, false, head_neg},
