@@ -69,7 +69,7 @@ void append_char_mapped(std::string& out, char32_t c, CaseOp op) {
   }
   if (op == CaseOp::Title) {
     std::string one;
-    append_utf8(one, c);
+    append_code_point(one, c);
     char dst[16];  // a full mapping yields at most three characters
     UErrorCode err = U_ZERO_ERROR;
     int32_t n = ucasemap_utf8ToTitle(case_maps().title, dst, sizeof dst, one.data(),
@@ -89,7 +89,7 @@ void append_char_mapped(std::string& out, char32_t c, CaseOp op) {
   for (int32_t i = 0; i < n;) {
     UChar32 m;
     U16_NEXT(dst, i, n, m);
-    append_utf8(out, static_cast<char32_t>(m));
+    append_code_point(out, static_cast<char32_t>(m));
   }
 }
 
@@ -125,24 +125,6 @@ DecodedChar decode_utf8(std::string_view s) {
   }
   if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {0, 0};
   return {c, len};
-}
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 std::string text_upper(std::string_view utf8) { return map_text(utf8, ucasemap_utf8ToUpper); }

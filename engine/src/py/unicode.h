@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "lib/utf8.h"
+
 namespace veltra {
 
 bool is_white_space(char32_t c);  // White_Space
@@ -18,7 +20,6 @@ struct DecodedChar {
 
 // The first character of UTF-8 text.
 DecodedChar decode_utf8(std::string_view s);
-void append_utf8(std::string& out, char32_t c);
 
 // Full case mappings of a whole text: one character may become several (ß upper-cases to SS),
 // and lower-casing applies the final-sigma rule.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "lib/utf8.h"
 #include "num/num.h"
 #include "py/text.h"
 
@@ -28,24 +29,6 @@ CodePoint decode_at(std::string_view s, size_t pos) {
   char32_t cp = b0 & (0x7F >> len);
   for (size_t i = 1; i < len; ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[pos + i]) & 0x3F);
   return {cp, len};
-}
-
-void append_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 size_t count_chars(std::string_view s) {
@@ -72,7 +55,7 @@ std::string pad_unchecked(const FormatSpec& spec, std::string_view sign, std::st
   }
   const size_t padding = spec.width - n;
   std::string fill_char;
-  append_utf8(fill_char, spec.fill);
+  append_code_point(fill_char, spec.fill);
   auto put_fill = [&](size_t count) {
     for (size_t i = 0; i < count; ++i) out += fill_char;
   };
@@ -188,7 +171,7 @@ IntFormat format_int_from(const Source& src, std::string_view spec_text) {
       if (src.negative || !m || *m >= 0x110000 || (*m >= 0xD800 && *m <= 0xDFFF))
         return int_error("%c arg not in range(0x110000)");
       std::string ch;
-      append_utf8(ch, static_cast<char32_t>(*m));
+      append_code_point(ch, static_cast<char32_t>(*m));
       return int_text(pad_unchecked(spec, {}, {}, ch, U'<'));
     }
     default: return not_integer();
@@ -196,7 +179,7 @@ IntFormat format_int_from(const Source& src, std::string_view spec_text) {
   if (spec.precision) return int_error("Precision not allowed in integer format specifier");
   if (spec.grouping == ',' && base != 10) {
     std::string msg = "Cannot specify ',' with '";
-    append_utf8(msg, spec.type);
+    append_code_point(msg, spec.type);
     return int_error(msg + "'.");
   }
   if (base == 10 && !src.decimal_fits())

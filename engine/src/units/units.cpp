@@ -476,7 +476,7 @@ std::string normalize_unit_char(char32_t c) {
   std::string_view r = unit_char_replacement(c);
   if (!r.empty()) return std::string(r);
   std::string out;
-  append_utf8(out, c);
+  append_code_point(out, c);
   return out;
 }
 

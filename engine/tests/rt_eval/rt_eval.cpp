@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lib/json.h"
+#include "lib/utf8.h"
 #include "num/num.h"
 #include "py/arith.h"
 #include "py/builtins.h"
@@ -44,24 +45,6 @@ bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; 
 bool is_delimiter(char c) { return is_space(c) || c == '(' || c == ')' || c == '"'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_hex(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-void append_utf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 class Reader {
  public:
@@ -125,9 +108,9 @@ class Reader {
         case 'n': out += '\n'; break;
         case 'r': out += '\r'; break;
         case 't': out += '\t'; break;
-        case 'x': append_utf8(out, TRY(read_hex(2))); break;
-        case 'u': append_utf8(out, TRY(read_hex(4))); break;
-        case 'U': append_utf8(out, TRY(read_hex(8))); break;
+        case 'x': append_code_point(out, TRY(read_hex(2))); break;
+        case 'u': append_code_point(out, TRY(read_hex(4))); break;
+        case 'U': append_code_point(out, TRY(read_hex(8))); break;
         default: return tool_error(std::string("bad escape \\") + e);
       }
     }
