@@ -1,0 +1,1 @@
+// Keeps the model library non-empty until its first module lands.
