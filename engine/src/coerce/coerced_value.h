@@ -1,13 +1,9 @@
 // An input after coercion to its declared type, as a procedure receives it.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -58,19 +54,5 @@ class CoercedValue {
   CoercedValue(std::in_place_index_t<I> tag, T&& v) : value_(tag, std::forward<T>(v)) {}
   Storage value_;
 };
-
-// The coerced inputs of one compute call, keyed by input symbol. An optional input the request
-// does not state is absent. Lookups take a string_view without building a key.
-struct RunMapHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-};
-using RunMap = std::unordered_map<std::string, CoercedValue, RunMapHash, std::equal_to<>>;
-
-// Stating a symbol again replaces its value; the old value and the spare key are released here.
-inline void run_map_insert(RunMap& map, std::string symbol, CoercedValue value) {
-  auto [it, inserted] = map.try_emplace(std::move(symbol), std::move(value));
-  if (!inserted) it->second = std::move(value);
-}
 
 }  // namespace veltra
