@@ -4,8 +4,6 @@
 
 namespace veltra {
 
-void internal_error(const char* what) { throw InternalError(what); }
-
 namespace {
 constexpr int MAX_NESTED_RELEASE = 64;
 thread_local int release_depth = 0;

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "lib/json.h"
+#include "pack/pack_text.h"
+#include "pack_sources.h"
+
+namespace veltra {
+namespace {
+
+const std::filesystem::path FIXTURE_DIR = std::filesystem::path(VELTRA_MODEL_TEST_DATA) / "pack_fixture";
+
+std::string read_text(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+JsonValue parse(std::string_view text) {
+  JsonResult<JsonValue> r = parse_json_text(text);
+  EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().description());
+  return r.ok() ? std::move(r).value() : JsonValue();
+}
+
+std::string joined(const std::vector<std::string>& errors) {
+  std::string out;
+  for (const std::string& e : errors) out += e + "\n";
+  return out;
+}
+
+JsonValue& at(JsonValue& v, std::string_view key) { return *v.find(key); }
+JsonValue& item(JsonValue& v, size_t i) { return v.items()[i]; }
+JsonValue& form(JsonValue& pack, size_t i) { return item(at(pack, "forms"), i); }
+JsonValue& procedure(JsonValue& pack) { return item(at(pack, "procedures"), 0); }
+JsonValue& input(JsonValue& pack, size_t i) { return item(at(procedure(pack), "inputs"), i); }
+JsonValue& check(JsonValue& pack, size_t f, size_t c) { return item(at(form(pack, f), "checks"), c); }
+void remove_member(JsonValue& v, std::string_view key) {
+  JsonObject& m = v.members();
+  m.erase(std::find_if(m.begin(), m.end(), [&](const JsonMember& x) { return x.key == key; }));
+}
+// A check's question and its stored value of one input, changed together.
+void restate(JsonValue& c, std::string q, std::string_view sym, JsonValue value) {
+  at(c, "q") = json_string(std::move(q));
+  at(at(c, "inputs"), sym) = std::move(value);
+}
+
+// The stored text is derived, never edited: the program must carry exactly what the sources give.
+TEST(PackData, EmbeddedTextIsWhatTheSourcesProduce) {
+  PackBuild build = build_pack_text(VELTRA_PACK_SOURCES);
+  ASSERT_TRUE(build.errors.empty()) << joined(build.errors);
+  EXPECT_EQ(build.text.size(), engine_pack_text().size());
+  EXPECT_TRUE(build.text == engine_pack_text()) << "rebuild: the embedded pack is stale";
+}
+
+TEST(PackData, EmbeddedPackHoldsTheShippedContent) {
+  JsonValue pack = parse(engine_pack_text());
+  EXPECT_EQ(at(pack, "model").as_string(), "electronics_engineering");
+  EXPECT_EQ(at(pack, "distribution").as_string(), "electronics-engineering-veltra");
+  EXPECT_EQ(at(pack, "version").as_string(), "1.0.0");
+  EXPECT_TRUE(at(pack, "relations").items().empty());
+  EXPECT_TRUE(at(pack, "skipped").items().empty());
+  EXPECT_EQ(at(pack, "kinds").members().size(), 63u);
+  size_t differences = 0;
+  for (const JsonMember& k : at(pack, "kinds").members()) differences += k.value.find("difference")->as_bool();
+  EXPECT_EQ(differences, 1u);
+  EXPECT_TRUE(at(at(at(pack, "kinds"), "temperature_difference"), "difference").as_bool());
+  // Procedures keep source order: the oscillators, then timing.
+  static constexpr const char* KEYS[] = {
+      "elx_555_astable", "elx_555_monostable", "elx_colpitts_oscillator", "elx_hartley_oscillator",
+      "elx_crystal_oscillator", "elx_wien_bridge_oscillator", "elx_rc_phase_shift_oscillator",
+      "elx_opamp_relaxation_oscillator", "elx_pll_loop_dynamics", "elx_setup_hold_timing", "elx_metastability_mtbf",
+      "elx_rc_delay_rise_time", "elx_elmore_delay", "elx_cmos_dynamic_power"};
+  const JsonArray& procedures = at(pack, "procedures").items();
+  ASSERT_EQ(procedures.size(), std::size(KEYS));
+  for (size_t i = 0; i < procedures.size(); ++i) {
+    EXPECT_EQ(procedures[i].find("key")->as_string(), KEYS[i]);
+    EXPECT_EQ(procedures[i].members().size(), 15u) << KEYS[i];
+    EXPECT_TRUE(procedures[i].find("native")->as_bool()) << KEYS[i];
+  }
+  // Two SOLVED forms, one missing an input and one with an extra value, per capability.
+  size_t solved = 0;
+  for (const JsonValue& f : at(pack, "forms").items()) solved += f.find("outcome")->as_string() == "SOLVED";
+  EXPECT_EQ(at(pack, "forms").items().size(), 4 * std::size(KEYS));
+  EXPECT_EQ(solved, 2 * std::size(KEYS));
+}
+
+TEST(PackData, WriterSortsKeysAndUsesTheStoredSeparators) {
+  std::ifstream lines(std::filesystem::path(VELTRA_MODEL_TEST_DATA) / "pack_writer_cases.jsonl");
+  std::string line;
+  size_t cases = 0;
+  while (std::getline(lines, line)) {
+    JsonValue c = parse(line);
+    const std::string& source = c.items()[0].as_string();
+    std::optional<std::string> stored = canonical_json(parse(source));
+    ASSERT_TRUE(stored) << source;
+    EXPECT_EQ(*stored, c.items()[1].as_string()) << source;
+    ++cases;
+  }
+  EXPECT_GT(cases, 0u);
+  // Numbers stay as the sources write them.
+  EXPECT_EQ(canonical_json(parse("[1.50, 1e400, -0, 2E3]")), "[1.50, 1e400, -0, 2E3]");
+}
+
+TEST(PackData, WriterRefusesTextsThatNeedEscapes) {
+  static constexpr const char* SOURCES[] = {
+      R"({"a": "say \"x\""})", R"({"a": "back\\slash"})", R"({"a": "tab\there"})",
+      R"({"a": "caf\u00e9"})", R"({"k\"ey": 1})", R"(["\u007f"])",
+  };
+  for (const char* source : SOURCES) EXPECT_FALSE(canonical_json(parse(source))) << source;
+}
+
+TEST(PackData, FixtureSourcesAreValid) {
+  PackBuild build = build_pack_text(FIXTURE_DIR);
+  EXPECT_TRUE(build.errors.empty()) << joined(build.errors);
+  EXPECT_EQ(build.text, *canonical_json(parse(read_text(FIXTURE_DIR / "demo.json"))));
+}
+
+struct PackFault {
+  const char* what;
+  std::function<void(JsonValue&)> mutate;
+  const char* expected;  // one of the validator's texts
+};
+
+TEST(PackData, ValidatorNamesEachFault) {
+  const PackFault FAULTS[] = {
+      {"unknown input kind", [](JsonValue& p) { at(input(p, 0), "kind") = json_string("resistanse"); },
+       "procedure elx_demo input R: unknown kind \"resistanse\""},
+      {"unknown label kind", [](JsonValue& p) { item(at(at(p, "labels"), "load resistance"), 0) = json_string("load"); },
+       "label load resistance: unknown kind \"load\""},
+      {"kind with seven exponents", [](JsonValue& p) { at(at(at(p, "kinds"), "number"), "dim").items().pop_back(); },
+       "kind number: \"dim\" must hold eight exponents"},
+      {"optional input first", [](JsonValue& p) { at(input(p, 0), "required") = json_bool(false); },
+       "procedure elx_demo input k: a required input follows an optional one"},
+      {"missing field", [](JsonValue& p) { remove_member(procedure(p), "topic"); },
+       "procedure elx_demo: lacks \"topic\""},
+      {"unknown field", [](JsonValue& p) { procedure(p).members().push_back({"nativ", json_bool(true)}); },
+       "procedure elx_demo: has the unknown key \"nativ\""},
+      {"field of another type", [](JsonValue& p) { at(procedure(p), "native") = json_string("yes"); },
+       "procedure elx_demo: \"native\" must be a flag"},
+      {"primary not an output", [](JsonValue& p) { at(procedure(p), "primary") = json_string("z"); },
+       "procedure elx_demo: the primary output \"z\" is not an output"},
+      {"repeated procedure key", [](JsonValue& p) { at(p, "procedures").items().push_back(procedure(p)); },
+       "procedure elx_demo: the key is used twice"},
+      {"repeated input symbol", [](JsonValue& p) { at(input(p, 1), "symbol") = json_string("R"); },
+       "procedure elx_demo input R: the symbol is declared twice"},
+      {"choice input without choices", [](JsonValue& p) { at(input(p, 3), "choices").items().pop_back(); },
+       "procedure elx_demo input mode: a choice needs at least two choices"},
+      {"structured example out of order",
+       [](JsonValue& p) { at(procedure(p), "structured_example") = json_string("solve('elx_demo', k=2, R='100 ohm', v=[1.0, 2.0])"); },
+       "procedure elx_demo: the structured example must name the required inputs in declared order"},
+      {"question without a form", [](JsonValue& p) { at(p, "forms").items().pop_back(); },
+       "procedure elx_demo: question \"Demo: R = 100 ohm, k = 2, v = [1, 2], mode = fast, zz = 1\" has no form"},
+      {"form of no question", [](JsonValue& p) { at(form(p, 2), "q") = json_string("Demo: k = 3"); },
+       "form 2 \"Demo: k = 3\": the question is no capability's question"},
+      {"form inputs disagree with its question", [](JsonValue& p) { at(at(form(p, 0), "inputs"), "R") = json_string("100 kohm"); },
+       "\"inputs\" must hold exactly the values that \"q\" states"},
+      {"stated number read as another", [](JsonValue& p) { at(at(form(p, 0), "inputs"), "k") = json_number("2.5"); },
+       "\"inputs\" must hold exactly the values that \"q\" states"},
+      {"check missing", [](JsonValue& p) { at(form(p, 0), "checks").items().pop_back(); },
+       "needs 5 checks, one per stated value, has 4"},
+      {"check changes two values",
+       [](JsonValue& p) {
+         restate(check(p, 0, 0), "Demo: R = 101 ohm, k = 3, v = [1, 2], mode = fast", "k", json_number("3.0"));
+       },
+       "check 0: changes k, not R alone"},
+      {"check changes nothing",
+       [](JsonValue& p) { restate(check(p, 0, 1), "Demo: R = 100 ohm, k = 2.0, v = [1, 2], mode = fast", "k", json_number("2.0")); },
+       "check 1: must change the value of k"},
+      {"check takes another value's number",
+       [](JsonValue& p) { restate(check(p, 0, 0), "Demo: R = 2 ohm, k = 2, v = [1, 2], mode = fast", "R", json_string("2 ohm")); },
+       "check 0: the new value of R equals the value of k"},
+      {"check changes the unit",
+       [](JsonValue& p) { restate(check(p, 0, 0), "Demo: R = 101 kohm, k = 2, v = [1, 2], mode = fast", "R", json_string("101 kohm")); },
+       "check 0: must keep the unit of R"},
+      {"check changes two list elements",
+       [](JsonValue& p) { restate(check(p, 0, 2), "Demo: R = 100 ohm, k = 2, v = [2, 3], mode = fast", "v", json_string("[2, 3]")); },
+       "check 2: must change element 0 of v alone"},
+      {"checks out of input order",
+       [](JsonValue& p) { std::swap(check(p, 1, 0), check(p, 1, 1)); },
+       "check 0: changes k, not R alone"},
+      {"check to no choice",
+       [](JsonValue& p) { restate(check(p, 0, 4), "Demo: R = 100 ohm, k = 2, v = [1, 2], mode = slower", "mode", json_string("slower")); },
+       "check 4: \"slower\" is not a choice of mode"},
+      {"other outcome with a key", [](JsonValue& p) { form(p, 2).members().push_back({"key", json_string("elx_demo")}); },
+       "has the unknown key \"key\""},
+  };
+  const JsonValue fixture = parse(read_text(FIXTURE_DIR / "demo.json"));
+  ASSERT_TRUE(validate_pack(fixture).empty()) << joined(validate_pack(fixture));
+  for (const PackFault& fault : FAULTS) {
+    JsonValue pack = fixture;
+    fault.mutate(pack);
+    std::string errors = joined(validate_pack(pack));
+    EXPECT_NE(errors.find(fault.expected), std::string::npos) << fault.what << ":\n" << errors;
+  }
+}
+
+// The faults that only the source files show: they are gone once the JSON is read.
+struct SourceFault {
+  const char* what;
+  const char* file;      // written next to a copy of the fixture
+  const char* contents;  // listed in the manifest after demo.json unless `listed` is false
+  bool listed;
+  const char* expected;
+};
+
+TEST(PackData, SourceFilesAreCheckedBeforeTheyMerge) {
+  const SourceFault FAULTS[] = {
+      {"repeated key", "extra.json", "{\"forms\": [{\"q\": \"a\", \"q\": \"b\"}]}", true,
+       "extra.json: key \"q\" is repeated in an object"},
+      {"non-ASCII byte", "extra.json", "{\"forms\": [], \"x\": \"caf\xc3\xa9\"}", true,
+       "extra.json: byte 23 is not printable ASCII"},
+      {"unlisted source", "extra.json", "{\"forms\": []}", false, "extra.json: is not listed in manifest.json"},
+      {"top-level key twice", "extra.json", "{\"version\": \"0.2\"}", true,
+       "extra.json: \"version\" is given by an earlier source too"},
+      {"not JSON", "extra.json", "{\"forms\": [}", true, "extra.json: "},
+  };
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "veltra_pack_sources_test";
+  for (const SourceFault& fault : FAULTS) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(FIXTURE_DIR / "demo.json", dir / "demo.json");
+    std::ofstream(dir / fault.file, std::ios::binary) << fault.contents;
+    std::ofstream(dir / "manifest.json") << (fault.listed ? "{\"sources\": [\"demo.json\", \"extra.json\"]}"
+                                                           : "{\"sources\": [\"demo.json\"]}");
+    PackBuild build = build_pack_text(dir);
+    std::string errors = joined(build.errors);
+    EXPECT_NE(errors.find(fault.expected), std::string::npos) << fault.what << ":\n" << errors;
+    EXPECT_TRUE(build.text.empty()) << fault.what;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(PackData, SourceArraysConcatenateInManifestOrder) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "veltra_pack_merge_test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  JsonValue fixture = parse(read_text(FIXTURE_DIR / "demo.json"));
+  JsonValue extra = json_object();
+  extra.members().push_back({"skipped", json_array({json_string("b")})});
+  at(fixture, "skipped").items().push_back(json_string("a"));
+  std::ofstream(dir / "demo.json") << write_json(fixture);
+  std::ofstream(dir / "extra.json") << write_json(extra);
+  std::ofstream(dir / "manifest.json") << "{\"sources\": [\"demo.json\", \"extra.json\"]}";
+  PackBuild build = build_pack_text(dir);
+  ASSERT_TRUE(build.errors.empty()) << joined(build.errors);
+  EXPECT_NE(build.text.find("\"skipped\": [\"a\", \"b\"]"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(PackData, GeneratedSourceEmbedsTheTextWhole) {
+  std::optional<std::string> source = pack_text_source(std::string(9000, 'x'));
+  ASSERT_TRUE(source);
+  // Three literals of at most 4000 characters, joined by the compiler.
+  size_t literals = 0;
+  for (size_t at = source->find("R\"pack("); at != std::string::npos; at = source->find("R\"pack(", at + 1)) ++literals;
+  EXPECT_EQ(literals, 3u);
+  EXPECT_FALSE(pack_text_source("{\"a\": \"x)pack\"}"));
+}
+
+}  // namespace
+}  // namespace veltra
