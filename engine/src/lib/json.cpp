@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "lib/utf8.h"
-#include "py/value.h"
+#include "lib/invariant.h"
 
 namespace veltra {
 

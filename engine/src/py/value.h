@@ -3,6 +3,8 @@
 
 #include <gmpxx.h>
 
+#include "lib/invariant.h"
+
 #include <cstdint>
 #include <limits>
 #include <new>
@@ -19,15 +21,6 @@ enum class Kind : uint8_t {
   None, Bool, Int, BigInt, Float, Complex, Fraction, Str, List, Tuple, Dict, Set,
   Function, Pattern, Match, Sym, Poly, Mpf,
 };
-
-// A broken internal invariant: the only C++ exception the system throws. Runtime
-// errors are values (PyError); this is caught by the worker and self-test guards.
-class InternalError : public std::logic_error {
- public:
-  using std::logic_error::logic_error;
-};
-
-[[noreturn]] void internal_error(const char* what);
 
 // ---------------------------------------------------------------------------
 // Errors and results
