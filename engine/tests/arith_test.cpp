@@ -31,6 +31,9 @@ TEST(ArithKernels, RationalPowerIsExactReducedAndBounded) {
       {"3", 100000, nullptr},  // allowed: checked by size below
       {"1/2", 100001, "Unsupported(\"an exact power beyond 100000\")"},
       {"1/2", -100001, "Unsupported(\"an exact power beyond 100000\")"},
+      // The size estimate of exact integer powers, for numerator and denominator alike.
+      {"4398046511104/3", 100000, "Unsupported(\"an integer beyond 64 bits\")"},
+      {"3/4398046511104", -100000, "Unsupported(\"an integer beyond 64 bits\")"},
   };
   for (const Case& c : cases) {
     mpq_class q(c.base);

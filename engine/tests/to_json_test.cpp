@@ -1,8 +1,7 @@
-// value_to_json for what rt-eval cannot build (fractions, self-holding lists) and
+// value_to_json for what rt-eval cannot build (fractions, deep nesting) and
 // value_from_input; the kind-by-kind table lives in data/rt_eval/to_json.txt.
 #include <gtest/gtest.h>
 
-#include "py/builtins.h"
 #include "py/text.h"
 #include "py/to_json.h"
 
@@ -31,10 +30,10 @@ TEST(ToJson, ValuesToJsonArrayKeepsOrder) {
   EXPECT_EQ(write_json_array(values_to_json_array(values)), "[1,0.0,\"a\",null]");
 }
 
-TEST(ToJson, ListHoldingItselfEndsInNullWithinTheReadersDepth) {
-  PyValue list = new_list({py_int(1)});
-  ASSERT_TRUE(value_setitem(list, py_int(0), list).ok());
-  JsonValue json = value_to_json(list);
+TEST(ToJson, NestingPastTheReadersDepthEndsInNull) {
+  PyValue nested = new_list({});
+  for (int i = 0; i < 400; ++i) nested = new_list({nested});
+  JsonValue json = value_to_json(nested);
   size_t depth = 0;
   const JsonValue* at = &json;
   while (at->is_array()) {
@@ -45,7 +44,6 @@ TEST(ToJson, ListHoldingItselfEndsInNullWithinTheReadersDepth) {
   EXPECT_TRUE(at->is_null());
   EXPECT_GT(depth, 100u);
   EXPECT_TRUE(parse_json_text(write_json(json)).ok());  // the reader takes back what was written
-  list.as_list().items.clear();  // break the cycle so the list is released
 }
 
 TEST(ToJson, InputsBecomeValues) {

@@ -225,6 +225,13 @@ PyResult<mpq_class> rational_power(mpq_class q, int64_t exponent) {
     mpq_inv(q.get_mpq_t(), q.get_mpq_t());
     exponent = -exponent;
   }
+  // int_power's size estimate for each part: a large fraction to an allowed exponent
+  // would otherwise exhaust memory.
+  auto beyond_limit = [exponent](const mpz_class& part) {
+    uint64_t step = mpz_sizeinbase(part.get_mpz_t(), 2) - 1;
+    return step != 0 && static_cast<uint64_t>(exponent) > MAX_INT_BITS / step;
+  };
+  if (beyond_limit(q.get_num()) || beyond_limit(q.get_den())) return int_too_big();
   // A reduced fraction's powers stay reduced.
   mpq_class r;
   mpz_pow_ui(r.get_num_mpz_t(), q.get_num_mpz_t(), static_cast<unsigned long>(exponent));

@@ -1,6 +1,8 @@
 #include "py/to_json.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "num/num.h"
 #include "py/convert.h"
@@ -16,21 +18,49 @@ JsonValue float_json(double x) {
   return json_number(float_repr(x + 0.0));
 }
 
-// Deeper values become null: a container that holds itself would otherwise recurse
-// forever, and the answer that embeds the output stays within the JSON reader's depth.
+// Deeper values become null, so the answer that embeds the output stays within the
+// JSON reader's depth.
 constexpr size_t MAX_DEPTH = JSON_MAX_DEPTH / 2;
 
-JsonValue to_json(const PyValue& v, size_t depth);
+// The containers being converted, outermost first. A container met again inside
+// itself becomes null: unrolling the cycle down to MAX_DEPTH would take time
+// exponential in the depth once a container holds itself twice.
+using ContainerPath = std::vector<const void*>;
 
-JsonArray items_json(const ValueVec& items, size_t depth) {
+JsonValue to_json(const PyValue& v, ContainerPath& path);
+
+JsonArray items_json(const ValueVec& items, ContainerPath& path) {
   JsonArray out;
   out.reserve(items.size());
-  for (const PyValue& item : items) out.push_back(to_json(item, depth + 1));
+  for (const PyValue& item : items) out.push_back(to_json(item, path));
   return out;
 }
 
-JsonValue to_json(const PyValue& v, size_t depth) {
-  if (depth > MAX_DEPTH) return json_null();
+const void* container_of(const PyValue& v) {
+  switch (v.kind()) {
+    case Kind::List: return &v.as_list();
+    case Kind::Tuple: return &v.as_tuple();
+    case Kind::Dict: return &v.as_dict();
+    case Kind::Set: return &v.as_set();
+    default: return nullptr;
+  }
+}
+
+JsonValue contents_json(const PyValue& v, ContainerPath& path);
+
+JsonValue to_json(const PyValue& v, ContainerPath& path) {
+  const void* container = container_of(v);
+  if (container == nullptr) return contents_json(v, path);
+  if (path.size() > MAX_DEPTH || std::find(path.begin(), path.end(), container) != path.end()) {
+    return json_null();
+  }
+  path.push_back(container);
+  JsonValue out = contents_json(v, path);
+  path.pop_back();
+  return out;
+}
+
+JsonValue contents_json(const PyValue& v, ContainerPath& path) {
   switch (v.kind()) {
     case Kind::None: return json_null();
     case Kind::Bool: return json_bool(v.as_bool());
@@ -57,20 +87,20 @@ JsonValue to_json(const PyValue& v, size_t depth) {
     case Kind::Str: return json_string(v.as_str());
     case Kind::List: {
       SharedBorrow borrow(v.as_list().guard);
-      return json_array(items_json(v.as_list().items, depth));
+      return json_array(items_json(v.as_list().items, path));
     }
     case Kind::Set: {
       SharedBorrow borrow(v.as_set().guard);
-      return json_array(items_json(v.as_set().items, depth));
+      return json_array(items_json(v.as_set().items, path));
     }
-    case Kind::Tuple: return json_array(items_json(v.as_tuple().items, depth));
+    case Kind::Tuple: return json_array(items_json(v.as_tuple().items, path));
     case Kind::Dict: {
       DictObj& dict = v.as_dict();
       SharedBorrow borrow(dict.guard);
       JsonObject members;
       // Keys go through str, so 1 and "1" meet: the later value takes the earlier place.
       for (const auto& [key, value] : dict.items) {
-        json_object_insert(members, value_to_str(key), to_json(value, depth + 1));
+        json_object_insert(members, value_to_str(key), to_json(value, path));
       }
       return json_object(std::move(members));
     }
@@ -88,12 +118,15 @@ PyValue row_list(const std::vector<double>& row) { return new_float_list(row); }
 
 }  // namespace
 
-JsonValue value_to_json(const PyValue& v) { return to_json(v, 0); }
+JsonValue value_to_json(const PyValue& v) {
+  ContainerPath path;
+  return to_json(v, path);
+}
 
 JsonArray values_to_json_array(std::span<const PyValue> values) {
   JsonArray out;
   out.reserve(values.size());
-  for (const PyValue& v : values) out.push_back(to_json(v, 0));
+  for (const PyValue& v : values) out.push_back(value_to_json(v));
   return out;
 }
 

@@ -10,7 +10,8 @@
 namespace veltra {
 
 // Never fails: what has no JSON form (NaN, infinities, integers past 4300 digits,
-// functions, patterns, matches, values nested more than 256 deep) is null.
+// functions, patterns, matches, a container inside itself, containers nested more
+// than 256 deep) is null.
 JsonValue value_to_json(const PyValue& v);
 JsonArray values_to_json_array(std::span<const PyValue> values);
 

@@ -2,8 +2,11 @@
 complex numbers, sequences and mixed operands."""
 import math
 import random
+from fractions import Fraction
 
-from gen_rt_eval_common import C, T, write_table
+from gen_rt_eval_common import C, ENV, T, write_table
+
+ENV.update(Fraction=Fraction)
 
 
 def U(op):
@@ -91,6 +94,9 @@ division = [
     C("(truediv %d 7)" % BIG, "%d / 7" % BIG),
     C("(truediv %d 0)" % BIG, "%d / 0" % BIG),
     C("(truediv %d 0.0)" % BIG, "%d / 0.0" % BIG),
+    C("(truediv %d 0.0)" % G, "%d / 0.0" % G, "!ZeroDivision", "the divisor is checked before the dividend converts"),
+    C("(truediv 0 -%d)" % BIG, "0 / -%d" % BIG, "0.0", "an exact zero quotient has no sign"),
+    C("(truediv -1 %d)" % G, "-1 / %d" % G),
     C("(truediv (complex 1 2) (complex 3 4))", "(1+2j) / (3+4j)"),
     C("(truediv (complex 1 2) (complex 4 -3))", "(1+2j) / (4-3j)"),
     C("(truediv 1 (complex 0 1))", "1 / 1j"),
@@ -206,6 +212,15 @@ powers = [
     C("(mul (pow 2 4194303) 2)", "2 ** 4194303 * 2 > 0", BEYOND_64, "products are limited to 4194304 bits"),
     C("(mul (pow 2 3000000) (pow 2 3000000))", "2 ** 6000000 > 0", BEYOND_64,
       "products are limited to 4194304 bits"),
+    # Exact fraction powers share the size estimate: 2**42 to the 99864 stays within it.
+    C("(eq (mul (pow (fraction 1 4398046511104) 99864) (pow 2 4194288)) 1)",
+      "Fraction(1, 2**42) ** 99864 * 2**4194288 == 1"),
+    C("(pow (fraction 4398046511104 3) 100000)", "Fraction(2**42, 3) ** 100000 > 0", BEYOND_64,
+      "exact powers are limited to 4194304 bits"),
+    C("(pow (fraction 3 4398046511104) -100000)", "Fraction(3, 2**42) ** -100000 > 0", BEYOND_64,
+      "exact powers are limited to 4194304 bits"),
+    C("(pow 4398046511104 (fraction -100000 1))", "2**42 ** Fraction(-100000, 1) > 0", BEYOND_64,
+      "exact powers are limited to 4194304 bits"),
     C("(pow 10.0 400)", "10.0 ** 400"),
     C("(pow 10.0 -400)", "10.0 ** -400"),
     C("(pow nan 0)", "nan ** 0"),

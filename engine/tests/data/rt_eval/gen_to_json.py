@@ -105,8 +105,20 @@ containers = [
       '[12345678901234567890, {"big": -12345678901234567890}]'),
 ]
 
+CYCLE = "a container met again inside itself is null"
+cycles = [
+    C('(let x (list 1)) (setitem x 0 x) (json x)',
+      'import json; x = [1]; x[0] = x; json.dumps(x)', "'[null]'", CYCLE),
+    C('(let x (list 1 1)) (setitem x 0 x) (setitem x 1 x) (json x)',
+      'import json; x = [1, 1]; x[0] = x; x[1] = x; json.dumps(x)', "'[null,null]'", CYCLE),
+    C('(let d (dict "k" 1)) (setitem d "k" (tuple d d)) (json (list d d))',
+      'import json; d = {"k": 1}; d["k"] = (d, d); json.dumps([d, d])',
+      """'[{"k":[null,null]},{"k":[null,null]}]'""", CYCLE),
+]
+
 write_table(__file__, "to_json.txt", [
     ("numbers: non-finite to null, -0.0 to 0.0, every digit of big integers, complex as re/im", numbers),
     ("texts", texts),
     ("containers nest; dict keys go through str", containers),
+    ("a container holding itself", cycles),
 ])
