@@ -124,6 +124,14 @@ std::optional<mpq_class> decimal_to_fraction(double x) {
   return q;
 }
 
+// Exact results obey the integer size limit: their operands are within it, so a result
+// is at most about twice as large before it is refused.
+PathResult checked_fraction(mpq_class q) {
+  if (mpz_sizeinbase(q.get_num_mpz_t(), 2) > MAX_INT_BITS || mpz_sizeinbase(q.get_den_mpz_t(), 2) > MAX_INT_BITS)
+    return detail::int_too_big();
+  return produced(new_fraction(std::move(q)));
+}
+
 PathResult fraction_binary_op(Op op, const PyValue& a, const PyValue& b) {
   if (op == Op::Pow) {
     if (!a.is(Kind::Fraction) && !b.is(Kind::Fraction)) return path_declined();
@@ -133,19 +141,19 @@ PathResult fraction_binary_op(Op op, const PyValue& a, const PyValue& b) {
   if (!operands) return path_declined();
   const auto& [x, y] = *operands;
   switch (op) {
-    case Op::Add: return produced(new_fraction(x + y));
-    case Op::Sub: return produced(new_fraction(x - y));
-    case Op::Mul: return produced(new_fraction(x * y));
+    case Op::Add: return checked_fraction(x + y);
+    case Op::Sub: return checked_fraction(x - y);
+    case Op::Mul: return checked_fraction(x * y);
     case Op::Div:
       if (sgn(y) == 0) return PyError::zero_division();
-      return produced(new_fraction(x / y));
+      return checked_fraction(x / y);
     case Op::FloorDiv:
       if (sgn(y) == 0) return PyError::zero_division();
       return produced(value_from_bigint(floor_quotient(x, y)));
     case Op::Mod: {
       if (sgn(y) == 0) return PyError::zero_division();
       mpq_class f(floor_quotient(x, y));
-      return produced(new_fraction(x - y * f));
+      return checked_fraction(x - y * f);
     }
     case Op::Pow: break;
   }
