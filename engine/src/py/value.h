@@ -189,11 +189,13 @@ struct MpfObj;
 
 class PyValue {
  public:
-  PyValue() noexcept : kind_(Kind::None) { u_.i = 0; }
-  PyValue(const PyValue& o) noexcept : kind_(o.kind_), u_(o.u_) {
+  PyValue() noexcept : kind_(Kind::None) { u_.c = {0.0, 0.0}; }
+  PyValue(const PyValue& o) noexcept : kind_(o.kind_) {
+    copy_payload(o);
     if (is_heap()) ++u_.obj->refs;
   }
-  PyValue(PyValue&& o) noexcept : kind_(o.kind_), u_(o.u_) {
+  PyValue(PyValue&& o) noexcept : kind_(o.kind_) {
+    copy_payload(o);
     o.kind_ = Kind::None;
     o.u_.i = 0;
   }
@@ -201,7 +203,7 @@ class PyValue {
     if (o.is_heap()) ++o.u_.obj->refs;  // first, so that self-assignment is safe
     HeapObject* old = is_heap() ? u_.obj : nullptr;
     kind_ = o.kind_;
-    u_ = o.u_;
+    copy_payload(o);
     if (old && --old->refs == 0) release_heap_object(old);
     return *this;
   }
@@ -210,7 +212,7 @@ class PyValue {
       return *this;
     HeapObject* old = is_heap() ? u_.obj : nullptr;
     kind_ = o.kind_;
-    u_ = o.u_;
+    copy_payload(o);
     o.kind_ = Kind::None;
     if (old && --old->refs == 0) release_heap_object(old);
     return *this;
@@ -282,7 +284,18 @@ class PyValue {
                                            1u << static_cast<unsigned>(Kind::Int) |
                                            1u << static_cast<unsigned>(Kind::Float) |
                                            1u << static_cast<unsigned>(Kind::Complex);
-  explicit PyValue(Kind k) : kind_(k) { u_.i = 0; }
+  explicit PyValue(Kind k) : kind_(k) { u_.c = {0.0, 0.0}; }
+  // Word by word, and the second word only for a Complex: a 16-byte copy of a payload
+  // just written as one 8-byte word stalls store-to-load forwarding on the hot path.
+  // Every constructor sets both words; GCC cannot always see that through inlining.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+  void copy_payload(const PyValue& o) noexcept {
+    u_.i = o.u_.i;
+    if (kind_ == Kind::Complex) [[unlikely]]
+      u_.c.im = o.u_.c.im;
+  }
+#pragma GCC diagnostic pop
   Kind kind_;
   union Payload {
     bool b;
