@@ -13,6 +13,9 @@ Run: python3 gen_osc2_bodies.py > osc2_bodies.txt
 import math
 
 LN2 = 0.6931471805599453
+# tr/tau up to 700; a quotient a few ulps above it only because the stated units did not
+# divide exactly (7 ns / 10 ps gives 700.0000000000001) still counts as 700.
+MAX_RESOLUTION_RATIO = 700.0 * (1.0 + 8.0 * 2.0 ** -52)
 TWO_PI = 6.283185307179586
 
 
@@ -111,7 +114,7 @@ def setup_hold(T, tcq, tpd, tsu, tskew, tccq, tcd, th):
 
 def mtbf(tr, tau, T0, fclk, fdata):
     require_positive("tr, tau, T0, fclk and fdata", (tr, tau, T0, fclk, fdata))
-    require(div(tr, tau) <= 700.0, "tr/tau is beyond the range of a double-precision exponential")
+    require(div(tr, tau) <= MAX_RESOLUTION_RATIO, "tr/tau is beyond the range of a double-precision exponential")
     e = math.exp(div(tr, tau))
     m = div(e, (T0 * fclk) * fdata)
     return finish({
@@ -218,11 +221,15 @@ CASES = [
     ("elx_metastability_mtbf", [2 * ns, 50 * ps, 100 * ps, 500 * MHz, 10 * MHz]),
     ("elx_metastability_mtbf", [1 * ns, 20 * ps, 50 * ps, 1 * GHz, 50 * MHz]),
     ("elx_metastability_mtbf", [7 * ns, 10 * ps, 100 * ps, 500 * MHz, 10 * MHz]),
+    ("elx_metastability_mtbf", [7e-9, 1e-11, 100 * ps, 500 * MHz, 10 * MHz]),
+    ("elx_metastability_mtbf", [700.000001, 1.0, 100 * ps, 500 * MHz, 10 * MHz]),
     ("elx_metastability_mtbf", [1 * 1e-6, 1 * ns, 100 * ps, 500 * MHz, 10 * MHz]),
     ("elx_metastability_mtbf", [1e300, 1e-300, 100 * ps, 500 * MHz, 10 * MHz]),
     ("# MTBF beyond the double range: infinite, log10 stays finite", None),
     ("elx_metastability_mtbf", [7 * ns, 10 * ps, 1 * ps, 1 * MHz, 10.0]),
     ("elx_metastability_mtbf", [2 * ns, 50 * ps, 1e-300, 1e-10, 1e-10]),
+    ("# T0 fclk fdata underflows to 0", None),
+    ("elx_metastability_mtbf", [2 * ns, 50 * ps, 1e-300, 1e-20, 1e-10]),
     ("elx_metastability_mtbf", [2 * ns, 0.0, 100 * ps, 500 * MHz, 10 * MHz]),
     ("# RC delay", None),
     ("elx_rc_delay_rise_time", [1000.0, 10 * pF]),

@@ -364,6 +364,14 @@ ComputeResult run_native(const Model& model, const Procedure& procedure, std::st
     return invalid_input_result(procedure, si, e->message);
   RunOutputs* run = std::get_if<RunOutputs>(&outcome);
   if (!run) return internal_error_result();
+  // A primary output that came out non-finite (written as null) answers nothing: the inputs,
+  // though valid, lie beyond what double arithmetic can carry.
+  for (const auto& [symbol, value] : run->outputs) {
+    if (symbol != procedure.primary) continue;
+    if (value.is_null())
+      return invalid_input_result(procedure, si, "these values are outside the range that this computation can handle");
+    break;
+  }
   std::vector<OutputValue> values = build_output_values(run->outputs, procedure, model);
   return build_solved_result(procedure, std::move(values), si, state.given, run->residual, state.si_map,
                              state.text_map, model);

@@ -1,1 +1,0 @@
-// Keeps the model library non-empty until its first module lands.
