@@ -17,8 +17,6 @@ namespace {
 
 // Capabilities whose body has not landed yet. Each still has its table entry, but without a
 // body, and answers NoAnswer like an unknown key. When a body lands, delete its line here.
-#define NOT_LANDED_elx_555_astable ~, nullptr,
-#define NOT_LANDED_elx_555_monostable ~, nullptr,
 #define NOT_LANDED_elx_adc_code ~, nullptr,
 #define NOT_LANDED_elx_adc_enob ~, nullptr,
 #define NOT_LANDED_elx_adc_quantization_snr ~, nullptr,

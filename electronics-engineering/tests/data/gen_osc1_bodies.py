@@ -166,4 +166,5 @@ def main():
         print("%s(%s) -> %s" % (body.__name__, ", ".join(repr(a) for a in args), expected))
 
 
-main()
+if __name__ == "__main__":
+    main()

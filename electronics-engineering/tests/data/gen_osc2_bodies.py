@@ -279,4 +279,5 @@ def main():
         print("%s %s -> %s" % (name, "; ".join(arg_text(a) for a in args), expected))
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -536,6 +536,43 @@ void write_json_string(std::string& out, std::string_view text) {
   out.push_back('"');
 }
 
+void JsonObjectWriter::key(std::string_view name) {
+  if (!first) out.push_back(',');
+  first = false;
+  write_json_string(out, name);
+  out.push_back(':');
+}
+
+void write_entry_str(JsonObjectWriter& w, std::string_view key, std::string_view text) {
+  w.key(key);
+  write_json_string(w.out, text);
+}
+
+void write_entry_opt_str(JsonObjectWriter& w, std::string_view key, const std::optional<std::string>& text) {
+  w.key(key);
+  if (text)
+    write_json_string(w.out, *text);
+  else
+    w.out.append("null");
+}
+
+void write_entry_value(JsonObjectWriter& w, std::string_view key, const JsonValue& value) {
+  w.key(key);
+  write_json_value(w.out, value);
+}
+
+void write_assumptions_entry(JsonObjectWriter& w, const std::vector<std::string>& assumptions) {
+  w.key("assumptions");
+  w.out.push_back('[');
+  for (size_t i = 0; i < assumptions.size(); ++i) {
+    if (i > 0) w.out.push_back(',');
+    write_json_string(w.out, assumptions[i]);
+  }
+  w.out.push_back(']');
+}
+
+void write_object_end(JsonObjectWriter& w) { w.out.push_back('}'); }
+
 void write_json_value(std::string& out, const JsonValue& v) {
   switch (v.type()) {
     case JsonType::Null: out.append("null"); return;

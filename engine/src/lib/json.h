@@ -185,4 +185,22 @@ void write_json_value(std::string& out, const JsonValue& v);
 std::string write_json(const JsonValue& v);
 std::string write_json_array(const JsonArray& items);
 
+// An object written member by member, in the order of the calls: the brace opens on
+// construction and closes with write_object_end.
+struct JsonObjectWriter {
+  explicit JsonObjectWriter(std::string& out) : out(out) { out.push_back('{'); }
+  // The comma (unless first), the key and the colon; the caller writes the value.
+  void key(std::string_view name);
+
+  std::string& out;
+  bool first = true;
+};
+
+void write_entry_str(JsonObjectWriter& w, std::string_view key, std::string_view text);
+// The text as a JSON string, or null when it is absent.
+void write_entry_opt_str(JsonObjectWriter& w, std::string_view key, const std::optional<std::string>& text);
+void write_entry_value(JsonObjectWriter& w, std::string_view key, const JsonValue& value);
+void write_assumptions_entry(JsonObjectWriter& w, const std::vector<std::string>& assumptions);
+void write_object_end(JsonObjectWriter& w);
+
 }  // namespace veltra
