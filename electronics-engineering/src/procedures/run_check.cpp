@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/result.h"
 #include "procedures/dispatch.h"
 #include "py/arith.h"
 #include "py/builtins.h"
@@ -25,10 +26,6 @@ namespace {
 
 constexpr double INF = std::numeric_limits<double>::infinity();
 constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
-
-// A run that divides by zero or overflows on inputs its validators accepted meets the limits
-// of double arithmetic, not a defect: the user is told the values are out of range.
-constexpr std::string_view OUT_OF_RANGE_MESSAGE = "these values are outside the range that this computation can handle";
 
 // Read afresh every time: a test or a user may set it while the process runs.
 bool debug_on() { return std::getenv("TROVA_DEBUG") != nullptr; }

@@ -369,7 +369,7 @@ ComputeResult run_native(const Model& model, const Procedure& procedure, std::st
   for (const auto& [symbol, value] : run->outputs) {
     if (symbol != procedure.primary) continue;
     if (value.is_null())
-      return invalid_input_result(procedure, si, "these values are outside the range that this computation can handle");
+      return invalid_input_result(procedure, si, OUT_OF_RANGE_MESSAGE);
     break;
   }
   std::vector<OutputValue> values = build_output_values(run->outputs, procedure, model);

@@ -21,6 +21,11 @@ inline constexpr std::string_view OUTCOME_AMBIGUOUS = "AMBIGUOUS";
 inline constexpr std::string_view OUTCOME_OUT_OF_SCOPE = "OUT_OF_SCOPE";
 inline constexpr std::string_view OUTCOME_INTERNAL_ERROR = "INTERNAL_ERROR";
 
+// Valid inputs whose run meets the limits of double arithmetic (a division by zero, an
+// overflow, a primary output that is not finite): the user is told, not the engine blamed.
+inline constexpr std::string_view OUT_OF_RANGE_MESSAGE =
+    "these values are outside the range that this computation can handle";
+
 // A run is shown only when its self-check residual is at most this.
 inline constexpr double MAX_ACCEPTED_RESIDUAL = 1e-9;
 
