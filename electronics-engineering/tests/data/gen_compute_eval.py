@@ -17,25 +17,24 @@ import re
 
 import gen_osc1_bodies as osc1
 import gen_osc2_bodies as osc2
+from reference import LN2, LN3, Refused, div, finish, require_positive
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PACK = os.path.join(HERE, "..", "..", "data", "pack")
-LN2 = 0.6931471805599453
-LN3 = 1.0986122886681098
 OUT_OF_RANGE = "these values are outside the range that this computation can handle"
 
 
 def astable(RA, RB, C):
-    osc1.require_positive("RA, RB and C", (RA, RB, C))
+    require_positive("RA, RB and C", (RA, RB, C))
     t_high = (LN2 * (RA + RB)) * C
     t_low = (LN2 * RB) * C
-    return osc1.finish({"t_high": t_high, "t_low": t_low, "T": t_high + t_low,
-                        "f": osc1.div(1.0, t_high + t_low), "duty": osc1.div(t_high, t_high + t_low)})
+    return finish({"t_high": t_high, "t_low": t_low, "T": t_high + t_low,
+                        "f": div(1.0, t_high + t_low), "duty": div(t_high, t_high + t_low)})
 
 
 def monostable(R, C):
-    osc1.require_positive("R and C", (R, C))
-    return osc1.finish({"T": (LN3 * R) * C})
+    require_positive("R and C", (R, C))
+    return finish({"T": (LN3 * R) * C})
 
 
 BODIES = dict(osc2.BODIES)
@@ -103,7 +102,7 @@ def expectation(procedure, inputs):
     args = [si_value(inputs[i["symbol"]]) for i in procedure["inputs"]]
     try:
         outputs = BODIES[procedure["key"]](*args)
-    except (osc1.Refused, osc2.Refused) as refused:
+    except Refused as refused:
         m = re.fullmatch(r'Value\("(.*)"\)', refused.text)
         message = m.group(1) if m else OUT_OF_RANGE
         return {"outcome": "INVALID_INPUT", "message": "%s: %s." % (procedure["name"], message)}

@@ -4,15 +4,9 @@ difference of two outputs, as python3 computes them. Re-run to regenerate the ta
 import math
 import os
 
+from reference import round12
+
 HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "model_core")
-
-
-def round12(x):
-    if x == 0:
-        return 0.0
-    if not math.isfinite(x):
-        return x
-    return float(format(x, ".12g")) + 0.0
 
 
 ROUND_INPUTS = [0.30000000000000004, 1 / 3, 2 / 3, -2 / 3 * 1e-300, 123456789012.5, 123456789013.5,

@@ -10,49 +10,7 @@ Run: python3 gen_osc1_bodies.py > osc1_bodies.txt
 """
 import math
 
-TWO_PI = 6.283185307179586
-
-
-class Refused(Exception):
-    def __init__(self, text):
-        self.text = text
-
-
-def require(ok, msg):
-    if not ok:
-        raise Refused('Value("%s")' % msg)
-
-
-def is_number(v):
-    return isinstance(v, (int, float)) and not isinstance(v, bool)
-
-
-def require_positive(names, values):
-    for v in values:
-        require(is_number(v) and math.isfinite(v) and 0 < v, names + " must be a positive number")
-
-
-def require_non_negative(names, values):
-    for v in values:
-        require(is_number(v) and math.isfinite(v) and 0 <= v, names + " must be zero or positive")
-
-
-def div(a, b):
-    if b == 0:
-        raise Refused("ZeroDivision")
-    return a / b
-
-
-def round12(v):
-    if v == 0:
-        return 0.0
-    if not math.isfinite(v):
-        return v
-    return float(format(v, ".12g")) + 0.0
-
-
-def finish(d):
-    return {k: round12(v) for k, v in d.items()}
+from reference import TWO_PI, Refused, div, finish, require, require_non_negative, require_positive
 
 
 def lc_resonance(L, C):

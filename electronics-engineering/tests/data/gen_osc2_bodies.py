@@ -12,66 +12,12 @@ Run: python3 gen_osc2_bodies.py > osc2_bodies.txt
 """
 import math
 
-LN2 = 0.6931471805599453
+from reference import (LN2, TWO_PI, Refused, div, finish, require, require_finite, require_non_negative,
+                       require_positive)
+
 # tr/tau up to 700; a quotient a few ulps above it only because the stated units did not
 # divide exactly (7 ns / 10 ps gives 700.0000000000001) still counts as 700.
 MAX_RESOLUTION_RATIO = 700.0 * (1.0 + 8.0 * 2.0 ** -52)
-TWO_PI = 6.283185307179586
-
-
-class Refused(Exception):
-    def __init__(self, text):
-        self.text = text
-
-
-def value_error(msg):
-    return Refused('Value("%s")' % msg)
-
-
-def is_number(v):
-    return isinstance(v, (int, float)) and not isinstance(v, bool)
-
-
-def require(ok, msg):
-    if not ok:
-        raise value_error(msg)
-
-
-def require_positive(names, values):
-    for v in values:
-        require(is_number(v) and math.isfinite(v) and 0 < v, names + " must be a positive number")
-
-
-def require_non_negative(names, values):
-    for v in values:
-        require(is_number(v) and math.isfinite(v) and 0 <= v, names + " must be zero or positive")
-
-
-def require_finite(values):
-    for v in values:
-        require(is_number(v) and math.isfinite(v), "every input must be a finite number")
-
-
-def div(a, b):
-    if b == 0:
-        raise Refused("ZeroDivision")
-    return a / b
-
-
-def round12(v):
-    if isinstance(v, (bool, str, int)) or v is None:
-        return v
-    if isinstance(v, (list, tuple)):
-        return [round12(x) for x in v]
-    if v == 0:
-        return 0.0
-    if not math.isfinite(v):
-        return v
-    return float(format(v, ".12g")) + 0.0
-
-
-def finish(d):
-    return {k: round12(v) for k, v in d.items()}
 
 
 def relaxation(R, C, R1, R2):
