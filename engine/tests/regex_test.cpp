@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "py/function.h"
 #include "pyre/regex.h"
 
 namespace veltra {
@@ -273,17 +274,16 @@ TEST(Regex, ReplacementOfOtherKindFailsOnlyWhenSomethingMatches) {
 
 TEST(Regex, CallableReplacementGetsEachMatchAndInsertsItsStrForm) {
   PyValue p = compile_ok("(\\w)\\w*");
-  auto r = re_sub_with(
-      compiled(p),
-      [](const PyValue& m) -> PyResult<PyValue> {
-        const MatchObject& mo = match_of(m);
-        return py_int(match_span_chars(mo, 0).second - match_span_chars(mo, 0).first);
-      },
-      new_str("ab é cde"));
+  auto r = re_sub(compiled(p), new_function([](std::span<const PyValue> args) -> PyResult<PyValue> {
+                     const MatchObject& mo = match_of(args[0]);
+                     return py_int(match_span_chars(mo, 0).second - match_span_chars(mo, 0).first);
+                   }),
+                   new_str("ab é cde"));
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.value().as_str(), "2 1 3");
-  auto failing = re_sub_with(
-      compiled(p), [](const PyValue&) -> PyResult<PyValue> { return PyError::value("no"); }, new_str("ab"));
+  auto failing = re_sub(
+      compiled(p), new_function([](std::span<const PyValue>) -> PyResult<PyValue> { return PyError::value("no"); }),
+      new_str("ab"));
   ASSERT_TRUE(failing.is_error());
   EXPECT_EQ(failing.error().debug_text(), "Value(\"no\")");
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "lib/utf8.h"
+#include "py/function.h"
 #include "py/text.h"
 #include "pyre/pcre_engine.h"
 #include "pyre/regex.h"
@@ -266,22 +267,17 @@ PyResult<PyValue> re_sub(const CompiledPattern& p, const PyValue& repl, const Py
   bool parsed = false;
   const std::string& text = subject.as_str();
   return substitute(p, subject, [&](const MatchSpans& spans, std::string& out) -> PyResult<void> {
+    if (repl.is(Kind::Function)) {
+      const PyValue match = new_match_value(p, spans, subject);
+      out += value_to_str(TRY(call_function(repl, std::span<const PyValue>(&match, 1))));
+      return {};
+    }
     if (!parsed) {
-      // The runtime has no call of a Function value; callers with a callable use re_sub_with.
-      if (repl.is(Kind::Function)) return PyError::unsupported("calling a function value");
       if (!repl.is(Kind::Str)) return PyError::type("repl must be a str or a function");
       pieces = TRY(parse_template(p, repl.as_str()));
       parsed = true;
     }
     expand_template(pieces, text, spans, out);
-    return {};
-  });
-}
-
-PyResult<PyValue> re_sub_with(const CompiledPattern& p, const MatchReplacer& repl, const PyValue& subject) {
-  return substitute(p, subject, [&](const MatchSpans& spans, std::string& out) -> PyResult<void> {
-    PyValue result = TRY(repl(new_match_value(p, spans, subject)));
-    out += value_to_str(result);
     return {};
   });
 }

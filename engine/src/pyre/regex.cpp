@@ -216,7 +216,9 @@ PyResult<std::string> re_translate(std::span<const char32_t> p, int64_t flags) {
 }
 
 PyResult<RegexCode> re_build(std::string_view text, Anchoring anchoring) {
-  uint32_t options = PCRE2_UTF | PCRE2_UCP;
+  // ALT_CIRCUMFLEX: under MULTILINE, ^ also matches after a newline that ends the text, as the
+  // scripting language's engine does; without MULTILINE it changes nothing.
+  uint32_t options = PCRE2_UTF | PCRE2_UCP | PCRE2_ALT_CIRCUMFLEX;
   if (anchoring != Anchoring::None) options |= PCRE2_ANCHORED;
   if (anchoring == Anchoring::StartAndEnd) options |= PCRE2_ENDANCHORED;
   int error = 0;

@@ -96,13 +96,10 @@ PyResult<std::vector<MatchSpans>> re_collect_captures(const CompiledPattern& p, 
 // A List of texts, with each group's text (or None) between the pieces.
 PyResult<PyValue> re_split(const CompiledPattern& p, std::string_view subject, int64_t maxsplit);
 
-// repl is a Str template; any other value fails with Type "repl must be a str or a function".
+// repl is a Str template, or a Function called with a Match value for each match whose
+// result's str form is inserted; any other value fails with Type "repl must be a str or a
+// function" (only when there is a match).
 PyResult<PyValue> re_sub(const CompiledPattern& p, const PyValue& repl, const PyValue& subject);
-
-// Substitution by a callable: called with a Match value for each match; the str form of
-// its result is inserted.
-using MatchReplacer = std::function<PyResult<PyValue>(const PyValue& match)>;
-PyResult<PyValue> re_sub_with(const CompiledPattern& p, const MatchReplacer& repl, const PyValue& subject);
 
 // group, groups, start, end, span.
 PyResult<PyValue> match_method(const MatchObject& m, std::string_view name, const ValueVec& args);

@@ -14,6 +14,8 @@ import re
 
 SEARCH = [
     ("b", 0, "search", "abcabc", 0),
+    # With MULTILINE, ^ also matches after a newline that ends the text.
+    ("^$", re.M, "search", "a\n", 0),
     ("b", 0, "search", "abcabc", 3),
     ("b", 0, "search", "abcabc", -5),
     ("b", 0, "search", "abcabc", 99),
@@ -67,6 +69,7 @@ SEARCH = [
 
 SPLIT = [
     (",", 0, "a,b,,c", 0),
+    ("^", re.M, "a\nb\n", 0),
     ("(,)", 0, "a,b,c", 0),
     ("(,)|(;)", 0, "a,b;c", 0),
     (",", 0, "a,b,c,d", 1),
@@ -86,6 +89,7 @@ SPLIT = [
 
 SUB = [
     ("(a)(b)?", 0, r"[\1|\2]", "abac"),
+    ("^", re.M, ">", "a\nb\n"),
     (r"(?P<w>\w+)", 0, r"<\g<w>>", "hi yé"),
     ("b", 0, r"\g<0>\g<0>", "abc"),
     ("x*", 0, "-", "abxd"),
