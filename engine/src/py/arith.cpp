@@ -73,14 +73,6 @@ using namespace detail;
 
 namespace {
 
-// Fails with Unsupported when a result would pass the size limit of built values.
-PyResult<void> check_result_size(size_t count, const char* unit) {
-  if (count <= MAX_RESULT_ITEMS) return {};
-  std::string message = "a result of more than 10000000 ";
-  message += unit;
-  return PyError::unsupported(std::move(message));
-}
-
 size_t utf8_length(std::string_view text) {
   size_t n = 0;
   for (unsigned char c : text) n += (c & 0xC0) != 0x80;

@@ -20,8 +20,6 @@ inline PathResult path_declined() { return std::optional<PyValue>{}; }
 
 // Exact integer products and powers are refused beyond this many bits.
 inline constexpr uint64_t MAX_INT_BITS = 4'194'304;
-// No operation builds a Str, List or Tuple with more characters or items than this.
-inline constexpr size_t MAX_RESULT_ITEMS = 10'000'000;
 
 struct ComplexPair {
   double re;
@@ -38,7 +36,7 @@ inline PyResult<PyValue> value_true_divide(const PyValue& left, const PyValue& r
 // extended in place (and returned), anything else gets value_add's result.
 PyResult<PyValue> value_iadd(const PyValue& target, const PyValue& right);
 
-// The uncounted operators.
+// The uncounted operators (// and % are defined in pyfmt/floor_mod.cpp).
 PyResult<PyValue> value_power(const PyValue& base, const PyValue& exponent);
 PyResult<PyValue> value_floor_divide(const PyValue& left, const PyValue& right);
 PyResult<PyValue> value_modulo(const PyValue& left, const PyValue& right);

@@ -75,6 +75,7 @@ PyResult<PyValue> list_extend(const PyValue& recv, std::string_view name, Method
   ValueVec more = TRY(collect_items(*TRY(required(args, 0, name))));
   ListObj& l = recv.as_list();
   ExclusiveBorrow change(l.guard);
+  TRY(check_result_size(l.items.size() + more.size(), "items"));
   l.items.insert(l.items.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
   return py_none();
 }

@@ -1,4 +1,4 @@
-// The uncounted numeric operators: powers, floor division, remainder, negation, abs.
+// The uncounted numeric operators: powers, negation, abs.
 #include <cmath>
 #include <limits>
 
@@ -78,51 +78,6 @@ PathResult bigint_power_path(const PyValue& base, const PyValue& exponent) {
   return std::optional<PyValue>(TRY(int_power(*b, static_cast<uint64_t>(mpz_get_si(e->get_mpz_t())))));
 }
 
-// Floor quotient and remainder of two words; only MIN // -1 leaves the word range.
-PyValue small_floor_or_mod(Op op, int64_t a, int64_t b) {
-  if (b == -1) {
-    if (op == Op::Mod) return py_int(0);
-    if (a == std::numeric_limits<int64_t>::min()) return value_from_bigint(-mpz_class(static_cast<long>(a)));
-    return py_int(-a);
-  }
-  int64_t q = a / b;
-  int64_t r = a % b;
-  if (r != 0 && ((r < 0) != (b < 0))) {
-    q -= 1;
-    r += b;
-  }
-  return py_int(op == Op::FloorDiv ? q : r);
-}
-
-PathResult bigint_floor_or_mod_path(Op op, const PyValue& a, const PyValue& b) {
-  if (!a.is(Kind::BigInt) && !b.is(Kind::BigInt)) return path_declined();
-  auto x = value_to_bigint(a);
-  auto y = value_to_bigint(b);
-  if (!x || !y) return path_declined();
-  if (sgn(*y) == 0) return PyError::zero_division();
-  mpz_class q, r;
-  mpz_fdiv_qr(q.get_mpz_t(), r.get_mpz_t(), x->get_mpz_t(), y->get_mpz_t());
-  return std::optional<PyValue>(value_from_bigint(op == Op::FloorDiv ? std::move(q) : std::move(r)));
-}
-
-PyResult<PyValue> floor_or_mod(Op op, const PyValue& a, const PyValue& b) {
-  if (is_small_int(a) && is_small_int(b)) {
-    int64_t y = small_int(b);
-    if (y == 0) return PyError::zero_division();
-    return small_floor_or_mod(op, small_int(a), y);
-  }
-  TRY_PATH(bigint_floor_or_mod_path(op, a, b));
-  TRY_PATH(fraction_path(op, a, b));
-  TRY_PATH(fraction_float_path(op, a, b));
-  if (is_float_convertible(a) && is_float_convertible(b)) {
-    double x = TRY(value_to_float(a));
-    double y = TRY(value_to_float(b));
-    auto [q, r] = TRY(float_divmod(x, y));
-    return py_float(op == Op::FloorDiv ? q : r);
-  }
-  return unsupported_operand(op == Op::FloorDiv ? "//" : "%");
-}
-
 // hypot of two finite parts, larger in [1, 2) after exact scaling: the squares
 // carry their rounding errors (fma), the sum its own, and the root is corrected
 // once by Newton's step with an exactly computed residual.
@@ -155,14 +110,6 @@ PyResult<PyValue> value_power(const PyValue& base, const PyValue& exponent) {
   TRY_PATH(bigint_power_path(base, exponent));
   if (is_float_convertible(base) && is_float_convertible(exponent)) return float_power_path(base, exponent);
   return unsupported_operand("**");
-}
-
-PyResult<PyValue> value_floor_divide(const PyValue& left, const PyValue& right) {
-  return floor_or_mod(Op::FloorDiv, left, right);
-}
-
-PyResult<PyValue> value_modulo(const PyValue& left, const PyValue& right) {
-  return floor_or_mod(Op::Mod, left, right);
 }
 
 PyResult<PyValue> value_negate(const PyValue& v) {
@@ -278,28 +225,6 @@ PyResult<ComplexPair> complex_power(ComplexPair a, ComplexPair b) {
   }
   if ((!std::isfinite(r.re) || !std::isfinite(r.im)) && all_finite(a, b)) return PyError::overflow();
   return r;
-}
-
-PyResult<std::pair<double, double>> float_divmod(double a, double b) {
-  if (b == 0.0) return PyError::zero_division();
-  double mod = std::fmod(a, b);
-  double div = (a - mod) / b;
-  if (mod != 0.0) {
-    if ((b < 0.0) != (mod < 0.0)) {
-      mod = mod + b;
-      div = div - 1.0;
-    }
-  } else {
-    mod = std::copysign(0.0, b);
-  }
-  double q;
-  if (div != 0.0) {
-    q = std::floor(div);
-    if (div - q > 0.5) q = q + 1.0;
-  } else {
-    q = std::copysign(0.0, a / b);
-  }
-  return std::pair<double, double>{q, mod};
 }
 
 double complex_abs(double abs_re, double abs_im, bool has_nan, double larger) {

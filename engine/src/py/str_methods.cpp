@@ -94,19 +94,36 @@ PyResult<PyValue> str_index(const PyValue& recv, std::string_view, MethodArgs ar
   return py_int(pos);
 }
 
+// Non-overlapping occurrences of a non-empty sub.
+size_t count_occurrences(std::string_view s, std::string_view sub) {
+  size_t count = 0;
+  for (size_t pos = s.find(sub); pos != std::string_view::npos; pos = s.find(sub, pos + sub.size())) ++count;
+  return count;
+}
+
 PyResult<PyValue> str_count(const PyValue& recv, std::string_view, MethodArgs args) {
   SearchRange r = TRY(read_search(recv, args));
   if (r.empty_range) return py_int(0);
   if (r.sub.empty()) return py_int(static_cast<int64_t>(count_code_points(r.rest)) + 1);
-  int64_t count = 0;
-  for (size_t pos = r.rest.find(r.sub); pos != std::string_view::npos; pos = r.rest.find(r.sub, pos + r.sub.size())) {
-    ++count;
-  }
-  return py_int(count);
+  return py_int(static_cast<int64_t>(count_occurrences(r.rest, r.sub)));
 }
 
 // ---------------------------------------------------------------------------
 // Joining and splitting
+
+// The joined text's size, checked before it is built. Characters are counted only when the
+// bytes could pass the limit, and the count stops once it has passed it.
+PyResult<void> check_joined_size(const std::vector<std::string_view>& texts, std::string_view sep) {
+  auto total = [&](auto size_of) {
+    size_t n = 0;
+    for (size_t i = 0; i < texts.size() && n <= MAX_RESULT_ITEMS; ++i) {
+      n += (i > 0 ? size_of(sep) : 0) + size_of(texts[i]);
+    }
+    return n;
+  };
+  if (total([](std::string_view t) { return t.size(); }) <= MAX_RESULT_ITEMS) return {};
+  return check_result_size(total(count_code_points), "characters");
+}
 
 PyResult<PyValue> str_join(const PyValue& recv, std::string_view, MethodArgs args) {
   if (args.empty()) return PyError::type("join");
@@ -117,6 +134,7 @@ PyResult<PyValue> str_join(const PyValue& recv, std::string_view, MethodArgs arg
     if (!item.is(Kind::Str)) return PyError::type("a str is required");
     texts.push_back(item.as_str());
   }
+  TRY(check_joined_size(texts, recv.as_str()));
   return new_str_owned(join_str_slices(texts, recv.as_str()));
 }
 
@@ -153,7 +171,13 @@ PyResult<PyValue> str_split(const PyValue& recv, std::string_view, MethodArgs ar
   std::string_view s = recv.as_str();
   if (args.empty()) return new_list(split_white_space(s));
   std::string_view sep = TRY(text_arg(args, 0));
-  if (sep.empty()) return new_list(split_every_boundary(s));
+  // A split gives one piece more than its separators, two more for the empty one; they are
+  // counted first only when the text could hold that many.
+  if (sep.empty()) {
+    TRY(check_result_size(count_code_points(s) + 2, "items"));
+    return new_list(split_every_boundary(s));
+  }
+  if (s.size() / sep.size() >= MAX_RESULT_ITEMS) TRY(check_result_size(count_occurrences(s, sep) + 1, "items"));
   ValueVec pieces;
   size_t from = 0;
   for (size_t pos = s.find(sep); pos != std::string_view::npos; pos = s.find(sep, from)) {
@@ -215,12 +239,19 @@ PyResult<PyValue> str_rstrip(const PyValue& recv, std::string_view, MethodArgs a
 // ---------------------------------------------------------------------------
 // Case
 
+// A case mapping may lengthen the text (ß upper-cases to SS, İ lowers to two characters), at
+// most threefold, so the result is checked once it is built.
+PyResult<PyValue> case_mapped(std::string text) {
+  TRY(check_result_text(text));
+  return new_str_owned(std::move(text));
+}
+
 PyResult<PyValue> str_upper(const PyValue& recv, std::string_view, MethodArgs) {
-  return new_str_owned(text_upper(recv.as_str()));
+  return case_mapped(text_upper(recv.as_str()));
 }
 
 PyResult<PyValue> str_lower(const PyValue& recv, std::string_view, MethodArgs) {
-  return new_str_owned(text_lower(recv.as_str()));
+  return case_mapped(text_lower(recv.as_str()));
 }
 
 // One word: its first character upper-cased, the rest lowered in the word's context (so a
@@ -253,7 +284,7 @@ PyResult<PyValue> str_title(const PyValue& recv, std::string_view, MethodArgs) {
     from = pos + 1;
   }
   append_title_word(out, s.substr(from));
-  return new_str_owned(std::move(out));
+  return case_mapped(std::move(out));
 }
 
 // ---------------------------------------------------------------------------

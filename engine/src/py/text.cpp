@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 #include "num/num.h"
@@ -17,6 +18,9 @@ namespace {
 struct ReprContext {
   std::vector<const HeapObject*> open;
   int depth = 0;
+  // Once the text is longer than this many bytes, nothing more is appended and `cut` is set.
+  size_t byte_limit = SIZE_MAX;
+  bool cut = false;
 
   bool is_open(const HeapObject* obj) const {
     for (const HeapObject* o : open)
@@ -70,7 +74,7 @@ void append_complex(std::string& out, double re, double im) {
 void append_repr_in(std::string& out, const PyValue& v, ReprContext& ctx);
 
 void append_items(std::string& out, const ValueVec& items, ReprContext& ctx) {
-  for (size_t i = 0; i < items.size(); ++i) {
+  for (size_t i = 0; i < items.size() && !ctx.cut; ++i) {
     if (i > 0) out += ", ";
     append_repr_in(out, items[i], ctx);
   }
@@ -93,6 +97,10 @@ void append_container(std::string& out, const PyValue& v, bool can_cycle, ReprCo
 }
 
 void append_repr_in(std::string& out, const PyValue& v, ReprContext& ctx) {
+  if (out.size() > ctx.byte_limit) {
+    ctx.cut = true;
+    return;
+  }
   switch (v.kind()) {
     case Kind::None: out += "None"; return;
     case Kind::Bool: out += v.as_bool() ? "True" : "False"; return;
@@ -138,7 +146,7 @@ void append_repr_in(std::string& out, const PyValue& v, ReprContext& ctx) {
         DictObj& dict = v.as_dict();
         SharedBorrow borrow(dict.guard);
         out += '{';
-        for (size_t i = 0; i < dict.items.size(); ++i) {
+        for (size_t i = 0; i < dict.items.size() && !ctx.cut; ++i) {
           if (i > 0) out += ", ";
           append_repr_in(out, dict.items[i].first, ctx);
           out += ": ";
@@ -202,6 +210,23 @@ std::string repr(const PyValue& v) {
   std::string out;
   append_repr(out, v);
   return out;
+}
+
+PyResult<std::string> repr_checked(const PyValue& v) {
+  ReprContext ctx;
+  // A character takes at most four bytes, so a text cut past this many is over the limit.
+  ctx.byte_limit = 4 * MAX_RESULT_ITEMS;
+  std::string out;
+  append_repr_in(out, v, ctx);
+  if (ctx.cut) TRY(check_result_size(MAX_RESULT_ITEMS + 1, "characters"));
+  TRY(check_result_text(out));
+  return out;
+}
+
+PyResult<std::string> value_to_str_checked(const PyValue& v) {
+  // A Str is returned as it is and a Fraction's digits are bounded by the integer size limit.
+  if (v.is(Kind::Str) || v.is(Kind::Fraction)) return value_to_str(v);
+  return repr_checked(v);
 }
 
 std::string value_to_str(const PyValue& v) {

@@ -14,6 +14,10 @@ inline constexpr int MAX_REPR_DEPTH = 1000;
 
 std::string repr(const PyValue& v);
 std::string value_to_str(const PyValue& v);
+// The same texts for callers that make a value of them: a text of more than
+// MAX_RESULT_ITEMS characters is refused, and its building stops early.
+PyResult<std::string> repr_checked(const PyValue& v);
+PyResult<std::string> value_to_str_checked(const PyValue& v);
 std::string str_repr(std::string_view text);
 std::string complex_part_text(double x);
 

@@ -1,5 +1,6 @@
 #include "py/value.h"
 
+#include "lib/utf8.h"
 #include "pympf/mpf.h"
 
 namespace veltra {
@@ -25,6 +26,19 @@ void release_heap_object(HeapObject* obj) noexcept {
     }
   }
   --release_depth;
+}
+
+PyResult<void> check_result_size(size_t count, const char* unit) {
+  if (count <= MAX_RESULT_ITEMS) return {};
+  std::string message = "a result of more than 10000000 ";
+  message += unit;
+  return PyError::unsupported(std::move(message));
+}
+
+PyResult<void> check_result_text(std::string_view text) {
+  // A character takes at least one byte: the count is needed only for long texts.
+  if (text.size() <= MAX_RESULT_ITEMS) return {};
+  return check_result_size(count_code_points(text), "characters");
 }
 
 const char* error_kind_name(ErrorKind k) {

@@ -109,6 +109,15 @@ class [[nodiscard]] PyResult<void> {
     try_result_.release_value();                           \
   })
 
+// No operation builds a Str, List or Tuple with more characters or items than this: it
+// fails with Unsupported "a result of more than 10000000 {unit}" instead.
+inline constexpr size_t MAX_RESULT_ITEMS = 10'000'000;
+
+// The refusal of a result of `count` items or characters; `unit` names which.
+PyResult<void> check_result_size(size_t count, const char* unit);
+// The same for a text already built, counted in characters.
+PyResult<void> check_result_text(std::string_view text);
+
 // ---------------------------------------------------------------------------
 // Heap objects
 

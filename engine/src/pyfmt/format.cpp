@@ -565,7 +565,7 @@ PyResult<std::string> format_value(const PyValue& v, std::string_view spec) {
       if (spec.empty()) return v.as_str();
       return spec_unsupported(spec);
     default:
-      if (spec.empty()) return value_to_str(v);
+      if (spec.empty()) return value_to_str_checked(v);
       return spec_unsupported(spec);
   }
 }

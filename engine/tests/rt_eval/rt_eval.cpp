@@ -268,8 +268,8 @@ PyResult<PyValue> head_le(Interp&, const Node&, ValueVec& a) { return py_bool(TR
 PyResult<PyValue> head_gt(Interp&, const Node&, ValueVec& a) { return py_bool(TRY(value_less(a[1], a[0]))); }
 PyResult<PyValue> head_ge(Interp&, const Node&, ValueVec& a) { return py_bool(TRY(value_less_equal(a[1], a[0]))); }
 PyResult<PyValue> head_truthy(Interp&, const Node&, ValueVec& a) { return py_bool(value_truthy(a[0])); }
-PyResult<PyValue> head_str(Interp&, const Node&, ValueVec& a) { return new_str_owned(value_to_str(a[0])); }
-PyResult<PyValue> head_repr(Interp&, const Node&, ValueVec& a) { return new_str_owned(repr(a[0])); }
+PyResult<PyValue> head_str(Interp&, const Node&, ValueVec& a) { return new_str_owned(TRY(value_to_str_checked(a[0]))); }
+PyResult<PyValue> head_repr(Interp&, const Node&, ValueVec& a) { return new_str_owned(TRY(repr_checked(a[0]))); }
 
 // --- operators
 

@@ -116,6 +116,22 @@ text = [
     C('(repr "\\n\'")', 'repr("\\n\'")'),
 ]
 
+# A text form is refused past 10000000 characters, counted as characters, not bytes.
+TOO_MANY_CHARS = "!Unsupported: a result of more than 10000000 characters"
+LIMITED = "results are limited to 10000000 characters"
+text_limit = [
+    C('(let s (mul "\\u00e9" 4999996)) (len (repr (list s s)))', 's = "\u00e9" * 4999996\nlen(repr([s, s]))'),
+    C('(let s (mul "a" 4999997)) (repr (list s s))', 's = "a" * 4999997\nlen(repr([s, s]))', TOO_MANY_CHARS,
+      LIMITED),
+    C('(let s (mul "a" 5000000)) (str (dict 1 s 2 s))', 's = "a" * 5000000\nlen(str({1: s, 2: s}))', TOO_MANY_CHARS,
+      LIMITED),
+    C('(let s (mul "a" 5000000)) (format (tuple s s) "")', 's = "a" * 5000000\nlen(format((s, s), ""))',
+      TOO_MANY_CHARS, LIMITED),
+    C('(repr (mul "\\t" 5000001))', 'len(repr("\\t" * 5000001))', TOO_MANY_CHARS, LIMITED),
+    # The whole text would take 60 GB: its building stops once it is past the limit.
+    C('(let s (mul "a" 6000000)) (let l (mul (list s) 100)) (repr (mul (list l) 100))', None, TOO_MANY_CHARS),
+]
+
 budget = [
     C('(budget 2 (add (add 1 2) 3))', '(1 + 2) + 3'),
     C('(budget 1 (add (add 1 2) 3))', '(1 + 2) + 3', "!Unsupported: work limit", "a bounded stretch"),
@@ -160,6 +176,7 @@ write_table(__file__, "core.txt", [
     ("equality and ordering", compare),
     ("truth", truth),
     ("text forms", text),
+    ("text forms are bounded at 10,000,000 characters", text_limit),
     ("budget: only + - * / < <= count", budget),
     ("the tool's own errors", tool),
 ])

@@ -222,6 +222,25 @@ padding_limit = [
     E('(method "ab" "ljust" 10000001 5)', NEED_STR),
 ]
 
+# A joined or case-mapped text past 10000000 characters, or a split into more than 10000000
+# pieces, is refused; python3 builds it.
+TOO_MANY_CHARS = "!Unsupported: a result of more than 10000000 characters"
+TOO_MANY_ITEMS = "!Unsupported: a result of more than 10000000 items"
+LIMITED = "results are limited to 10000000 characters"
+result_limit = [
+    C('(let s (mul "\\u00e9" 4999999)) (len (method "\\u00e9\\u00e9" "join" (list s s)))',
+      's = "\u00e9" * 4999999\nlen("\u00e9\u00e9".join([s, s]))'),
+    C('(let s (mul "\\u00e9" 4999999)) (method "\\u00e9\\u00e9\\u00e9" "join" (list s s))',
+      's = "\u00e9" * 4999999\nlen("\u00e9\u00e9\u00e9".join([s, s]))', TOO_MANY_CHARS, LIMITED),
+    C('(len (method (mul "\\u0149" 5000000) "upper"))', 'len(("\u0149" * 5000000).upper())'),
+    C('(method (mul "\\u00df" 5000001) "upper")', 'len(("\u00df" * 5000001).upper())', TOO_MANY_CHARS, LIMITED),
+    C('(method (mul "\\u0130" 5000001) "lower")', 'len(("\u0130" * 5000001).lower())', TOO_MANY_CHARS, LIMITED),
+    C('(method (mul "\\ufb03 " 3000000) "title")', 'len(("\ufb03 " * 3000000).title())', TOO_MANY_CHARS, LIMITED),
+    C('(method (mul "a" 10000000) "split" "a")', 'len(("a" * 10000000).split("a"))', TOO_MANY_ITEMS,
+      "results are limited to 10000000 items"),
+    E('(method (mul "a" 9999999) "split" "")', TOO_MANY_ITEMS),
+]
+
 unknown = [
     M("ab", "Upper", expect="!Unsupported: str.Upper"),
     M("ab", "append", 1, expect="!Unsupported: str.append"),
@@ -249,6 +268,7 @@ str_sections = [
     ("upper, lower, title: full case mappings, final sigma", case),
     ("ljust, rjust, center, zfill", padding),
     ("padding is bounded at 10,000,000 characters", padding_limit),
+    ("join, split and the case mappings are bounded at 10,000,000 characters or items", result_limit),
     ("unknown names, per receiver kind", unknown),
 ]
 
@@ -260,6 +280,8 @@ lists = [
     I([1], "extend", "ab"),
     I([1], "extend", {"k": 1}),
     E("(let r (list 1 2)) (method r \"extend\" r) r", "[1, 2, 1, 2]"),
+    C('(let r (mul (list 1) 6000000)) (method r "extend" r) (len r)', "r = [1] * 6000000\nr.extend(r)\nlen(r)",
+      TOO_MANY_ITEMS, "results are limited to 10000000 items"),
     I([1], "extend", 5, expect=NOT_ITERABLE),
     M([1], "extend", expect="!Type: extend() missing an argument"),
     I([1, 2, 3], "insert", -100, "x"),
