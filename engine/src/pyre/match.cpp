@@ -185,8 +185,12 @@ PyResult<PyValue> substitute(const CompiledPattern& p, const PyValue& subject, R
     out.append(text, prev, spans[0].start - prev);
     TRY(replace(spans, out));
     prev = spans[0].end;
+    // A character takes at most four bytes: past this the result is over the limit for sure,
+    // so the building stops before memory runs out.
+    if (out.size() > 4 * MAX_RESULT_ITEMS) TRY(check_result_size(MAX_RESULT_ITEMS + 1, "characters"));
   }
   out.append(text, prev, std::string::npos);
+  TRY(check_result_text(out));
   return new_str_owned(std::move(out));
 }
 
