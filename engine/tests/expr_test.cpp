@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "table_support.h"
 #include "expr/expr.h"
 #include "lib/json.h"
 #include "num/num.h"
@@ -16,22 +17,7 @@
 namespace veltra {
 namespace {
 
-// Tab-separated fields of the non-comment lines of a generated table.
-std::vector<std::vector<std::string>> table_rows(const char* name) {
-  std::ifstream in(std::string(VELTRA_TEST_DATA) + "/" + name);
-  EXPECT_TRUE(in) << name;
-  std::vector<std::vector<std::string>> rows;
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-      fields.push_back(line.substr(start, tab - start));
-    fields.push_back(line.substr(start));
-    rows.push_back(std::move(fields));
-  }
-  return rows;
-}
+using test::table_rows;
 
 std::vector<double> numbers(const std::string& text) {
   std::vector<double> out;

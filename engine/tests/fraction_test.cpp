@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "table_support.h"
 #include "py/arith.h"
 #include "py/compare.h"
 #include "py/text.h"
@@ -14,64 +15,11 @@
 namespace veltra {
 namespace {
 
-PyValue fraction(std::string_view n, std::string_view d) {
-  mpq_class q{mpz_class(std::string(n)), mpz_class(std::string(d))};
-  q.canonicalize();
-  return new_fraction(std::move(q));
-}
-
-// Operand tokens of the tables: integers, floats (nan, inf), True/False/None,
-// Fn/d for a Fraction, Cre,im for a Complex, 'text' for a Str.
-PyValue operand(std::string_view t) {
-  if (t == "True") return py_bool(true);
-  if (t == "False") return py_bool(false);
-  if (t == "None") return py_none();
-  if (t.front() == '\'') return new_str(t.substr(1, t.size() - 2));
-  if (t.front() == 'F') {
-    size_t slash = t.find('/');
-    return fraction(t.substr(1, slash - 1), t.substr(slash + 1));
-  }
-  if (t.front() == 'C') {
-    size_t comma = t.find(',');
-    double re = 0, im = 0;
-    std::from_chars(t.data() + 1, t.data() + comma, re);
-    std::from_chars(t.data() + comma + 1, t.data() + t.size(), im);
-    return py_complex(re, im);
-  }
-  if (t.find_first_of(".ein") != std::string_view::npos) {
-    if (t == "nan") return py_float(NAN);
-    if (t == "inf") return py_float(HUGE_VAL);
-    if (t == "-inf") return py_float(-HUGE_VAL);
-    double d = 0;
-    std::from_chars(t.data(), t.data() + t.size(), d);
-    return py_float(d);
-  }
-  return value_from_bigint(mpz_class(std::string(t)));
-}
-
-using Operator = PyResult<PyValue> (*)(const PyValue&, const PyValue&);
-
-PyResult<PyValue> eq_op(const PyValue& a, const PyValue& b) { return py_bool(values_equal(a, b)); }
-PyResult<PyValue> lt_op(const PyValue& a, const PyValue& b) { return py_bool(TRY(value_less(a, b))); }
-PyResult<PyValue> le_op(const PyValue& a, const PyValue& b) { return py_bool(TRY(value_less_equal(a, b))); }
-
-Operator operator_named(std::string_view op) {
-  static constexpr std::pair<std::string_view, Operator> OPERATORS[] = {
-      {"%", value_modulo}, {"*", value_multiply}, {"**", value_power}, {"+", value_add},
-      {"-", value_subtract}, {"/", value_true_divide}, {"//", value_floor_divide}, {"<", lt_op},
-      {"<=", le_op}, {"==", eq_op},
-  };
-  for (const auto& [name, fn] : OPERATORS)
-    if (name == op) return fn;
-  ADD_FAILURE() << "unknown operator " << op;
-  return eq_op;
-}
-
-// "kind repr" of a result, or "!Kind" / "!Kind(\"message\")" of an error.
-std::string outcome(PyResult<PyValue> r) {
-  if (r.is_error()) return "!" + r.error().debug_text();
-  return std::string(kind_name(r.value().kind())) + " " + repr(r.value());
-}
+using test::operand;
+using test::operator_named;
+using test::fraction;
+using test::Operator;
+using test::outcome;
 
 TEST(FractionOps, ResultsAndKindsAgreeWithThePythonFractionsModule) {
   std::ifstream in(std::string(VELTRA_TEST_DATA) + "/fraction_ops.txt");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "table_support.h"
 #include "py/text.h"
 #include "pyre/regex.h"
 #include "py/unicode.h"
@@ -14,21 +15,7 @@
 namespace veltra {
 namespace {
 
-std::vector<std::vector<std::string>> table_rows(const char* name) {
-  std::ifstream in(std::string(VELTRA_TEST_DATA) + "/" + name);
-  EXPECT_TRUE(in) << name;
-  std::vector<std::vector<std::string>> rows;
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-      fields.push_back(line.substr(start, tab - start));
-    fields.push_back(line.substr(start));
-    rows.push_back(std::move(fields));
-  }
-  return rows;
-}
+using test::table_rows;
 
 double from_hex_bits(const std::string& hex) { return std::bit_cast<double>(std::stoull(hex, nullptr, 16)); }
 

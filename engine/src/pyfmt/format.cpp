@@ -213,7 +213,7 @@ IntFormat format_int_from(const Source& src, std::string_view spec_text) {
 // ---------------------------------------------------------------------------
 // Floats
 
-// What a float presentation needs once the spec is read: the "+" option, the grouping
+// What a float presentation needs once the format text is read: the "+" option, the grouping
 // separator, the precision and the type text (empty, or beginning with '%' or an ASCII letter).
 struct FloatForm {
   bool plus = false;

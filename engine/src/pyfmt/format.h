@@ -28,7 +28,7 @@ struct FormatSpec {
   char32_t type = 0;  // 0 for none
 };
 
-// Nothing when the spec is invalid; an invalid spec is no error by itself.
+// Nothing when the format text is invalid; an invalid one is no error by itself.
 std::optional<FormatSpec> parse_format_spec(std::string_view spec);
 
 PyResult<std::string> format_value(const PyValue& v, std::string_view spec);
@@ -55,7 +55,7 @@ std::string format_fixed(double x, uint64_t decimals, bool grouping);
 // A comma between groups of three integer digits: "-1234.5" gives "-1,234.5".
 std::string group_digits(std::string_view number);
 
-// sign + prefix + digits padded to the spec's width; `default_align` serves a spec without one.
+// sign + prefix + digits padded to the requested width; `default_align` serves a format without an alignment.
 PyResult<std::string> pad_aligned(const FormatSpec& spec, std::string_view sign, std::string_view prefix,
                                   std::string_view digits, char32_t default_align);
 
