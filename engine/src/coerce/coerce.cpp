@@ -27,22 +27,6 @@ std::string cat(std::initializer_list<std::string_view> parts) {
   return out;
 }
 
-// Leading and trailing Unicode White_Space removed.
-std::string_view trim_white(std::string_view text) {
-  size_t first = text.size();
-  size_t last = 0;
-  for (size_t at = 0; at < text.size();) {
-    DecodedChar d = decode_utf8(text.substr(at));
-    size_t len = d.len == 0 ? 1 : d.len;
-    if (d.len == 0 || !is_white_space(d.c)) {
-      if (first == text.size()) first = at;
-      last = at + len;
-    }
-    at += len;
-  }
-  return first == text.size() ? std::string_view() : text.substr(first, last - first);
-}
-
 // Every U+2212 written as '-', and every character in `drop` left out.
 std::string ascii_minus_without(std::string_view text, std::string_view drop) {
   std::string out;
@@ -59,7 +43,7 @@ std::string ascii_minus_without(std::string_view text, std::string_view drop) {
   return out;
 }
 
-std::string text_key(std::string_view text) { return text_lower(trim_white(text)); }
+std::string text_key(std::string_view text) { return text_lower(trim_white_space(text)); }
 
 // A text that stands for its characters, each one a text of one character.
 std::vector<InputValue> characters_of(std::string_view text) {
@@ -211,7 +195,7 @@ CoerceResult<int64_t> read_integer(const InputSpec& spec, const InputValue& valu
       if (std::optional<int64_t> i = json_number_to_i64(j.number_text())) return *i;
   }
   if (value.kind() == InputKind::Text && looks_like_integer(value.as_text())) {
-    std::string digits = ascii_minus_without(trim_white(value.as_text()), ",_");
+    std::string digits = ascii_minus_without(trim_white_space(value.as_text()), ",_");
     std::string_view text = digits;
     if (text.front() == '+') text.remove_prefix(1);
     int64_t n = 0;
@@ -249,7 +233,7 @@ CoerceResult<CoercedValue> coerce_vector(const InputSpec& spec, const InputValue
 }
 
 std::vector<std::vector<InputValue>> matrix_rows_of_text(std::string_view whole) {
-  std::string_view text = trim_white(whole);
+  std::string_view text = trim_white_space(whole);
   std::vector<std::string_view> row_texts;
   if (text.starts_with("[[")) {
     const size_t first = text.find_first_not_of("[]");
@@ -261,7 +245,7 @@ std::vector<std::vector<InputValue>> matrix_rows_of_text(std::string_view whole)
     row_texts = split_at_matches(MATRIX_ROW_BREAK, text);
   } else {
     for (std::string_view piece : split_at_matches(";", text))
-      if (!trim_white(piece).empty()) row_texts.push_back(piece);
+      if (!trim_white_space(piece).empty()) row_texts.push_back(piece);
   }
   std::vector<std::vector<InputValue>> rows;
   rows.reserve(row_texts.size());
@@ -290,8 +274,8 @@ CoerceResult<CoercedValue> coerce_matrix(const InputSpec& spec, const InputValue
 
 CoerceResult<std::vector<std::vector<InputValue>>> edge_rows_of_text(std::string_view symbol, std::string_view whole) {
   std::vector<std::vector<InputValue>> rows;
-  for (std::string_view piece : split_at_matches(EDGE_SPLIT, trim_white(whole))) {
-    std::string_view trimmed = trim_white(piece);
+  for (std::string_view piece : split_at_matches(EDGE_SPLIT, trim_white_space(whole))) {
+    std::string_view trimmed = trim_white_space(piece);
     if (trimmed.empty()) continue;
     std::optional<std::vector<std::string>> groups = full_match_groups(EDGE_DASHED, piece);
     if (!groups) groups = full_match_groups(EDGE_SPACED, piece);
@@ -325,7 +309,7 @@ CoerceResult<CoercedValue> coerce_edges(const InputSpec& spec, const InputValue&
   for (const std::vector<InputValue>& row : rows) {
     if (row.size() != 2 && row.size() != 3)
       return fail(cat({spec.symbol, ": each edge is (u, v) or (u, v, weight); got ", row_for_message(row)}));
-    CoercedEdge edge{std::string(trim_white(input_text(row[0]))), std::string(trim_white(input_text(row[1]))), {}};
+    CoercedEdge edge{std::string(trim_white_space(input_text(row[0]))), std::string(trim_white_space(input_text(row[1]))), {}};
     if (edge.from.empty() || edge.to.empty())
       return fail(cat({spec.symbol, ": an edge needs two node names; got ", row_for_message(row)}));
     if (row.size() == 3) edge.weight = TRY(coerce_number(row[2], spec.symbol));
@@ -485,7 +469,7 @@ CoerceResult<CoercedValue> coerce_input(const InputSpec& spec, const InputValue&
 }
 
 std::vector<std::string> split_number_list(std::string_view whole) {
-  std::string_view text = trim_white(whole);
+  std::string_view text = trim_white_space(whole);
   if (text.size() >= 2 && text.front() == '[' && text.back() == ']') text = text.substr(1, text.size() - 2);
   std::vector<std::string> entries;
   size_t start = 0;
@@ -504,7 +488,7 @@ std::vector<std::string> split_number_list(std::string_view whole) {
 }
 
 bool looks_like_integer(std::string_view whole) {
-  std::string_view text = trim_white(whole);
+  std::string_view text = trim_white_space(whole);
   if (text.starts_with(MINUS_SIGN)) text.remove_prefix(MINUS_SIGN.size());
   else if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
   if (text.empty() || !is_ascii_digit(text.front())) return false;

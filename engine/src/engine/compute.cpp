@@ -38,9 +38,6 @@ const InputSpec* find_input_spec(const Procedure& procedure, std::string_view sy
 bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
 bool is_ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// Unicode White_Space, without a property lookup for ASCII.
-bool is_white(char32_t c) { return c < 0x80 ? c == ' ' || (c >= 0x09 && c <= 0x0D) : is_white_space(c); }
-
 // One character of UTF-8 text; a malformed byte stands for itself and is never white space.
 struct TextChar {
   char32_t c;
@@ -52,25 +49,11 @@ TextChar char_at(std::string_view text, size_t at) {
   return {d.c, d.len};
 }
 
-std::string_view trim_white(std::string_view text) {
-  size_t first = text.size();
-  size_t last = 0;
-  for (size_t at = 0; at < text.size();) {
-    TextChar ch = char_at(text, at);
-    if (!is_white(ch.c)) {
-      if (first == text.size()) first = at;
-      last = at + ch.len;
-    }
-    at += ch.len;
-  }
-  return first == text.size() ? std::string_view() : text.substr(first, last - first);
-}
-
 std::optional<Quantity> split_quantity_text(std::string_view text, std::string_view default_unit) {
   size_t at = 0;
   while (at < text.size()) {
     TextChar ch = char_at(text, at);
-    if (!is_white(ch.c)) break;
+    if (!is_white_space(ch.c)) break;
     at += ch.len;
   }
   if (at == text.size()) return std::nullopt;
@@ -102,7 +85,7 @@ std::optional<Quantity> split_quantity_text(std::string_view text, std::string_v
   }
   std::optional<double> number = parse_standard_decimal(text.substr(start, at - start));
   if (!number) return std::nullopt;
-  std::string_view unit = trim_white(text.substr(at));
+  std::string_view unit = trim_white_space(text.substr(at));
   return Quantity{*number, std::string(unit.empty() ? default_unit : unit)};
 }
 
@@ -114,7 +97,7 @@ std::optional<double> read_plain_number_text(std::string_view raw) {
   bool has_word_letter = false;
   for (size_t at = 0; at < raw.size();) {
     TextChar ch = char_at(raw, at);
-    if (!is_white(ch.c)) {
+    if (!is_white_space(ch.c)) {
       text.append(raw.substr(at, ch.len));
       if ((is_ascii_letter(ch.c) && ch.c != 'e' && ch.c != 'E') || (ch.c >= 170 && is_alphabetic(ch.c)))
         has_word_letter = true;

@@ -100,6 +100,21 @@ bool is_white_space(char32_t c) {
   return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE);
 }
 
+std::string_view trim_white_space(std::string_view text) {
+  size_t first = text.size();
+  size_t last = 0;
+  for (size_t at = 0; at < text.size();) {
+    DecodedChar d = decode_utf8(text.substr(at));
+    size_t len = d.len == 0 ? 1 : d.len;
+    if (d.len == 0 || !is_white_space(d.c)) {
+      if (first == text.size()) first = at;
+      last = at + len;
+    }
+    at += len;
+  }
+  return first == text.size() ? std::string_view() : text.substr(first, last - first);
+}
+
 bool is_alphabetic(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC); }
 
 bool is_numeric(char32_t c) {

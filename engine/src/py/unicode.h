@@ -21,6 +21,9 @@ struct DecodedChar {
 // The first character of UTF-8 text.
 DecodedChar decode_utf8(std::string_view s);
 
+// The text without White_Space at either end; a malformed byte counts as a character.
+std::string_view trim_white_space(std::string_view text);
+
 // Full case mappings of a whole text: one character may become several (ß upper-cases to SS),
 // and lower-casing applies the final-sigma rule.
 std::string text_upper(std::string_view utf8);

@@ -68,23 +68,6 @@ std::optional<Dimension> combine_dimensions(const Dimension& a, const Dimension&
 // Text helpers
 
 // Unicode White_Space, without a table lookup for ASCII.
-bool is_white(char32_t c) { return c < 0x80 ? c == ' ' || (c >= 0x09 && c <= 0x0D) : is_white_space(c); }
-
-// The text without Unicode White_Space at either end. A malformed byte counts as a character.
-std::string_view trim_white(std::string_view s) {
-  size_t first = s.size(), last = 0;
-  for (size_t i = 0; i < s.size();) {
-    DecodedChar d = decode_utf8(s.substr(i));
-    size_t len = d.len == 0 ? 1 : d.len;
-    if (d.len == 0 || !is_white(d.c)) {
-      if (first == s.size()) first = i;
-      last = i + len;
-    }
-    i += len;
-  }
-  return first == s.size() ? std::string_view{} : s.substr(first, last - first);
-}
-
 bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
 
 bool all_ascii_digits(std::string_view s) {
@@ -301,7 +284,7 @@ struct UnitTokens {
     offsets[n] = static_cast<uint16_t>(len);
   }
 
-  bool white_at(size_t i) const { return i < n && is_white(cps[i]); }
+  bool white_at(size_t i) const { return i < n && is_white_space(cps[i]); }
   bool digit_at(size_t i) const { return i < n && is_ascii_digit(cps[i]); }
   bool char_at(size_t i, char32_t c) const { return i < n && cps[i] == c; }
 
@@ -340,7 +323,7 @@ struct UnitTokens {
   bool split() {
     for (size_t i = 0; i < n;) {
       char32_t c = cps[i];
-      if (is_white(c)) {
+      if (is_white_space(c)) {
         ++i;
         continue;
       }
@@ -440,10 +423,10 @@ std::optional<BaseUnit> base_unit(std::string_view symbol) {
 }
 
 std::optional<Ratio> parse_rational(std::string_view text) {
-  text = trim_white(text);
+  text = trim_white_space(text);
   if (size_t slash = text.find('/'); slash != std::string_view::npos) {
-    std::optional<int64_t> num = read_i64(trim_white(text.substr(0, slash)));
-    std::optional<int64_t> den = read_i64(trim_white(text.substr(slash + 1)));
+    std::optional<int64_t> num = read_i64(trim_white_space(text.substr(0, slash)));
+    std::optional<int64_t> den = read_i64(trim_white_space(text.substr(slash + 1)));
     if (!num || !den || *den == 0) return std::nullopt;
     return reduce_ratio(*num, *den, I64_MIN);
   }
@@ -482,7 +465,7 @@ std::string normalize_unit_char(char32_t c) {
 
 UnitResult parse_unit(std::string_view text) {
   // Normalising never makes or removes white space, so trimming first gives the same text.
-  std::string_view body = trim_white(text);
+  std::string_view body = trim_white_space(text);
   UnitTokens t;
   for (size_t i = 0; i < body.size();) {
     DecodedChar d = decode_utf8(body.substr(i));
