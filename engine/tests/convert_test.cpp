@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "table_support.h"
 #include "py/convert.h"
 
 namespace veltra {
@@ -25,24 +26,10 @@ std::string float_outcome(const PyResult<double>& r) {
   return std::string(16 - hex.size(), '0') + hex;
 }
 
-// Lines `NUMBER -> EXPECTED` of a data file, comments skipped.
-std::vector<std::pair<std::string, std::string>> read_table(const char* path) {
-  std::vector<std::pair<std::string, std::string>> rows;
-  std::ifstream in(path);
-  EXPECT_TRUE(in) << "missing " << path;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    size_t at = line.find(" -> ");
-    rows.emplace_back(line.substr(0, at), line.substr(at + 4));
-  }
-  return rows;
-}
-
 TEST(Convert, BigIntAndFractionRoundToNearestDouble) {
-  auto rows = read_table(VELTRA_TEST_DATA "/convert_to_float.txt");
+  auto rows = test::arrow_rows("convert_to_float.txt");
   ASSERT_GT(rows.size(), 100u);
-  for (const auto& [number, expected] : rows) {
+  for (const auto& [number, expected, line] : rows) {
     PyValue v;
     if (number.find('/') != std::string::npos) {
       mpq_class q(number);
@@ -122,9 +109,9 @@ TEST(Convert, ComplexAndFractionViewsDeclineQuietly) {
 }
 
 TEST(Convert, FloatToRatioIsExact) {
-  auto rows = read_table(VELTRA_TEST_DATA "/convert_float_to_ratio.txt");
+  auto rows = test::arrow_rows("convert_float_to_ratio.txt");
   ASSERT_FALSE(rows.empty());
-  for (const auto& [text, expected] : rows) {
+  for (const auto& [text, expected, line] : rows) {
     double x = 0;
     std::from_chars(text.data(), text.data() + text.size(), x);
     PyResult<mpq_class> q = float_to_ratio(x);

@@ -21,26 +21,7 @@ using test::fraction;
 using test::Operator;
 using test::outcome;
 
-TEST(FractionOps, ResultsAndKindsAgreeWithThePythonFractionsModule) {
-  std::ifstream in(std::string(VELTRA_TEST_DATA) + "/fraction_ops.txt");
-  ASSERT_TRUE(in) << "missing fraction_ops.txt";
-  std::string line;
-  int cases = 0;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    size_t arrow = line.find(" -> ");
-    std::string_view input = std::string_view(line).substr(0, arrow);
-    std::string_view expected = std::string_view(line).substr(arrow + 4);
-    size_t s1 = input.find(' ');
-    size_t s2 = input.find(' ', s1 + 1);
-    PyValue a = operand(input.substr(0, s1));
-    PyValue b = operand(input.substr(s2 + 1));
-    Operator fn = operator_named(input.substr(s1 + 1, s2 - s1 - 1));
-    EXPECT_EQ(outcome(fn(a, b)), expected) << input;
-    ++cases;
-  }
-  EXPECT_GT(cases, 0);
-}
+TEST(FractionOps, ResultsAndKindsAgreeWithThePythonFractionsModule) { test::run_operator_table("fraction_ops.txt"); }
 
 TEST(FractionOps, ExactPowersAreBoundedWhereFloatPowersTakeOver) {
   struct Case {
@@ -100,21 +81,13 @@ TEST(FractionText, StrIsBareAndReprIsAConstructorCall) {
 }
 
 TEST(DecimalToFraction, AgreesWithTheFractionOfTheShortestText) {
-  std::ifstream in(std::string(VELTRA_TEST_DATA) + "/fraction_decimal.txt");
-  ASSERT_TRUE(in) << "missing fraction_decimal.txt";
-  std::string line;
-  int cases = 0;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    size_t arrow = line.find(" -> ");
+  for (const test::ArrowRow& row : test::arrow_rows("fraction_decimal.txt")) {
     double x = 0;
-    std::from_chars(line.data(), line.data() + arrow, x);
+    std::from_chars(row.input.data(), row.input.data() + row.input.size(), x);
     std::optional<mpq_class> q = decimal_to_fraction(x);
-    ASSERT_TRUE(q.has_value()) << line;
-    EXPECT_EQ(q->get_num().get_str() + "/" + q->get_den().get_str(), line.substr(arrow + 4)) << line;
-    ++cases;
+    ASSERT_TRUE(q.has_value()) << row.line;
+    EXPECT_EQ(q->get_num().get_str() + "/" + q->get_den().get_str(), row.expected) << row.line;
   }
-  EXPECT_GT(cases, 0);
   EXPECT_FALSE(decimal_to_fraction(NAN).has_value());
   EXPECT_FALSE(decimal_to_fraction(HUGE_VAL).has_value());
   EXPECT_FALSE(decimal_to_fraction(-HUGE_VAL).has_value());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "table_support.h"
 #include "lib/json.h"
 #include "py/value.h"
 
@@ -34,23 +35,6 @@ std::string unescape(std::string_view s) {
   return out;
 }
 
-// The tab-separated fields of each line of a data file.
-std::vector<std::vector<std::string>> read_table(const char* name) {
-  std::ifstream in(std::string(VELTRA_TEST_DATA) + "/" + name);
-  EXPECT_TRUE(in) << name;
-  std::vector<std::vector<std::string>> rows;
-  for (std::string line; std::getline(in, line);) {
-    std::vector<std::string> fields;
-    size_t from = 0;
-    for (size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1) {
-      fields.push_back(line.substr(from, tab - from));
-    }
-    fields.push_back(line.substr(from));
-    rows.push_back(std::move(fields));
-  }
-  return rows;
-}
-
 JsonValue parse_ok(std::string_view text) {
   auto r = parse_json_text(text);
   EXPECT_TRUE(r.ok()) << text << ": " << (r.ok() ? "" : r.error().description());
@@ -63,7 +47,7 @@ std::string parse_failure(std::string_view text, size_t start = 0) {
 }
 
 TEST(Json, ValuesRoundTripWithNumberTextOrderAndEscapesKept) {
-  const auto rows = read_table("json_roundtrip.txt");
+  const auto rows = test::table_rows("json_roundtrip.txt");
   ASSERT_GT(rows.size(), 10u);
   for (const auto& row : rows) {
     const std::string input = unescape(row[0]);
@@ -75,7 +59,7 @@ TEST(Json, ValuesRoundTripWithNumberTextOrderAndEscapesKept) {
 }
 
 TEST(Json, SyntaxErrorReportsLineAndColumnInCharacters) {
-  const auto rows = read_table("json_error_positions.txt");
+  const auto rows = test::table_rows("json_error_positions.txt");
   ASSERT_GT(rows.size(), 10u);
   for (const auto& row : rows) {
     const std::string input = unescape(row[0]);
@@ -159,7 +143,7 @@ TEST(Json, NestingBeyondTheLimitIsAnErrorNotACrash) {
 }
 
 TEST(Json, NumbersReadAsExactInt64OrNearestDouble) {
-  const auto rows = read_table("json_numbers.txt");
+  const auto rows = test::table_rows("json_numbers.txt");
   ASSERT_GT(rows.size(), 20u);
   for (const auto& row : rows) {
     const JsonValue v = parse_ok(row[0]);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "table_support.h"
 #include "num/num.h"
 #include "pack/load_pack.h"
 
@@ -376,17 +377,12 @@ TEST(LoadPack, StringFieldAndListReadersAreLenient) {
 
 // Each line: bound|length|default, a JSON value, "->", how the loader reads it.
 TEST(LoadPack, NumbersReadAsTheReferenceReadsThem) {
-  std::ifstream in(VELTRA_TEST_DATA "/load_pack_numbers.txt");
-  ASSERT_TRUE(in);
-  int cases = 0;
-  for (std::string line; std::getline(in, line);) {
-    size_t space = line.find(' ');
-    size_t arrow = line.find(" -> ");
-    ASSERT_TRUE(space != std::string::npos && arrow != std::string::npos) << line;
-    std::string what = line.substr(0, space);
-    std::string json = line.substr(space + 1, arrow - space - 1);
-    std::string expected = line.substr(arrow + 4);
-    ++cases;
+  const std::vector<test::ArrowRow> rows = test::arrow_rows("load_pack_numbers.txt");
+  for (const auto& [input, expected, line] : rows) {
+    const size_t space = input.find(' ');
+    ASSERT_NE(space, std::string::npos) << line;
+    std::string what = input.substr(0, space);
+    std::string json = input.substr(space + 1);
     if (what == "default") {
       std::string text = R"({"kinds": {}, "relations": [{"key": "r", "symbols": {"x": {"default": {"value": )" + json +
                          R"(}}}, "order": ["x"], )" REL_TAIL "}]}";
@@ -409,18 +405,11 @@ TEST(LoadPack, NumbersReadAsTheReferenceReadsThem) {
     EXPECT_EQ(got, expected) << line;
     EXPECT_EQ(got_max.empty() ? "none" : got_max, expected) << line;
   }
-  EXPECT_GT(cases, 40);
+  EXPECT_GT(rows.size(), 40u);
 }
 
 // ---------------------------------------------------------------------------
 // The stored pack
-
-std::vector<std::string> split_tabs(const std::string& line) {
-  std::vector<std::string> fields;
-  std::stringstream in(line);
-  for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
-  return fields;
-}
 
 TEST(LoadPack, StoredPackLoadsWithItsKindsAndProcedures) {
   PackLoadResult r = load_pack();
@@ -430,24 +419,20 @@ TEST(LoadPack, StoredPackLoadsWithItsKindsAndProcedures) {
   EXPECT_TRUE(m.relations.empty());
   EXPECT_TRUE(m.terms.is_object());
 
-  std::ifstream in(VELTRA_TEST_DATA "/load_pack_shipped.txt");
-  ASSERT_TRUE(in);
   size_t kinds = 0, procedures = 0;
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> f = split_tabs(line);
+  for (const std::vector<std::string>& f : test::table_rows("load_pack_shipped.txt")) {
     if (f[0] == "identity") {
       ASSERT_EQ(f.size(), 4u);
       EXPECT_EQ(m.model + " " + m.distribution + " " + m.version, f[1] + " " + f[2] + " " + f[3]);
     } else if (f[0] == "kind") {
-      ASSERT_EQ(f.size(), 5u) << line;
+      ASSERT_EQ(f.size(), 5u) << f[0] << " " << f[1];
       ++kinds;
       const QuantityKind* k = find_kind(m, f[1]);
       ASSERT_NE(k, nullptr) << f[1];
       EXPECT_EQ(k->unit + "\t" + dim_text(k->dim) + "\t" + (k->difference ? "true" : "false"),
                 f[2] + "\t" + f[3] + "\t" + f[4]);
     } else {
-      ASSERT_EQ(f.size(), 5u) << line;
+      ASSERT_EQ(f.size(), 5u) << f[0] << " " << f[1];
       ++procedures;
       const Procedure* p = find_capability_record(m.procedures, f[1]);
       ASSERT_NE(p, nullptr) << f[1];

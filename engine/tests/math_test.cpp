@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "table_support.h"
 #include "pymath/math.h"
 
 namespace veltra {
@@ -79,21 +80,13 @@ PyValue parse_arg(std::string_view text) {
 // Every function over a grid of Bool, Int, BigInt, Fraction and Float arguments, with
 // the results of python3 (gamma and lgamma over a dense grid of their own).
 TEST(MathModule, EveryFunctionMatchesPythonBitForBit) {
-  std::ifstream in(VELTRA_TEST_DATA "/math_cases.txt");
-  ASSERT_TRUE(in) << "missing math_cases.txt";
-  std::string line;
-  int cases = 0;
-  while (std::getline(in, line)) {
-    const size_t space = line.find(' ');
-    const size_t arrow = line.find(" -> ");
-    ASSERT_TRUE(space != std::string::npos && arrow != std::string::npos) << line;
-    const std::string_view text(line);
-    const std::string_view name = text.substr(0, space);
-    const PyValue arg = parse_arg(text.substr(space + 1, arrow - space - 1));
-    EXPECT_TRUE(matches(math_call(name, arg), text.substr(arrow + 4))) << line.substr(0, 120);
-    ++cases;
+  for (const test::ArrowRow& row : test::arrow_rows("math_cases.txt")) {
+    const std::string_view input = row.input;
+    const size_t space = input.find(' ');
+    ASSERT_NE(space, std::string_view::npos) << row.line;
+    const PyValue arg = parse_arg(input.substr(space + 1));
+    EXPECT_TRUE(matches(math_call(input.substr(0, space), arg), row.expected)) << row.line.substr(0, 120);
   }
-  EXPECT_GT(cases, 0);
 }
 
 // Where the module deliberately differs from python3, or python3 cannot express the case.

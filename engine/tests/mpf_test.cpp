@@ -23,28 +23,7 @@ using test::operator_named;
 using test::Operator;
 using test::outcome;
 
-// Runs "LEFT OP RIGHT -> EXPECTED" lines through the operators.
-void run_operator_table(const char* file) {
-  std::ifstream in(std::string(VELTRA_TEST_DATA) + "/" + file);
-  ASSERT_TRUE(in) << "missing " << file;
-  std::string line;
-  int cases = 0;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    size_t arrow = line.find(" -> ");
-    std::string_view input = std::string_view(line).substr(0, arrow);
-    size_t s1 = input.find(' ');
-    size_t s2 = input.find(' ', s1 + 1);
-    PyValue a = operand(input.substr(0, s1));
-    PyValue b = operand(input.substr(s2 + 1));
-    Operator fn = operator_named(input.substr(s1 + 1, s2 - s1 - 1));
-    EXPECT_EQ(outcome(fn(a, b)), line.substr(arrow + 4)) << input;
-    ++cases;
-  }
-  EXPECT_GT(cases, 0);
-}
-
-TEST(MpfOps, ResultsAgreeWithMpmathRoundedToADouble) { run_operator_table("mpf_ops.txt"); }
+TEST(MpfOps, ResultsAgreeWithMpmathRoundedToADouble) { test::run_operator_table("mpf_ops.txt"); }
 
 TEST(MpfOps, PowersOfZeroNegativeAndSpecialBases) {
   struct Case {
@@ -88,14 +67,8 @@ TEST(MpfOps, PowersOfZeroNegativeAndSpecialBases) {
 }
 
 TEST(MpfToF64, RoundsFromTheMantissaWithTiesToEvenAndSubnormals) {
-  std::ifstream in(std::string(VELTRA_TEST_DATA) + "/mpf_to_f64.txt");
-  ASSERT_TRUE(in) << "missing mpf_to_f64.txt";
-  std::string line;
-  int cases = 0;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    size_t arrow = line.find(" -> ");
-    std::string_view input = std::string_view(line).substr(0, arrow);
+  for (const test::ArrowRow& row : test::arrow_rows("mpf_to_f64.txt")) {
+    std::string_view input = row.input;
     size_t s1 = input.find(' ');
     size_t s2 = input.find(' ', s1 + 1);
     long precision = 0, exponent = 0;
@@ -103,12 +76,10 @@ TEST(MpfToF64, RoundsFromTheMantissaWithTiesToEvenAndSubnormals) {
     std::from_chars(input.data() + s2 + 1, input.data() + input.size(), exponent);
     BinaryFloat m(precision);
     mpz_class mantissa(std::string(input.substr(s1 + 1, s2 - s1 - 1)));
-    ASSERT_EQ(mpfr_set_z(m.get(), mantissa.get_mpz_t(), MPFR_RNDN), 0) << line;
-    ASSERT_EQ(mpfr_mul_2si(m.get(), m.get(), exponent, MPFR_RNDN), 0) << line;
-    EXPECT_EQ(float_repr(mpf_to_f64(m.get())), line.substr(arrow + 4)) << line;
-    ++cases;
+    ASSERT_EQ(mpfr_set_z(m.get(), mantissa.get_mpz_t(), MPFR_RNDN), 0) << row.line;
+    ASSERT_EQ(mpfr_mul_2si(m.get(), m.get(), exponent, MPFR_RNDN), 0) << row.line;
+    EXPECT_EQ(float_repr(mpf_to_f64(m.get())), row.expected) << row.line;
   }
-  EXPECT_GT(cases, 0);
 }
 
 TEST(MpfToF64, SpecialValuesAndZerosOfEitherSign) {

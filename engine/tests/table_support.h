@@ -37,6 +37,31 @@ inline std::vector<std::vector<std::string>> table_rows(const char* name) {
   return rows;
 }
 
+// One "INPUT -> EXPECTED" line of a table, split at its first arrow.
+struct ArrowRow {
+  std::string input;
+  std::string expected;
+  std::string line;
+};
+
+// The arrow lines of a table under the test data folder; empty and '#' lines are skipped.
+inline std::vector<ArrowRow> arrow_rows(const char* name) {
+  std::ifstream in(std::string(VELTRA_TEST_DATA) + "/" + name);
+  EXPECT_TRUE(in) << "missing " << name;
+  std::vector<ArrowRow> rows;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const size_t arrow = line.find(" -> ");
+    if (arrow == std::string::npos) {
+      ADD_FAILURE() << name << ": no \" -> \" in: " << line;
+      continue;
+    }
+    rows.push_back({line.substr(0, arrow), line.substr(arrow + 4), line});
+  }
+  EXPECT_FALSE(rows.empty()) << name << " holds no cases";
+  return rows;
+}
+
 inline PyValue fraction(std::string_view n, std::string_view d) {
   mpq_class q{mpz_class(std::string(n)), mpz_class(std::string(d))};
   q.canonicalize();
@@ -109,6 +134,18 @@ inline Operator operator_named(std::string_view op) {
 inline std::string outcome(PyResult<PyValue> r) {
   if (r.is_error()) return "!" + r.error().debug_text();
   return std::string(kind_name(r.value().kind())) + " " + repr(r.value());
+}
+
+// Runs "LEFT OP RIGHT -> EXPECTED" lines through the binary operators.
+inline void run_operator_table(const char* name) {
+  for (const ArrowRow& row : arrow_rows(name)) {
+    const std::string_view input = row.input;
+    const size_t s1 = input.find(' ');
+    const size_t s2 = input.find(' ', s1 + 1);
+    const PyValue a = operand(input.substr(0, s1));
+    const PyValue b = operand(input.substr(s2 + 1));
+    EXPECT_EQ(outcome(operator_named(input.substr(s1 + 1, s2 - s1 - 1))(a, b)), row.expected) << input;
+  }
 }
 
 }  // namespace veltra::test

@@ -254,31 +254,27 @@ PyResult<PyValue> dict_update(const PyValue& recv, std::string_view name, Method
   return py_none();
 }
 
-PyResult<PyValue> dict_items(const PyValue& recv, std::string_view, MethodArgs) {
+// A new List of one view of each pair, in insertion order.
+template <class View>
+PyValue dict_view(const PyValue& recv, View view) {
   DictObj& d = recv.as_dict();
   SharedBorrow read(d.guard);
   ValueVec out;
   out.reserve(d.items.size());
-  for (const auto& [key, value] : d.items) out.push_back(new_tuple({key, value}));
+  for (const auto& pair : d.items) out.push_back(view(pair));
   return new_list(std::move(out));
+}
+
+PyResult<PyValue> dict_items(const PyValue& recv, std::string_view, MethodArgs) {
+  return dict_view(recv, [](const auto& pair) { return new_tuple({pair.first, pair.second}); });
 }
 
 PyResult<PyValue> dict_keys(const PyValue& recv, std::string_view, MethodArgs) {
-  DictObj& d = recv.as_dict();
-  SharedBorrow read(d.guard);
-  ValueVec out;
-  out.reserve(d.items.size());
-  for (const auto& pair : d.items) out.push_back(pair.first);
-  return new_list(std::move(out));
+  return dict_view(recv, [](const auto& pair) { return pair.first; });
 }
 
 PyResult<PyValue> dict_values(const PyValue& recv, std::string_view, MethodArgs) {
-  DictObj& d = recv.as_dict();
-  SharedBorrow read(d.guard);
-  ValueVec out;
-  out.reserve(d.items.size());
-  for (const auto& pair : d.items) out.push_back(pair.second);
-  return new_list(std::move(out));
+  return dict_view(recv, [](const auto& pair) { return pair.second; });
 }
 
 PyResult<PyValue> dict_copy(const PyValue& recv, std::string_view, MethodArgs) {
