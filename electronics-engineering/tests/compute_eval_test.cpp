@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/answer.h"
 #include "lib/model.h"
@@ -25,18 +27,18 @@ std::string field_text(const JsonValue& object, std::string_view key) {
   return v ? write_json(*v) : "(absent)";
 }
 
-TEST(ComputeEval, EveryCaseGivesItsOutcomeMessageAndValues) {
-  std::ifstream in(std::string(VELTRA_MODEL_TEST_DATA) + "/compute_eval_cases.jsonl");
-  ASSERT_TRUE(in) << "compute_eval_cases.jsonl is missing";
+// Every file of tests/data/compute_eval holds one JSON case a line: the request, the outcome and
+// message it must answer and, for a solved one, its output values.
+void check_case_file(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  ASSERT_TRUE(in) << path;
   std::string line;
-  int cases = 0;
   for (int number = 1; std::getline(in, line); ++number) {
     JsonResult<JsonValue> c = parse_json_text(line);
-    ASSERT_TRUE(c) << "line " << number;
-    ++cases;
+    ASSERT_TRUE(c) << path.filename() << " line " << number;
     const JsonValue& request = *c->find("request");
     const JsonValue answer = answer_for(request);
-    SCOPED_TRACE("line " + std::to_string(number) + ": " + write_json(request));
+    SCOPED_TRACE(path.filename().string() + " line " + std::to_string(number) + ": " + write_json(request));
     EXPECT_EQ(field_text(answer, "outcome"), field_text(*c, "outcome"));
     if (c->find("message")) {
       EXPECT_EQ(field_text(answer, "message"), field_text(*c, "message"));
@@ -53,7 +55,15 @@ TEST(ComputeEval, EveryCaseGivesItsOutcomeMessageAndValues) {
       EXPECT_EQ(write_json(triple[1]), write_json(pair[1])) << write_json(pair[0]);
     }
   }
-  EXPECT_GT(cases, 0);
+}
+
+TEST(ComputeEval, EveryCaseGivesItsOutcomeMessageAndValues) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(VELTRA_MODEL_TEST_DATA) + "/compute_eval"))
+    if (entry.path().extension() == ".jsonl") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  ASSERT_FALSE(files.empty());
+  for (const auto& path : files) check_case_file(path);
 }
 
 TEST(ComputeEval, FirstWorkedExampleIsAnsweredWhole) {
@@ -82,18 +92,42 @@ TEST(ComputeEval, RequestShapes) {
       {R"({"key": "elx_555_monostable", "inputs": [["R", "100000 ohm"], ["C", 1e-5]]})",
        R"({"outcome":"SOLVED","message":"","value":1.09861228867,"unit":"s","solved_for":"T",)"},
       {R"({"key": "elx_555_monostable", "inputs": [["R", "100000 ohm"], ["C"]]})", R"({"outcome":"INVALID_INPUT",)"},
-      // A primary output beyond double range answers nothing; one that stays finite is solved.
-      {R"({"key": "elx_555_astable", "inputs": {"RA": "1e200", "RB": "1e200", "C": "1e200"}})",
-       R"({"outcome":"SOLVED","message":"","value":0.0,"unit":"Hz",)"},
-      {R"({"key": "elx_555_monostable", "inputs": {"R": "1e200", "C": "1e200"}})",
-       R"({"outcome":"INVALID_INPUT","message":"555 timer monostable pulse width: these values are outside the range )"
-       R"(that this computation can handle.","value":null,"unit":null,)"},
       {R"([1, 2])", R"({"outcome":"INVALID_INPUT",)"},
   };
   for (const Case& c : cases) {
     const std::string got = answer_request_text(model, c.request);
     EXPECT_EQ(got.substr(0, std::string_view(c.answer_prefix).size()), c.answer_prefix) << c.request << "\n" << got;
   }
+}
+
+// Valid inputs whose outputs double arithmetic cannot carry: any non-finite output, not only the
+// primary one, makes the answer the range refusal.
+TEST(ComputeEval, NonFiniteOutputsAreOutsideTheRange) {
+  const Model& model = electronics_engineering_model();
+  const char* const requests[] = {
+      R"({"key": "elx_555_astable", "inputs": {"RA": "1e200", "RB": "1e200", "C": "1e200"}})",
+      R"({"key": "elx_555_monostable", "inputs": {"R": "1e200", "C": "1e200"}})",
+      R"({"key": "elx_colpitts_oscillator", "inputs": {"L": "1e200", "C1": "1e200", "C2": "1e200"}})",
+      R"({"key": "elx_crystal_oscillator", "inputs": {"Lm": "1e200", "Cm": "1e200", "Rm": "10 ohm", "C0": "5 pF"}})",
+      R"({"key": "elx_wien_bridge_oscillator", "inputs": {"R1": "1e100", "C1": "1e100", "R2": "1e100", "C2": "1e100"}})",
+      R"({"key": "elx_rc_phase_shift_oscillator", "inputs": {"R": "1e200", "C": "1e200", "ladder": "high-pass"}})",
+      R"({"key": "elx_setup_hold_timing", "inputs": {"T": "5 ns", "tcq": "0.3 ns", "tpd": "3.5 ns", "tsu": "0.2 ns",)"
+      R"( "tskew": "0.1 ns", "tccq": "1e308 s", "tcd": "1e308 s", "th": "0.1 ns"}})",
+  };
+  for (const char* request : requests) {
+    const std::string got = answer_request_text(model, request);
+    const JsonValue answer = *parse_json_text(got);
+    EXPECT_EQ(field_text(answer, "outcome"), "\"INVALID_INPUT\"") << request << "\n" << got;
+    const std::string message = answer.find("message")->as_string();
+    EXPECT_TRUE(message.ends_with(": these values are outside the range that this computation can handle."))
+        << message;
+  }
+  // The MTBF in seconds and years may overflow: its log10 carries the figure.
+  const std::string mtbf = answer_request_text(
+      model, R"({"key": "elx_metastability_mtbf", "inputs": {"tr": "7 ns", "tau": "10 ps", "T0": "1 ps",)"
+             R"( "fclk": "1 MHz", "fdata": "10 Hz"}})");
+  EXPECT_TRUE(mtbf.starts_with(R"({"outcome":"SOLVED")")) << mtbf;
+  EXPECT_NE(mtbf.find(R"(["MTBF_s",null,"s"])"), std::string::npos) << mtbf;
 }
 
 // The tool itself: one answer line per request line, the bad line included.

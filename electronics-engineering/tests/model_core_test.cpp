@@ -241,14 +241,18 @@ PyResult<PyValue> flip_body(const PyValue*) {  // 4.0 then 3.0: residual 0.25
 PyResult<PyValue> tiny_drift_body(const PyValue*) {  // 1e7 then 1e7 - 2.5: residual 2.5e-7
   return new_dict({{new_str("x"), py_float(++body_calls == 1 ? 1e7 : 1e7 - 2.5)}});
 }
-PyResult<PyValue> mixed_body(const PyValue* args) {  // deterministic, with NaN, inf, text and list
-  return new_dict({{new_str("nan"), py_float(NAN)},
-                   {new_str("inf"), py_float(INFINITY)},
-                   {new_str("in"), args[0]},
+PyResult<PyValue> mixed_body(const PyValue* args) {  // deterministic, with text and list
+  return new_dict({{new_str("in"), args[0]},
                    {new_str("verdict"), new_str("meets timing")},
                    {new_str("list"), new_list({py_float(1.5), py_int(2)})},
                    {new_str("empty"), new_list({})},
                    {new_str("flag"), py_bool(true)}});
+}
+PyResult<PyValue> nan_body(const PyValue*) {
+  return new_dict({{new_str("a"), py_float(1.0)}, {new_str("b"), py_float(NAN)}});
+}
+PyResult<PyValue> inf_in_list_body(const PyValue*) {
+  return new_dict({{new_str("a"), new_list({py_float(1.0), py_float(-INFINITY)})}});
 }
 PyResult<PyValue> extra_key_body(const PyValue*) {
   return new_dict({{new_str(++body_calls == 1 ? "a" : "b"), py_float(1.0)}});
@@ -317,7 +321,12 @@ TEST(ModelCoreRunAndCheck, OutcomesAndDebugLines) {
        "check failed: residual 0.00000025\n"},
       {"output missing in first run", extra_key_body, "Outputs residual inf: a=1.0", "check failed: residual inf\n"},
       {"deterministic mixed outputs", mixed_body,
-       "Outputs residual 0.0: nan=null inf=null in=2.0 verdict=\"meets timing\" list=[1.5,2] empty=[] flag=true", ""},
+       "Outputs residual 0.0: in=2.0 verdict=\"meets timing\" list=[1.5,2] empty=[] flag=true", ""},
+      // Any non-finite output, not only the primary, is beyond what the computation can carry.
+      {"a NaN output", nan_body,
+       "InputError: these values are outside the range that this computation can handle", ""},
+      {"an infinity in a list output", inf_in_list_body,
+       "InputError: these values are outside the range that this computation can handle", ""},
   };
   for (const Case& c : cases) {
     Captured on = run_fake(c.body, true);

@@ -17,6 +17,11 @@ namespace veltra {
 PyResult<PyValue> sqrt_(const PyValue& x) { return math_call("sqrt", x); }
 PyResult<PyValue> math(std::string_view name, const PyValue& x) { return math_call(name, x); }
 
+PyResult<PyValue> in_range(const PyValue& x) {
+  if (x.is(Kind::Float) && !std::isfinite(x.as_float())) return PyError::overflow();
+  return x;
+}
+
 // ---------------------------------------------------------------------------
 // Validators
 

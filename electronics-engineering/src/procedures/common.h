@@ -45,6 +45,11 @@ inline PyResult<bool> ge(const PyValue& a, const PyValue& b) { return value_less
 // A Float literal of a body (1.0, 2.0, ...).
 inline PyValue fl(double x) { return py_float(x); }
 
+// x itself while it is finite; an intermediate that overflowed gives the runtime's Overflow
+// error, which the wrapper answers as out of range. For the places where a later division
+// would turn the infinity into a plausible-looking 0.0 (f = 1/(2 pi sqrt(L C)) with huge L C).
+PyResult<PyValue> in_range(const PyValue& x);
+
 // The maths functions a body calls by name: sqrt, log10, exp, ...
 PyResult<PyValue> sqrt_(const PyValue& x);
 PyResult<PyValue> math(std::string_view name, const PyValue& x);

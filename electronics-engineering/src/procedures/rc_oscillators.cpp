@@ -22,7 +22,7 @@ PyResult<PyValue> elx_wien_bridge_oscillator(const PyValue& R1, const PyValue& C
                                              const PyValue& C2) {
   TRY(require_positive("R1, C1, R2 and C2", {R1, C1, R2, C2}));
   PyValue product = TRY(mul(TRY(mul(TRY(mul(R1, R2)), C1)), C2));
-  PyValue f0 = TRY(div(fl(1.0), TRY(mul(two_pi(), TRY(sqrt_(product))))));
+  PyValue f0 = TRY(div(fl(1.0), TRY(mul(two_pi(), TRY(sqrt_(TRY(in_range(product))))))));
   PyValue series_ratio = TRY(add(fl(1.0), TRY(div(R1, R2))));
   PyValue A = TRY(add(series_ratio, TRY(div(C2, C1))));
   PyValue beta = TRY(div(fl(1.0), A));
@@ -38,9 +38,9 @@ PyResult<PyValue> elx_rc_phase_shift_oscillator(const PyValue& R, const PyValue&
   PyValue root6 = TRY(sqrt_(fl(6.0)));
   PyValue f0;
   if (is_text(ladder, HIGH_PASS)) {
-    f0 = TRY(div(fl(1.0), TRY(mul(TRY(mul(TRY(mul(two_pi(), root6)), R)), C))));
+    f0 = TRY(div(fl(1.0), TRY(in_range(TRY(mul(TRY(mul(TRY(mul(two_pi(), root6)), R)), C))))));
   } else {
-    f0 = TRY(div(root6, TRY(mul(TRY(mul(two_pi(), R)), C))));
+    f0 = TRY(div(root6, TRY(in_range(TRY(mul(TRY(mul(two_pi(), R)), C))))));
   }
   PyValue beta = TRY(div(fl(1.0), fl(29.0)));
   return finish_outputs({{"f0", f0}, {"A_min", fl(29.0)}, {"beta", beta}});

@@ -2,6 +2,7 @@
 // TROVA_DEBUG diagnostics.
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -51,6 +52,28 @@ std::string plain_decimal(double x) {
 }
 
 bool is_list_like(const PyValue& v) { return v.is(Kind::List) || v.is(Kind::Tuple); }
+
+// Capabilities whose model means some outputs to overflow: another output carries the figure
+// (the MTBF's log10 stays finite when the MTBF in seconds and years is beyond double range).
+constexpr std::string_view NON_FINITE_OUTPUTS_INTENDED[] = {"elx_metastability_mtbf"};
+
+bool non_finite_intended(std::string_view key) {
+  for (std::string_view k : NON_FINITE_OUTPUTS_INTENDED)
+    if (k == key) return true;
+  return false;
+}
+
+// An infinite or NaN number anywhere in an output, lists included: valid inputs whose result
+// double arithmetic cannot carry.
+bool holds_non_finite(const PyValue& v) {
+  if (v.is(Kind::Float)) return !std::isfinite(v.as_float());
+  if (v.is(Kind::Complex)) return !std::isfinite(v.real()) || !std::isfinite(v.imag());
+  if (v.is(Kind::Tuple)) return std::ranges::any_of(v.as_tuple().items, holds_non_finite);
+  if (!v.is(Kind::List)) return false;
+  ListObj& list = v.as_list();
+  SharedBorrow borrow(list.guard);
+  return std::ranges::any_of(list.items, holds_non_finite);
+}
 
 // float() of an output for the comparison: a value that has no float reading compares as +inf.
 PyResult<std::optional<PyValue>> float_reading(const PyValue& v) {
@@ -186,8 +209,12 @@ RunOutcome run_and_check(const ProcedureEntry& entry, PyResult<PyValue> first, c
   {
     DictObj& dict = outputs_dict.as_dict();
     SharedBorrow borrow(dict.guard);
+    const bool check_range = !non_finite_intended(entry.key);
     run.outputs.reserve(dict.items.size());
-    for (const auto& [key, value] : dict.items) run.outputs.emplace_back(value_to_str(key), value_to_json(value));
+    for (const auto& [key, value] : dict.items) {
+      if (check_range && holds_non_finite(value)) return RunInputError{std::string(OUT_OF_RANGE_MESSAGE)};
+      run.outputs.emplace_back(value_to_str(key), value_to_json(value));
+    }
   }
 
   PyResult<PyValue> check = self_check(entry, outputs_dict, inputs);

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes compute_eval_cases.jsonl: compute requests for the oscillator and timing
+"""Writes compute_eval/oscillators_timing.jsonl: compute requests for the oscillator and timing
 capabilities with the outcome, message and output values each must answer.
 
 The SOLVED requests are every documented worked form of the pack and every one of its
@@ -8,7 +8,7 @@ Expected outputs come from the reference bodies of gen_osc1_bodies.py and
 gen_osc2_bodies.py (same order of operations as the C++ bodies) on the SI values that the
 stated quantities denote.
 
-Run: python3 gen_compute_eval.py > compute_eval_cases.jsonl
+Run: python3 gen_compute_eval.py > compute_eval/oscillators_timing.jsonl
 """
 import json
 import math

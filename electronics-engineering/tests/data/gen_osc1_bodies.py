@@ -10,11 +10,11 @@ Run: python3 gen_osc1_bodies.py > osc1_bodies.txt
 """
 import math
 
-from reference import TWO_PI, Refused, div, finish, require, require_non_negative, require_positive
+from reference import TWO_PI, Refused, div, finish, in_range, require, require_non_negative, require_positive
 
 
 def lc_resonance(L, C):
-    return div(1.0, TWO_PI * math.sqrt(L * C))
+    return div(1.0, TWO_PI * math.sqrt(in_range(L * C)))
 
 
 def elx_colpitts_oscillator(L, C1, C2):
@@ -43,7 +43,7 @@ def elx_crystal_oscillator(Lm, Cm, Rm, C0):
 
 def elx_wien_bridge_oscillator(R1, C1, R2, C2):
     require_positive("R1, C1, R2 and C2", (R1, C1, R2, C2))
-    f0 = div(1.0, TWO_PI * math.sqrt(((R1 * R2) * C1) * C2))
+    f0 = div(1.0, TWO_PI * math.sqrt(in_range(((R1 * R2) * C1) * C2)))
     A = (1.0 + div(R1, R2)) + div(C2, C1)
     return finish({"f0": f0, "beta": div(1.0, A), "A_min": A, "Rf_over_Rg": A - 1.0})
 
@@ -53,9 +53,9 @@ def elx_rc_phase_shift_oscillator(R, C, ladder):
     require(ladder in ("high-pass", "low-pass"),
             "ladder: highpass (series C, shunt R) or lowpass (series R, shunt C)")
     if ladder == "high-pass":
-        f0 = div(1.0, ((TWO_PI * math.sqrt(6.0)) * R) * C)
+        f0 = div(1.0, in_range(((TWO_PI * math.sqrt(6.0)) * R) * C))
     else:
-        f0 = div(math.sqrt(6.0), (TWO_PI * R) * C)
+        f0 = div(math.sqrt(6.0), in_range((TWO_PI * R) * C))
     return finish({"f0": f0, "A_min": 29.0, "beta": 1.0 / 29.0})
 
 
@@ -111,6 +111,8 @@ CASES = [
     (elx_rc_phase_shift_oscillator, 0.0, 1e-08, "bandpass"),
     (elx_rc_phase_shift_oscillator, 1e-200, 1e-200, "low-pass"),
     (elx_rc_phase_shift_oscillator, 1e-200, 1e-200, "high-pass"),
+    (elx_rc_phase_shift_oscillator, 1e200, 1e200, "high-pass"),
+    (elx_rc_phase_shift_oscillator, 1e200, 1e200, "low-pass"),
 ]
 
 

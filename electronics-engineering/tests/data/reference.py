@@ -48,6 +48,13 @@ def div(a, b):
     return a / b
 
 
+def in_range(x):
+    """An intermediate that overflowed ends the run as out of range, not as a silent 0.0."""
+    if isinstance(x, float) and not math.isfinite(x):
+        raise Refused("Overflow")
+    return x
+
+
 def round12(v):
     if isinstance(v, (bool, str, int)) or v is None:
         return v
