@@ -459,6 +459,11 @@ PyResult<PyValue> head_extract_negation(Interp&, const Node&, ValueVec& a) {
   std::optional<SymExpr> b = extract_negation(TRY(expr_arg(a[0])));
   return b ? expr_to_value(std::move(*b)) : py_none();
 }
+// (cmp A B): -1, 0 or 1 by the canonical order.
+PyResult<PyValue> head_cmp(Interp&, const Node&, ValueVec& a) {
+  std::strong_ordering o = expr_cmp(TRY(expr_arg(a[0])), TRY(expr_arg(a[1])));
+  return py_int(o < 0 ? -1 : o > 0 ? 1 : 0);
+}
 PyResult<PyValue> head_var_name(Interp&, const Node&, ValueVec& a) { return new_str_owned(TRY(value_to_var_name(a[0]))); }
 
 PyResult<const Poly*> poly_arg(const PyValue& v, std::string_view head) {
@@ -475,6 +480,15 @@ PyResult<PyValue> head_poly(Interp&, const Node& call, ValueVec& a) {
     c.push_back(std::move(*q));
   }
   return new_poly_value(poly_from_coefficients(std::move(c), sym_symbol(TRY(str_arg(a[1], call.name)))));
+}
+// (poly_sym (list C0 C1 ...) "x"): a polynomial whose coefficients are not all rational,
+// as the library function Poly makes it (no rational coefficient list).
+PyResult<PyValue> head_poly_sym(Interp&, const Node& call, ValueVec& a) {
+  if (!a[0].is(Kind::List) || a[0].as_list().items.empty()) return tool_error(call.name + " needs a list of coefficients");
+  auto c = std::make_shared<SymVec>();
+  for (const PyValue& v : a[0].as_list().items) c->push_back(TRY(expr_arg(v)));
+  Poly p{{}, sym_symbol(TRY(str_arg(a[1], call.name))), std::move(c)};
+  return new_poly_value(std::move(p));
 }
 // (poly_of X "x"): X as a polynomial in x, or the text of why it is not one.
 PyResult<PyValue> head_poly_of(Interp&, const Node& call, ValueVec& a) {
@@ -517,6 +531,7 @@ constexpr Head HEADS[] = {
     {"abs", 1, 1, false, head_abs},
     {"add", 2, 2, false, head_add},
     {"budget", 2, 2, true, head_budget},
+    {"cmp", 2, 2, false, head_cmp},
     {"coeffs", 2, 2, false, head_coeffs},
     {"complex", 2, 2, false, head_complex},
     {"contains", 2, 2, false, head_contains},
@@ -559,6 +574,7 @@ constexpr Head HEADS[] = {
     {"poly_eval", 2, 2, false, head_poly_eval},
     {"poly_monic", 1, 1, false, head_poly_monic},
     {"poly_of", 2, 2, false, head_poly_of},
+    {"poly_sym", 2, 2, false, head_poly_sym},
     {"pow", 2, 2, false, head_pow},
     {"re_compile", 2, 2, false, head_re_compile},
     {"re_search", 4, 4, false, head_re_search},
