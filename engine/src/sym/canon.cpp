@@ -49,7 +49,7 @@ void sort_stable(SymVec& items) { std::ranges::stable_sort(items, less); }
 }  // namespace
 
 std::pair<mpq_class, SymExpr> split_coefficient(const SymExpr& term) {
-  if (term.is(SymKind::Rational)) return {term.rational(), sym_int(1)};
+  if (term.is(SymKind::Rational)) return {term.rational(), shared_one()};
   if (term.is(SymKind::Mul) && term.items()[0].is(SymKind::Rational)) {
     std::span<const SymExpr> f = term.items();
     if (f.size() == 2) return {f[0].rational(), f[1]};
@@ -113,7 +113,7 @@ SymExpr make_sum(SymVec items) {
 std::pair<SymExpr, SymExpr> factor_base_exponent(const SymExpr& f) {
   if (f.is(SymKind::Func) && f.func() == SymFunc::Exp) return {sym_e(), f.arg()};
   if (f.is(SymKind::Pow)) return {f.base(), f.exponent()};
-  return {f, sym_int(1)};
+  return {f, shared_one()};
 }
 
 namespace {
@@ -174,7 +174,49 @@ bool bases_repeat(const SymVec& factors) {
 
 }  // namespace
 
+namespace {
+
+// c * t for a rational c other than 0 and 1 and a t that merges with nothing: the result
+// the general product gives, without its map. Nothing when another rule may apply.
+std::optional<SymExpr> scaled_factor(const SymExpr& c, const SymExpr& t) {
+  if (!c.is(SymKind::Rational) || sgn(c.rational()) == 0) return std::nullopt;
+  switch (t.kind()) {
+    case SymKind::Pi:
+    case SymKind::Symbol:
+    case SymKind::Pow:
+    case SymKind::Func:
+      if (c.rational() == 1) return t;
+      return raw_mul({c, t});
+    case SymKind::Mul: {
+      if (c.rational() == 1) return t;
+      std::span<const SymExpr> f = t.items();
+      SymVec factors;
+      factors.reserve(f.size() + 1);
+      if (f[0].is(SymKind::Rational)) {
+        mpq_class z = c.rational() * f[0].rational();
+        if (z == 1) {
+          if (f.size() == 2) return f[1];
+        } else {
+          factors.push_back(sym_rational(std::move(z)));
+        }
+        factors.insert(factors.end(), f.begin() + 1, f.end());
+      } else {
+        factors.push_back(c);
+        factors.insert(factors.end(), f.begin(), f.end());
+      }
+      return raw_mul(std::move(factors));
+    }
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
 SymExpr make_product(SymVec items) {
+  if (items.size() == 2) {
+    if (std::optional<SymExpr> r = scaled_factor(items[0], items[1])) return std::move(*r);
+    if (std::optional<SymExpr> r = scaled_factor(items[1], items[0])) return std::move(*r);
+  }
   flatten(items, SymKind::Mul);
   bool infinity = false, zero = false;
   for (const SymExpr& e : items) {

@@ -109,6 +109,11 @@ const char* sym_func_name(SymFunc f) {
 
 SymExpr sym_rational(mpq_class q) { return SymBuild::wrap(new RationalNode(std::move(q))); }
 SymExpr sym_int(long n) { return sym_rational(mpq_class(n)); }
+
+const SymExpr& shared_one() {
+  static thread_local const SymExpr one = sym_int(1);
+  return one;
+}
 SymExpr sym_symbol(std::string_view name) { return SymBuild::wrap(new SymbolNode(std::string(name))); }
 SymExpr sym_pi() { return SymBuild::constant(SymKind::Pi); }
 SymExpr sym_e() { return SymBuild::constant(SymKind::E); }

@@ -55,6 +55,10 @@ SymExpr raw_mul(SymVec factors);
 SymExpr raw_pow(SymExpr base, SymExpr exponent);
 SymExpr raw_func(SymFunc f, SymExpr arg);
 
+// The Rational 1, shared by the thread's expressions: exponents and coefficients of 1
+// are everywhere and need no allocation of their own.
+const SymExpr& shared_one();
+
 // Rational helpers shared by the module's files.
 inline bool q_is_int(const mpq_class& q) { return q.get_den() == 1; }
 inline bool q_is(const mpq_class& q, long v) { return q.get_den() == 1 && q.get_num() == v; }
