@@ -67,12 +67,15 @@ TEST(PackData, EmbeddedPackHoldsTheShippedContent) {
   for (const JsonMember& k : at(pack, "kinds").members()) differences += k.value.find("difference")->as_bool();
   EXPECT_EQ(differences, 1u);
   EXPECT_TRUE(at(at(at(pack, "kinds"), "temperature_difference"), "difference").as_bool());
-  // Procedures keep source order: the oscillators, then timing.
+  // Procedures keep source order: the oscillators, timing, then the BJT amplifiers.
   static constexpr const char* KEYS[] = {
       "elx_555_astable", "elx_555_monostable", "elx_colpitts_oscillator", "elx_hartley_oscillator",
       "elx_crystal_oscillator", "elx_wien_bridge_oscillator", "elx_rc_phase_shift_oscillator",
       "elx_opamp_relaxation_oscillator", "elx_pll_loop_dynamics", "elx_setup_hold_timing", "elx_metastability_mtbf",
-      "elx_rc_delay_rise_time", "elx_elmore_delay", "elx_cmos_dynamic_power"};
+      "elx_rc_delay_rise_time", "elx_elmore_delay", "elx_cmos_dynamic_power",
+      "elx_current_mirror", "elx_wilson_current_mirror", "elx_transition_frequency", "elx_miller_high_cutoff",
+      "elx_low_frequency_cutoff", "elx_differential_pair", "elx_common_emitter_amplifier",
+      "elx_common_collector_amplifier", "elx_common_base_amplifier"};
   const JsonArray& procedures = at(pack, "procedures").items();
   ASSERT_EQ(procedures.size(), std::size(KEYS));
   for (size_t i = 0; i < procedures.size(); ++i) {

@@ -442,6 +442,11 @@ class Validator {
   static std::optional<double> leading_number(std::string_view text) {
     return parse_standard_decimal(text.substr(0, text.find(' ')));
   }
+  // The unit that follows it ("uF" of "10 uF"); empty when there is none.
+  static std::string_view unit_part(std::string_view text) {
+    size_t space = text.find(' ');
+    return space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+  }
   // The elements of a stated list "[1, 2, -0.5]"; nothing when the text is no list.
   static std::optional<std::vector<std::string>> list_elements(std::string_view text) {
     if (text.size() < 2 || text.front() != '[' || text.back() != ']') return std::nullopt;
@@ -624,11 +629,15 @@ class Validator {
       fail(where, "must keep the unit of " + sym);
       return;
     }
-    // The changed value must stand out: no other value of the question states the same number.
+    // The changed value must stand out: no other value of the question states the same number,
+    // unless both carry units and the units differ (1 ohm beside 1 mA is no confusion).
     for (size_t k = 0; k < form.values.size(); ++k) {
       if (k == position) continue;
       std::optional<double> other = leading_number(form.values[k].second);
-      if (new_number && other && *other == *new_number) {
+      std::string_view other_unit = unit_part(form.values[k].second);
+      std::string_view new_unit = unit_part(after);
+      bool apart = !other_unit.empty() && !new_unit.empty() && other_unit != new_unit;
+      if (new_number && other && *other == *new_number && !apart) {
         fail(where, "the new value of " + sym + " equals the value of " + form.values[k].first);
         return;
       }
