@@ -100,7 +100,8 @@ PyResult<PyValue> elx_slew_rate_limit(const PyValue& SR, const PyValue& Vp, cons
 // The crossover x = fc^2 solves a x^2 + b x - (L^2 - 1) = 0 with a = 1/(f1^2 f2^2) and
 // b = 1/f1^2 + 1/f2^2. Its positive root is taken as 2(L^2 - 1)/(b + sqrt(b^2 + 4a(L^2 - 1))),
 // which does not cancel when a is tiny. A product f1^2 f2^2 that overflowed would make a
-// exactly 0 where it still decides the root, so it ends the run as out of range.
+// exactly 0 where it may still decide the root, and a divisor that overflowed would make the
+// crossover 0 Hz and the margin 180 degrees; either ends the run as out of range.
 PyResult<PyValue> elx_two_pole_phase_margin(const PyValue& A0, const PyValue& f1, const PyValue& f2,
                                             const PyValue& beta) {
   TRY(require_positive("A0, f1, f2 and beta", {A0, f1, f2, beta}));
@@ -114,7 +115,7 @@ PyResult<PyValue> elx_two_pole_phase_margin(const PyValue& A0, const PyValue& f1
   PyValue b2 = TRY(mul(b, b));
   PyValue four_a = TRY(mul(fl(4.0), a));
   PyValue discriminant = TRY(add(b2, TRY(mul(four_a, TRY(sub(TRY(mul(L, L)), fl(1.0)))))));
-  PyValue x = TRY(div(numerator, TRY(add(b, TRY(sqrt_(discriminant))))));
+  PyValue x = TRY(div(numerator, TRY(in_range(TRY(add(b, TRY(sqrt_(discriminant))))))));
   PyValue f_c = TRY(sqrt_(x));
   PyValue PM_deg = TRY(sub(fl(180.0), TRY(pole_phase(f_c, f1))));
   PM_deg = TRY(sub(PM_deg, TRY(pole_phase(f_c, f2))));
