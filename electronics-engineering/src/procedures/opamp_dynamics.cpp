@@ -57,7 +57,7 @@ PyResult<PyValue> elx_opamp_differentiator(const PyValue& R, const PyValue& C, c
 }
 
 // The hysteresis is the difference of the two thresholds, not (VsatH - VsatL) R1/(R1 + Rf):
-// the two differ in the last bit.
+// the two can differ in the last bit.
 PyResult<PyValue> elx_schmitt_trigger(const PyValue& Rf, const PyValue& R1, const PyValue& VsatH, const PyValue& VsatL,
                                       const PyValue& Vref) {
   TRY(require_positive("Rf and R1", {Rf, R1}));
