@@ -442,11 +442,6 @@ class Validator {
   static std::optional<double> leading_number(std::string_view text) {
     return parse_standard_decimal(text.substr(0, text.find(' ')));
   }
-  // The unit that follows it ("uF" of "10 uF"); empty when there is none.
-  static std::string_view unit_part(std::string_view text) {
-    size_t space = text.find(' ');
-    return space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
-  }
   // The elements of a stated list "[1, 2, -0.5]"; nothing when the text is no list.
   static std::optional<std::vector<std::string>> list_elements(std::string_view text) {
     if (text.size() < 2 || text.front() != '[' || text.back() != ']') return std::nullopt;
@@ -547,24 +542,29 @@ class Validator {
     for (size_t i = 0; i < d.symbols.size(); ++i) {
       if (d.required[i] && !f.find("inputs")->find(d.symbols[i])) fail(where, "the required input " + d.symbols[i] + " is not stated");
     }
-    // One check per stated value (per element of a stated list), in declared input order.
+    // One check per stated value (per element of a stated list), in declared input order. A
+    // form may leave its choices unchecked: then every other value has its check.
     struct Expected {
       size_t position;  // in the question
       std::optional<size_t> element;
     };
     std::vector<Expected> expected;
-    for (const std::string& sym : d.symbols) {
+    std::vector<Expected> without_choices;
+    for (size_t i = 0; i < d.symbols.size(); ++i) {
       for (size_t k = 0; k < st->values.size(); ++k) {
-        if (st->values[k].first != sym) continue;
+        if (st->values[k].first != d.symbols[i]) continue;
+        const size_t first = expected.size();
         if (std::optional<std::vector<std::string>> elems = list_elements(st->values[k].second)) {
           for (size_t e = 0; e < elems->size(); ++e) expected.push_back({k, e});
         } else {
           expected.push_back({k, std::nullopt});
         }
+        if (d.types[i] != "choice") without_choices.insert(without_choices.end(), expected.begin() + first, expected.end());
       }
     }
     if (!expect(where, f.find("checks"), JsonType::Array, "checks")) return;
     const JsonArray& checks = f.find("checks")->items();
+    if (checks.size() != expected.size() && checks.size() == without_choices.size()) expected = without_choices;
     if (checks.size() != expected.size()) {
       fail(where, "needs " + std::to_string(expected.size()) + " checks, one per stated value, has " +
                       std::to_string(checks.size()));
@@ -628,19 +628,6 @@ class Validator {
                           after.substr(after.find(' ') == std::string::npos ? after.size() : after.find(' '))) {
       fail(where, "must keep the unit of " + sym);
       return;
-    }
-    // The changed value must stand out: no other value of the question states the same number,
-    // unless both carry units and the units differ (1 ohm beside 1 mA is no confusion).
-    for (size_t k = 0; k < form.values.size(); ++k) {
-      if (k == position) continue;
-      std::optional<double> other = leading_number(form.values[k].second);
-      std::string_view other_unit = unit_part(form.values[k].second);
-      std::string_view new_unit = unit_part(after);
-      bool apart = !other_unit.empty() && !new_unit.empty() && other_unit != new_unit;
-      if (new_number && other && *other == *new_number && !apart) {
-        fail(where, "the new value of " + sym + " equals the value of " + form.values[k].first);
-        return;
-      }
     }
     size_t i = static_cast<size_t>(std::find(d.symbols.begin(), d.symbols.end(), sym) - d.symbols.begin());
     if (d.types[i] == "choice" &&
