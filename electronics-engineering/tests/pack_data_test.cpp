@@ -67,12 +67,18 @@ TEST(PackData, EmbeddedPackHoldsTheShippedContent) {
   for (const JsonMember& k : at(pack, "kinds").members()) differences += k.value.find("difference")->as_bool();
   EXPECT_EQ(differences, 1u);
   EXPECT_TRUE(at(at(at(pack, "kinds"), "temperature_difference"), "difference").as_bool());
-  // Procedures keep source order: the oscillators, then timing.
+  // Procedures keep source order: the oscillators, timing, BJT bias, then op-amp amplifiers.
   static constexpr const char* KEYS[] = {
       "elx_555_astable", "elx_555_monostable", "elx_colpitts_oscillator", "elx_hartley_oscillator",
       "elx_crystal_oscillator", "elx_wien_bridge_oscillator", "elx_rc_phase_shift_oscillator",
       "elx_opamp_relaxation_oscillator", "elx_pll_loop_dynamics", "elx_setup_hold_timing", "elx_metastability_mtbf",
-      "elx_rc_delay_rise_time", "elx_elmore_delay", "elx_cmos_dynamic_power"};
+      "elx_rc_delay_rise_time", "elx_elmore_delay", "elx_cmos_dynamic_power",
+      "elx_bjt_fixed_bias", "elx_bjt_emitter_bias", "elx_bjt_voltage_divider_bias",
+      "elx_bjt_collector_feedback_bias", "elx_bjt_small_signal_parameters", "elx_bjt_current_relations",
+      "elx_bjt_cascode",
+      "elx_inverting_amplifier", "elx_noninverting_amplifier", "elx_summing_amplifier", "elx_difference_amplifier",
+      "elx_instrumentation_amplifier", "elx_inverting_amplifier_finite_gain", "elx_negative_feedback",
+      "elx_opamp_dc_offset"};
   const JsonArray& procedures = at(pack, "procedures").items();
   ASSERT_EQ(procedures.size(), std::size(KEYS));
   for (size_t i = 0; i < procedures.size(); ++i) {
@@ -80,10 +86,13 @@ TEST(PackData, EmbeddedPackHoldsTheShippedContent) {
     EXPECT_EQ(procedures[i].members().size(), 15u) << KEYS[i];
     EXPECT_TRUE(procedures[i].find("native")->as_bool()) << KEYS[i];
   }
-  // Two SOLVED forms, one missing an input and one with an extra value, per capability.
+  // One form per stored question: two SOLVED per capability, then one missing an input, one with
+  // an extra value and any that the capability refuses.
   size_t solved = 0;
+  size_t questions = 0;
   for (const JsonValue& f : at(pack, "forms").items()) solved += f.find("outcome")->as_string() == "SOLVED";
-  EXPECT_EQ(at(pack, "forms").items().size(), 4 * std::size(KEYS));
+  for (const JsonValue& p : procedures) questions += p.find("questions")->items().size();
+  EXPECT_EQ(at(pack, "forms").items().size(), questions);
   EXPECT_EQ(solved, 2 * std::size(KEYS));
 }
 
