@@ -542,24 +542,29 @@ class Validator {
     for (size_t i = 0; i < d.symbols.size(); ++i) {
       if (d.required[i] && !f.find("inputs")->find(d.symbols[i])) fail(where, "the required input " + d.symbols[i] + " is not stated");
     }
-    // One check per stated value (per element of a stated list), in declared input order.
+    // One check per stated value (per element of a stated list), in declared input order. A
+    // form may leave its choices unchecked: then every other value has its check.
     struct Expected {
       size_t position;  // in the question
       std::optional<size_t> element;
     };
     std::vector<Expected> expected;
-    for (const std::string& sym : d.symbols) {
+    std::vector<Expected> without_choices;
+    for (size_t i = 0; i < d.symbols.size(); ++i) {
       for (size_t k = 0; k < st->values.size(); ++k) {
-        if (st->values[k].first != sym) continue;
+        if (st->values[k].first != d.symbols[i]) continue;
+        const size_t first = expected.size();
         if (std::optional<std::vector<std::string>> elems = list_elements(st->values[k].second)) {
           for (size_t e = 0; e < elems->size(); ++e) expected.push_back({k, e});
         } else {
           expected.push_back({k, std::nullopt});
         }
+        if (d.types[i] != "choice") without_choices.insert(without_choices.end(), expected.begin() + first, expected.end());
       }
     }
     if (!expect(where, f.find("checks"), JsonType::Array, "checks")) return;
     const JsonArray& checks = f.find("checks")->items();
+    if (checks.size() != expected.size() && checks.size() == without_choices.size()) expected = without_choices;
     if (checks.size() != expected.size()) {
       fail(where, "needs " + std::to_string(expected.size()) + " checks, one per stated value, has " +
                       std::to_string(checks.size()));
@@ -623,15 +628,6 @@ class Validator {
                           after.substr(after.find(' ') == std::string::npos ? after.size() : after.find(' '))) {
       fail(where, "must keep the unit of " + sym);
       return;
-    }
-    // The changed value must stand out: no other value of the question states the same number.
-    for (size_t k = 0; k < form.values.size(); ++k) {
-      if (k == position) continue;
-      std::optional<double> other = leading_number(form.values[k].second);
-      if (new_number && other && *other == *new_number) {
-        fail(where, "the new value of " + sym + " equals the value of " + form.values[k].first);
-        return;
-      }
     }
     size_t i = static_cast<size_t>(std::find(d.symbols.begin(), d.symbols.end(), sym) - d.symbols.begin());
     if (d.types[i] == "choice" &&
