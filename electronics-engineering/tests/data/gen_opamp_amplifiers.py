@@ -11,6 +11,7 @@ beyond the double range, which are answered with the range message.
 
 Run: python3 gen_opamp_amplifiers.py
 """
+import json
 import math
 import os
 
@@ -261,6 +262,17 @@ EXTRA = [
 ]
 
 
+def list_text(n):
+    return "[" + ", ".join(["1"] * n) + "]"
+
+
+# Vectors outside the declared lengths never reach the body: the engine's coercion refuses them.
+LENGTH_REFUSED = [
+    ({"V": list_text(17), "R": list_text(17), "Rf": "1000 ohm"}, "V: allows at most 16 entries, got 17."),
+    ({"V": "[1]", "R": "[1]", "Rf": "1000 ohm"}, "V: needs at least 2 entries, got 1."),
+]
+
+
 def main():
     with open(os.path.join(HERE, "opamp_amplifiers_bodies.txt"), "w") as out:
         out.write("\n".join(body_table()) + "\n")
@@ -268,6 +280,10 @@ def main():
     with open(os.path.join(HERE, "compute_eval", "opamp_amplifiers.jsonl"), "w") as out:
         for line in case_lines(pack, BODIES, REFUSED, EXTRA):
             out.write(line + "\n")
+        for inputs, message in LENGTH_REFUSED:
+            case = {"request": {"key": "elx_summing_amplifier", "inputs": inputs, "target": None},
+                    "outcome": "INVALID_INPUT", "message": message}
+            out.write(json.dumps(case) + "\n")
 
 
 if __name__ == "__main__":
