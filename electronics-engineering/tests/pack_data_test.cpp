@@ -67,8 +67,8 @@ TEST(PackData, EmbeddedPackHoldsTheShippedContent) {
   for (const JsonMember& k : at(pack, "kinds").members()) differences += k.value.find("difference")->as_bool();
   EXPECT_EQ(differences, 1u);
   EXPECT_TRUE(at(at(at(pack, "kinds"), "temperature_difference"), "difference").as_bool());
-  // Procedures keep source order: the oscillators, timing, op-amp dynamics, CMOS, BJT bias, then
-  // op-amp amplifiers.
+  // Procedures keep source order: the oscillators, timing, op-amp dynamics, CMOS, the BJT
+  // amplifiers, BJT bias, then the op-amp amplifiers.
   static constexpr const char* KEYS[] = {
       "elx_555_astable", "elx_555_monostable", "elx_colpitts_oscillator", "elx_hartley_oscillator",
       "elx_crystal_oscillator", "elx_wien_bridge_oscillator", "elx_rc_phase_shift_oscillator",
@@ -76,6 +76,9 @@ TEST(PackData, EmbeddedPackHoldsTheShippedContent) {
       "elx_rc_delay_rise_time", "elx_elmore_delay", "elx_cmos_dynamic_power", "elx_opamp_integrator",
       "elx_opamp_differentiator", "elx_schmitt_trigger", "elx_closed_loop_bandwidth", "elx_slew_rate_limit",
       "elx_two_pole_phase_margin", "elx_cmos_switching_threshold", "elx_cmos_propagation_delay",
+      "elx_current_mirror", "elx_wilson_current_mirror", "elx_transition_frequency", "elx_miller_high_cutoff",
+      "elx_low_frequency_cutoff", "elx_differential_pair", "elx_common_emitter_amplifier",
+      "elx_common_collector_amplifier", "elx_common_base_amplifier",
       "elx_bjt_fixed_bias", "elx_bjt_emitter_bias", "elx_bjt_voltage_divider_bias",
       "elx_bjt_collector_feedback_bias", "elx_bjt_small_signal_parameters", "elx_bjt_current_relations",
       "elx_bjt_cascode", "elx_inverting_amplifier", "elx_noninverting_amplifier", "elx_summing_amplifier",
