@@ -67,8 +67,8 @@ TEST(PackData, EmbeddedPackHoldsTheShippedContent) {
   for (const JsonMember& k : at(pack, "kinds").members()) differences += k.value.find("difference")->as_bool();
   EXPECT_EQ(differences, 1u);
   EXPECT_TRUE(at(at(at(pack, "kinds"), "temperature_difference"), "difference").as_bool());
-  // Procedures keep source order: the oscillators, timing, op-amp dynamics, CMOS, then the BJT
-  // amplifiers.
+  // Procedures keep source order: the oscillators, timing, op-amp dynamics, CMOS, the BJT
+  // amplifiers, BJT bias, then the op-amp amplifiers.
   static constexpr const char* KEYS[] = {
       "elx_555_astable", "elx_555_monostable", "elx_colpitts_oscillator", "elx_hartley_oscillator",
       "elx_crystal_oscillator", "elx_wien_bridge_oscillator", "elx_rc_phase_shift_oscillator",
@@ -78,7 +78,12 @@ TEST(PackData, EmbeddedPackHoldsTheShippedContent) {
       "elx_two_pole_phase_margin", "elx_cmos_switching_threshold", "elx_cmos_propagation_delay",
       "elx_current_mirror", "elx_wilson_current_mirror", "elx_transition_frequency", "elx_miller_high_cutoff",
       "elx_low_frequency_cutoff", "elx_differential_pair", "elx_common_emitter_amplifier",
-      "elx_common_collector_amplifier", "elx_common_base_amplifier"};
+      "elx_common_collector_amplifier", "elx_common_base_amplifier",
+      "elx_bjt_fixed_bias", "elx_bjt_emitter_bias", "elx_bjt_voltage_divider_bias",
+      "elx_bjt_collector_feedback_bias", "elx_bjt_small_signal_parameters", "elx_bjt_current_relations",
+      "elx_bjt_cascode", "elx_inverting_amplifier", "elx_noninverting_amplifier", "elx_summing_amplifier",
+      "elx_difference_amplifier", "elx_instrumentation_amplifier", "elx_inverting_amplifier_finite_gain",
+      "elx_negative_feedback", "elx_opamp_dc_offset"};
   const JsonArray& procedures = at(pack, "procedures").items();
   ASSERT_EQ(procedures.size(), std::size(KEYS));
   for (size_t i = 0; i < procedures.size(); ++i) {
@@ -86,14 +91,18 @@ TEST(PackData, EmbeddedPackHoldsTheShippedContent) {
     EXPECT_EQ(procedures[i].members().size(), 15u) << KEYS[i];
     EXPECT_TRUE(procedures[i].find("native")->as_bool()) << KEYS[i];
   }
-  // One form per question: the SOLVED ones, and per capability one missing an input and one
-  // with an extra value.
+  // One form per question: the SOLVED ones, per capability one missing an input and one with an
+  // extra value, and the questions a capability refuses (INVALID_INPUT).
   size_t questions = 0;
   for (const JsonValue& p : procedures) questions += p.find("questions")->items().size();
   size_t solved = 0;
-  for (const JsonValue& f : at(pack, "forms").items()) solved += f.find("outcome")->as_string() == "SOLVED";
+  size_t refused = 0;
+  for (const JsonValue& f : at(pack, "forms").items()) {
+    solved += f.find("outcome")->as_string() == "SOLVED";
+    refused += f.find("outcome")->as_string() == "INVALID_INPUT";
+  }
   EXPECT_EQ(at(pack, "forms").items().size(), questions);
-  EXPECT_EQ(solved, questions - 2 * std::size(KEYS));
+  EXPECT_EQ(solved + refused, questions - 2 * std::size(KEYS));
 }
 
 TEST(PackData, WriterSortsKeysAndUsesTheStoredSeparators) {
