@@ -96,17 +96,17 @@ inline RunOutcome fixture_runner(std::string_view key, const RunMap& in) {
     return RunOutputs{{{"y", num(1.0)}, {"state", json_string(x < 5.0 ? "low" : "high")}}, 0.0};
   }
   if (key == "fig_window") {
-    if (x > 0.8) return RunInputError{"x is too large"};
+    if (!(x > 0.69 && x < 1.31)) return RunInputError{"x is out of its window"};
     return RunOutputs{{{"y", num(x * x)}}, 0.0};
   }
   if (key == "fig_costly") {
-    if (!spend(x > 3.0 ? 1e9 : 10.0)) return RunNoAnswer{};
+    if (!spend(x > 2.5 && x < 3.0 ? 1e9 : 10.0)) return RunNoAnswer{};
     return RunOutputs{{{"y", num(x * x)}}, 0.0};
   }
-  if (key == "fig_int") {
+  if (key == "fig_int" || key == "fig_int_flat") {
     const double n = number_in(in, "n");
     runner_log.push_back(n);
-    return RunOutputs{{{"y", num(n * n + 1.0)}}, 0.0};
+    return RunOutputs{{{"y", num(key == "fig_int" ? n * n + 1.0 : 1.0)}}, 0.0};
   }
   if (key == "fig_long") return RunOutputs{{{"y", num(x * x + 1.0)}}, 0.0};
   if (key == "fig_twelve") {
@@ -149,6 +149,7 @@ inline const Model& fixture_model() {
     InputSpec n = spec("n", "stage count", "integer");
     n.min = InputBound{0.0, "0"};
     m.procedures.push_back(procedure("fig_int", {n}, {y}, "y"));
+    m.procedures.push_back(procedure("fig_int_flat", {n}, {y}, "y"));
     m.procedures.push_back(procedure(
         "fig_long", {spec("x", "trial value")},
         {{"y", "voltage", "output voltage across the far end of the long line", std::nullopt}}, "y"));
@@ -171,11 +172,11 @@ inline const Model& fixture_model() {
 }
 
 // A budget started on the fake clock, and the first evaluation of the entered inputs.
-struct Run {
+struct FigureRun {
   FakeClock clock;
   FigureBudget budget;
   FigureContext context;
-  Run(const char* key, RequestInputs entered, std::optional<uint64_t> count = std::nullopt)
+  FigureRun(const char* key, RequestInputs entered, std::optional<uint64_t> count = std::nullopt)
       : budget(make_figure_budget(fixture_model(), key, std::nullopt, std::nullopt, count, clock.clock())) {
     std::optional<ComputeResult> first = budgeted_compute(budget, entered);
     std::optional<FigureContext> ctx = first ? figure_context(fixture_model(), key, *first, entered) : std::nullopt;
