@@ -242,6 +242,80 @@ std::vector<double> fractions_below(const SweepTarget& t) {
   return out;
 }
 
+// Targets by the kind of input: scalars first; then numbers in texts and vector entries; matrix
+// entries only when there is nothing else.
+struct TargetLists {
+  std::vector<SweepTarget> scalars;
+  std::vector<SweepTarget> in_lists_and_texts;
+  std::vector<SweepTarget> matrix_entries;
+};
+
+void number_targets(const FigureInput& fi, const InputValue& value, TargetLists& lists) {
+  std::optional<std::string> text = input_value_text(value);
+  std::optional<NumberText> nt = text ? split_number_text(*text) : std::nullopt;
+  if (!nt) return;
+  SweepTarget t = whole_target(fi, nt->value);
+  t.written_unit = nt->unit;
+  t.unit = nt->unit.empty() ? fi.unit : nt->unit;
+  lists.scalars.push_back(std::move(t));
+}
+
+void integer_targets(const FigureInput& fi, const InputValue& value, TargetLists& lists) {
+  std::optional<std::string> text = input_value_text(value);
+  std::optional<NumberText> nt = text ? split_number_text(*text) : std::nullopt;
+  if (!nt || !nt->unit.empty() || std::fabs(nt->value) > MAX_EXACT_INTEGER || !is_whole(nt->value)) return;
+  SweepTarget t = whole_target(fi, nt->value);
+  t.integer = true;
+  lists.scalars.push_back(std::move(t));
+}
+
+void text_input_targets(const FigureInput& fi, const InputValue& value, TargetLists& lists) {
+  std::optional<std::string> text = input_value_text(value);
+  if (text) text_targets(fi, *text, lists.in_lists_and_texts);
+}
+
+void vector_targets(const FigureInput& fi, const InputValue& value, TargetLists& lists) {
+  if (!fi.declared) return;
+  CoerceResult<CoercedValue> cv = coerce_input(*fi.declared, value);
+  if (!cv.ok() || cv.value().kind() != CoercedKind::Vector) return;
+  const std::vector<double>& values = cv.value().as_vector();
+  if (values.empty() || values.size() > MAX_VECTOR_ENTRIES) return;
+  for (size_t i = 0; i < values.size() && i < MAX_VECTOR_TARGETS; ++i) {
+    SweepTarget t = entry_target(fi, values, i);
+    t.label = fi.display_name() + ", entry " + std::to_string(i + 1);
+    lists.in_lists_and_texts.push_back(std::move(t));
+  }
+}
+
+void matrix_targets(const FigureInput& fi, const InputValue& value, TargetLists& lists) {
+  if (!fi.declared) return;
+  CoerceResult<CoercedValue> cv = coerce_input(*fi.declared, value);
+  if (!cv.ok() || cv.value().kind() != CoercedKind::Matrix) return;
+  const CoercedMatrix& m = cv.value().as_matrix();
+  if (m.empty() || m.size() * m[0].size() > MAX_MATRIX_ENTRIES) return;
+  std::vector<double> values;
+  for (const auto& row : m) values.insert(values.end(), row.begin(), row.end());
+  const size_t cols = m[0].size();
+  for (size_t k = 0; k < values.size() && k < MAX_MATRIX_TARGETS; ++k) {
+    SweepTarget t = entry_target(fi, values, k);
+    t.row_length = cols;
+    t.label = fi.display_name() + ", row " + std::to_string(k / cols + 1) + " column " + std::to_string(k % cols + 1);
+    lists.matrix_entries.push_back(std::move(t));
+  }
+}
+
+struct TargetMaker {
+  std::string_view type;
+  void (*make)(const FigureInput&, const InputValue&, TargetLists&);
+};
+
+// Inputs of any other type (choices, booleans, edges) give no target.
+constexpr TargetMaker TARGET_MAKERS[] = {{"number", number_targets},
+                                         {"integer", integer_targets},
+                                         {"text", text_input_targets},
+                                         {"vector", vector_targets},
+                                         {"matrix", matrix_targets}};
+
 }  // namespace
 
 RequestInputs with_swept_value(const RequestInputs& inputs, const SweepTarget& t, double v) {
@@ -266,62 +340,26 @@ RequestInputs with_swept_value(const RequestInputs& inputs, const SweepTarget& t
 }
 
 std::vector<SweepTarget> sweep_targets(const FigureContext& ctx) {
-  std::vector<SweepTarget> a, b, c;
+  TargetLists lists;
   for (const auto& [name, value] : ctx.entered) {
     const FigureInput* fi = find_figure_input(ctx.inputs, name);
     if (!fi) continue;
-    if (fi->type == "number" || fi->type == "integer") {
-      std::optional<std::string> text = input_value_text(value);
-      if (!text) continue;
-      std::optional<NumberText> nt = split_number_text(*text);
-      if (!nt) continue;
-      SweepTarget t = whole_target(*fi, nt->value);
-      if (fi->type == "number") {
-        t.written_unit = nt->unit;
-        t.unit = nt->unit.empty() ? fi->unit : nt->unit;
-      } else {
-        if (!nt->unit.empty() || std::fabs(nt->value) > MAX_EXACT_INTEGER || !is_whole(nt->value)) continue;
-        t.integer = true;
-      }
-      a.push_back(std::move(t));
-    } else if (fi->type == "text") {
-      std::optional<std::string> text = input_value_text(value);
-      if (text) text_targets(*fi, *text, b);
-    } else if (fi->type == "vector" && fi->declared) {
-      CoerceResult<CoercedValue> cv = coerce_input(*fi->declared, value);
-      if (!cv.ok() || cv.value().kind() != CoercedKind::Vector) continue;
-      const std::vector<double>& values = cv.value().as_vector();
-      if (values.empty() || values.size() > MAX_VECTOR_ENTRIES) continue;
-      for (size_t i = 0; i < values.size() && i < MAX_VECTOR_TARGETS; ++i) {
-        SweepTarget t = entry_target(*fi, values, i);
-        t.label = fi->display_name() + ", entry " + std::to_string(i + 1);
-        b.push_back(std::move(t));
-      }
-    } else if (fi->type == "matrix" && fi->declared) {
-      CoerceResult<CoercedValue> cv = coerce_input(*fi->declared, value);
-      if (!cv.ok() || cv.value().kind() != CoercedKind::Matrix) continue;
-      const CoercedMatrix& m = cv.value().as_matrix();
-      if (m.empty() || m.size() * m[0].size() > MAX_MATRIX_ENTRIES) continue;
-      std::vector<double> values;
-      for (const auto& row : m) values.insert(values.end(), row.begin(), row.end());
-      const size_t cols = m[0].size();
-      for (size_t k = 0; k < values.size() && k < MAX_MATRIX_TARGETS; ++k) {
-        SweepTarget t = entry_target(*fi, values, k);
-        t.row_length = cols;
-        t.label = fi->display_name() + ", row " + std::to_string(k / cols + 1) + " column " +
-                  std::to_string(k % cols + 1);
-        c.push_back(std::move(t));
+    for (const TargetMaker& m : TARGET_MAKERS) {
+      if (fi->type == m.type) {
+        m.make(*fi, value, lists);
+        break;
       }
     }
   }
-  std::vector<SweepTarget> targets = std::move(a);
+  std::vector<SweepTarget> targets = std::move(lists.scalars);
   if (targets.size() < MAX_TARGETS) {
     const size_t room = std::min(MAX_TEXT_TARGETS, MAX_TARGETS - targets.size());
-    for (size_t i = 0; i < b.size() && i < room; ++i) targets.push_back(std::move(b[i]));
+    for (size_t i = 0; i < lists.in_lists_and_texts.size() && i < room; ++i)
+      targets.push_back(std::move(lists.in_lists_and_texts[i]));
   }
   if (targets.size() > MAX_TARGETS) targets.resize(MAX_TARGETS);
   if (targets.empty()) {
-    targets = std::move(c);
+    targets = std::move(lists.matrix_entries);
     if (targets.size() > MAX_MATRIX_TARGETS) targets.resize(MAX_MATRIX_TARGETS);
   }
   const std::vector<std::string> nodes = network_nodes(ctx);
