@@ -452,9 +452,30 @@ class Validator {
     return out;
   }
 
+  // Unit spellings that state the same quantity, the stored one first: a temperature
+  // difference per watt reads the same in kelvin and in degrees Celsius.
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 1> SAME_UNITS = {{{"K/W", "degC/W"}}};
+
+  // A stored text that a question states in other words: a choice written with a blank for
+  // its hyphen ("half wave"), or a number in another spelling of the same unit.
+  static bool reads_as(const std::string& stored, const std::string& stated, bool choice) {
+    if (choice) {
+      std::string hyphenated = stated;
+      std::replace(hyphenated.begin(), hyphenated.end(), ' ', '-');
+      return hyphenated == stored;
+    }
+    const size_t a = stored.find(' ');
+    const size_t b = stated.find(' ');
+    if (a == std::string::npos || b == std::string::npos || stored.compare(0, a, stated, 0, b) != 0) return false;
+    const std::string_view stored_unit = std::string_view(stored).substr(a + 1);
+    const std::string_view stated_unit = std::string_view(stated).substr(b + 1);
+    return std::any_of(SAME_UNITS.begin(), SAME_UNITS.end(),
+                       [&](const auto& same) { return same.first == stored_unit && same.second == stated_unit; });
+  }
+
   // The value that a form stores for an input agrees with the text its question states.
-  bool agrees(const JsonValue& stored, const std::string& stated) {
-    if (stored.is_string()) return stored.as_string() == stated;
+  bool agrees(const JsonValue& stored, const std::string& stated, bool choice) {
+    if (stored.is_string()) return stored.as_string() == stated || reads_as(stored.as_string(), stated, choice);
     if (stored.is_number()) {
       std::optional<double> a = stored.if_f64();
       std::optional<double> b = parse_standard_decimal(stated);
@@ -473,11 +494,13 @@ class Validator {
     bool ok = inputs.members().size() == st.values.size();
     for (const auto& [sym, text] : st.values) {
       const JsonValue* stored = inputs.find(sym);
-      if (std::find(d.symbols.begin(), d.symbols.end(), sym) == d.symbols.end()) {
+      auto declared = std::find(d.symbols.begin(), d.symbols.end(), sym);
+      if (declared == d.symbols.end()) {
         fail(where, "states " + sym + ", which is no input");
         return false;
       }
-      if (!stored || !agrees(*stored, text)) ok = false;
+      const bool choice = d.types[static_cast<size_t>(declared - d.symbols.begin())] == "choice";
+      if (!stored || !agrees(*stored, text, choice)) ok = false;
     }
     if (!ok) fail(where, "\"inputs\" must hold exactly the values that \"q\" states");
     return ok;
@@ -542,30 +565,49 @@ class Validator {
     for (size_t i = 0; i < d.symbols.size(); ++i) {
       if (d.required[i] && !f.find("inputs")->find(d.symbols[i])) fail(where, "the required input " + d.symbols[i] + " is not stated");
     }
-    // One check per stated value (per element of a stated list), in declared input order.
+    // One check per stated value (per element of a stated list), in declared input order; a
+    // stated choice may go without one.
     struct Expected {
       size_t position;  // in the question
       std::optional<size_t> element;
+      bool optional;
     };
     std::vector<Expected> expected;
-    for (const std::string& sym : d.symbols) {
+    size_t required_checks = 0;
+    for (size_t i = 0; i < d.symbols.size(); ++i) {
       for (size_t k = 0; k < st->values.size(); ++k) {
-        if (st->values[k].first != sym) continue;
+        if (st->values[k].first != d.symbols[i]) continue;
         if (std::optional<std::vector<std::string>> elems = list_elements(st->values[k].second)) {
-          for (size_t e = 0; e < elems->size(); ++e) expected.push_back({k, e});
+          for (size_t e = 0; e < elems->size(); ++e) expected.push_back({k, e, false});
+          required_checks += elems->size();
         } else {
-          expected.push_back({k, std::nullopt});
+          const bool choice = d.types[i] == "choice";
+          expected.push_back({k, std::nullopt, choice});
+          required_checks += !choice;
         }
       }
     }
     if (!expect(where, f.find("checks"), JsonType::Array, "checks")) return;
     const JsonArray& checks = f.find("checks")->items();
-    if (checks.size() != expected.size()) {
+    if (checks.size() < required_checks || checks.size() > expected.size()) {
       fail(where, "needs " + std::to_string(expected.size()) + " checks, one per stated value, has " +
                       std::to_string(checks.size()));
       return;
     }
+    // Each check is matched to the next stated value, passing over a choice that it leaves as
+    // it is while enough values remain for the checks still to come.
+    size_t next = 0;
+    auto changes = [](const std::optional<Stated>& a, const Stated& b, size_t k) {
+      return a && k < a->values.size() && a->values[k].second != b.values[k].second;
+    };
     for (size_t c = 0; c < checks.size(); ++c) {
+      const JsonValue* cq_value = checks[c].is_object() ? checks[c].find("q") : nullptr;
+      std::optional<Stated> changed =
+          cq_value && cq_value->is_string() ? read_question(cq_value->as_string()) : std::nullopt;
+      while (next < expected.size() && expected[next].optional && expected.size() - next > checks.size() - c &&
+             !changes(changed, *st, expected[next].position))
+        ++next;
+      const Expected& wanted = expected[next++];
       const std::string w = where + " check " + std::to_string(c);
       if (!check_keys(w, checks[c], {"inputs", "q"})) continue;
       const std::string* cq = text_field(w, checks[c], "q");
@@ -576,7 +618,7 @@ class Validator {
         continue;
       }
       if (!check_stated(w, *checks[c].find("inputs"), *cst, d)) continue;
-      check_one_change(w, *st, *cst, expected[c].position, expected[c].element, d);
+      check_one_change(w, *st, *cst, wanted.position, wanted.element, d);
     }
   }
 
@@ -624,11 +666,16 @@ class Validator {
       fail(where, "must keep the unit of " + sym);
       return;
     }
-    // The changed value must stand out: no other value of the question states the same number.
+    // The changed value must stand out: no other value of the question writes the same number
+    // in the same unit or without one ("10 V" stands out beside "10 mA", not beside "10").
     for (size_t k = 0; k < form.values.size(); ++k) {
       if (k == position) continue;
-      std::optional<double> other = leading_number(form.values[k].second);
-      if (new_number && other && *other == *new_number) {
+      const std::string& other = form.values[k].second;
+      const size_t a = after.find(' ');
+      const size_t o = other.find(' ');
+      const bool both_units = a != std::string::npos && o != std::string::npos;
+      if (new_number && other.substr(0, o) == after.substr(0, a) &&
+          (!both_units || other.substr(o) == after.substr(a))) {
         fail(where, "the new value of " + sym + " equals the value of " + form.values[k].first);
         return;
       }
