@@ -67,12 +67,20 @@ TEST(PackData, EmbeddedPackHoldsTheShippedContent) {
   for (const JsonMember& k : at(pack, "kinds").members()) differences += k.value.find("difference")->as_bool();
   EXPECT_EQ(differences, 1u);
   EXPECT_TRUE(at(at(at(pack, "kinds"), "temperature_difference"), "difference").as_bool());
-  // Procedures keep source order: the oscillators, then timing.
+  // Procedures keep source order: the oscillators, timing, diodes, power supplies.
   static constexpr const char* KEYS[] = {
       "elx_555_astable", "elx_555_monostable", "elx_colpitts_oscillator", "elx_hartley_oscillator",
       "elx_crystal_oscillator", "elx_wien_bridge_oscillator", "elx_rc_phase_shift_oscillator",
       "elx_opamp_relaxation_oscillator", "elx_pll_loop_dynamics", "elx_setup_hold_timing", "elx_metastability_mtbf",
-      "elx_rc_delay_rise_time", "elx_elmore_delay", "elx_cmos_dynamic_power"};
+      "elx_rc_delay_rise_time", "elx_elmore_delay", "elx_cmos_dynamic_power",
+      "elx_shockley_diode_current", "elx_diode_voltage", "elx_diode_operating_point", "elx_led_series_resistor",
+      "elx_zener_regulator", "elx_zener_series_resistor_design", "elx_capacitor_filter_ripple",
+      "elx_rectifier_averages", "elx_adjustable_regulator_output", "elx_linear_regulator_efficiency",
+      "elx_series_pass_regulator", "elx_heat_sink_required", "elx_heat_sink_temperatures"};
+  // Beyond the four of every capability: a Zener circuit out of breakdown (INVALID_INPUT), and
+  // the rectifier's "half wave" and the heat sink's degC/W spellings (SOLVED).
+  constexpr size_t EXTRA_SOLVED = 2;
+  constexpr size_t EXTRA_OTHER = 1;
   const JsonArray& procedures = at(pack, "procedures").items();
   ASSERT_EQ(procedures.size(), std::size(KEYS));
   for (size_t i = 0; i < procedures.size(); ++i) {
@@ -83,8 +91,8 @@ TEST(PackData, EmbeddedPackHoldsTheShippedContent) {
   // Two SOLVED forms, one missing an input and one with an extra value, per capability.
   size_t solved = 0;
   for (const JsonValue& f : at(pack, "forms").items()) solved += f.find("outcome")->as_string() == "SOLVED";
-  EXPECT_EQ(at(pack, "forms").items().size(), 4 * std::size(KEYS));
-  EXPECT_EQ(solved, 2 * std::size(KEYS));
+  EXPECT_EQ(at(pack, "forms").items().size(), 4 * std::size(KEYS) + EXTRA_SOLVED + EXTRA_OTHER);
+  EXPECT_EQ(solved, 2 * std::size(KEYS) + EXTRA_SOLVED);
 }
 
 TEST(PackData, WriterSortsKeysAndUsesTheStoredSeparators) {
@@ -159,8 +167,12 @@ TEST(PackData, ValidatorNamesEachFault) {
        "\"inputs\" must hold exactly the values that \"q\" states"},
       {"stated number read as another", [](JsonValue& p) { at(at(form(p, 0), "inputs"), "k") = json_number("2.5"); },
        "\"inputs\" must hold exactly the values that \"q\" states"},
-      {"check missing", [](JsonValue& p) { at(form(p, 0), "checks").items().pop_back(); },
-       "needs 5 checks, one per stated value, has 4"},
+      {"checks missing",
+       [](JsonValue& p) {
+         at(form(p, 0), "checks").items().pop_back();
+         at(form(p, 0), "checks").items().pop_back();
+       },
+       "needs 5 checks, one per stated value, has 3"},
       {"check changes two values",
        [](JsonValue& p) {
          restate(check(p, 0, 0), "Demo: R = 101 ohm, k = 3, v = [1, 2], mode = fast", "k", json_number("3.0"));
@@ -195,6 +207,15 @@ TEST(PackData, ValidatorNamesEachFault) {
     std::string errors = joined(validate_pack(pack));
     EXPECT_NE(errors.find(fault.expected), std::string::npos) << fault.what << ":\n" << errors;
   }
+}
+
+// A form may leave its stated choice as it is in every check: the question keeps its circuit
+// while the numbers vary.
+TEST(PackData, StatedChoiceNeedsNoCheck) {
+  JsonValue pack = parse(read_text(FIXTURE_DIR / "demo.json"));
+  at(form(pack, 0), "checks").items().pop_back();
+  at(form(pack, 1), "checks").items().pop_back();
+  EXPECT_TRUE(validate_pack(pack).empty()) << joined(validate_pack(pack));
 }
 
 // The faults that only the source files show: they are gone once the JSON is read.

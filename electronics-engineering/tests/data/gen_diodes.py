@@ -109,7 +109,7 @@ def operating_point_cost(VS, R, Is, n, T):
     return 5 + 2 + 1 + 3 + 1 + 8 * passes + closing + 5 + rounding
 
 
-def elx_led_series_resistor(Vs, Vf, If, n):
+def elx_led_series_resistor(Vs, Vf, If, n=1):
     require_positive("Vs, Vf and If", (Vs, Vf, If))
     require(isinstance(n, int) and 1 <= n, "the number of LEDs in series must be a whole number of at least 1")
     require(n * Vf < Vs, "the supply must exceed the total forward voltage")
