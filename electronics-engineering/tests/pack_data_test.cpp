@@ -67,20 +67,27 @@ TEST(PackData, EmbeddedPackHoldsTheShippedContent) {
   for (const JsonMember& k : at(pack, "kinds").members()) differences += k.value.find("difference")->as_bool();
   EXPECT_EQ(differences, 1u);
   EXPECT_TRUE(at(at(at(pack, "kinds"), "temperature_difference"), "difference").as_bool());
-  // Procedures keep source order: the oscillators, timing, diodes, power supplies.
+  // Procedures keep source order: the oscillators, timing, op-amp dynamics, CMOS, the BJT
+  // amplifiers, BJT bias, the op-amp amplifiers, diodes, then power supplies.
   static constexpr const char* KEYS[] = {
       "elx_555_astable", "elx_555_monostable", "elx_colpitts_oscillator", "elx_hartley_oscillator",
       "elx_crystal_oscillator", "elx_wien_bridge_oscillator", "elx_rc_phase_shift_oscillator",
       "elx_opamp_relaxation_oscillator", "elx_pll_loop_dynamics", "elx_setup_hold_timing", "elx_metastability_mtbf",
-      "elx_rc_delay_rise_time", "elx_elmore_delay", "elx_cmos_dynamic_power",
+      "elx_rc_delay_rise_time", "elx_elmore_delay", "elx_cmos_dynamic_power", "elx_opamp_integrator",
+      "elx_opamp_differentiator", "elx_schmitt_trigger", "elx_closed_loop_bandwidth", "elx_slew_rate_limit",
+      "elx_two_pole_phase_margin", "elx_cmos_switching_threshold", "elx_cmos_propagation_delay",
+      "elx_current_mirror", "elx_wilson_current_mirror", "elx_transition_frequency", "elx_miller_high_cutoff",
+      "elx_low_frequency_cutoff", "elx_differential_pair", "elx_common_emitter_amplifier",
+      "elx_common_collector_amplifier", "elx_common_base_amplifier",
+      "elx_bjt_fixed_bias", "elx_bjt_emitter_bias", "elx_bjt_voltage_divider_bias",
+      "elx_bjt_collector_feedback_bias", "elx_bjt_small_signal_parameters", "elx_bjt_current_relations",
+      "elx_bjt_cascode", "elx_inverting_amplifier", "elx_noninverting_amplifier", "elx_summing_amplifier",
+      "elx_difference_amplifier", "elx_instrumentation_amplifier", "elx_inverting_amplifier_finite_gain",
+      "elx_negative_feedback", "elx_opamp_dc_offset",
       "elx_shockley_diode_current", "elx_diode_voltage", "elx_diode_operating_point", "elx_led_series_resistor",
       "elx_zener_regulator", "elx_zener_series_resistor_design", "elx_capacitor_filter_ripple",
       "elx_rectifier_averages", "elx_adjustable_regulator_output", "elx_linear_regulator_efficiency",
       "elx_series_pass_regulator", "elx_heat_sink_required", "elx_heat_sink_temperatures"};
-  // Beyond the four of every capability: a Zener circuit out of breakdown (INVALID_INPUT), and
-  // the rectifier's "half wave" and the heat sink's degC/W spellings (SOLVED).
-  constexpr size_t EXTRA_SOLVED = 2;
-  constexpr size_t EXTRA_OTHER = 1;
   const JsonArray& procedures = at(pack, "procedures").items();
   ASSERT_EQ(procedures.size(), std::size(KEYS));
   for (size_t i = 0; i < procedures.size(); ++i) {
@@ -88,11 +95,18 @@ TEST(PackData, EmbeddedPackHoldsTheShippedContent) {
     EXPECT_EQ(procedures[i].members().size(), 15u) << KEYS[i];
     EXPECT_TRUE(procedures[i].find("native")->as_bool()) << KEYS[i];
   }
-  // Two SOLVED forms, one missing an input and one with an extra value, per capability.
+  // One form per question: the SOLVED ones, per capability one missing an input and one with an
+  // extra value, and the questions a capability refuses (INVALID_INPUT).
+  size_t questions = 0;
+  for (const JsonValue& p : procedures) questions += p.find("questions")->items().size();
   size_t solved = 0;
-  for (const JsonValue& f : at(pack, "forms").items()) solved += f.find("outcome")->as_string() == "SOLVED";
-  EXPECT_EQ(at(pack, "forms").items().size(), 4 * std::size(KEYS) + EXTRA_SOLVED + EXTRA_OTHER);
-  EXPECT_EQ(solved, 2 * std::size(KEYS) + EXTRA_SOLVED);
+  size_t refused = 0;
+  for (const JsonValue& f : at(pack, "forms").items()) {
+    solved += f.find("outcome")->as_string() == "SOLVED";
+    refused += f.find("outcome")->as_string() == "INVALID_INPUT";
+  }
+  EXPECT_EQ(at(pack, "forms").items().size(), questions);
+  EXPECT_EQ(solved + refused, questions - 2 * std::size(KEYS));
 }
 
 TEST(PackData, WriterSortsKeysAndUsesTheStoredSeparators) {
@@ -181,9 +195,6 @@ TEST(PackData, ValidatorNamesEachFault) {
       {"check changes nothing",
        [](JsonValue& p) { restate(check(p, 0, 1), "Demo: R = 100 ohm, k = 2.0, v = [1, 2], mode = fast", "k", json_number("2.0")); },
        "check 1: must change the value of k"},
-      {"check takes another value's number",
-       [](JsonValue& p) { restate(check(p, 0, 0), "Demo: R = 2 ohm, k = 2, v = [1, 2], mode = fast", "R", json_string("2 ohm")); },
-       "check 0: the new value of R equals the value of k"},
       {"check changes the unit",
        [](JsonValue& p) { restate(check(p, 0, 0), "Demo: R = 101 kohm, k = 2, v = [1, 2], mode = fast", "R", json_string("101 kohm")); },
        "check 0: must keep the unit of R"},
@@ -209,13 +220,16 @@ TEST(PackData, ValidatorNamesEachFault) {
   }
 }
 
-// A form may leave its stated choice as it is in every check: the question keeps its circuit
-// while the numbers vary.
-TEST(PackData, StatedChoiceNeedsNoCheck) {
-  JsonValue pack = parse(read_text(FIXTURE_DIR / "demo.json"));
-  at(form(pack, 0), "checks").items().pop_back();
-  at(form(pack, 1), "checks").items().pop_back();
-  EXPECT_TRUE(validate_pack(pack).empty()) << joined(validate_pack(pack));
+// A form may leave its choice values unchecked, and a changed value may state the same number as
+// another value of the question: "Vin = -2 V" beside "V0 = -2 V" is still one value changed.
+TEST(PackData, ValidatorAcceptsUncheckedChoicesAndRepeatedNumbers) {
+  const JsonValue fixture = parse(read_text(FIXTURE_DIR / "demo.json"));
+  JsonValue unchecked_choice = fixture;
+  at(form(unchecked_choice, 0), "checks").items().pop_back();
+  EXPECT_EQ(joined(validate_pack(unchecked_choice)), "");
+  JsonValue repeated = fixture;
+  restate(check(repeated, 0, 0), "Demo: R = 2 ohm, k = 2, v = [1, 2], mode = fast", "R", json_string("2 ohm"));
+  EXPECT_EQ(joined(validate_pack(repeated)), "");
 }
 
 // The faults that only the source files show: they are gone once the JSON is read.

@@ -565,49 +565,35 @@ class Validator {
     for (size_t i = 0; i < d.symbols.size(); ++i) {
       if (d.required[i] && !f.find("inputs")->find(d.symbols[i])) fail(where, "the required input " + d.symbols[i] + " is not stated");
     }
-    // One check per stated value (per element of a stated list), in declared input order; a
-    // stated choice may go without one.
+    // One check per stated value (per element of a stated list), in declared input order. A
+    // form may leave its choices unchecked: then every other value has its check.
     struct Expected {
       size_t position;  // in the question
       std::optional<size_t> element;
-      bool optional;
     };
     std::vector<Expected> expected;
-    size_t required_checks = 0;
+    std::vector<Expected> without_choices;
     for (size_t i = 0; i < d.symbols.size(); ++i) {
       for (size_t k = 0; k < st->values.size(); ++k) {
         if (st->values[k].first != d.symbols[i]) continue;
+        const size_t first = expected.size();
         if (std::optional<std::vector<std::string>> elems = list_elements(st->values[k].second)) {
-          for (size_t e = 0; e < elems->size(); ++e) expected.push_back({k, e, false});
-          required_checks += elems->size();
+          for (size_t e = 0; e < elems->size(); ++e) expected.push_back({k, e});
         } else {
-          const bool choice = d.types[i] == "choice";
-          expected.push_back({k, std::nullopt, choice});
-          required_checks += !choice;
+          expected.push_back({k, std::nullopt});
         }
+        if (d.types[i] != "choice") without_choices.insert(without_choices.end(), expected.begin() + first, expected.end());
       }
     }
     if (!expect(where, f.find("checks"), JsonType::Array, "checks")) return;
     const JsonArray& checks = f.find("checks")->items();
-    if (checks.size() < required_checks || checks.size() > expected.size()) {
+    if (checks.size() != expected.size() && checks.size() == without_choices.size()) expected = without_choices;
+    if (checks.size() != expected.size()) {
       fail(where, "needs " + std::to_string(expected.size()) + " checks, one per stated value, has " +
                       std::to_string(checks.size()));
       return;
     }
-    // Each check is matched to the next stated value, passing over a choice that it leaves as
-    // it is while enough values remain for the checks still to come.
-    size_t next = 0;
-    auto changes = [](const std::optional<Stated>& a, const Stated& b, size_t k) {
-      return a && k < a->values.size() && a->values[k].second != b.values[k].second;
-    };
     for (size_t c = 0; c < checks.size(); ++c) {
-      const JsonValue* cq_value = checks[c].is_object() ? checks[c].find("q") : nullptr;
-      std::optional<Stated> changed =
-          cq_value && cq_value->is_string() ? read_question(cq_value->as_string()) : std::nullopt;
-      while (next < expected.size() && expected[next].optional && expected.size() - next > checks.size() - c &&
-             !changes(changed, *st, expected[next].position))
-        ++next;
-      const Expected& wanted = expected[next++];
       const std::string w = where + " check " + std::to_string(c);
       if (!check_keys(w, checks[c], {"inputs", "q"})) continue;
       const std::string* cq = text_field(w, checks[c], "q");
@@ -618,7 +604,7 @@ class Validator {
         continue;
       }
       if (!check_stated(w, *checks[c].find("inputs"), *cst, d)) continue;
-      check_one_change(w, *st, *cst, wanted.position, wanted.element, d);
+      check_one_change(w, *st, *cst, expected[c].position, expected[c].element, d);
     }
   }
 
@@ -665,20 +651,6 @@ class Validator {
                           after.substr(after.find(' ') == std::string::npos ? after.size() : after.find(' '))) {
       fail(where, "must keep the unit of " + sym);
       return;
-    }
-    // The changed value must stand out: no other value of the question writes the same number
-    // in the same unit or without one ("10 V" stands out beside "10 mA", not beside "10").
-    for (size_t k = 0; k < form.values.size(); ++k) {
-      if (k == position) continue;
-      const std::string& other = form.values[k].second;
-      const size_t a = after.find(' ');
-      const size_t o = other.find(' ');
-      const bool both_units = a != std::string::npos && o != std::string::npos;
-      if (new_number && other.substr(0, o) == after.substr(0, a) &&
-          (!both_units || other.substr(o) == after.substr(a))) {
-        fail(where, "the new value of " + sym + " equals the value of " + form.values[k].first);
-        return;
-      }
     }
     size_t i = static_cast<size_t>(std::find(d.symbols.begin(), d.symbols.end(), sym) - d.symbols.begin());
     if (d.types[i] == "choice" &&
