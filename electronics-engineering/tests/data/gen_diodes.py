@@ -241,6 +241,7 @@ CASES = [
     (elx_led_series_resistor, 5.0, 2.0, 0.02, True),
     (elx_led_series_resistor, 5.0, 2.0, 0.0, 0),
     (elx_led_series_resistor, 5.0, -2.0, 0.02, 1),
+    (elx_led_series_resistor, 1e300, 2.0, 1e-300, 1),
     # Zener regulator: both worked forms, rz = 0 given, the breakdown boundary (form 5 and
     # an exact tie), a large rz, the check order, an overflowing conductance.
     (elx_zener_regulator, 20.0, 220.0, 10.0, 1000.0, 0.0),

@@ -101,6 +101,7 @@ CASES = [
     (elx_series_pass_regulator, 15.0, 10.0, 1000.0, 100.0, 100.0, 0.0),
     (elx_series_pass_regulator, 15.0, 10.0, 1000.0, 100.0, True, 0.7),
     (elx_series_pass_regulator, 3.0, 2.0, 2.0, 1.0, 1.0, 1.0),
+    (elx_series_pass_regulator, 15.0, 10.0, 1e-310, 100.0, 100.0, 0.7),
     # Required heat sink: both worked forms, Tj_max at Ta, an exact zero result, 0 K, a zero
     # resistance, an overflowing quotient.
     (elx_heat_sink_required, 20.0, 313.15, 423.15, 1.0, 0.5),

@@ -30,6 +30,7 @@ CHANGED = [
     changed("elx_series_pass_regulator", Vin="9 V", VBE="20 V"),
     changed("elx_series_pass_regulator", VBE="0 V"),
     changed("elx_series_pass_regulator", Vin="3 V", Vz="2 V", Rs="2 ohm", RL="1 ohm", beta=1, VBE="1 V"),
+    changed("elx_series_pass_regulator", Rs="1e-310 ohm"),
     changed("elx_heat_sink_required", Ta="313.15 K", Tj_max="423.15 K"),
     changed("elx_heat_sink_required", Tj_max="40 degC"),
     changed("elx_heat_sink_required", P="10 W", Ta="300 K", Tj_max="330 K", theta_jc="2 K/W", theta_cs="1 K/W"),
