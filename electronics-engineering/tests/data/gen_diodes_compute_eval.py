@@ -31,11 +31,11 @@ BASES = ("ohm", "F", "Hz", "V", "W", "A")
 WHOLE_UNITS = {"K": (1.0, 0.0), "degC": (1.0, 273.15), "K/W": (1.0, 0.0)}
 
 
-def si_value(text, spec):
+def si_value(text, declared):
     """A stated input as the engine reads it for its declared type."""
-    if spec["type"] == "choice":
+    if declared["type"] == "choice":
         return text.strip()
-    if spec["type"] == "integer":
+    if declared["type"] == "integer":
         return int(text)
     if not isinstance(text, str):
         return float(text)
@@ -58,27 +58,27 @@ def load_pack(source):
     return {p["key"]: p for p in pack["procedures"]}, pack["forms"]
 
 
-def refused_choice(spec, text):
+def refused_choice(declared, text):
     """The engine takes only a declared choice, in any letter case, and refuses the rest."""
-    if spec["type"] != "choice" or text.strip().lower() in [c.lower() for c in spec["choices"]]:
+    if declared["type"] != "choice" or text.strip().lower() in [c.lower() for c in declared["choices"]]:
         return None
-    return "%s: one of %s; got %r." % (spec["symbol"], ", ".join(spec["choices"]), text)
+    return "%s: one of %s; got %r." % (declared["symbol"], ", ".join(declared["choices"]), text)
 
 
-def refused_count(spec, count):
+def refused_count(declared, count):
     """A declared integer outside its bounds is refused before the body runs."""
-    if spec["type"] != "integer":
+    if declared["type"] != "integer":
         return None
-    if "min" in spec and count < spec["min"]:
-        return "%s: must be at least %d, got %d." % (spec["symbol"], spec["min"], count)
-    if "max" in spec and count > spec["max"]:
-        return "%s: must be at most %d, got %d." % (spec["symbol"], spec["max"], count)
+    if "min" in declared and count < declared["min"]:
+        return "%s: must be at least %d, got %d." % (declared["symbol"], declared["min"], count)
+    if "max" in declared and count > declared["max"]:
+        return "%s: must be at most %d, got %d." % (declared["symbol"], declared["max"], count)
     return None
 
 
-def as_declared_choice(spec, text):
+def as_declared_choice(declared, text):
     """The engine passes the first declared choice that the text matches, as the pack writes it."""
-    for choice in spec["choices"]:
+    for choice in declared["choices"]:
         if text.strip().lower() == choice.lower():
             return choice
     return text
@@ -86,18 +86,18 @@ def as_declared_choice(spec, text):
 
 def expectation(procedure, inputs, bodies):
     args = []
-    for spec in procedure["inputs"]:
-        if spec["symbol"] not in inputs:
+    for declared in procedure["inputs"]:
+        if declared["symbol"] not in inputs:
             continue  # an optional input: the reference body's default applies
-        text = inputs[spec["symbol"]]
-        message = refused_choice(spec, text)
+        text = inputs[declared["symbol"]]
+        message = refused_choice(declared, text)
         if message:
             return {"outcome": "INVALID_INPUT", "message": message}
-        value = si_value(text, spec)
-        message = refused_count(spec, value)
+        value = si_value(text, declared)
+        message = refused_count(declared, value)
         if message:
             return {"outcome": "INVALID_INPUT", "message": message}
-        args.append(as_declared_choice(spec, value) if spec["type"] == "choice" else value)
+        args.append(as_declared_choice(declared, value) if declared["type"] == "choice" else value)
     name = procedure["name"]
     try:
         outputs = bodies[procedure["key"]](*args)
