@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "lib/json.h"
@@ -67,14 +68,20 @@ TEST(PackData, EmbeddedPackHoldsTheShippedContent) {
   for (const JsonMember& k : at(pack, "kinds").members()) differences += k.value.find("difference")->as_bool();
   EXPECT_EQ(differences, 1u);
   EXPECT_TRUE(at(at(at(pack, "kinds"), "temperature_difference"), "difference").as_bool());
-  // Procedures keep source order: the oscillators, timing, op-amp dynamics, then CMOS.
+  // Procedures keep source order: the oscillators, timing, op-amp dynamics, CMOS,
+  // semiconductors, then MOSFET.
   static constexpr const char* KEYS[] = {
       "elx_555_astable", "elx_555_monostable", "elx_colpitts_oscillator", "elx_hartley_oscillator",
       "elx_crystal_oscillator", "elx_wien_bridge_oscillator", "elx_rc_phase_shift_oscillator",
       "elx_opamp_relaxation_oscillator", "elx_pll_loop_dynamics", "elx_setup_hold_timing", "elx_metastability_mtbf",
       "elx_rc_delay_rise_time", "elx_elmore_delay", "elx_cmos_dynamic_power", "elx_opamp_integrator",
       "elx_opamp_differentiator", "elx_schmitt_trigger", "elx_closed_loop_bandwidth", "elx_slew_rate_limit",
-      "elx_two_pole_phase_margin", "elx_cmos_switching_threshold", "elx_cmos_propagation_delay"};
+      "elx_two_pole_phase_margin", "elx_cmos_switching_threshold", "elx_cmos_propagation_delay",
+      "elx_thermal_voltage", "elx_einstein_diffusion", "elx_intrinsic_carrier_concentration",
+      "elx_semiconductor_conductivity", "elx_drift_current", "elx_doped_carrier_concentrations",
+      "elx_builtin_potential", "elx_depletion_width", "elx_junction_capacitance", "elx_mosfet_drain_current",
+      "elx_mosfet_gm_ro", "elx_mosfet_body_effect", "elx_mosfet_divider_bias", "elx_common_source_amplifier",
+      "elx_source_follower"};
   const JsonArray& procedures = at(pack, "procedures").items();
   ASSERT_EQ(procedures.size(), std::size(KEYS));
   for (size_t i = 0; i < procedures.size(); ++i) {
@@ -83,9 +90,14 @@ TEST(PackData, EmbeddedPackHoldsTheShippedContent) {
     EXPECT_TRUE(procedures[i].find("native")->as_bool()) << KEYS[i];
   }
   // One form per question: the SOLVED ones, and per capability one missing an input and one
-  // with an extra value.
+  // with an extra value. A capability may list a question twice (the body effect repeats its
+  // first); it still has one form.
   size_t questions = 0;
-  for (const JsonValue& p : procedures) questions += p.find("questions")->items().size();
+  for (const JsonValue& p : procedures) {
+    std::set<std::string> distinct;
+    for (const JsonValue& q : p.find("questions")->items()) distinct.insert(q.as_string());
+    questions += distinct.size();
+  }
   size_t solved = 0;
   for (const JsonValue& f : at(pack, "forms").items()) solved += f.find("outcome")->as_string() == "SOLVED";
   EXPECT_EQ(at(pack, "forms").items().size(), questions);
@@ -213,6 +225,38 @@ TEST(PackData, ValidatorAcceptsUncheckedChoicesAndRepeatedNumbers) {
   JsonValue repeated = fixture;
   restate(check(repeated, 0, 0), "Demo: R = 2 ohm, k = 2, v = [1, 2], mode = fast", "R", json_string("2 ohm"));
   EXPECT_EQ(joined(validate_pack(repeated)), "");
+}
+
+// A check that restates its form word for word changes nothing and is not counted among the
+// one-value checks (a changed value that, corrected, equals the form's); a number input stated
+// with a unit word stores the number alone.
+TEST(PackData, ValidatorAcceptsARestatedCheckAndANumberWithAUnitWord) {
+  const JsonValue fixture = parse(read_text(FIXTURE_DIR / "demo.json"));
+  JsonValue restated = fixture;
+  JsonArray& checks = at(form(restated, 1), "checks").items();
+  checks.insert(checks.begin() + 2, json_object({{"inputs", at(form(restated, 1), "inputs")},
+                                                  {"q", at(form(restated, 1), "q")}}));
+  EXPECT_EQ(joined(validate_pack(restated)), "");
+  // Restated with another value, it is a check that changes the value of nothing it states.
+  restate(item(at(form(restated, 1), "checks"), 2), "Demo: R = 47 ohm, k = 3, v = [5], mode = slow", "k",
+          json_number("4.0"));
+  EXPECT_NE(joined(validate_pack(restated)).find("\"inputs\" must hold exactly the values that \"q\" states"),
+            std::string::npos);
+
+  JsonValue worded = fixture;
+  const std::string q = "Demo: R = 47 ohm, k = 3 V^0.5, v = [5], mode = slow";
+  at(form(worded, 1), "q") = json_string(q);
+  item(at(procedure(worded), "questions"), 1) = json_string(q);
+  item(at(procedure(worded), "templates"), 1) = json_string(q);
+  for (JsonValue& c : at(form(worded, 1), "checks").items()) {
+    std::string cq = at(c, "q").as_string();
+    cq.replace(cq.find(", v"), 0, " V^0.5");
+    at(c, "q") = json_string(cq);
+  }
+  EXPECT_EQ(joined(validate_pack(worded)), "");
+  at(at(form(worded, 1), "inputs"), "k") = json_number("3.5");
+  EXPECT_NE(joined(validate_pack(worded)).find("\"inputs\" must hold exactly the values that \"q\" states"),
+            std::string::npos);
 }
 
 // The faults that only the source files show: they are gone once the JSON is read.

@@ -452,12 +452,13 @@ class Validator {
     return out;
   }
 
-  // The value that a form stores for an input agrees with the text its question states.
+  // The value that a form stores for an input agrees with the text its question states. A
+  // stored number is the number the text begins with: "gamma = 0.4 V^0.5" stores 0.4.
   bool agrees(const JsonValue& stored, const std::string& stated) {
     if (stored.is_string()) return stored.as_string() == stated;
     if (stored.is_number()) {
       std::optional<double> a = stored.if_f64();
-      std::optional<double> b = parse_standard_decimal(stated);
+      std::optional<double> b = leading_number(stated);
       return a && b && *a == *b;
     }
     return false;
@@ -564,13 +565,25 @@ class Validator {
     }
     if (!expect(where, f.find("checks"), JsonType::Array, "checks")) return;
     const JsonArray& checks = f.find("checks")->items();
-    if (checks.size() != expected.size() && checks.size() == without_choices.size()) expected = without_choices;
-    if (checks.size() != expected.size()) {
+    // A check may restate its form word for word: it changes no value and is not counted.
+    std::vector<size_t> changing;
+    for (size_t c = 0; c < checks.size(); ++c) {
+      const JsonValue* cq = checks[c].is_object() ? checks[c].find("q") : nullptr;
+      if (!cq || !cq->is_string() || cq->as_string() != *q) {
+        changing.push_back(c);
+        continue;
+      }
+      const std::string w = where + " check " + std::to_string(c);
+      if (check_keys(w, checks[c], {"inputs", "q"})) check_stated(w, *checks[c].find("inputs"), *st, d);
+    }
+    if (changing.size() != expected.size() && changing.size() == without_choices.size()) expected = without_choices;
+    if (changing.size() != expected.size()) {
       fail(where, "needs " + std::to_string(expected.size()) + " checks, one per stated value, has " +
-                      std::to_string(checks.size()));
+                      std::to_string(changing.size()));
       return;
     }
-    for (size_t c = 0; c < checks.size(); ++c) {
+    for (size_t n = 0; n < changing.size(); ++n) {
+      const size_t c = changing[n];
       const std::string w = where + " check " + std::to_string(c);
       if (!check_keys(w, checks[c], {"inputs", "q"})) continue;
       const std::string* cq = text_field(w, checks[c], "q");
@@ -581,7 +594,7 @@ class Validator {
         continue;
       }
       if (!check_stated(w, *checks[c].find("inputs"), *cst, d)) continue;
-      check_one_change(w, *st, *cst, expected[c].position, expected[c].element, d);
+      check_one_change(w, *st, *cst, expected[n].position, expected[n].element, d);
     }
   }
 
