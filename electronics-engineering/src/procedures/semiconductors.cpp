@@ -36,11 +36,8 @@ PyResult<PyValue> elx_intrinsic_carrier_concentration(const PyValue& Nc, const P
   PyValue half_kT = TRY(mul(fl(0.5), kT));
   PyValue ln_ratio = TRY(math("log", TRY(div(Nv_T, Nc_T))));
   PyValue Ei = TRY(div(TRY(mul(half_kT, ln_ratio)), q_e()));
-  return finish_outputs({{"ni", ni},
-                         {"ni_cm3", TRY(mul(ni, fl(1e-06)))},
-                         {"Ei_minus_midgap_eV", Ei},
-                         {"Nc_T", Nc_T},
-                         {"Nv_T", Nv_T}});
+  return finish_outputs(
+      {{"ni", ni}, {"ni_cm3", TRY(mul(ni, fl(1e-06)))}, {"Ei_minus_midgap_eV", Ei}, {"Nc_T", Nc_T}, {"Nv_T", Nv_T}});
 }
 
 // sigma = q (n mu_n + p mu_p); rho = 1/sigma. A sigma that underflows to 0 fails the division
