@@ -67,12 +67,16 @@ TEST(PackData, EmbeddedPackHoldsTheShippedContent) {
   for (const JsonMember& k : at(pack, "kinds").members()) differences += k.value.find("difference")->as_bool();
   EXPECT_EQ(differences, 1u);
   EXPECT_TRUE(at(at(at(pack, "kinds"), "temperature_difference"), "difference").as_bool());
-  // Procedures keep source order: the oscillators, then timing.
+  // Procedures keep source order: the oscillators, timing, active filters, data converters.
   static constexpr const char* KEYS[] = {
       "elx_555_astable", "elx_555_monostable", "elx_colpitts_oscillator", "elx_hartley_oscillator",
       "elx_crystal_oscillator", "elx_wien_bridge_oscillator", "elx_rc_phase_shift_oscillator",
       "elx_opamp_relaxation_oscillator", "elx_pll_loop_dynamics", "elx_setup_hold_timing", "elx_metastability_mtbf",
-      "elx_rc_delay_rise_time", "elx_elmore_delay", "elx_cmos_dynamic_power"};
+      "elx_rc_delay_rise_time", "elx_elmore_delay", "elx_cmos_dynamic_power", "elx_sallen_key_lowpass",
+      "elx_sallen_key_highpass", "elx_sallen_key_equal_component_design", "elx_mfb_lowpass", "elx_mfb_bandpass",
+      "elx_first_order_active_lowpass", "elx_butterworth_section_q", "elx_chebyshev_sections", "elx_filter_order",
+      "elx_adc_code", "elx_sar_conversion", "elx_dual_slope_adc", "elx_adc_enob", "elx_adc_quantization_snr",
+      "elx_aperture_jitter_snr", "elx_sample_hold_droop", "elx_dac_binary_weighted", "elx_dac_output"};
   const JsonArray& procedures = at(pack, "procedures").items();
   ASSERT_EQ(procedures.size(), std::size(KEYS));
   for (size_t i = 0; i < procedures.size(); ++i) {
@@ -80,11 +84,12 @@ TEST(PackData, EmbeddedPackHoldsTheShippedContent) {
     EXPECT_EQ(procedures[i].members().size(), 15u) << KEYS[i];
     EXPECT_TRUE(procedures[i].find("native")->as_bool()) << KEYS[i];
   }
-  // Two SOLVED forms, one missing an input and one with an extra value, per capability.
+  // Two SOLVED forms, one missing an input and one with an extra value, per capability; the
+  // filter order has a third SOLVED form and a sixth question that is no capability's request.
   size_t solved = 0;
   for (const JsonValue& f : at(pack, "forms").items()) solved += f.find("outcome")->as_string() == "SOLVED";
-  EXPECT_EQ(at(pack, "forms").items().size(), 4 * std::size(KEYS));
-  EXPECT_EQ(solved, 2 * std::size(KEYS));
+  EXPECT_EQ(at(pack, "forms").items().size(), 4 * std::size(KEYS) + 2);
+  EXPECT_EQ(solved, 2 * std::size(KEYS) + 1);
 }
 
 TEST(PackData, WriterSortsKeysAndUsesTheStoredSeparators) {
@@ -159,8 +164,12 @@ TEST(PackData, ValidatorNamesEachFault) {
        "\"inputs\" must hold exactly the values that \"q\" states"},
       {"stated number read as another", [](JsonValue& p) { at(at(form(p, 0), "inputs"), "k") = json_number("2.5"); },
        "\"inputs\" must hold exactly the values that \"q\" states"},
-      {"check missing", [](JsonValue& p) { at(form(p, 0), "checks").items().pop_back(); },
-       "needs 5 checks, one per stated value, has 4"},
+      {"checks missing",
+       [](JsonValue& p) {
+         at(form(p, 0), "checks").items().pop_back();
+         at(form(p, 0), "checks").items().pop_back();
+       },
+       "needs 5 checks, one per stated value (a choice may have none), has 3"},
       {"check changes two values",
        [](JsonValue& p) {
          restate(check(p, 0, 0), "Demo: R = 101 ohm, k = 3, v = [1, 2], mode = fast", "k", json_number("3.0"));
@@ -169,9 +178,6 @@ TEST(PackData, ValidatorNamesEachFault) {
       {"check changes nothing",
        [](JsonValue& p) { restate(check(p, 0, 1), "Demo: R = 100 ohm, k = 2.0, v = [1, 2], mode = fast", "k", json_number("2.0")); },
        "check 1: must change the value of k"},
-      {"check takes another value's number",
-       [](JsonValue& p) { restate(check(p, 0, 0), "Demo: R = 2 ohm, k = 2, v = [1, 2], mode = fast", "R", json_string("2 ohm")); },
-       "check 0: the new value of R equals the value of k"},
       {"check changes the unit",
        [](JsonValue& p) { restate(check(p, 0, 0), "Demo: R = 101 kohm, k = 2, v = [1, 2], mode = fast", "R", json_string("101 kohm")); },
        "check 0: must keep the unit of R"},
@@ -186,6 +192,9 @@ TEST(PackData, ValidatorNamesEachFault) {
        "check 4: \"slower\" is not a choice of mode"},
       {"other outcome with a key", [](JsonValue& p) { form(p, 2).members().push_back({"key", json_string("elx_demo")}); },
        "has the unknown key \"key\""},
+      {"word for no stored input",
+       [](JsonValue& p) { at(form(p, 0), "q") = json_string("Demo: R = 100 ohm, k = 2, v = [1, 2], mode = fast, zz = 1"); },
+       "states zz, which is no input"},
   };
   const JsonValue fixture = parse(read_text(FIXTURE_DIR / "demo.json"));
   ASSERT_TRUE(validate_pack(fixture).empty()) << joined(validate_pack(fixture));
@@ -194,6 +203,44 @@ TEST(PackData, ValidatorNamesEachFault) {
     fault.mutate(pack);
     std::string errors = joined(validate_pack(pack));
     EXPECT_NE(errors.find(fault.expected), std::string::npos) << fault.what << ":\n" << errors;
+  }
+}
+
+// What the question reader reads, though a stricter rule would refuse it: a choice whose other
+// values have forms of their own, a check whose new number another value states, a number
+// stated with a unit word, an input named by another word.
+TEST(PackData, ValidatorAcceptsWhatTheReaderReads) {
+  const std::function<void(JsonValue&)> VARIANTS[] = {
+      [](JsonValue& p) { at(form(p, 0), "checks").items().pop_back(); },
+      [](JsonValue& p) { restate(check(p, 0, 0), "Demo: R = 2 ohm, k = 2, v = [1, 2], mode = fast", "R", json_string("2 ohm")); },
+      [](JsonValue& p) {
+        const std::string q = "Demo: R = 47 ohm, k = 3 dB, v = [5], mode = slow";
+        at(form(p, 1), "q") = json_string(q);
+        item(at(procedure(p), "questions"), 1) = json_string(q);
+        item(at(procedure(p), "templates"), 1) = json_string(q);
+        for (JsonValue& c : at(form(p, 1), "checks").items()) {
+          std::string cq = at(c, "q").as_string();
+          cq.replace(cq.find(", v"), 0, " dB");
+          at(c, "q") = json_string(cq);
+        }
+      },
+      [](JsonValue& p) {
+        const std::string q = "Demo: R = 47 ohm, k = 3, v = [5], speed = slow";
+        at(form(p, 1), "q") = json_string(q);
+        item(at(procedure(p), "questions"), 1) = json_string(q);
+        item(at(procedure(p), "templates"), 1) = json_string(q);
+        for (JsonValue& c : at(form(p, 1), "checks").items()) {
+          std::string cq = at(c, "q").as_string();
+          cq.replace(cq.find("mode"), 4, "speed");
+          at(c, "q") = json_string(cq);
+        }
+      },
+  };
+  const JsonValue fixture = parse(read_text(FIXTURE_DIR / "demo.json"));
+  for (size_t i = 0; i < std::size(VARIANTS); ++i) {
+    JsonValue pack = fixture;
+    VARIANTS[i](pack);
+    EXPECT_TRUE(validate_pack(pack).empty()) << "variant " << i << ":\n" << joined(validate_pack(pack));
   }
 }
 
