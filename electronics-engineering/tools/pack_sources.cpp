@@ -574,36 +574,33 @@ class Validator {
     for (size_t i = 0; i < d.symbols.size(); ++i) {
       if (d.required[i] && !f.find("inputs")->find(d.symbols[i])) fail(where, "the required input " + d.symbols[i] + " is not stated");
     }
-    // One check per stated value (per element of a stated list), in declared input order.
+    // One check per stated value (per element of a stated list), in declared input order. A
+    // form may leave its choices unchecked: then every other value has its check.
     struct Expected {
       size_t position;  // in the question
       std::optional<size_t> element;
     };
     std::vector<Expected> expected;
-    for (const std::string& sym : d.symbols) {
+    std::vector<Expected> without_choices;
+    for (size_t i = 0; i < d.symbols.size(); ++i) {
       for (size_t k = 0; k < st->values.size(); ++k) {
-        if ((*symbols)[k] != sym) continue;
+        if ((*symbols)[k] != d.symbols[i]) continue;
+        const size_t first = expected.size();
         if (std::optional<std::vector<std::string>> elems = list_elements(st->values[k].second)) {
           for (size_t e = 0; e < elems->size(); ++e) expected.push_back({k, e});
         } else {
           expected.push_back({k, std::nullopt});
         }
+        if (d.types[i] != "choice") without_choices.insert(without_choices.end(), expected.begin() + first, expected.end());
       }
     }
     if (!expect(where, f.find("checks"), JsonType::Array, "checks")) return;
     const JsonArray& checks = f.find("checks")->items();
+    if (checks.size() != expected.size() && checks.size() == without_choices.size()) expected = without_choices;
     if (checks.size() != expected.size()) {
-      // A choice may go without a check: its other choices have forms of their own.
-      std::vector<Expected> without_choices;
-      for (const Expected& e : expected) {
-        if (d.types[input_index(d, (*symbols)[e.position])] != "choice") without_choices.push_back(e);
-      }
-      if (checks.size() != without_choices.size()) {
-        fail(where, "needs " + std::to_string(expected.size()) +
-                        " checks, one per stated value (a choice may have none), has " + std::to_string(checks.size()));
-        return;
-      }
-      expected = std::move(without_choices);
+      fail(where, "needs " + std::to_string(expected.size()) + " checks, one per stated value, has " +
+                      std::to_string(checks.size()));
+      return;
     }
     for (size_t c = 0; c < checks.size(); ++c) {
       const std::string w = where + " check " + std::to_string(c);
@@ -618,10 +615,6 @@ class Validator {
       if (!check_stated(w, *checks[c].find("inputs"), *cst, d)) continue;
       check_one_change(w, *st, *cst, expected[c].position, expected[c].element, (*symbols)[expected[c].position], d);
     }
-  }
-
-  static size_t input_index(const Declared& d, const std::string& sym) {
-    return static_cast<size_t>(std::find(d.symbols.begin(), d.symbols.end(), sym) - d.symbols.begin());
   }
 
   // The check states the form's values with the one at `position` (the input `symbol`) changed.
@@ -669,7 +662,7 @@ class Validator {
       fail(where, "must keep the unit of " + sym);
       return;
     }
-    size_t i = input_index(d, symbol);
+    size_t i = static_cast<size_t>(std::find(d.symbols.begin(), d.symbols.end(), symbol) - d.symbols.begin());
     if (d.types[i] == "choice" &&
         std::find(d.choices[i].begin(), d.choices[i].end(), after) == d.choices[i].end())
       fail(where, "\"" + after + "\" is not a choice of " + sym);

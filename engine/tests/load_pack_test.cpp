@@ -449,7 +449,7 @@ TEST(LoadPack, StoredPackLoadsWithItsKindsAndProcedures) {
   }
   EXPECT_EQ(kinds, 63u);
   EXPECT_EQ(m.kinds.size(), kinds);
-  // Every stored procedure has its row, and every row its procedure.
+  EXPECT_EQ(procedures, 64u);
   EXPECT_EQ(m.procedures.size(), procedures);
 }
 

@@ -60,23 +60,38 @@ def validate_math(node):
     return "unknown node %s with %d arguments" % (tag, count)
 
 
+def plain(x):
+    text = repr(float(x))
+    return text[:-2] if text.endswith(".0") else text
+
+
 def si_text(value):
-    """An example value as the display writes it: the structured example's SI number, plain."""
+    """An example value as the display writes it: the structured example's SI number, plain; a
+    list as its plain elements joined by ", "."""
+    if value.startswith("["):
+        return ", ".join(plain(x) for x in value.strip("[]").split(","))
     m = re.fullmatch(r"'([-+0-9.e]+) \S+'", value)
     if m:
         value = m.group(1)
     value = value.strip("'")
     try:
-        x = float(value)
+        return plain(value)
     except ValueError:
         return value
-    text = repr(x)
-    return text[:-2] if text.endswith(".0") else text
 
 
 def structured_values(example):
+    """The (symbol, value) pairs of solve('key', A='1 V', B=[1.0, 2.0], c=3)."""
     inner = example[example.index(",") + 1: -1]
-    return [tuple(part.strip().split("=", 1)) for part in inner.split(", ") if "=" in part]
+    parts, depth, start = [], 0, 0
+    for k, c in enumerate(inner):
+        depth += c == "["
+        depth -= c == "]"
+        if depth == 0 and inner.startswith(", ", k):
+            parts.append(inner[start:k])
+            start = k + 2
+    parts.append(inner[start:])
+    return [tuple(part.strip().split("=", 1)) for part in parts if "=" in part]
 
 
 def check_family(family):
