@@ -45,12 +45,12 @@ def table_line(body, args):
     return "%s(%s) -> %s" % (body.__name__, ", ".join(repr(a) for a in args), outcome_text(body, args))
 
 
-def si_value(spec, stated):
+def si_value(declared, stated):
     """A stated input as the engine hands it to the body: an integer input as an Int, a choice
     as its text, a number as its value times the unit's scale."""
-    if spec["type"] == "integer":
+    if declared["type"] == "integer":
         return int(stated)
-    if spec["type"] == "choice":
+    if declared["type"] == "choice":
         return stated
     if not isinstance(stated, str):
         return float(stated)
@@ -76,15 +76,15 @@ def holds_non_finite(v):
     return isinstance(v, float) and not math.isfinite(v)
 
 
-def refused_choice(spec, stated):
-    if spec["type"] != "choice" or stated.strip().lower() in [c.lower() for c in spec["choices"]]:
+def refused_choice(declared, stated):
+    if declared["type"] != "choice" or stated.strip().lower() in [c.lower() for c in declared["choices"]]:
         return None
-    return "%s: one of %s; got %r." % (spec["symbol"], ", ".join(spec["choices"]), stated)
+    return "%s: one of %s; got %r." % (declared["symbol"], ", ".join(declared["choices"]), stated)
 
 
-def chosen(spec, stated):
+def chosen(declared, stated):
     """A choice reaches the body as the declared choice it names, in any letter case."""
-    for c in spec["choices"]:
+    for c in declared["choices"]:
         if stated.strip().lower() == c.lower():
             return c
     return stated
@@ -92,18 +92,18 @@ def chosen(spec, stated):
 
 def expectation(procedure, body, inputs, defaults):
     args = []
-    for spec in procedure["inputs"]:
-        symbol = spec["symbol"]
+    for declared in procedure["inputs"]:
+        symbol = declared["symbol"]
         if symbol not in inputs:
             args.append(defaults[symbol])
             continue
-        if spec["type"] == "choice":
-            message = refused_choice(spec, inputs[symbol])
+        if declared["type"] == "choice":
+            message = refused_choice(declared, inputs[symbol])
             if message:
                 return {"outcome": "INVALID_INPUT", "message": message}
-            args.append(chosen(spec, inputs[symbol]))
+            args.append(chosen(declared, inputs[symbol]))
         else:
-            args.append(si_value(spec, inputs[symbol]))
+            args.append(si_value(declared, inputs[symbol]))
     result = run_body(body, args)
     if isinstance(result, Refused):
         m = re.fullmatch(r'Value\("(.*)"\)', result.text)
