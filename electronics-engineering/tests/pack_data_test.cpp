@@ -68,7 +68,8 @@ TEST(PackData, EmbeddedPackHoldsTheShippedContent) {
   EXPECT_EQ(differences, 1u);
   EXPECT_TRUE(at(at(at(pack, "kinds"), "temperature_difference"), "difference").as_bool());
   // Procedures keep source order: the oscillators, timing, op-amp dynamics, CMOS, the BJT
-  // amplifiers, BJT bias, the op-amp amplifiers, active filters, then data converters.
+  // amplifiers, BJT bias, the op-amp amplifiers, diodes, power supplies, active filters, then data
+  // converters.
   static constexpr const char* KEYS[] = {
       "elx_555_astable", "elx_555_monostable", "elx_colpitts_oscillator", "elx_hartley_oscillator",
       "elx_crystal_oscillator", "elx_wien_bridge_oscillator", "elx_rc_phase_shift_oscillator",
@@ -83,11 +84,16 @@ TEST(PackData, EmbeddedPackHoldsTheShippedContent) {
       "elx_bjt_collector_feedback_bias", "elx_bjt_small_signal_parameters", "elx_bjt_current_relations",
       "elx_bjt_cascode", "elx_inverting_amplifier", "elx_noninverting_amplifier", "elx_summing_amplifier",
       "elx_difference_amplifier", "elx_instrumentation_amplifier", "elx_inverting_amplifier_finite_gain",
-      "elx_negative_feedback", "elx_opamp_dc_offset", "elx_sallen_key_lowpass", "elx_sallen_key_highpass",
-      "elx_sallen_key_equal_component_design", "elx_mfb_lowpass", "elx_mfb_bandpass", "elx_first_order_active_lowpass",
-      "elx_butterworth_section_q", "elx_chebyshev_sections", "elx_filter_order", "elx_adc_code", "elx_sar_conversion",
-      "elx_dual_slope_adc", "elx_adc_enob", "elx_adc_quantization_snr", "elx_aperture_jitter_snr",
-      "elx_sample_hold_droop", "elx_dac_binary_weighted", "elx_dac_output"};
+      "elx_negative_feedback", "elx_opamp_dc_offset",
+      "elx_shockley_diode_current", "elx_diode_voltage", "elx_diode_operating_point", "elx_led_series_resistor",
+      "elx_zener_regulator", "elx_zener_series_resistor_design", "elx_capacitor_filter_ripple",
+      "elx_rectifier_averages", "elx_adjustable_regulator_output", "elx_linear_regulator_efficiency",
+      "elx_series_pass_regulator", "elx_heat_sink_required", "elx_heat_sink_temperatures",
+      "elx_sallen_key_lowpass", "elx_sallen_key_highpass", "elx_sallen_key_equal_component_design",
+      "elx_mfb_lowpass", "elx_mfb_bandpass", "elx_first_order_active_lowpass", "elx_butterworth_section_q",
+      "elx_chebyshev_sections", "elx_filter_order", "elx_adc_code", "elx_sar_conversion", "elx_dual_slope_adc",
+      "elx_adc_enob", "elx_adc_quantization_snr", "elx_aperture_jitter_snr", "elx_sample_hold_droop",
+      "elx_dac_binary_weighted", "elx_dac_output"};
   const JsonArray& procedures = at(pack, "procedures").items();
   ASSERT_EQ(procedures.size(), std::size(KEYS));
   for (size_t i = 0; i < procedures.size(); ++i) {

@@ -452,11 +452,32 @@ class Validator {
     return out;
   }
 
-  // The value that a form stores for an input agrees with the text its question states. A
-  // stored number is the number the text begins with: "ripple = 0.5 dB" stores 0.5.
-  bool agrees(const JsonValue& stored, const std::string& stated) {
-    if (stored.is_string()) return stored.as_string() == stated;
+  // Unit spellings that state the same quantity, the stored one first: a temperature
+  // difference per watt reads the same in kelvin and in degrees Celsius.
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 1> SAME_UNITS = {{{"K/W", "degC/W"}}};
+
+  // A stored text that a question states in other words: a choice written with a blank for
+  // its hyphen ("half wave"), or a number in another spelling of the same unit.
+  static bool reads_as(const std::string& stored, const std::string& stated, bool choice) {
+    if (choice) {
+      std::string hyphenated = stated;
+      std::replace(hyphenated.begin(), hyphenated.end(), ' ', '-');
+      return hyphenated == stored;
+    }
+    const size_t a = stored.find(' ');
+    const size_t b = stated.find(' ');
+    if (a == std::string::npos || b == std::string::npos || stored.compare(0, a, stated, 0, b) != 0) return false;
+    const std::string_view stored_unit = std::string_view(stored).substr(a + 1);
+    const std::string_view stated_unit = std::string_view(stated).substr(b + 1);
+    return std::any_of(SAME_UNITS.begin(), SAME_UNITS.end(),
+                       [&](const auto& same) { return same.first == stored_unit && same.second == stated_unit; });
+  }
+
+  // The value that a form stores for an input agrees with the text its question states.
+  bool agrees(const JsonValue& stored, const std::string& stated, bool choice) {
+    if (stored.is_string()) return stored.as_string() == stated || reads_as(stored.as_string(), stated, choice);
     if (stored.is_number()) {
+      // The number the text begins with: "ripple = 0.5 dB" stores 0.5.
       std::optional<double> a = stored.if_f64();
       std::optional<double> b = leading_number(stated);
       return a && b && *a == *b;
@@ -464,8 +485,8 @@ class Validator {
     return false;
   }
 
-  static bool declares(const Declared& d, const std::string& sym) {
-    return std::find(d.symbols.begin(), d.symbols.end(), sym) != d.symbols.end();
+  static size_t input_index(const Declared& d, const std::string& sym) {
+    return static_cast<size_t>(std::find(d.symbols.begin(), d.symbols.end(), sym) - d.symbols.begin());
   }
 
   // The input each stated value is for: the word itself when it is a symbol; otherwise the one
@@ -475,11 +496,11 @@ class Validator {
     std::vector<std::string> unnamed;
     for (const JsonMember& m : inputs.members()) {
       bool named = std::any_of(st.values.begin(), st.values.end(), [&](const auto& v) { return v.first == m.key; });
-      if (!named && declares(d, m.key)) unnamed.push_back(m.key);
+      if (!named && input_index(d, m.key) < d.symbols.size()) unnamed.push_back(m.key);
     }
     std::vector<std::string> symbols;
     for (const auto& [word, text] : st.values) {
-      if (declares(d, word)) {
+      if (input_index(d, word) < d.symbols.size()) {
         symbols.push_back(word);
       } else if (unnamed.size() == 1) {
         symbols.push_back(unnamed.front());
@@ -505,7 +526,8 @@ class Validator {
     bool ok = inputs.members().size() == st.values.size();
     for (size_t k = 0; k < st.values.size(); ++k) {
       const JsonValue* stored = inputs.find((*symbols)[k]);
-      if (!stored || !agrees(*stored, st.values[k].second)) ok = false;
+      const bool choice = d.types[input_index(d, (*symbols)[k])] == "choice";
+      if (!stored || !agrees(*stored, st.values[k].second, choice)) ok = false;
     }
     if (!ok) {
       fail(where, "\"inputs\" must hold exactly the values that \"q\" states");
@@ -662,7 +684,7 @@ class Validator {
       fail(where, "must keep the unit of " + sym);
       return;
     }
-    size_t i = static_cast<size_t>(std::find(d.symbols.begin(), d.symbols.end(), symbol) - d.symbols.begin());
+    size_t i = input_index(d, symbol);
     if (d.types[i] == "choice" &&
         std::find(d.choices[i].begin(), d.choices[i].end(), after) == d.choices[i].end())
       fail(where, "\"" + after + "\" is not a choice of " + sym);
