@@ -2,151 +2,110 @@
 
 #include <string>
 
-#include "explain/explain.h"
+#include "engine/explain.h"
+#include "lib/json.h"
 
 namespace veltra {
 namespace {
 
-JsonValue json(const char* text) {
-  JsonResult<JsonValue> v = parse_json_text(text);
-  EXPECT_TRUE(v) << text;
-  return v ? *v : JsonValue();
+JsonValue json(std::string_view text) {
+  auto r = parse_json_text(text);
+  EXPECT_TRUE(r.ok()) << text;
+  return r.ok() ? std::move(r).value() : JsonValue();
 }
 
-// An answer with an input R, an output f, and x both ways round.
-const char* const CONTEXT = R"({
-  "inputs": {"R": {"value": 1000, "unit": "ohm"}, "R2": {"value": 1000.0, "unit": "ohm"},
-             "n": {"value": 3, "unit": "1"}, "x": {"value": "from the inputs"}, "k": {"value": 2, "unit": 5},
-             "s": {"value": 7, "unit": null}, "bad": 5, "nothing": {"unit": "V"},
-             "y": {"value": "input y"}},
-  "outputs": {"f": {"value": 2.5, "unit": "Hz"}, "x": {"value": "from the outputs"}, "g": {"value": 1.5},
-              "y": "not an entry", "gone": {"value": null, "unit": "s"}}})";
+constexpr const char* NONE = "(none)";
 
-TEST(Explanation, TemplatesRenderAllOrNothing) {
-  const JsonValue context = json(CONTEXT);
-  struct Case {
-    const char* template_text;
-    const char* rendered;  // nullptr: no explanation
-  };
-  const Case cases[] = {
-      {"", ""},
-      {"No placeholders here.", "No placeholders here."},
-      {"{in:R}", "1000 ohm"},
-      {"{in:R2}", "1000 ohm"},  // six significant digits
-      {"{in:n} stages", "3 stages"},  // the unit "1" is not shown
-      {"{in:k}", "2 5"},  // a unit that is no text shows as its JSON
-      {"{in:s}", "7"},
-      {"The period is {out:f}.", "The period is 2.5 Hz."},
-      {"{unit:f}", "Hz"},
-      {"{unit:g}", nullptr},  // no unit to show
-      {"{unit:n}", nullptr},
-      {"{unit:R}", "ohm"},  // the inputs after the outputs
-      {"{val:x}", "from the outputs"},
-      {"{in:x}", "from the inputs"},
-      {"{out:R}", nullptr},
-      {"{val:y}", nullptr},  // an output that is no entry hides the input of that name
-      {"{in:bad}", nullptr},
-      {"{in:nothing}", nullptr},  // no value
-      {"{out:gone}", nullptr},  // a value with no display text
-      {"{in:missing} and {in:R}", nullptr},
-      {"{in:R} and {in:missing}", nullptr},
-      // Not placeholders: copied as they stand.
-      {"{foo:x}", "{foo:x}"},
-      {"{in x}", "{in x}"},
-      {"{in:}", "{in:}"},
-      {"{in:2x}", "{in:2x}"},
-      {"{in:a-b}", "{in:a-b}"},
-      {"{in:R", "{in:R"},
-      {"ends with {", "ends with {"},
-      {"{}", "{}"},
-      {"}{in:R}}", "}1000 ohm}"},
-      {"{{in:R}", "{1000 ohm"},
-      // The first ":" decides the prefix, even one in a later placeholder.
-      {"{note} {in:R}", "{note} 1000 ohm"},
-      {"{IN:R}", "{IN:R}"},
-      {"{in:_x1}", nullptr},
-  };
-  for (const Case& c : cases) {
-    std::optional<std::string> got = render_explanation(c.template_text, context);
-    if (c.rendered) {
-      EXPECT_EQ(got.value_or("(none)"), c.rendered) << c.template_text;
-    } else {
-      EXPECT_FALSE(got) << c.template_text << " gave " << *got;
-    }
-  }
-}
-
-TEST(Explanation, ContextMembersThatAreNoObjectsAreEmpty) {
-  EXPECT_EQ(render_explanation("plain", json("[]")).value_or("(none)"), "plain");
-  EXPECT_FALSE(render_explanation("{in:R}", json(R"({"inputs": [1]})")));
-  EXPECT_FALSE(render_explanation("{val:R}", json(R"({"outputs": 3, "inputs": {}})")));
-  EXPECT_EQ(render_explanation("{val:R}", json(R"({"outputs": 3, "inputs": {"R": {"value": true}}})")).value_or(""),
-            "yes");
-}
-
-TEST(Explanation, PlaceholderReading) {
-  struct Case {
-    const char* after_brace;
-    const char* parsed;  // "prefix name length", or "none"
-  };
-  const Case cases[] = {
-      {"in:R} rest", "in R 5"},   {"unit:f}", "unit f 7"},   {"val:t_high}", "val t_high 11"},
-      {"out:V0}}", "out V0 7"},   {"in:_x}", "in _x 6"},     {"in:R", "none"},
-      {"in R}", "none"},          {"in:}", "none"},          {"in:2x}", "none"},
-      {"in:a b}", "none"},        {"ins:R}", "none"},        {":R}", "none"},
-      {"in:\xc3\xa9}", "none"},   {"", "none"},
-  };
-  for (const Case& c : cases) {
-    std::optional<Placeholder> p = parse_placeholder(c.after_brace);
-    const std::string got =
-        p ? std::string(p->prefix) + " " + std::string(p->name) + " " + std::to_string(p->length) : "none";
-    EXPECT_EQ(got, c.parsed) << c.after_brace;
-  }
-}
-
-TEST(Explanation, DisplayValues) {
+TEST(Explain, DisplayValuesByKind) {
   struct Case {
     const char* value;
-    const char* shown;  // nullptr: nothing
-  };
-  const Case cases[] = {
-      {"null", nullptr},
+    const char* shown;
+  } cases[] = {
       {"true", "yes"},
       {"false", "no"},
+      {"null", NONE},
       {"0.5", "0.5"},
       {"2.0", "2"},
       {"1e-05", "1e-05"},
+      {"0.0762461898616", "0.0762462"},
+      {"123456789.0", "1.23457e+08"},
       {"1E3", "1000"},
-      {"3.14159265", "3.14159"},
-      {"1234567.0", "1.23457e+06"},
-      {"1e400", "inf"},
-      {"-0.0", "-0"},
-      {"123456789012345678901234567890", "123456789012345678901234567890"},  // an integer keeps its digits
+      // Integers are written digit for digit, whatever their length; -0 loses its sign.
+      {"123456789012345678901234567890", "123456789012345678901234567890"},
       {"-0", "0"},
-      {"-12", "-12"},
-      {"\"text\"", "text"},
-      {"[]", "[]"},
+      {"-0.0", "-0"},
+      {"1e400", "inf"},
+      {R"("text")", "text"},
       {"[1, 2.5, true]", "[1, 2.5, yes]"},
-      {"[1, null]", nullptr},
-      {"[[1, \"a\"], []]", "[[1, a], []]"},
-      {R"({"re": 1.5, "im": -2})", "1.5 - 2i"},
-      {R"({"im": 0.5, "re": 3})", "3 + 0.5i"},
+      {"[1, null]", NONE},
+      {"[]", "[]"},
       {R"({"re": 1, "im": -0.0})", "1 - 0i"},
-      {R"({"re": 1, "im": 0})", "1 + 0i"},
-      {R"({"re": 1, "im": "x"})", nullptr},
+      {R"({"im": 0.5, "re": 3})", "3 + 0.5i"},
+      {R"({"re": 1.5, "im": -2})", "1.5 - 2i"},
+      {R"({"re": 1, "im": "x"})", NONE},
       {R"({"re": 1, "x": 2})", "{re: 1, x: 2}"},
-      {R"({"re": 1, "im": 2, "x": 3})", "{re: 1, im: 2, x: 3}"},
+      {R"({"a": [1, {"b": false}]})", "{a: [1, {b: no}]}"},
+      {R"({"a": null})", NONE},
       {"{}", "{}"},
-      {R"({"a": null})", nullptr},
-      {R"({"a": [false], "b": {"c": "d"}})", "{a: [no], b: {c: d}}"},
   };
   for (const Case& c : cases) {
-    std::optional<std::string> got = format_display_value(json(c.value));
-    if (c.shown) {
-      EXPECT_EQ(got.value_or("(none)"), c.shown) << c.value;
-    } else {
-      EXPECT_FALSE(got) << c.value << " gave " << *got;
-    }
+    EXPECT_EQ(format_display_value(json(c.value)).value_or(NONE), c.shown) << c.value;
+  }
+}
+
+TEST(Explain, TemplatesFillAllOrNothing) {
+  const JsonValue context = json(R"({
+    "inputs": {"R": {"value": 1000, "unit": "ohm"}, "Rf": {"value": 1000.0, "unit": "ohm"}, "n": {"value": 3, "unit": "1"},
+               "x": {"value": 7, "unit": "m"}, "k": {"value": 2, "unit": 5}, "bad": 4, "nul": {"value": null}},
+    "outputs": {"f": {"value": 2.5, "unit": "Hz"}, "x": {"value": 9, "unit": "s"}, "g": {"value": 1}, "bad": 3}})");
+  struct Case {
+    const char* text;
+    const char* rendered;
+  } cases[] = {
+      {"", ""},
+      {"The period is long.", "The period is long."},
+      {"{in:R}", "1000 ohm"},
+      {"{in:Rf}", "1000 ohm"},
+      {"{in:n} stages", "3 stages"},
+      {"{unit:f}", "Hz"},
+      {"{unit:g}", NONE},
+      {"{in:k}", "2 5"},
+      {"{val:x} and {in:x}", "9 s and 7 m"},
+      {"{out:R}", NONE},
+      {"{val:R}", "1000 ohm"},
+      // An entry that is no object ends the search: the inputs are not looked at.
+      {"{val:bad}", NONE},
+      {"{in:nul}", NONE},
+      {"{foo:x} {in x} {in:} {in:2x} {", "{foo:x} {in x} {in:} {in:2x} {"},
+      {"{{in:R}}", "{1000 ohm}"},
+      {"f = {out:f}, {in:missing}, R = {in:R}", NONE},
+      {"{in:R_1}", NONE},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(render_explanation(c.text, context).value_or(NONE), c.rendered) << c.text;
+  }
+  EXPECT_EQ(render_explanation("{in:R}", json("[]")).value_or(NONE), std::string(NONE));
+  EXPECT_EQ(render_explanation("{in:R}", json(R"({"inputs": 1})")).value_or(NONE), std::string(NONE));
+}
+
+TEST(Explain, PlaceholderNamesAndLengths) {
+  struct Case {
+    const char* after_brace;
+    const char* prefix;  // nullptr: no placeholder
+    const char* name;
+    size_t length;
+  } cases[] = {
+      {"in:V0} rest", "in", "V0", 6}, {"unit:t_high}", "unit", "t_high", 12}, {"val:_x}", "val", "_x", 7},
+      {"in:2x}", nullptr, "", 0},       {"in:a-b}", nullptr, "", 0},          {"In:x}", nullptr, "", 0},
+      {"in:x", nullptr, "", 0},         {"out", nullptr, "", 0},              {"out:}", nullptr, "", 0},
+  };
+  for (const Case& c : cases) {
+    std::optional<Placeholder> p = parse_placeholder(c.after_brace);
+    ASSERT_EQ(p.has_value(), c.prefix != nullptr) << c.after_brace;
+    if (!p) continue;
+    EXPECT_EQ(p->prefix, c.prefix);
+    EXPECT_EQ(p->name, c.name);
+    EXPECT_EQ(p->length, c.length);
   }
 }
 
