@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "lib/json.h"
 
 namespace veltra {
@@ -22,7 +24,9 @@ struct ToolRun {
 
 // The tool's answers to `requests`, one line each, with the pack of `pack_path`.
 ToolRun run_tool(const std::string& pack_path, const std::string& requests) {
-  const std::string input = testing::TempDir() + "formula_eval_requests.jsonl";
+  // ctest runs each test in a process of its own, side by side: one file per process.
+  const std::string input =
+      testing::TempDir() + "formula_eval_requests_" + std::to_string(static_cast<long>(getpid())) + ".jsonl";
   {
     std::ofstream f(input);
     f << requests;
@@ -93,7 +97,8 @@ TEST(FormulaEval, EveryCaseThroughTheTool) {
 }
 
 TEST(FormulaEval, APackThatDoesNotLoadStopsTheTool) {
-  const std::string bad = testing::TempDir() + "formula_eval_bad_pack.json";
+  const std::string bad =
+      testing::TempDir() + "formula_eval_bad_pack_" + std::to_string(static_cast<long>(getpid())) + ".json";
   {
     std::ofstream f(bad);
     f << R"({"kinds": {}, "relations": [{"symbols": []}]})";
