@@ -166,18 +166,6 @@ TEST(FigureBudget, EvaluationsLeftIsTheLeastOfCountWorkAndTime) {
   EXPECT_EQ(figure_evaluations_left(b), 6u);
 }
 
-TEST(FigureBudget, RequestCacheKeyWritesKeyInputsAndTargetCompactly) {
-  const std::pair<const char*, const char*> cases[] = {
-      {R"({"key": "elx_555_astable", "inputs": {"RA": "1000 ohm"}})", R"(["elx_555_astable",{"RA":"1000 ohm"},null])"},
-      {R"({"target": "f", "inputs": {"RA": 1.50, "C": [1, 2e3]}, "key": "k", "ms": 3})",
-       R"(["k",{"RA":1.50,"C":[1,2e3]},"f"])"},
-      {R"({"key": "k", "inputs": [["RA", "1 kohm"]]})", R"(["k",[["RA","1 kohm"]],null])"},
-      {R"({"key": "k", "inputs": {"RA": "1 kohm"}})", R"(["k",{"RA":"1 kohm"},null])"},
-      {R"([1, 2])", R"([null,null,null])"},
-  };
-  for (const auto& [request, key] : cases) EXPECT_EQ(request_cache_key(json_of(request)), key) << request;
-}
-
 TEST(FigureBudget, OutputNumberReadsOnlyTheFirstValueOfTheName) {
   const AnswerValues values = {{"a", "V", "", json_of("1.5")},
                                {"a", "V", "", json_of("2.5")},

@@ -9,10 +9,8 @@
 #include <string>
 
 #include "engine/answer.h"
-#include "engine/compute.h"
 #include "figures/figures.h"
 #include "lib/model.h"
-#include "py/value.h"
 
 namespace {
 
@@ -41,30 +39,27 @@ std::optional<uint64_t> evaluation_count(const JsonValue& request) {
 std::string figures_line(const Model& model, std::string_view line, const std::string& folder) {
   std::string out;
   JsonObjectWriter w(out);
-  JsonResult<JsonValue> request = parse_json_text(line);
-  if (!request) {
-    write_entry_str(w, "error", "not a JSON request: " + request.error().description());
+  // The application keeps the answer it computed, with its work, for the figure step.
+  AnsweredRequest answered = answer_request(model, line);
+  if (!answered.request) {
+    write_entry_str(w, "error", "not a JSON request");
     write_object_end(w);
     return out;
   }
-  const JsonValue* key_value = request->find("key");
+  const JsonValue& request = *answered.request;
+  const JsonValue* key_value = request.find("key");
   const std::string key = key_value && key_value->is_string() ? key_value->as_string() : "";
   RequestInputs inputs;
-  if (const JsonValue* in = request->find("inputs")) inputs = request_inputs(*in);
+  if (const JsonValue* in = request.find("inputs")) inputs = request_inputs(*in);
   if (inputs.size() > MAX_ENTERED_INPUTS) inputs.erase(inputs.begin() + MAX_ENTERED_INPUTS, inputs.end());
-  const JsonValue* target_value = request->find("target");
+  const JsonValue* target_value = request.find("target");
   std::optional<std::string_view> target;
   if (target_value && target_value->is_string()) target = target_value->as_string();
-
-  // The application keeps the answer it computed, with its work, for the figure step.
-  const uint64_t ops_before = budget_ops();
-  ComputeResult result = compute(model, key, inputs, target);
-  const uint64_t work = budget_ops() - ops_before;
   std::optional<FirstEvaluation> first;
-  if (result.outcome == OUTCOME_SOLVED) first.emplace(std::move(result), work);
+  if (answered.result && answered.result->outcome == OUTCOME_SOLVED) first.emplace(std::move(*answered.result), answered.work);
 
   const std::vector<Figure> figures =
-      build_figures(model, key, inputs, time_figure(*request), target, evaluation_count(*request), std::move(first));
+      build_figures(model, key, inputs, time_figure(request), target, evaluation_count(request), std::move(first));
   write_entry_str(w, "key", key);
   w.key("figures");
   out.push_back('[');

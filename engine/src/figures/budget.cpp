@@ -9,8 +9,7 @@
 #include "num/num.h"
 #include "py/value.h"
 
-namespace veltra {
-namespace figures {
+namespace veltra::figures {
 
 namespace {
 
@@ -190,15 +189,4 @@ RequestInputs with_input_text(const RequestInputs& inputs, std::string_view name
   return out;
 }
 
-}  // namespace figures
-
-std::string request_cache_key(const JsonValue& request) {
-  JsonArray parts;
-  for (const char* member : {"key", "inputs", "target"}) {
-    const JsonValue* v = request.find(member);
-    parts.push_back(v ? *v : json_null());
-  }
-  return write_json_array(parts);
-}
-
-}  // namespace veltra
+}  // namespace veltra::figures

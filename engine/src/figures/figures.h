@@ -42,8 +42,4 @@ std::vector<Figure> build_figures(const Model& model, std::string_view key, cons
                                   std::optional<uint64_t> count, std::optional<FirstEvaluation> first,
                                   const FigureClock& clock = {});
 
-// The compact JSON text of [key, inputs, target] of a compute request (null for a missing
-// member): requests that would compute alike share it.
-std::string request_cache_key(const JsonValue& request);
-
 }  // namespace veltra
