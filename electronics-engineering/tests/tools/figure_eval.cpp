@@ -3,6 +3,7 @@
 // result as the application's figure step builds them: every figure's SVG is written to
 // <folder>/<slug>.svg, and one line per request lists the figures' slug, title and caption.
 // A request may carry "ms" (a positive number) and "budget" (an unsigned evaluation count).
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -30,10 +31,10 @@ std::optional<uint64_t> evaluation_count(const JsonValue& request) {
   const JsonValue* count = request.find("budget");
   if (!count || !count->is_number()) return std::nullopt;
   const std::string& text = count->number_text();
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-  std::optional<int64_t> n = json_number_to_i64(text);
-  if (!n) return std::nullopt;
-  return static_cast<uint64_t>(*n);
+  uint64_t n = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return n;
 }
 
 std::string figures_line(const Model& model, std::string_view line, const std::string& folder) {
