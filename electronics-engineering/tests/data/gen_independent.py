@@ -339,7 +339,7 @@ def bjt_emitter_bias(VCC, VEE, RB, RC, RE, beta, VBE):
     require_positive("VCC, VEE, RB, RC, RE and VBE", VCC, VEE, RB, RC, RE, VBE)
     require_positive("beta", beta)
     require(VBE < VEE, "VEE must exceed VBE")
-    IE = (VEE - VBE) / (RE + RB / (beta + 1.0))
+    IE = (VEE - VBE) / carried(RE + RB / (beta + 1.0))
     IB = IE / (beta + 1.0)
     IC = beta * IB
     VB = (-IB) * RB
@@ -355,7 +355,7 @@ def bjt_voltage_divider_bias(VCC, R1, R2, RC, RE, beta, VBE):
     VTH = (VCC * R2) / (R1 + R2)
     RTH = (R1 * R2) / (R1 + R2)
     require(VBE < VTH, "the divider voltage is below VBE: the transistor is cut off")
-    IB = (VTH - VBE) / (RTH + (beta + 1.0) * RE)
+    IB = (VTH - VBE) / carried(RTH + (beta + 1.0) * RE)
     IC = beta * IB
     IE = (beta + 1.0) * IB
     VE = IE * RE
@@ -370,7 +370,7 @@ def bjt_collector_feedback_bias(VCC, RC, RF, beta, VBE, RE):
     require_non_negative("RE", RE)
     require_positive("beta", beta)
     require(VBE < VCC, "VCC must exceed VBE")
-    IB = (VCC - VBE) / (RF + (beta + 1.0) * (RC + RE))
+    IB = (VCC - VBE) / carried(RF + (beta + 1.0) * (RC + RE))
     IE = (beta + 1.0) * IB
     VC = VCC - IE * RC
     VE = IE * RE
@@ -381,7 +381,7 @@ def bjt_collector_feedback_bias(VCC, RC, RF, beta, VBE, RE):
 def bjt_small_signal_parameters(IC, beta, VT, VA):
     require_positive("IC, beta, VT and VA", IC, beta, VT, VA)
     gm = IC / VT
-    return [("gm", gm), ("r_pi", beta / gm), ("r_e", (VT * beta) / ((beta + 1.0) * IC)), ("r_o", VA / IC),
+    return [("gm", gm), ("r_pi", beta / gm), ("r_e", (VT * beta) / carried((beta + 1.0) * IC)), ("r_o", VA / IC),
             ("A0", VA / VT)]
 
 
@@ -1963,6 +1963,8 @@ def bjt_bias_cases():
     refused(k, with_(f1, VBE="-0.7 V"), "VCC, RB, RC and VBE must be a positive number")
     refused(k, with_(f1, VCC="0 V", beta=0), "VCC, RB, RC and VBE must be a positive number")
     refused(k, with_(f1, beta=0), "beta must be a positive number")
+    # A base current beyond doubles drives VCE to minus infinity: saturated, as the test reads it.
+    refused(k, with_(f1, VCC="1e308 V", RB="1e-300 ohm"), SATURATED)
 
     k = "elx_bjt_emitter_bias"
     f1, f2 = CAPS[k].forms[0][0], CAPS[k].forms[1][0]
@@ -1973,6 +1975,9 @@ def bjt_bias_cases():
     refused(k, with_(f1, VBE="10 V"), "VEE must exceed VBE")
     refused(k, with_(f1, RC="100 kohm"), SATURATED)
     refused(k, with_(f1, RE="0 ohm"), "VCC, VEE, RB, RC, RE and VBE must be a positive number")
+    refused(k, with_(f1, VEE="1e301 V", RC="4.7e303 ohm"), SATURATED)
+    # RE + RB/(beta + 1) beyond doubles would give a false 0 A for IE.
+    out_of_range(k, with_(f1, RE="1e308 ohm", RB="1e308 ohm", beta=1e-10))
 
     k = "elx_bjt_voltage_divider_bias"
     f1, f2 = CAPS[k].forms[0][0], CAPS[k].forms[1][0]
@@ -1987,6 +1992,10 @@ def bjt_bias_cases():
                 "VBE": "5 V"}, "the divider voltage is below VBE: the transistor is cut off")
     refused(k, with_(f1, RC="10000 ohm"), SATURATED)
     refused(k, with_(f1, beta=-1), "beta must be a positive number")
+    # RTH beyond doubles does not enter the cut-off test, which VTH alone decides.
+    refused(k, with_(f1, R1="4.7e304 ohm"), "the divider voltage is below VBE: the transistor is cut off")
+    # RTH + (beta + 1) RE beyond doubles would give a false 0 A, and VE = 0 V where it is VTH - VBE.
+    out_of_range(k, with_(f1, RE="4.7e302 ohm", beta=1.5e302))
 
     k = "elx_bjt_collector_feedback_bias"
     f1, f2 = CAPS[k].forms[0][0], CAPS[k].forms[1][0]
