@@ -530,9 +530,10 @@ def two_pole_phase_margin(A0, f1, f2, beta):
     require_positive("A0, f1, f2 and beta", A0, f1, f2, beta)
     L = A0 * beta
     require(1.0 < L, "the loop gain A0 beta must exceed 1 for a crossover to exist")
-    a = 1.0 / (((f1 * f1) * f2) * f2)
+    # a product of the poles beyond doubles would make a a false 0 and the crossover ten times off
+    a = 1.0 / carried(((f1 * f1) * f2) * f2)
     b = (1.0 / (f1 * f1)) + (1.0 / (f2 * f2))
-    x = (2.0 * ((L * L) - 1.0)) / (b + sqrt((b * b) + ((4.0 * a) * ((L * L) - 1.0))))
+    x = (2.0 * ((L * L) - 1.0)) / carried(b + sqrt((b * b) + ((4.0 * a) * ((L * L) - 1.0))))
     fc = sqrt(x)
     PM = (180.0 - degrees(math.atan(fc / f1))) - degrees(math.atan(fc / f2))
     return [("f_c", fc), ("PM_deg", PM), ("Af", A0 / (1.0 + L))]
@@ -2092,6 +2093,7 @@ def opamp_amplifier_cases():
     solved(k, f2, {"G": -9.89119683482, "G_ideal": -10.0, "Vout": -0.989119683482, "error": 0.0108803165183})
     solved(k, with_(f1, Vin="0 V"), {"Vout": 0.0, "G": -99.0000990001})
     solved(k, with_(f1, A0=1e20), {"G": -100.0, "G_ideal": -100.0, "Vout": -1.0, "error": 0.0})
+    solved(k, with_(f1, A0=1e-300), {"G": -9.90099009901e-301, "error": 1.0})
     solved(k, with_(f1, Vin="-0.5 V"))
     refused(k, with_(f1, Rf="0 ohm"), "Rf, R1 and A0 must be a positive number")
     refused(k, with_(f1, A0=0), "Rf, R1 and A0 must be a positive number")
@@ -2185,6 +2187,7 @@ def opamp_dynamics_cases():
            {"f_c": 9949.87437107, "PM_deg": 11.4783409545, "Af": 0.990099009901})
     refused(k, with_(f1, f2="0 Hz"), "A0, f1, f2 and beta must be a positive number")
     out_of_range(k, {"A0": 1e300, "f1": "10 Hz", "f2": "1000000 Hz", "beta": 1e10})
+    out_of_range(k, {"A0": 100, "f1": "1e100 Hz", "f2": "1e100 Hz", "beta": 1})
 
 
 def cmos_cases():
@@ -2228,12 +2231,15 @@ def active_filter_cases():
     refused(k, with_(f1, K=0), "R1, R2, C1, C2 and K must be a positive number")
     solved(k, with_(f1, K=0.5), {"Q": 0.471404520791, "peak_gain": 0.235702260396})
     out_of_range(k, {"R1": "1e-100 ohm", "R2": "1e-100 ohm", "C1": "1e-100 F", "C2": "1e-100 F", "K": 1})
+    # products that overflow to opposite infinities: an s coefficient that is no number fails the test
+    refused(k, {"R1": "1e200 ohm", "R2": "1 ohm", "C1": "1e200 F", "C2": "1e200 F", "K": 2}, UNSTABLE)
 
     k = "elx_sallen_key_highpass"
     f1, f2 = CAPS[k].forms[0][0], CAPS[k].forms[1][0]
     solved(k, f1, {"f0": 1000.3514624, "Q": 0.707106781187, "H_inf": 1.0})
     solved(k, f2, {"f0": 723.431559509, "Q": 1.0, "H_inf": 2.0})
     refused(k, with_(f2, K=3.0), UNSTABLE)
+    refused(k, {"C1": "1e200 F", "C2": "1e200 F", "R1": "1e200 ohm", "R2": "1e200 ohm", "K": 3}, UNSTABLE)
     refused(k, with_(f1, K=0), "C1, C2, R1, R2 and K must be a positive number")
 
     k = "elx_sallen_key_equal_component_design"
@@ -2276,6 +2282,8 @@ def active_filter_cases():
     refused(k, with_(f1, f="0 Hz"), "R1, Rf, C and f must be a positive number")
     refused(k, with_(f1, Rf="1e-200 ohm", R1="1e200 ohm", C="1e100 F"), "math domain error")
     out_of_range(k, with_(f1, f="1e200 Hz"))
+    # f / fc beyond doubles: the squared ratio is infinite without an error, the gain 0
+    refused(k, {"R1": "1e9 ohm", "Rf": "1e9 ohm", "C": "1 F", "f": "1e300 Hz"}, "math domain error")
 
     k = "elx_butterworth_section_q"
     solved(k, {"n": "4"}, {"Q_max": 1.30656296488, "Q": [0.541196100146, 1.30656296488], "sections": 2,
@@ -2634,6 +2642,7 @@ def semiconductor_cases():
     refused(k, {"T": "0 K"}, "the temperature T must be a positive number")
     refused(k, {"T": "-300 degC"}, "the temperature T must be a positive number")
     refused(k, {"T": "-5 K"}, "the temperature T must be a positive number")
+    solved(k, {"T": "1e-310 K"}, {"VT": 0.0, "VT_mV": 0.0})
     assert solved(k, {"T": "26.85 degC"})["VT"] == got["VT"] or True
 
     k = "elx_einstein_diffusion"
@@ -2644,6 +2653,7 @@ def semiconductor_cases():
     for sym, bad in (("mu", "0 m^2/(V*s)"), ("T", "0 K"), ("tau", "-1 s")):
         refused(k, with_(f1, **{sym: bad}), "mu, T and tau must be a positive number")
     out_of_range(k, with_(f1, mu="1e300 m^2/(V*s)", T="1e300 K"))
+    solved(k, with_(f1, T="1e-310 K"), {"D": 0.0, "D_cm2": 0.0, "L_diff": 0.0, "L_um": 0.0})
 
     k = "elx_intrinsic_carrier_concentration"
     f1 = CAPS[k].forms[0][0]
