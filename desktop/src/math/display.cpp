@@ -288,9 +288,26 @@ void show_formula(ImU32 text_colour, ImU32 accent_colour, const JsonValue* tree,
 std::string typeset_number(float value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-  char buf[64];
-  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-  return std::string(buf, r.ptr);
+  // The shortest digits that read back, then written out without an exponent: fixed notation
+  // alone would give every digit of a large float's exact value (30000001024 for 3e10).
+  char buf[32];
+  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  const std::string_view sci(buf, static_cast<size_t>(r.ptr - buf));
+  const size_t e_at = sci.find('e');
+  int exponent = 0;
+  std::from_chars(sci.data() + e_at + (sci[e_at + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exponent);
+  std::string out;
+  std::string digits;
+  for (char c : sci.substr(0, e_at)) {
+    if (c == '-') out += c;
+    else if (c != '.') digits += c;
+  }
+  if (exponent >= 0) {
+    const size_t whole = static_cast<size_t>(exponent) + 1;
+    if (digits.size() <= whole) return out + digits + std::string(whole - digits.size(), '0');
+    return out + digits.substr(0, whole) + "." + digits.substr(whole);
+  }
+  return out + "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
 }
 
 TypesetCheck check_typeset(const MathFonts& fonts, const JsonValue& node, float size) {
