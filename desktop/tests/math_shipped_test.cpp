@@ -8,6 +8,7 @@
 #include <set>
 
 #include "data/data.h"
+#include "lib/invariant.h"
 #include "math/display.h"
 #include "math_test_fonts.h"
 #include "py/unicode.h"
@@ -219,6 +220,22 @@ TEST_F(ShippedFormulas, ConditionLinesShowATreeOrTheWords) {
   ImGui::End();
   EXPECT_GT(with_tree, 15.5f);
   EXPECT_GT(without, 0.0f);
+}
+
+TEST(FormulaFonts, AskingBeforeTheAtlasIsBuiltIsABrokenInvariant) {
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  ImGuiContext* context = ImGui::CreateContext();
+  ImGui::SetCurrentContext(context);
+  ImGui::GetIO().IniFilename = nullptr;
+  install_fonts(*ImGui::GetIO().Fonts, 16.0f);
+  EXPECT_THROW(fonts_layout_math(INK, tree(R"j(["i","x"])j"), FORMULA_SIZE), InternalError);
+  // An atlas built with other fonts has no families of the program's.
+  ImFontAtlas other;
+  other.AddFontDefault();
+  other.Build();
+  EXPECT_THROW(font_set(other), InternalError);
+  ImGui::DestroyContext(context);
+  ImGui::SetCurrentContext(previous);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 
+#include <imgui_internal.h>
+
 #include "data/data.h"
 #include "lib/invariant.h"
 #include "math/layout_detail.h"
@@ -132,22 +134,19 @@ std::vector<MathBox> formula_lines(const MathFonts& fonts, ImU32 colour, const J
     return lines;
   }
 
-  // Segments are packed greedily, a 1-em space between neighbours on a line.
+  // Segments are packed greedily, a 1-em space between neighbours on a line; a segment wider
+  // than the area still gets a line of its own.
   std::vector<JsonArray> packed;
   float line_width = 0;
   for (JsonValue& segment : formula_segments(root)) {
     const float sw = fonts_layout_math(fonts, colour, segment, FORMULA_SIZE).width;
-    if (packed.empty() || packed.back().empty()) {
-      if (packed.empty()) packed.emplace_back();
-      packed.back().push_back(std::move(segment));
-      line_width = sw;
-    } else if (FORMULA_SIZE + line_width + sw > w) {
-      packed.emplace_back().push_back(std::move(segment));
-      line_width = sw;
-    } else {
+    if (!packed.empty() && FORMULA_SIZE + line_width + sw <= w) {
       packed.back().push_back(json_array({json_string("s"), json_number("1.0")}));
       packed.back().push_back(std::move(segment));
       line_width += FORMULA_SIZE + sw;
+    } else {
+      packed.emplace_back().push_back(std::move(segment));
+      line_width = sw;
     }
   }
 
@@ -250,6 +249,9 @@ EqLayout layout_equation_text(const MathFonts& fonts, std::span<const EqRun> run
 
 void show_math(const CapData& cap, ImU32 text_colour) {
   const float available = ImGui::GetContentRegionAvail().x;
+  // The box claims the whole width, so that a card sized by its content spans the area.
+  ImGuiWindow& window = *ImGui::GetCurrentWindow();
+  window.DC.CursorMaxPos.x = std::fmax(window.DC.CursorMaxPos.x, window.DC.CursorPos.x + available);
   const GuiMathFonts fonts = context_math_fonts();
   if (!cap.math || validate_math(*cap.math)) {
     const EqLayout eq = layout_equation_text(fonts, cap.eq, text_colour, available);

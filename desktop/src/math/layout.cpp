@@ -12,7 +12,7 @@ namespace veltra {
 
 namespace detail {
 
-bool for_each_char(std::string_view text, bool (*pred)(char32_t)) {
+bool any_char(std::string_view text, bool (*pred)(char32_t)) {
   while (!text.empty()) {
     DecodedChar d = decode_utf8(text);
     const size_t len = d.len == 0 ? 1 : d.len;  // a stray byte counts as one character
@@ -94,22 +94,38 @@ bool is_word_char(char32_t c) {
 bool is_word(const NodeView& node) {
   if (*node.tag != "r") return false;
   std::string_view text = text_arg(node, 1);
-  return char_count(text) >= 2 && !for_each_char(text, [](char32_t c) { return !is_word_char(c); });
+  return char_count(text) >= 2 && !any_char(text, [](char32_t c) { return !is_word_char(c); });
 }
 
-// What the previous child of a row was, as far as spacing asks.
+// The kind of a row's child, as spacing asks about it: a bracket opening or closing a group, or
+// the child's tag.
 enum class Prev : uint8_t {
-  none, open, close,
-  op, punct, space,                          // after these an operator is unary
-  script, accent, fenced, fraction, group,  // after these (and close, ident, bold, number, root)
-  ident, bold, number, root,                 // a word gets a space before it
+  none,  // no child yet
+  open,
+  close,
+  op,
+  punct,
+  space,
+  script,  // "^", "_" or "^_"
+  accent,
+  fenced,
+  fraction,
+  group,
+  ident,
+  bold,
+  number,
+  root,
   other,
 };
 
-// Tags after which a word is set off, and before which a word is set off.
-bool spaced_from_word(Prev p) {
+// An operator after these (or first in its row) is unary.
+bool makes_unary(Prev p) {
+  return p == Prev::none || p == Prev::open || p == Prev::op || p == Prev::punct || p == Prev::space;
+}
+
+// A word is set off from a neighbour of these kinds.
+bool sets_off_word(Prev p) {
   switch (p) {
-    case Prev::close:
     case Prev::script:
     case Prev::accent:
     case Prev::fenced:
@@ -195,8 +211,8 @@ MathBox layout_text(const MathFonts& fonts, std::string_view text, MathFamily fa
   const float e = shaped->baseline.value_or(0.93f * size);
   MathBox box;
   box.width = shaped->width;
-  box.ascent = (for_each_char(text, is_tall) ? 0.74f : 0.54f) * size;
-  box.descent = (for_each_char(text, is_deep) ? 0.22f : 0.02f) * size;
+  box.ascent = (any_char(text, is_tall) ? 0.74f : 0.54f) * size;
+  box.descent = (any_char(text, is_deep) ? 0.22f : 0.02f) * size;
   box.items.push_back(MathText{std::move(shaped), ImVec2(0.0f, -e)});
   return box;
 }
@@ -210,8 +226,7 @@ MathBox layout_group(const MathPen& pen, std::span<const JsonValue> children, co
     const NodeView child = view_node(children[i]);
     if (!child) continue;
     if (*child.tag == "o") {
-      const bool unary = prev == Prev::none || prev == Prev::open || prev == Prev::op || prev == Prev::punct ||
-                         prev == Prev::space;
+      const bool unary = makes_unary(prev);
       const std::string_view text = text_arg(child, 1);
       const std::optional<char32_t> c = only_char(text);
       const bool binary = c && BINARY.find(*c) != BINARY.npos;
@@ -224,12 +239,13 @@ MathBox layout_group(const MathPen& pen, std::span<const JsonValue> children, co
       continue;
     }
     const bool word = is_word(child);
-    if (word && spaced_from_word(prev)) row.width += 0.2f * s;
+    // A closing bracket sets off the word after it, but an opening one does not the word before.
+    if (word && (prev == Prev::close || sets_off_word(prev))) row.width += 0.2f * s;
     place_at_pen(row, layout_math(pen, children[i], style));
     if (*child.tag == "p") row.width += 0.17f * s;
     if (word && i + 1 < children.size()) {
       const NodeView next = view_node(children[i + 1]);
-      if (next && (spaced_from_word(kind_of(next)) && kind_of(next) != Prev::close)) row.width += 0.2f * s;
+      if (next && sets_off_word(kind_of(next))) row.width += 0.2f * s;
     }
     prev = kind_of(child);
   }

@@ -24,7 +24,7 @@ std::string_view text_arg(const NodeView& node, size_t k);
 const JsonValue* arg(const NodeView& node, size_t k);
 
 // Whether any character of the UTF-8 text satisfies the predicate.
-bool for_each_char(std::string_view text, bool (*pred)(char32_t));
+bool any_char(std::string_view text, bool (*pred)(char32_t));
 size_t char_count(std::string_view text);
 // The character when the text is exactly one.
 std::optional<char32_t> only_char(std::string_view text);
