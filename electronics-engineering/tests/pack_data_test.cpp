@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "lib/json.h"
@@ -68,8 +69,8 @@ TEST(PackData, EmbeddedPackHoldsTheShippedContent) {
   EXPECT_EQ(differences, 1u);
   EXPECT_TRUE(at(at(at(pack, "kinds"), "temperature_difference"), "difference").as_bool());
   // Procedures keep source order: the oscillators, timing, op-amp dynamics, CMOS, the BJT
-  // amplifiers, BJT bias, the op-amp amplifiers, diodes, power supplies, active filters, then data
-  // converters.
+  // amplifiers, BJT bias, the op-amp amplifiers, diodes, power supplies, active filters, data
+  // converters, semiconductors, then MOSFET.
   static constexpr const char* KEYS[] = {
       "elx_555_astable", "elx_555_monostable", "elx_colpitts_oscillator", "elx_hartley_oscillator",
       "elx_crystal_oscillator", "elx_wien_bridge_oscillator", "elx_rc_phase_shift_oscillator",
@@ -93,7 +94,12 @@ TEST(PackData, EmbeddedPackHoldsTheShippedContent) {
       "elx_mfb_lowpass", "elx_mfb_bandpass", "elx_first_order_active_lowpass", "elx_butterworth_section_q",
       "elx_chebyshev_sections", "elx_filter_order", "elx_adc_code", "elx_sar_conversion", "elx_dual_slope_adc",
       "elx_adc_enob", "elx_adc_quantization_snr", "elx_aperture_jitter_snr", "elx_sample_hold_droop",
-      "elx_dac_binary_weighted", "elx_dac_output"};
+      "elx_dac_binary_weighted", "elx_dac_output",
+      "elx_thermal_voltage", "elx_einstein_diffusion", "elx_intrinsic_carrier_concentration",
+      "elx_semiconductor_conductivity", "elx_drift_current", "elx_doped_carrier_concentrations",
+      "elx_builtin_potential", "elx_depletion_width", "elx_junction_capacitance", "elx_mosfet_drain_current",
+      "elx_mosfet_gm_ro", "elx_mosfet_body_effect", "elx_mosfet_divider_bias", "elx_common_source_amplifier",
+      "elx_source_follower"};
   const JsonArray& procedures = at(pack, "procedures").items();
   ASSERT_EQ(procedures.size(), std::size(KEYS));
   for (size_t i = 0; i < procedures.size(); ++i) {
@@ -103,9 +109,14 @@ TEST(PackData, EmbeddedPackHoldsTheShippedContent) {
   }
   // One form per question: the SOLVED ones, per capability one missing an input and one with an
   // extra value ("zz = 1"), the questions a capability refuses (INVALID_INPUT) and the ones the
-  // reader does not take for a request (UNRECOGNIZED_FORMAT without "zz = 1").
+  // reader does not take for a request (UNRECOGNIZED_FORMAT without "zz = 1"). A capability may
+  // list a question twice (the body effect repeats its first); it still has one form.
   size_t questions = 0;
-  for (const JsonValue& p : procedures) questions += p.find("questions")->items().size();
+  for (const JsonValue& p : procedures) {
+    std::set<std::string> distinct;
+    for (const JsonValue& q : p.find("questions")->items()) distinct.insert(q.as_string());
+    questions += distinct.size();
+  }
   size_t solved = 0;
   size_t refused = 0;
   size_t unread = 0;
@@ -243,6 +254,22 @@ TEST(PackData, ValidatorAcceptsUncheckedChoicesAndRepeatedNumbers) {
   JsonValue repeated = fixture;
   restate(check(repeated, 0, 0), "Demo: R = 2 ohm, k = 2, v = [1, 2], mode = fast", "R", json_string("2 ohm"));
   EXPECT_EQ(joined(validate_pack(repeated)), "");
+}
+
+// A check that restates its form word for word changes nothing and is not counted among the
+// one-value checks (a changed value that, corrected, equals the form's).
+TEST(PackData, ValidatorAcceptsARestatedCheck) {
+  const JsonValue fixture = parse(read_text(FIXTURE_DIR / "demo.json"));
+  JsonValue restated = fixture;
+  JsonArray& checks = at(form(restated, 1), "checks").items();
+  checks.insert(checks.begin() + 2, json_object({{"inputs", at(form(restated, 1), "inputs")},
+                                                  {"q", at(form(restated, 1), "q")}}));
+  EXPECT_EQ(joined(validate_pack(restated)), "");
+  // Restated with another value, it is a check that changes the value of nothing it states.
+  restate(item(at(form(restated, 1), "checks"), 2), "Demo: R = 47 ohm, k = 3, v = [5], mode = slow", "k",
+          json_number("4.0"));
+  EXPECT_NE(joined(validate_pack(restated)).find("\"inputs\" must hold exactly the values that \"q\" states"),
+            std::string::npos);
 }
 
 // A number stored for a value stated with a unit word ("ripple = 0.5 dB" stores 0.5), and an

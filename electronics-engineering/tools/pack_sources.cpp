@@ -618,13 +618,25 @@ class Validator {
     }
     if (!expect(where, f.find("checks"), JsonType::Array, "checks")) return;
     const JsonArray& checks = f.find("checks")->items();
-    if (checks.size() != expected.size() && checks.size() == without_choices.size()) expected = without_choices;
-    if (checks.size() != expected.size()) {
+    // A check may restate its form word for word: it changes no value and is not counted.
+    std::vector<size_t> changing;
+    for (size_t c = 0; c < checks.size(); ++c) {
+      const JsonValue* cq = checks[c].is_object() ? checks[c].find("q") : nullptr;
+      if (!cq || !cq->is_string() || cq->as_string() != *q) {
+        changing.push_back(c);
+        continue;
+      }
+      const std::string w = where + " check " + std::to_string(c);
+      if (check_keys(w, checks[c], {"inputs", "q"})) check_stated(w, *checks[c].find("inputs"), *st, d);
+    }
+    if (changing.size() != expected.size() && changing.size() == without_choices.size()) expected = without_choices;
+    if (changing.size() != expected.size()) {
       fail(where, "needs " + std::to_string(expected.size()) + " checks, one per stated value, has " +
-                      std::to_string(checks.size()));
+                      std::to_string(changing.size()));
       return;
     }
-    for (size_t c = 0; c < checks.size(); ++c) {
+    for (size_t n = 0; n < changing.size(); ++n) {
+      const size_t c = changing[n];
       const std::string w = where + " check " + std::to_string(c);
       if (!check_keys(w, checks[c], {"inputs", "q"})) continue;
       const std::string* cq = text_field(w, checks[c], "q");
@@ -635,7 +647,7 @@ class Validator {
         continue;
       }
       if (!check_stated(w, *checks[c].find("inputs"), *cst, d)) continue;
-      check_one_change(w, *st, *cst, expected[c].position, expected[c].element, (*symbols)[expected[c].position], d);
+      check_one_change(w, *st, *cst, expected[n].position, expected[n].element, (*symbols)[expected[n].position], d);
     }
   }
 

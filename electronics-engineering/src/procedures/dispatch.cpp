@@ -17,21 +17,6 @@ namespace {
 
 // Capabilities whose body has not landed yet. Each still has its table entry, but without a
 // body, and answers NoAnswer like an unknown key. When a body lands, delete its line here.
-#define NOT_LANDED_elx_builtin_potential ~, nullptr,
-#define NOT_LANDED_elx_common_source_amplifier ~, nullptr,
-#define NOT_LANDED_elx_depletion_width ~, nullptr,
-#define NOT_LANDED_elx_doped_carrier_concentrations ~, nullptr,
-#define NOT_LANDED_elx_drift_current ~, nullptr,
-#define NOT_LANDED_elx_einstein_diffusion ~, nullptr,
-#define NOT_LANDED_elx_intrinsic_carrier_concentration ~, nullptr,
-#define NOT_LANDED_elx_junction_capacitance ~, nullptr,
-#define NOT_LANDED_elx_mosfet_body_effect ~, nullptr,
-#define NOT_LANDED_elx_mosfet_divider_bias ~, nullptr,
-#define NOT_LANDED_elx_mosfet_drain_current ~, nullptr,
-#define NOT_LANDED_elx_mosfet_gm_ro ~, nullptr,
-#define NOT_LANDED_elx_semiconductor_conductivity ~, nullptr,
-#define NOT_LANDED_elx_source_follower ~, nullptr,
-#define NOT_LANDED_elx_thermal_voltage ~, nullptr,
 
 // A body called with its arguments taken from an array, in parameter order.
 template <class F>
