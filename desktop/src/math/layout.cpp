@@ -1,6 +1,7 @@
 // Boxes, text runs, rows, fractions and scripts, and the dispatcher over the node tags.
 #include <cmath>
 #include <string_view>
+#include <type_traits>
 
 #include <unicode/uchar.h>
 
@@ -239,7 +240,7 @@ MathBox layout_group(const MathPen& pen, std::span<const JsonValue> children, co
       continue;
     }
     const bool word = is_word(child);
-    // A closing bracket sets off the word after it, but an opening one does not the word before.
+    // A closing bracket before a word sets it off too; after a word only the kinds above do.
     if (word && (prev == Prev::close || sets_off_word(prev))) row.width += 0.2f * s;
     place_at_pen(row, layout_math(pen, children[i], style));
     if (*child.tag == "p") row.width += 0.17f * s;
