@@ -347,6 +347,7 @@ class TapeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TapeB
   using Output = JsonTape;
 
   TapeBuilder(std::string_view source, const rapidjson::MemoryStream& stream) : source_(source), stream_(stream) {
+    // Formula trees are dense: about one token per four or five bytes.
     tape_.tokens.reserve(source.size() / 4);
     tape_.chars.reserve(source.size() / 2);
   }
@@ -370,10 +371,10 @@ class TapeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TapeB
  private:
   bool push(JsonTokenKind kind, std::string_view text = {}) {
     JsonToken t{kind};
-    t.end = stream_.Tell();
-    t.next = tape_.tokens.size() + 1;
-    t.text_at = tape_.chars.size();
-    t.text_len = text.size();
+    t.end = static_cast<uint32_t>(stream_.Tell());
+    t.next = static_cast<uint32_t>(tape_.tokens.size() + 1);
+    t.text_at = static_cast<uint32_t>(tape_.chars.size());
+    t.text_len = static_cast<uint32_t>(text.size());
     tape_.chars.append(text);
     tape_.tokens.push_back(t);
     return true;
@@ -385,17 +386,21 @@ class TapeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TapeB
     }
     return push(kind, std::string_view(s, length));
   }
+  // The reader reports a bracket before it takes it; a bracket is one byte.
   bool open(JsonTokenKind kind) {
     if (open_.size() >= JSON_MAX_DEPTH) {
       refusal_ = Refusal::TooDeep;
       return false;
     }
     open_.push_back(tape_.tokens.size());
-    return push(kind);
+    push(kind);
+    ++tape_.tokens.back().end;
+    return true;
   }
   bool close(JsonTokenKind kind) {
     push(kind);
-    tape_.tokens[open_.back()].next = tape_.tokens.size();
+    ++tape_.tokens.back().end;
+    tape_.tokens[open_.back()].next = static_cast<uint32_t>(tape_.tokens.size());
     open_.pop_back();
     return true;
   }
@@ -602,6 +607,9 @@ JsonValue tape_value(const JsonTape& tape, size_t& at) {
     case JsonTokenKind::String: return json_string(std::string(tape.text(t)));
     case JsonTokenKind::ArrayStart: {
       JsonArray items;
+      size_t count = 0;
+      for (size_t k = at; tape.tokens[k].kind != JsonTokenKind::ArrayEnd; k = tape.tokens[k].next) ++count;
+      items.reserve(count);
       while (tape.tokens[at].kind != JsonTokenKind::ArrayEnd) items.push_back(tape_value(tape, at));
       ++at;
       return json_array(std::move(items));
@@ -628,7 +636,10 @@ JsonResult<JsonValue> parse_json_text(std::string_view text, size_t start) {
   return read_document<TreeBuilder>(text, start);
 }
 
-JsonResult<JsonTape> read_json_tape(std::string_view text) { return read_document<TapeBuilder>(text, 0); }
+JsonResult<JsonTape> read_json_tape(std::string_view text) {
+  if (text.size() >= UINT32_MAX) return make_error("a text of 4 GiB or more is read as a tree only", text, 0);
+  return read_document<TapeBuilder>(text, 0);
+}
 
 JsonValue json_tape_value(const JsonTape& tape, size_t at) {
   if (at >= tape.tokens.size()) internal_error("a JSON tape value read past the last token");

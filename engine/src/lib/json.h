@@ -184,12 +184,13 @@ JsonError json_error_at(std::string message, std::string_view text, size_t offse
 // the tape keeps every member of an object, repeated keys included, and where each token ends.
 enum class JsonTokenKind : uint8_t { Null, False, True, Number, String, Key, ObjectStart, ObjectEnd, ArrayStart, ArrayEnd };
 
+// Positions are 32-bit: the tape refuses a text of 4 GiB or more.
 struct JsonToken {
   JsonTokenKind kind;
-  size_t end = 0;   // byte offset just past the token in the text read
-  size_t next = 0;  // the token after this value: past the closing token of a container
-  size_t text_at = 0;
-  size_t text_len = 0;
+  uint32_t end = 0;   // byte offset just past the token in the text read
+  uint32_t next = 0;  // the token after this value: past the closing token of a container
+  uint32_t text_at = 0;
+  uint32_t text_len = 0;
 };
 
 struct JsonTape {
