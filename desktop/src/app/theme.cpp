@@ -87,7 +87,7 @@ BakedFont bake_family(ImFontAtlas& atlas, FontFamily family, float em) {
     config.FontDataSize = static_cast<int>(face->data.size());
     config.FontDataOwnedByAtlas = false;
     config.SizePixels = em * ratio;
-    config.OversampleH = 2;
+    config.OversampleH = 1;
     config.OversampleV = 1;
     config.GlyphRanges = TEXT_RANGES;
     config.MergeMode = i > 0;
