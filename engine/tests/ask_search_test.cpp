@@ -1,6 +1,7 @@
 // Capability search: fuzzy matching of query words, scores, bonuses, hits and snippets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 #include <vector>
@@ -85,6 +86,59 @@ TEST(MatchIndexWords, AtMost40MatchesBySimilarityThenWord) {
   EXPECT_EQ(index->vocabulary[list.back().word], "wordx139");
   EXPECT_EQ(collect_index_range(2, 5), (std::vector<size_t>{2, 3, 4, 5}));
   EXPECT_TRUE(collect_index_range(3, 2).empty());
+}
+
+size_t plain_edit_distance(const std::vector<char32_t>& a, const std::vector<char32_t>& b) {
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (size_t i = 1; i <= a.size(); ++i)
+    for (size_t j = 1; j <= b.size(); ++j)
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+  return d[a.size()][b.size()];
+}
+
+// Random words over a small alphabet, so that near misses abound; the matcher's similarities
+// must be those of the plain rules with a full edit-distance table.
+TEST(MatchIndexWords, AgreesWithThePlainEditDistance) {
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  auto random_word = [&](size_t min_length, size_t max_length) {
+    std::string w;
+    const size_t length = min_length + next(static_cast<uint32_t>(max_length - min_length + 1));
+    for (size_t i = 0; i < length; ++i) w += static_cast<char>('k' + next(4));
+    return w;
+  };
+  std::string keywords;
+  for (int i = 0; i < 400; ++i) keywords += random_word(3, 10) + " ";
+  Model m;
+  m.procedures = {keyword_procedure("p", "", {keywords})};
+  const std::unique_ptr<ReaderIndex> index = build_reader_index(m);
+  for (int q = 0; q < 300; ++q) {
+    const std::string word = random_word(4, 9);
+    const std::vector<char32_t> a(word.begin(), word.end());
+    const size_t budget = word.size() < 7 ? 1 : 2;
+    MatchList expected;
+    for (WordId id = 0; id < index->vocabulary.size(); ++id) {
+      const std::string& v = index->vocabulary[id];
+      if (v == word) expected.push_back({id, 1.0f});
+      else if (v.starts_with(word)) expected.push_back({id, 0.7f});
+      else if (size_t d = plain_edit_distance(a, std::vector<char32_t>(v.begin(), v.end())); d <= budget)
+        expected.push_back({id, d <= 1 ? 0.65f : 0.5f});
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const WordMatch& x, const WordMatch& y) { return x.similarity > y.similarity; });
+    if (expected.size() > 40) expected.resize(40);
+    const MatchList got = match_index_words(*index, word, false);
+    ASSERT_EQ(got.size(), expected.size()) << word;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].word, expected[i].word) << word;
+      EXPECT_EQ(got[i].similarity, expected[i].similarity) << word;
+    }
+  }
 }
 
 const Model& search_model() {

@@ -30,7 +30,7 @@ bool agrees(const FormMatch& a, const FormMatch& b) {
   return true;
 }
 
-JsonValue answer_form(const Model& model, const FormMatch& match, TokenSpan tokens) {
+QuestionReading answer_form(const Model& model, const FormMatch& match, TokenSpan tokens) {
   const DocumentedForm& form = *match.form;
   if (form.key.empty()) {
     JsonValue reply = make_outcome(form.outcome.empty() ? OUTCOME_UNRECOGNIZED_FORMAT : form.outcome,
@@ -45,12 +45,18 @@ JsonValue answer_form(const Model& model, const FormMatch& match, TokenSpan toke
   reading.target = form.target;
   if (const Procedure* procedure = find_capability_record(model.procedures, form.key))
     reading.target = find_asked_output(*procedure, tokens);
-  return build_reply(model, reading, READING_FORM, {});
+  return reading;
 }
 
 }  // namespace
 
 JsonValue ask(const Model& model, std::string_view question) {
+  QuestionReading read = read_question(model, question);
+  if (Reading* reading = std::get_if<Reading>(&read)) return build_reply(model, *reading, READING_FORM, {});
+  return std::move(std::get<JsonValue>(read));
+}
+
+QuestionReading read_question(const Model& model, std::string_view question) {
   if (char_count(question) > QUESTION_MAX_CHARS)
     return make_outcome(OUTCOME_INVALID_INPUT,
                         "The question is longer than " + std::to_string(QUESTION_MAX_CHARS) + " characters.");

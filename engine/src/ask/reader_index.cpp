@@ -110,14 +110,15 @@ std::vector<WordId> ids_of(const ReaderIndex& index, const std::vector<std::stri
 class SipHasher13 {
  public:
   void write(const uint8_t* bytes, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
-      tail_ |= static_cast<uint64_t>(bytes[i]) << (8 * (length_ % 8));
-      ++length_;
-      if (length_ % 8 == 0) {
-        compress(tail_);
-        tail_ = 0;
-      }
+    size_t i = 0;
+    for (; i < n && length_ % 8 != 0; ++i) take_byte(bytes[i]);
+    for (; i + 8 <= n; i += 8) {
+      uint64_t m = 0;
+      for (int k = 7; k >= 0; --k) m = (m << 8) | bytes[i + static_cast<size_t>(k)];
+      compress(m);
+      length_ += 8;
     }
+    for (; i < n; ++i) take_byte(bytes[i]);
   }
   void write_text(std::string_view text) {
     write(reinterpret_cast<const uint8_t*>(text.data()), text.size());
@@ -137,6 +138,14 @@ class SipHasher13 {
   }
 
  private:
+  void take_byte(uint8_t byte) {
+    tail_ |= static_cast<uint64_t>(byte) << (8 * (length_ % 8));
+    ++length_;
+    if (length_ % 8 == 0) {
+      compress(tail_);
+      tail_ = 0;
+    }
+  }
   void compress(uint64_t m) {
     v3_ ^= m;
     round();

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "ask/reader_index.h"
@@ -57,6 +58,11 @@ RequestInputs clone_stated_inputs(const RequestInputs& inputs);
 
 // The full reply of one reading: NEEDS_INPUT with what is open, or the computed answer.
 JsonValue build_reply(const Model& model, const Reading& reading, std::string_view label, JsonArray alternatives);
+
+// What ask makes of a question before anything is computed: a reply, or the reading of a
+// documented SOLVED question, from which the computed reply is built.
+using QuestionReading = std::variant<JsonValue, Reading>;
+QuestionReading read_question(const Model& model, std::string_view question);
 
 // The second route of ask: a question that matches no documented form, read as free text over
 // the tokens and their narrowed range [start, end).

@@ -26,18 +26,29 @@ inline constexpr float NAME_CONTAINS_BONUS = 3.0f;
 inline constexpr size_t NAME_CONTAINS_MIN_CHARS = 3;
 inline constexpr size_t SNIPPET_CHARS = 160;
 
-// Levenshtein distance over characters, two rows, given up once a whole row exceeds the budget.
+// Levenshtein distance over characters, row by row over `a`, given up once a whole row exceeds
+// the budget. Only the cells within `budget` of the diagonal can hold a distance within it, so
+// each row computes that band alone; the cells beside the band stand for "too far".
 bool within_edits(std::span<const char32_t> a, std::span<const char32_t> b, size_t budget, size_t& distance) {
-  std::array<size_t, EDIT_DISTANCE_CHARS + 1> prev{}, cur{};
-  for (size_t j = 0; j <= b.size(); ++j) prev[j] = j;
+  constexpr uint8_t FAR = 100;
+  std::array<uint8_t, EDIT_DISTANCE_CHARS + 2> rows[2];
+  uint8_t* prev = rows[0].data();
+  uint8_t* cur = rows[1].data();
+  rows[0].fill(FAR);
+  rows[1].fill(FAR);
+  for (size_t j = 0; j <= b.size() && j <= budget; ++j) prev[j] = static_cast<uint8_t>(j);
   for (size_t i = 1; i <= a.size(); ++i) {
-    cur[0] = i;
-    size_t row_min = cur[0];
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t substitution = prev[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
-      cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, substitution});
+    const size_t lo = i > budget ? i - budget : 1;
+    const size_t hi = std::min(b.size(), i + budget);
+    cur[0] = i <= budget ? static_cast<uint8_t>(i) : FAR;
+    cur[lo - 1] = lo > 1 ? FAR : cur[0];
+    uint8_t row_min = cur[0];
+    for (size_t j = lo; j <= hi; ++j) {
+      const uint8_t substitution = static_cast<uint8_t>(prev[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1));
+      cur[j] = std::min({static_cast<uint8_t>(prev[j] + 1), static_cast<uint8_t>(cur[j - 1] + 1), substitution});
       row_min = std::min(row_min, cur[j]);
     }
+    if (hi + 1 <= b.size()) cur[hi + 1] = FAR;
     if (row_min > budget) return false;
     std::swap(prev, cur);
   }
