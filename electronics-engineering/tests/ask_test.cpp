@@ -4,10 +4,12 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ask/ask.h"
@@ -134,6 +136,25 @@ TEST(SearchShippedModel, TheWordBeingTypedMatchesAsAPrefix) {
   const JsonValue typed = *parse_json_text(search_capabilities(model, "amp", 1));
   const JsonValue finished = *parse_json_text(search_capabilities(model, "amp ", 1));
   EXPECT_GT(*typed.items()[0].find("score")->if_f64(), *finished.items()[0].find("score")->if_f64());
+}
+
+// Threads share the one index and read it without locks; each call's answer is its own.
+TEST(AskShippedModel, SeveralThreadsAskAndSearchAtOnce) {
+  const Model& model = electronics_engineering_model();
+  const std::string question = "555 astable: RA = 1000 ohm, RB = 10000 ohm, C = 10 uF";
+  const std::string reply = write_json(ask(model, question));
+  const std::string hits = search_capabilities(model, "timer frequency", 5);
+  std::vector<std::thread> threads;
+  std::atomic<int> differences{0};
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 20; ++i) {
+        if (write_json(ask(model, question)) != reply) ++differences;
+        if (search_capabilities(model, "timer frequency", 5) != hits) ++differences;
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(differences.load(), 0);
 }
 
 // ask-eval answers each line of tests/data/ask_eval.txt with the line that follows it there.
