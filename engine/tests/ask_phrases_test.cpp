@@ -200,6 +200,8 @@ TEST(AskedOutput, TheOutputTheQuestionAsksFor) {
        "what is the frequency?", ""},
       {"no outputs", with_outputs("Cutoff frequency", "f", {}), "what is the frequency?", ""},
       {"clause route, one output with no shared word", with_outputs("x", "g", {{"g", "gain"}}), "what is it", ""},
+      {"an asking word is a clause word", with_outputs("x", "s", {{"s", "steady state"}, {"o", "other"}}), "State?",
+       "s"},
   };
   for (const Case& c : cases) {
     const std::optional<std::string> got = find_asked_output(c.procedure, tokenize_question(c.question));

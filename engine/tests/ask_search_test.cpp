@@ -179,6 +179,18 @@ TEST(SearchCapabilities, TheWordBeingTypedMatchesAsAPrefix) {
   EXPECT_GT(*typed.items()[0].find("score")->if_f64(), *finished.items()[0].find("score")->if_f64());
 }
 
+// Only the first 200 characters are read, and the 200th decides whether a word is being typed.
+TEST(SearchCapabilities, QueriesAreCutAt200Characters) {
+  const std::string filler(193, 'z');
+  auto score = [](const std::string& query) {
+    return write_json(*json(search_capabilities(search_model(), query, 1)).items()[0].find("score"));
+  };
+  const std::string typed = score(filler + " amplif");
+  EXPECT_EQ(score(filler + " amplifier"), typed);
+  EXPECT_EQ(score(filler + " amplif "), typed);
+  EXPECT_NE(score("amplif "), typed);
+}
+
 TEST(SearchCapabilities, HitsHoldTheirMembersInOrderBestFirst) {
   const std::string hits = search_capabilities(search_model(), "elx 555 astable", 2);
   const JsonValue parsed = json(hits);

@@ -155,7 +155,8 @@ bool list_elements_fit(const QuestionToken& f, const QuestionToken& q, const std
   for (size_t i = 0; i < ql->items().size(); ++i) {
     if (!ql->items()[i].is_number()) return false;
     const bool read = std::any_of(slots.begin(), slots.end(), [&](const SlotSource* s) {
-      return std::get<ListElementSlot>(s->binding).index == i;
+      const ListElementSlot* element = std::get_if<ListElementSlot>(&s->binding);
+      return element && element->index == i;
     });
     if (!read && !lists_close(fl->items()[i], ql->items()[i])) return false;
   }
