@@ -112,7 +112,7 @@ struct FormReader {
     if (stated.empty() || stated[0].cls != TokenClass::Number ||
         !relatively_close(stated[0].number_value, v, 1e-9))
       return;
-    // The unit is what follows the number as the pack writes it: «10 uF» states «uF».
+    // The unit is what follows the number as the pack writes it: '10 uF' states 'uF'.
     const std::string trimmed(trim_white_space(*text));
     const std::string rest(trim_white_space(take_chars_after(trimmed, char_count(stated[0].text))));
     if (rest.empty()) return;

@@ -93,7 +93,7 @@ std::string with_unit(std::string number, const std::string& unit_text) {
   return number;
 }
 
-// Q's number text as the negated value's text: «+5» reads as «-5», «-5» as «5».
+// The question's number as the text of the negated value: '+5' reads as '-5', '-5' as '5'.
 std::string signed_number_text(std::string n, bool negated) {
   if (negated) {
     const size_t signs = n.find_first_not_of('+');

@@ -83,7 +83,7 @@ std::optional<ScannedUnit> scan_unit_text(TokenSpan tokens, size_t i);
 // A stated list of numbers (JSON or lenient), nested at most three deep; a single number is none.
 std::optional<JsonValue> read_stated_number(std::string_view text);
 
-// The lenient list reader: «[+1, .5, 2.,]»; advances `pos` past what it read.
+// The lenient list reader ('[+1, .5, 2.,]'); advances `pos` past what it read.
 std::optional<JsonValue> scan_number_text(const std::vector<char32_t>& cps, size_t end, size_t& pos, size_t depth);
 
 bool relatively_close(double a, double b, double tolerance);
