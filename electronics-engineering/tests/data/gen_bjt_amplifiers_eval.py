@@ -88,8 +88,7 @@ EXTRA = [
 
 
 def main():
-    for line in case_lines(("bjt_amplifiers.json",), BODIES, EXTRA):
-        print(line)
+    print("\n".join(case_lines(("bjt_amplifiers.json",), BODIES, EXTRA)))
 
 
 if __name__ == "__main__":

@@ -28,8 +28,7 @@ CHANGED = [
 
 
 def main():
-    for line in case_lines(("cmos.json",), bodies.BODIES, CHANGED):
-        print(line)
+    print("\n".join(case_lines(("cmos.json",), bodies.BODIES, CHANGED)))
 
 
 if __name__ == "__main__":

@@ -64,8 +64,7 @@ REFUSED = [
 
 
 def main():
-    for line in case_lines(("oscillators.json", "timing.json"), BODIES, REFUSED):
-        print(line)
+    print("\n".join(case_lines(("oscillators.json", "timing.json"), BODIES, REFUSED)))
 
 
 if __name__ == "__main__":

@@ -91,8 +91,7 @@ LITERAL = [
 
 
 def main():
-    for line in case_lines(("diodes.json",), gen_diodes.BODIES, CHANGED + LITERAL):
-        print(line)
+    print("\n".join(case_lines(("diodes.json",), gen_diodes.BODIES, CHANGED + LITERAL)))
 
 
 if __name__ == "__main__":

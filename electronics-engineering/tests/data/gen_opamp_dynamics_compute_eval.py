@@ -66,8 +66,7 @@ CHANGED = [
 
 
 def main():
-    for line in case_lines(("opamp_dynamics.json",), bodies.BODIES, CHANGED):
-        print(line)
+    print("\n".join(case_lines(("opamp_dynamics.json",), bodies.BODIES, CHANGED)))
 
 
 if __name__ == "__main__":

@@ -43,8 +43,7 @@ CHANGED = [
 ]
 
 def main():
-    for line in case_lines(("power_supplies.json",), gen_power_supplies.BODIES, CHANGED):
-        print(line)
+    print("\n".join(case_lines(("power_supplies.json",), gen_power_supplies.BODIES, CHANGED)))
 
 
 if __name__ == "__main__":

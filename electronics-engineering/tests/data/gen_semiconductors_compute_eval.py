@@ -94,8 +94,7 @@ CHANGED = [
 
 
 def main():
-    for line in case_lines(("semiconductors.json",), bodies.BODIES, CHANGED):
-        print(line)
+    print("\n".join(case_lines(("semiconductors.json",), bodies.BODIES, CHANGED)))
 
 
 if __name__ == "__main__":
