@@ -246,6 +246,18 @@ TEST(AskQuestion, ABlankQuestionChangesNothingAndAnOutcomeIsStored) {
   EXPECT_EQ(f.started.size(), 1u);
 }
 
+TEST(AskQuestion, AWorkedExampleQuestionOpensItsCapabilityWithTheStatedValues) {
+  Fixture f;
+  f.state.question = "555 astable: RA = 1000 ohm, RB = 10000 ohm, C = 10 uF";
+  ask_question(f.state, f.gui);
+  ASSERT_TRUE(capability_page(f.state));
+  EXPECT_EQ(f.page().key, "elx_555_astable");
+  EXPECT_EQ(values_of(f.page().request), (std::vector<std::string>{"1000|ohm", "10000|ohm", "10|uF"}));
+  EXPECT_EQ(f.state.asked, (CapabilityRef{SHIPPED, "elx_555_astable"}));
+  ASSERT_EQ(f.started.size(), 1u);
+  EXPECT_EQ(f.started[0].request, f.page().request);
+}
+
 Computed computed_message(uint64_t generation, std::string outcome, size_t images = 1) {
   Computed m;
   m.answer.outcome = std::move(outcome);

@@ -282,5 +282,25 @@ TEST(AskReading, AnUnreadQuestionSaysWhyOnlyWhenAmbiguous) {
   EXPECT_EQ(f.suggestions.size(), 6u);
 }
 
+TEST(AskReading, TheShippedReaderReadsAWorkedExample) {
+  const AskReading r =
+      std::get<AskReading>(search_and_ask(" 555 astable: RA = 1000 ohm, RB = 10000 ohm, C = 10 uF "));
+  EXPECT_EQ(r.hit.key, "elx_555_astable");
+  EXPECT_EQ(r.hit.topic, "Oscillators");
+  EXPECT_GT(r.hit.score, 0.0f);
+  EXPECT_EQ(r.inputs, (std::vector<ReadInput>{{"C", "10", "uF"}, {"RA", "1000", "ohm"}, {"RB", "10000", "ohm"}}));
+  EXPECT_EQ(r.outcome, "SOLVED");
+  EXPECT_TRUE(r.compute_now);
+
+  const AskFailure f = std::get<AskFailure>(search_and_ask("what is the colour of the sky"));
+  EXPECT_EQ(f.message, UNREAD_QUESTION_MESSAGE);
+  EXPECT_LE(f.suggestions.size(), 6u);
+
+  const std::vector<Hit> hits = search_hits("555 astable", 60);
+  ASSERT_FALSE(hits.empty());
+  EXPECT_EQ(hits[0].key, "elx_555_astable");
+  EXPECT_EQ(hits[0].title, "555 timer astable: frequency and duty cycle");
+}
+
 }  // namespace
 }  // namespace veltra
