@@ -18,6 +18,8 @@ namespace {
 
 // Frames drawn after any input: the toolkit settles hover, sizes and popups over a few frames.
 constexpr int SETTLE_FRAMES = 3;
+// Frames drawn for a worker's repaint request: the message taken, then the layout it changed.
+constexpr int REPAINT_FRAMES = 2;
 // Between frames while a page animates although nothing happens.
 constexpr int ANIMATION_FRAME_MS = 33;
 
@@ -268,7 +270,7 @@ std::optional<std::string> run_window(const WindowOptions& options, const AppCre
       return;
     }
     if (event.type == wake_event) {
-      settle = std::max(settle, 1);
+      settle = std::max(settle, REPAINT_FRAMES);
       return;
     }
     settle = SETTLE_FRAMES;
