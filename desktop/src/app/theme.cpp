@@ -32,7 +32,7 @@ constexpr float SECTION_HEADING_SIZE = 11.5f;
 
 struct StyleRow {
   TextStyle style;
-  TextStyleSpec spec;
+  TextStyleFont font;
 };
 constexpr std::array<StyleRow, 5> TEXT_STYLES = {{
     {TextStyle::heading, {HEADING_SIZE, FontFamily::bold}},
@@ -174,8 +174,8 @@ void apply_theme(bool dark) {
   make_text_styles(style);
 }
 
-TextStyleSpec text_style_spec(TextStyle style) {
-  return std::ranges::find(TEXT_STYLES, style, &StyleRow::style)->spec;
+TextStyleFont text_style_font(TextStyle style) {
+  return std::ranges::find(TEXT_STYLES, style, &StyleRow::style)->font;
 }
 
 const WindowFonts& put_window_fonts(ImFontAtlas& atlas) {
@@ -208,7 +208,7 @@ FontScope::FontScope(FontFamily family, float em) {
   ImGui::PushFont(font_);
 }
 
-FontScope::FontScope(TextStyle style) : FontScope(text_style_spec(style).family, text_style_spec(style).size) {}
+FontScope::FontScope(TextStyle style) : FontScope(text_style_font(style).family, text_style_font(style).size) {}
 
 FontScope::~FontScope() {
   // The scale goes back first: popping recomputes the size of the font below, which may be

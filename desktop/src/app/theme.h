@@ -44,11 +44,11 @@ void make_text_styles(ImGuiStyle& style);
 
 enum class TextStyle : uint8_t { heading, body, button, small, monospace };
 
-struct TextStyleSpec {
+struct TextStyleFont {
   float size;  // points per em
   FontFamily family;
 };
-TextStyleSpec text_style_spec(TextStyle style);
+TextStyleFont text_style_font(TextStyle style);
 
 // The window's fonts: every family baked at the formula size (what the formula typesetting
 // reads through font_set) and the text families again at the sizes of the body text, so that
