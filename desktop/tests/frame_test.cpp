@@ -252,7 +252,10 @@ TEST(About, OpensFromTheTopBarAndClosesWithItsCloseButton) {
   ASSERT_TRUE(d.shown("about-close"));
   const ImGuiWindow* window = ImGui::FindWindowByName("About VELTRA Electronics Engineering###about");
   ASSERT_TRUE(window);
-  EXPECT_EQ(window->Size.x, 420.0f);
+  // At least 420 wide, and wide enough for its title.
+  EXPECT_GE(window->Size.x, 420.0f);
+  EXPECT_GE(window->TitleBarRect().GetWidth(),
+            ImGui::CalcTextSize("About VELTRA Electronics Engineering").x * 22.0f / 14.5f);
   d.click("about-close");
   EXPECT_FALSE(d.state.about_open);
   d.settle();

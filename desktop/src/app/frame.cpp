@@ -1,6 +1,7 @@
 // The per-frame update: the workers' messages taken, the colours of the frame chosen, the
 // shortcuts handled, then the top bar, the search panel, the central page and the About window.
 #include <algorithm>
+#include <cmath>
 
 #include <imgui_internal.h>
 
@@ -27,6 +28,7 @@ constexpr float PANEL_MOST_WIDTH = 560.0f;
 constexpr float PANEL_PADDING = 12.0f;
 constexpr float DRAG_HANDLE = 6.0f;
 constexpr float ABOUT_WIDTH = 420.0f;
+const ImVec2 ABOUT_PADDING(16.0f, 14.0f);
 constexpr const char* SEARCH_PANEL = "##search-panel";
 
 // A panel window: square, without border or shadow, filled, with its own inner margins.
@@ -90,16 +92,22 @@ void show_about_window(AppState& state, const Palette& colours) {
   if (open) {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(ImVec2(ABOUT_WIDTH, 0.0f));
-    const std::string title = "About " + window_title() + "###about";
+    const std::string shown_title = "About " + window_title();
+    const std::string title = shown_title + "###about";
     // The title bar is drawn in the font current at Begin; the body goes back to the body
     // style inside the window, so that each window's font pushes stay balanced.
     FontScope heading(TextStyle::heading);
+    // Wide enough for its whole title beside the close button.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float title_width = ImGui::CalcTextSize(shown_title.c_str()).x + ImGui::GetFontSize() +
+                              4.0f * style.FramePadding.x + 2.0f * ABOUT_PADDING.x;
+    ImGui::SetNextWindowSize(ImVec2(std::max(ABOUT_WIDTH, std::ceil(title_width)), 0.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ABOUT_PADDING);
     const bool shown = ImGui::Begin(title.c_str(), &open,
                                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize |
                                         ImGuiWindowFlags_NoSavedSettings);
+    ImGui::PopStyleVar();
     if (recording_widgets()) {
-      const ImGuiStyle& style = ImGui::GetStyle();
       const ImRect bar = ImGui::GetCurrentWindow()->TitleBarRect();
       const float size = ImGui::GetFontSize();
       const ImVec2 at(bar.Max.x - 2.0f * style.FramePadding.x - size, bar.Min.y);

@@ -93,7 +93,8 @@ Paragraph lay_out(std::span<const TextRun> runs, float wrap_width) {
     const FontAt font = font_at(run.family, run.size);
     const float scale = font.size / font.font->FontSize;
     const float ascent = font.font->Ascent * scale;
-    const float descent = -font.font->Descent * scale;
+    // The toolkit's own lines are one font size tall: what the ascent leaves is below the baseline.
+    const float descent = font.size - ascent;
     auto width_of = [&](const char* b, const char* e) { return font.font->CalcTextSizeA(font.size, FLT_MAX, 0.0f, b, e).x; };
     auto mark_height = [&] {
       Line& line = p.lines.back();
