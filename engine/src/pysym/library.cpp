@@ -157,12 +157,40 @@ uint64_t derivative_order(double k) {
   return static_cast<uint64_t>(k);
 }
 
+// Whether e counts more than `limit` parts (every node of its tree, shared ones again).
+bool larger_than(const SymExpr& e, size_t limit) {
+  std::vector<const SymExpr*> pending{&e};
+  size_t parts = 0;
+  while (!pending.empty()) {
+    const SymExpr& s = *pending.back();
+    pending.pop_back();
+    if (++parts > limit) return true;
+    switch (s.kind()) {
+      case SymKind::Add:
+      case SymKind::Mul:
+        for (const SymExpr& item : s.items()) pending.push_back(&item);
+        break;
+      case SymKind::Pow:
+        pending.push_back(&s.base());
+        pending.push_back(&s.exponent());
+        break;
+      case SymKind::Func: pending.push_back(&s.arg()); break;
+      default: break;
+    }
+  }
+  return false;
+}
+
 // The k-th derivative. Once a derivative equals the expression (0, exp(x), nan) every
-// further one does too; an order that would take more than MAX_DIFF_ORDER changing
-// derivatives is refused rather than run for ever.
+// further one does too. Repeats that would not end in reasonable time are refused: more
+// than MAX_DIFF_ORDER derivatives that keep changing, or a derivative to be taken again
+// that has grown past MAX_DIFF_PARTS parts (those of x**x about double at each order).
 PyResult<SymExpr> repeated_derivative(SymExpr e, std::string_view var, uint64_t k) {
   for (uint64_t i = 0; i < k; ++i) {
     if (i == MAX_DIFF_ORDER) return PyError::unsupported("diff() of an order above 1000");
+    if (i > 0 && larger_than(e, MAX_DIFF_PARTS)) {
+      return PyError::unsupported("diff() of an expression that grows too large");
+    }
     SymExpr d = derivative(e, var);
     if (expr_equal(d, e)) break;
     e = std::move(d);

@@ -2,6 +2,7 @@
 // for their operands, and the conversions between runtime values and expressions.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -69,8 +70,10 @@ PyResult<PyValue> sym_call(std::string_view name, SymArgs args);
 // The first argument, or Type "sympy.{name}() missing an argument".
 PyResult<PyValue> first_argument(SymArgs args, std::string_view name);
 
-// diff takes at most this many derivatives in one variable that keep changing.
+// diff takes at most this many derivatives in one variable that keep changing, and takes
+// none again of a derivative of more parts than this.
 inline constexpr uint64_t MAX_DIFF_ORDER = 1000;
+inline constexpr size_t MAX_DIFF_PARTS = 100'000;
 
 enum class EvalFailure : uint8_t { DivisionByZero, Undefined, OutsideDomain };
 struct NumericValue {
