@@ -2,6 +2,8 @@
 // grammar's (special characters, powers of functions, runs of letters, implicit
 // multiplication), tokens and parse, the node limit, the conversion and the last check
 // that the result is defined.
+#include <algorithm>
+
 #include "lib/invariant.h"
 #include "lib/utf8.h"
 #include "py/text.h"
@@ -98,6 +100,9 @@ std::string rewrite_function_powers(std::string text) {
   return text;
 }
 
+// The names of values: a "(" right after one of them multiplies.
+constexpr std::string_view VALUE_NAMES[] = {"e", "pi", "t", "x", "y", "z"};
+
 bool is_function_name(std::string_view run) {
   for (const ExprFunctionName& f : expr_function_names()) {
     if (f.name == run) return true;
@@ -124,7 +129,7 @@ std::string rewrite_name_runs(const std::string& text) {
     const bool before_call = end < text.size() && text[end] == '(';
     out.append(text, kept, start - kept);
     kept = end;
-    if (run == "e" || run == "x" || run == "y" || run == "z" || run == "t" || run == "pi") {
+    if (std::ranges::find(VALUE_NAMES, run) != std::end(VALUE_NAMES)) {
       out += run;
       if (before_call) out += '*';
     } else if (is_function_name(run)) {
