@@ -39,10 +39,6 @@ bool is_even(const SymExpr& p) {
   return p.is_integer() && mpz_even_p(p.rational().get_num_mpz_t()) != 0;
 }
 
-}  // namespace
-
-namespace {
-
 // The trial bound of the search for q-th power factors.
 constexpr uint32_t TRIAL_LIMIT = 100000;
 
@@ -86,7 +82,7 @@ std::pair<mpz_class, mpz_class> perfect_power_split(const mpz_class& n, uint64_t
     mpz_divexact_ui(g.get_mpz_t(), g.get_mpz_t(), p);
     // p**q >= 2**(q * floor(log2 p)): once that passes t, p**q cannot divide it.
     uint64_t floor_log2 = 31 - static_cast<uint64_t>(__builtin_clz(p));
-    if (floor_log2 >= (mpz_sizeinbase(t.get_mpz_t(), 2) + q - 1) / q) continue;
+    if (floor_log2 >= (mpz_sizeinbase(t.get_mpz_t(), 2) + q - 1) / q) break;  // and for every later prime
     mpz_ui_pow_ui(power.get_mpz_t(), p, q);
     // Every factor p**q at once: a power of a power would otherwise take one division each.
     mp_bitcnt_t times = mpz_remove(t.get_mpz_t(), t.get_mpz_t(), power.get_mpz_t());
