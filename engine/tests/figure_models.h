@@ -15,6 +15,9 @@ namespace veltra::figure_models {
 
 using namespace figure_fixture;
 
+// Every text the truth-table capabilities were given, in order, on this thread.
+inline thread_local std::vector<std::string> text_log;
+
 inline std::optional<std::string> text_in(const RunMap& in, const char* symbol) {
   auto it = in.find(symbol);
   if (it == in.end() || it->second.kind() != CoercedKind::Text) return std::nullopt;
@@ -148,28 +151,36 @@ inline RunOutcome run_roots(const RunMap& in) {
   return out;
 }
 
-// Whether an odd number of the assigned values are true.
+// Whether an odd number of the assigned values are true; a variable named "refuse" must be true.
 inline RunOutcome run_parity(const RunMap& in) {
   const std::string s = text_in(in, "S").value_or("");
+  text_log.push_back(s);
   std::optional<std::vector<AssignmentItem>> items = parse_assignment_list(s);
   if (!items) return RunInputError{"S: not an assignment list"};
   bool odd = false;
   for (const AssignmentItem& item : *items) {
     std::string v = s.substr(item.value_start, item.value_end - item.value_start);
     for (char& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    odd = odd != (v == "true" || v == "t" || v == "1");
+    const bool truth = v == "true" || v == "t" || v == "1";
+    if (item.name == "refuse" && !truth) return RunInputError{"refuse must be true"};
+    odd = odd != truth;
   }
   return RunOutputs{{{"odd", json_bool(odd)}, {"count", num(static_cast<double>(items->size()))}}, 0.0};
 }
 
-// Whether every formula given holds, each variable read as true; "gen_formula_words" refuses
-// the digits 0 and 1, and "gen_formula_any" holds whatever the formulas say.
+// Whether every formula given holds, each variable read as true; an assignment list is not a
+// formula and is passed over. "gen_formula_words" refuses the digits 0 and 1, and
+// "gen_formula_any" holds whatever the formulas say.
 inline RunOutcome run_formulas(std::string_view key, const RunMap& in) {
+  std::string given;
+  for (const char* name : {"F", "G", "H", "K"}) {
+    if (const std::optional<std::string> f = text_in(in, name)) given += (given.empty() ? "" : " | ") + *f;
+  }
+  text_log.push_back(given);
   bool holds = true;
-  JsonObject witness;
   for (const char* name : {"F", "G", "H", "K"}) {
     const std::optional<std::string> f = text_in(in, name);
-    if (!f) continue;
+    if (!f || parse_assignment_list(*f)) continue;
     if (key == "gen_formula_words" && f->find_first_of("01") != std::string::npos)
       return RunInputError{"write true or false"};
     const std::optional<bool> v = FormulaReader(*f).read();
