@@ -249,6 +249,23 @@ inline RunOutcome run_points(const RunMap& in) {
   return RunOutputs{{{"side", json_array(std::move(side))}, {"margin", num(margin)}}, 0.0};
 }
 
+// A network of the samples in a chain, and their sum and largest entry.
+inline RunOutcome run_mixed(const RunMap& in) {
+  const CoercedMatrix& x = in.at("X").as_matrix();
+  JsonArray edges;
+  double sum = 0.0, largest = -INFINITY;
+  for (size_t i = 0; i < x.size(); ++i) {
+    if (i > 0) edges.push_back(json_array({json_int(static_cast<int64_t>(i - 1)), json_int(static_cast<int64_t>(i))}));
+    for (double v : x[i]) {
+      sum += v;
+      largest = std::max(largest, v);
+    }
+  }
+  return RunOutputs{{{"edges", json_array(std::move(edges))},
+                     {"stats", json_object({{"sum", num(sum)}, {"max", num(largest)}})}},
+                    0.0};
+}
+
 inline RunOutcome run_vectors(const RunMap& in) {
   const std::vector<double>& u = in.at("u").as_vector();
   const std::vector<double>& v = in.at("v").as_vector();
@@ -317,6 +334,7 @@ inline constexpr GeneralCapability GENERAL_RUNNERS[] = {
     {"gen_choice", [](std::string_view, const RunMap& in) { return run_choice(in); }},
     {"gen_region", run_region},
     {"gen_region5", run_region},
+    {"gen_mixed", [](std::string_view, const RunMap& in) { return run_mixed(in); }},
 };
 
 inline RunOutcome general_runner(std::string_view key, const RunMap& in) {
@@ -365,7 +383,8 @@ inline const Model& general_model() {
     m.procedures.push_back(procedure("gen_network",
                                      {spec("E", "links", "edges"), optional_spec("s", "start node", "text"),
                                       optional_spec("XY", "node positions", "matrix"),
-                                      optional_spec("k", "hops", "integer")},
+                                      optional_spec("UV", "other positions", "matrix"),
+                                      optional_spec("k", "hops", "integer"), optional_spec("d", "distance", "")},
                                      {output("nearest", "nearest node"), output("degree", "degree of each node")},
                                      "nearest"));
     m.procedures.push_back(procedure("gen_points",
@@ -375,11 +394,22 @@ inline const Model& general_model() {
                                      "margin"));
     m.procedures.push_back(procedure("gen_vectors",
                                      {spec("u", "first", "vector", "voltage"), spec("v", "second", "vector", "voltage")},
-                                     {output("s", "sum", "voltage"), output("k", "count")}, "s"));
+                                     {output("s", "sum", "voltage"), output("k", "count"), output("dt", "step", "time"),
+                                      output("dt2", "second step", "time")},
+                                     "s"));
+    std::vector<InputSpec> vectors;
+    static const char* const VECTOR_NAMES[] = {"v1", "v2", "v3", "v4", "v5", "v6", "v7"};
+    for (const char* name : VECTOR_NAMES) vectors.push_back(optional_spec(name, "", "vector", "voltage"));
+    m.procedures.push_back(procedure("gen_many_vectors", vectors, {output("s", "sum", "voltage")}, "s"));
+    m.procedures.push_back(procedure("gen_mixed", {spec("X", "samples", "matrix")},
+                                     {output("edges", "links between samples"), output("stats", "sample statistics")},
+                                     "stats"));
     m.procedures.push_back(procedure("gen_word", {spec("t", "word", "text")},
                                      {output("score", "Letter score"), output("shifted", "shifted text")}, "score"));
-    m.procedures.push_back(procedure("gen_two_words", {spec("t1", "first word", "text"), spec("t2", "second word", "text")},
-                                     {output("score", "Score difference")}, "score"));
+    m.procedures.push_back(procedure(
+        "gen_two_words",
+        {spec("t1", "first word", "text"), spec("t2", "second word", "text"), optional_spec("t3", "third word", "text")},
+        {output("score", "Score difference")}, "score"));
     InputSpec same = spec("same", "unused choice", "choice");
     same.choices = {"a", "b"};
     InputSpec mode = spec("mode", "Operating mode", "choice");
@@ -459,10 +489,12 @@ inline FigureContext answer_context(const char* primary,
 }
 
 // The context figure_context builds for a hand-made answer of a general capability: each value
-// a symbol and its JSON text, its unit taken from the declared output.
+// a symbol and its JSON text, its unit taken from the declared output. An answer needs a value:
+// without one given, it is the number n = 0.
 inline FigureContext shaped_context(const char* key, RequestInputs entered,
                                     std::vector<std::pair<const char*, const char*>> values,
                                     const Model& model = general_model()) {
+  if (values.empty()) values.emplace_back("n", "0");
   ComputeResult result;
   result.outcome = "SOLVED";
   const Procedure* p = find_capability_record(model.procedures, key);
