@@ -23,6 +23,7 @@ constexpr size_t FURTHER_SWEEP_SAMPLES = 29;
 constexpr size_t MIN_FURTHER_SWEEP_SAMPLES = 5;
 constexpr size_t FURTHER_SWEEP_BELOW = 3;  // a further sweep only while fewer figures exist
 constexpr size_t GROUP_KEEPS = 2;
+constexpr size_t FEW_FIGURES = 2;  // below this, prefixes and the answers as they are
 
 // A scalar input as entered: neither an entry of a list nor a number inside a text.
 bool plain_scalar(const SweepTarget& t) { return !t.is_entry && !t.text_source; }
@@ -308,10 +309,10 @@ std::vector<Figure> build_figures(const Model& model, std::string_view key, cons
   }
 
   // 8. Prefixes of word inputs.
-  if (figures.size() < 2) add(prefix_figure(budget, ctx));
+  if (figures.size() < FEW_FIGURES) add(prefix_figure(budget, ctx));
 
   // 9. The answers as they are, while too few figures exist.
-  if (figures.size() < 2) add(side_by_side_figure(ctx, 2));
+  if (figures.size() < FEW_FIGURES) add(side_by_side_figure(ctx, 2));
   if (figures.empty()) add(values_bars_figure(ctx, 1));
   if (figures.empty()) add(side_by_side_figure(ctx, 1));
 
