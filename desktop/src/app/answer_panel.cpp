@@ -121,7 +121,7 @@ void show_answer(const Answer& answer, const Palette& colours) {
     return;
   }
   for (size_t i = 0; i < answer.rows.size(); ++i) {
-    begin_frame(FrameStyle{colours.on_accent, 0, 0.0f, 8.0f, 12.0f, 12.0f, 8.0f, 8.0f, 0.0f});
+    begin_frame(FrameStyle{colours.on_accent, 0, 0.0f, 8.0f, 12.0f, 12.0f, 8.0f, 8.0f, 0.0f, 0});
     claim_full_width();
     show_answer_values(answer.rows[i], i, colours);
     end_frame();

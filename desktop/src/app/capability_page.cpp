@@ -108,7 +108,7 @@ void show_capability_card(std::string_view model_id, const CapData* cap, std::st
   if (!cap) return;
   if (!cap->eq.empty() || cap->math) {
     vertical_gap(4.0f);
-    begin_frame(FrameStyle{colours.on_accent, colours.line, 1.0f, 8.0f, 14.0f, 14.0f, 10.0f, 10.0f, 0.0f});
+    begin_frame(FrameStyle{colours.on_accent, colours.line, 1.0f, 8.0f, 14.0f, 14.0f, 10.0f, 10.0f, 0.0f, 0});
     show_math(*cap, colours.text);
     end_frame();
   }

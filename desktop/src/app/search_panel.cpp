@@ -50,16 +50,20 @@ void show_hit_detail(const Hit& hit, ImU32 text, ImU32 muted) {
   label(hit.model_display + " \u00b7 " + hit.topic, TextStyle::small, muted);
 }
 
+// One row per capability, its title wrapping within the panel; the open one drawn selected.
 void show_topic_capabilities(const IndexTopic& topic, BrowserContext& browser) {
-  FontScope font(FontFamily::proportional, BROWSER_TEXT_SIZE);
+  const ImU32 selected_fill = ImGui::GetColorU32(ImGuiCol_Header);
+  const ImU32 hover_fill = ImGui::GetColorU32(ImGuiCol_HeaderHovered);
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 1.0f));
   for (const IndexCap& cap : topic.caps) {
     const bool selected = browser.open && browser.open->model_id == browser.model_id && browser.open->key == cap.id;
-    ImGui::PushID(cap.id.c_str());
-    if (ImGui::Selectable(cap.title.c_str(), selected)) browser.capability = CapabilityRef{browser.model_id, cap.id};
-    ImGui::PopID();
-    record_last_item("cap:" + cap.id);
+    begin_frame(FrameStyle{selected ? selected_fill : 0, 0, 0.0f, 4.0f, 6.0f, 6.0f, 3.0f, 3.0f, 0.0f, hover_fill});
+    claim_full_width();
+    label(cap.title, FontFamily::proportional, BROWSER_TEXT_SIZE);
+    if (end_frame("cap:" + cap.id).clicked) browser.capability = CapabilityRef{browser.model_id, cap.id};
     if (selected && browser.reveal) ImGui::SetScrollHereY(0.5f);
   }
+  ImGui::PopStyleVar();
 }
 
 void show_overview_header(BrowserContext& browser) {
@@ -163,7 +167,7 @@ void show_search_results(AppState& state, GuiContext& gui, const Palette& colour
     std::optional<size_t> clicked;
     for (size_t i = 0; i < hits.size(); ++i) {
       const bool selected = i == state.selected_hit;
-      begin_frame(FrameStyle{selected ? selected_fill : 0, 0, 0.0f, 6.0f, 8.0f, 8.0f, 5.0f, 5.0f, 0.0f});
+      begin_frame(FrameStyle{selected ? selected_fill : 0, 0, 0.0f, 6.0f, 8.0f, 8.0f, 5.0f, 5.0f, 0.0f, 0});
       claim_full_width();
       show_hit_detail(hits[i], colours.text, colours.muted);
       const FrameResult row = end_frame("hit-" + std::to_string(i));

@@ -341,7 +341,7 @@ void hover_text(std::string_view text) {
 // ---------------------------------------------------------------------------
 
 FrameStyle card_style(const Palette& colours) {
-  return FrameStyle{colours.card, colours.line, 1.0f, 10.0f, 16.0f, 16.0f, 16.0f, 16.0f, 0.0f};
+  return FrameStyle{colours.card, colours.line, 1.0f, 10.0f, 16.0f, 16.0f, 16.0f, 16.0f, 0.0f, 0};
 }
 
 void begin_frame(const FrameStyle& style) {
@@ -393,7 +393,8 @@ FrameResult end_frame(std::string_view click_id) {
   }
 
   f.splitter.SetCurrentChannel(f.list, 0);
-  if (f.style.fill) f.list->AddRectFilled(bb.Min, bb.Max, f.style.fill, f.style.radius);
+  const ImU32 fill = f.style.fill ? f.style.fill : (result.hovered ? f.style.hover_fill : 0);
+  if (fill) f.list->AddRectFilled(bb.Min, bb.Max, fill, f.style.radius);
   if (f.style.border_width > 0.0f && f.style.border) {
     const float inset = f.style.border_width * 0.5f;
     f.list->AddRect(ImVec2(bb.Min.x + inset, bb.Min.y + inset), ImVec2(bb.Max.x - inset, bb.Max.y - inset),

@@ -92,6 +92,7 @@ struct FrameStyle {
   float top = 0.0f;
   float bottom = 0.0f;
   float min_height = 0.0f;  // of the whole frame
+  ImU32 hover_fill = 0;     // the fill of a clickable frame while hovered, when it has none
 };
 
 // A card: `card` filled, a 1-point `line` border, radius 10, 16 inside on every side.
