@@ -17,6 +17,9 @@ namespace veltra {
 
 namespace {
 
+// Between the lines of a wrapping row of links, so that each stands apart.
+constexpr float LINK_ROW_GAP = 4.0f;
+
 constexpr float CARD_GAP = 10.0f;
 constexpr float UNIT_RESERVE = 96.0f;
 constexpr float UNIT_WIDTH = 84.0f;
@@ -72,7 +75,7 @@ void show_other_readings(const std::vector<const Hit*>& others, ImU32 muted, std
     r.gap_before = ImGui::GetStyle().ItemSpacing.x;
     runs.push_back(r);
   }
-  const int clicked = rich_text(runs, ImGui::GetContentRegionAvail().x).clicked;
+  const int clicked = rich_text(runs, ImGui::GetContentRegionAvail().x, {}, LINK_ROW_GAP).clicked;
   if (clicked > 0) {
     const Hit& hit = *others[static_cast<size_t>(clicked - 1)];
     chosen = CapabilityRef{hit.model_id, hit.key};

@@ -14,6 +14,9 @@ namespace veltra {
 
 namespace {
 
+// Between the lines of a wrapping row of links, so that each stands apart.
+constexpr float LINK_ROW_GAP = 4.0f;
+
 constexpr float MAX_COLUMN_WIDTH = 1180.0f;
 constexpr float COLUMN_SIDE_ROOM = 14.0f;
 constexpr float CARD_GAP = 10.0f;
@@ -83,7 +86,7 @@ void show_closest_capabilities(ImU32 muted, const std::vector<Hit>& suggestions,
     r.gap_before = ImGui::GetStyle().ItemSpacing.x;
     runs.push_back(r);
   }
-  const int hit = rich_text(runs, ImGui::GetContentRegionAvail().x).clicked;
+  const int hit = rich_text(runs, ImGui::GetContentRegionAvail().x, {}, LINK_ROW_GAP).clicked;
   if (hit > 0) clicked = static_cast<size_t>(hit - 1);
 }
 

@@ -77,7 +77,7 @@ struct Paragraph {
   float height = 0.0f;
 };
 
-Paragraph lay_out(std::span<const TextRun> runs, float wrap_width) {
+Paragraph lay_out(std::span<const TextRun> runs, float wrap_width, float line_gap) {
   Paragraph p;
   p.lines.emplace_back();
   float x = 0.0f;
@@ -109,6 +109,11 @@ Paragraph lay_out(std::span<const TextRun> runs, float wrap_width) {
     };
     if (x > 0.0f) pending += run.gap_before;
     const float space = width_of(" ", " " + 1);
+    // A link moves to the next line as a whole when it fits there.
+    if (!run.link.empty() && x > 0.0f) {
+      const float whole = width_of(run.text.data(), run.text.data() + run.text.size());
+      if (x + pending + whole > wrap_width && whole <= wrap_width) new_line();
+    }
     const char* c = run.text.data();
     const char* end = c + run.text.size();
     while (c < end) {
@@ -149,6 +154,7 @@ Paragraph lay_out(std::span<const TextRun> runs, float wrap_width) {
   if (p.lines.back().ascent == 0.0f && p.lines.size() > 1 && p.lines.back().width == 0.0f) p.lines.pop_back();
   float top = 0.0f;
   for (Line& line : p.lines) {
+    if (&line != &p.lines.front()) top += line_gap;
     if (line.ascent + line.descent == 0.0f) {
       const float size = ImGui::GetFontSize();
       line.ascent = size * 0.8f;
@@ -236,11 +242,11 @@ TextRun run(std::string_view text, TextStyle style, ImU32 colour) {
   return TextRun{text, font.family, font.size, colour, {}, 0.0f};
 }
 
-RichTextResult rich_text(std::span<const TextRun> runs, float wrap_width, std::string_view id) {
+RichTextResult rich_text(std::span<const TextRun> runs, float wrap_width, std::string_view id, float line_gap) {
   RichTextResult result;
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   if (window->SkipItems) return result;
-  const Paragraph p = lay_out(runs, std::max(wrap_width, 1.0f));
+  const Paragraph p = lay_out(runs, std::max(wrap_width, 1.0f), line_gap);
   const ImVec2 origin = window->DC.CursorPos;
   const ImRect bb(origin, ImVec2(origin.x + p.width, origin.y + p.height));
   ImGui::ItemSize(bb.GetSize());
@@ -303,10 +309,14 @@ RichTextResult rich_text(std::span<const TextRun> runs, float wrap_width, std::s
     const float baseline = origin.y + line.top + line.ascent;
     const ImVec2 pos(origin.x + piece.x, baseline - piece.ascent);
     painter->AddText(piece.font.font, piece.font.size, pos, colour, piece.begin, piece.end);
-    if (!r.link.empty() && link_hovered[piece.run]) {
-      const float y = std::round(baseline + 2.0f) + 0.5f;
-      painter->AddLine(ImVec2(pos.x, y), ImVec2(pos.x + piece.width, y), colour, 1.0f);
-    }
+  }
+  // Underlined from its first to its last word on each line.
+  for (const Segment& seg : segments) {
+    if (!link_hovered[seg.run]) continue;
+    const TextRun& r = runs[seg.run];
+    const Line& line = p.lines[seg.line];
+    const float y = std::round(origin.y + line.top + line.ascent + 2.0f) + 0.5f;
+    painter->AddLine(ImVec2(seg.rect.Min.x, y), ImVec2(seg.rect.Max.x, y), r.colour ? r.colour : link_colour, 1.0f);
   }
   return result;
 }

@@ -66,8 +66,10 @@ struct RichTextResult {
 
 // The runs as one paragraph `wrap_width` wide: words move to the next line as a whole, a word
 // wider than a line is broken between characters, "\n" starts a new line; the runs of a line
-// share one baseline. One item of the layout; with an `id` it can be hovered (hover text).
-RichTextResult rich_text(std::span<const TextRun> runs, float wrap_width, std::string_view id = {});
+// share one baseline, lines `line_gap` apart. A link moves to the next line as a whole when it
+// fits there. One item of the layout; with an `id` it can be hovered (hover text).
+RichTextResult rich_text(std::span<const TextRun> runs, float wrap_width, std::string_view id = {},
+                         float line_gap = 0.0f);
 
 // A wrapping label across the available width.
 void label(std::string_view text, TextStyle style = TextStyle::body, ImU32 colour = 0);
