@@ -359,6 +359,45 @@ TEST(Pages, AnotherReadingChosenOpensItWithTheQuestionsValues) {
   EXPECT_TRUE(d.shown("reading-0"));  // the question's own reading, offered back
 }
 
+TEST(Pages, AChoiceRowTakesAnEntryAndAnOptionalOneItsDefault) {
+  FrameDriver d;
+  open_capability(d.state, d.gui, SHIPPED, "elx_filter_order", false);
+  d.settle();
+  ASSERT_EQ(d.page().request.rows[0].type, "choice");
+  d.click("choice:ftype");
+  d.settle(1);  // the list appears
+  EXPECT_FALSE(d.shown("entry:\u2014 default \u2014"));  // a required row has no default entry
+  d.click("entry:Chebyshev");
+  EXPECT_EQ(d.page().request.rows[0].value, "Chebyshev");
+  EXPECT_TRUE(d.started.empty());  // a choice computes nothing by itself
+
+  d.page().request.rows[0].required = false;
+  d.settle();
+  d.click("choice:ftype");
+  d.settle(1);
+  d.click("entry:\u2014 default \u2014");
+  EXPECT_EQ(d.page().request.rows[0].value, "");
+}
+
+TEST(Pages, AReadingThatNeedsAnInputPutsTheFocusInItsField) {
+  FrameDriver d;
+  AskReading reading;
+  reading.hit = make_hit(SHIPPED, ASTABLE, "", 1.0f, "");
+  reading.inputs = {{"RA", "2", "kohm"}, {"C", "1", "uF"}};
+  reading.needs = {"RB"};
+  d.state.reading = reading;
+  apply_reading(d.state, d.gui, SHIPPED, ASTABLE);
+  d.settle();
+  EXPECT_FALSE(d.state.focus_input);  // taken by the page
+  EXPECT_TRUE(d.started.empty());
+  ASSERT_TRUE(d.text_field_focused());
+  d.type("4.7");
+  EXPECT_EQ(d.page().request.rows[1].value, "4.7");
+  d.press(SDLK_RETURN);  // leaving the field with Enter computes
+  ASSERT_EQ(d.started.size(), 1u);
+  EXPECT_EQ(d.started[0].request.rows[0].value, "2");
+}
+
 TEST(Pages, TheColumnIsCentredAndAtMost1180Wide) {
   FrameDriver d(true, ImVec2(2200.0f, 900.0f));
   open_capability(d.state, d.gui, SHIPPED, ASTABLE, false);

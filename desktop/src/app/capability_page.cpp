@@ -151,11 +151,13 @@ void show_choice(InputRow& row, float width) {
   const std::string closed = !row.value.empty() ? row.value : std::string(row.required ? CHOOSE : DEFAULT);
   ImGui::SetNextItemWidth(width);
   if (ImGui::BeginCombo("##choice", closed.c_str())) {
-    if (!row.required && ImGui::Selectable(DEFAULT.data(), row.value.empty()) && !row.value.empty()) {
-      row.value.clear();
+    if (!row.required) {
+      if (ImGui::Selectable(DEFAULT.data(), row.value.empty()) && !row.value.empty()) row.value.clear();
+      record_last_item("entry:" + std::string(DEFAULT));
     }
     for (const std::string& entry : entries) {
       if (ImGui::Selectable(entry.c_str(), row.value == entry) && row.value != entry) row.value = entry;
+      record_last_item("entry:" + entry);
     }
     ImGui::EndCombo();
   }
@@ -168,10 +170,11 @@ void show_input_row(InputRow& row, size_t index, const std::optional<std::string
   const float width = std::max(ImGui::GetContentRegionAvail().x - reserve - 8.0f, LEAST_EDITOR_WIDTH);
   ImGui::PushID(row.name.c_str());
   ImGui::PushID(static_cast<int>(index));
+  // Drop-downs and text fields alike, so that a line of inputs stands level.
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(6.0f, 4.0f));
   if (row.type == "boolean" || row.type == "choice") {
     show_choice(row, width);
   } else {
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(6.0f, 4.0f));
     if (focus == row.name) ImGui::SetKeyboardFocusHere();
     ImGui::SetNextItemWidth(width);
     ImGui::InputTextWithHint("##value", input_placeholder(row).data(), &row.value);
@@ -185,8 +188,8 @@ void show_input_row(InputRow& row, size_t index, const std::optional<std::string
       hover_text("Unit (any unit of the same kind, e.g. " + row.si_unit + ")");
       record_last_item("unit:" + row.name);
     }
-    ImGui::PopStyleVar();
   }
+  ImGui::PopStyleVar();
   ImGui::PopID();
   ImGui::PopID();
 }
