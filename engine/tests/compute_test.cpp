@@ -177,6 +177,14 @@ const std::vector<ComputeCase>& compute_cases() {
       {"unknown key", "elx_555", {}, "INVALID_INPUT", "unknown capability 'elx_555'"},
       {"key differs in case", "ELX_555_ASTABLE", {}, "INVALID_INPUT", "unknown capability 'ELX_555_ASTABLE'"},
       {"relation key waits for the formula path", "ohms_law", {}, "INTERNAL_ERROR", DEFECT},
+      // Texts from outside are refused unless they are UTF-8, before anything reads or quotes them.
+      {"text input that is no UTF-8", "elx_555_astable", {{"RA", T("1 kohm")}, {"RB", T("\xfd" "e kohm")}},
+       "INVALID_INPUT", "RB: the text is not valid UTF-8."},
+      {"name that is no UTF-8", "elx_555_astable", {{"R\xC3", T("1 kohm")}}, "INVALID_INPUT",
+       "an input name is not valid UTF-8."},
+      {"key that is no UTF-8", "elx_555\xE2\x82", {}, "INVALID_INPUT", "the capability key is not valid UTF-8."},
+      {"vector text that is no UTF-8", "elx_mixed", {{"v", InputValue::from_text(std::string("\xfd\x65\0", 3))}},
+       "INVALID_INPUT", "v: the text is not valid UTF-8."},
       // Undeclared names stop the request before anything else is judged.
       {"undeclared name with required inputs missing", "elx_555_astable", {{"RA", T("1 kohm")}, {"zz", T("3")}},
        "INVALID_INPUT",

@@ -75,5 +75,25 @@ TEST(RtEvalTables, TableLinesSplitAtTheFirstArrowOutsideStrings) {
   }
 }
 
+// Lines no table holds well: very deep nesting, and bytes that are no text.
+TEST(RtEvalTables, TheReaderRefusesDeepNestingAndBytesThatAreNoUtf8) {
+  const auto nested = [](int depth) {
+    std::string line;
+    for (int i = 0; i < depth; ++i) line += "(tuple ";
+    line += "1";
+    line.append(static_cast<size_t>(depth), ')');
+    return "(len " + line + ")";
+  };
+  EXPECT_EQ(rt_eval_line(nested(1999)), "1");
+  EXPECT_EQ(rt_eval_line(nested(2000)), "!Tool: calls nested deeper than 2000 levels");
+  EXPECT_EQ(rt_eval_line(nested(30000)), "!Tool: calls nested deeper than 2000 levels");
+  EXPECT_EQ(rt_eval_line(std::string(30000, '(')), "!Tool: a head name must follow (");
+  // Texts from python3's bytes.decode.
+  EXPECT_EQ(rt_eval_line("\"\xfd\x65\""), "!Value: 'utf-8' codec can't decode byte 0xfd in position 0: invalid start byte");
+  EXPECT_EQ(rt_eval_line("(len \"ab\xf0\x9f\x98\")"),
+            "!Value: 'utf-8' codec can't decode bytes in position 2-4: unexpected end of data");
+  EXPECT_EQ(rt_eval_line("\"\xc3\xa9\\xfd\""), "'\xc3\xa9\xc3\xbd'");  // an escape is a character
+}
+
 }  // namespace
 }  // namespace veltra

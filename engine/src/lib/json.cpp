@@ -219,7 +219,7 @@ using rapidjson::SizeType;
 // Builds the tree without recursion: open containers live on an explicit stack.
 class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeBuilder> {
  public:
-  enum class Refusal : uint8_t { None, TooDeep, LoneSurrogate };
+  enum class Refusal : uint8_t { None, TooDeep, LoneSurrogate, MalformedNumber };
 
   TreeBuilder(std::string_view source, const rapidjson::MemoryStream& stream)
       : source_(source), stream_(stream) {}
@@ -228,9 +228,15 @@ class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeB
   bool Bool(bool b) { return add(json_bool(b)); }
   bool RawNumber(const char*, SizeType length, bool) {
     // Taken from the source rather than the reader's copy: a number the reader could
-    // not hold may have been masked in its input (see parse_json_text).
+    // not hold may have been masked in its input (see parse_json_text). What the reader
+    // took for one number must be one in the source too.
     const size_t end = stream_.Tell();
-    return add(json_number(std::string(source_.substr(end - length, length))));
+    const std::string_view text = source_.substr(end - length, length);
+    if (!split_number(text)) {
+      refusal_ = Refusal::MalformedNumber;
+      return false;
+    }
+    return add(json_number(std::string(text)));
   }
   bool String(const char* s, SizeType length, bool) {
     if (!check_scalar_values(s, length)) return false;
@@ -349,9 +355,13 @@ ReadOutcome read_tree(std::string_view source, std::string_view input) {
 }
 
 // The reader keeps numbers as text but still refuses one whose value is beyond a double
-// ("1e400", a 400-digit integer). Every number token of three or more characters,
-// delimited as the reader delimits it, is replaced by "0.00..." of the same length, so
-// that offsets, and with them the number texts taken from the source, stay put.
+// ("1e400", a 400-digit integer). Every number token long enough, delimited as the reader
+// delimits it, is replaced by a small number of the same length, so that offsets, and with
+// them the number texts taken from the source, stay put. The replacement must read exactly
+// as far as the token did: it keeps the sign, so that it cannot run on from the text before
+// it ("1-123" must not become "10.00"), and it has an exponent when the token has one, so
+// that the text after it cannot run on either ("1e-1e5" must not become "0.00e5"). A token
+// "-12e3" becomes "-0e00", a token "123.5" becomes "0.000".
 std::string mask_numbers(std::string_view source) {
   std::string out(source);
   size_t i = 0;
@@ -374,10 +384,11 @@ std::string mask_numbers(std::string_view source) {
     }
     NumberParts parts;
     const size_t len = scan_number(source.substr(i), parts);
-    if (len >= 3) {
-      out[i] = '0';
-      out[i + 1] = '.';
-      for (size_t k = i + 2; k < i + len; ++k) out[k] = '0';
+    const size_t digits_at = c == '-' ? i + 1 : i;
+    if (len >= 3 + (digits_at - i)) {
+      out[digits_at] = '0';
+      out[digits_at + 1] = parts.has_exponent ? 'e' : '.';
+      for (size_t k = digits_at + 2; k < i + len; ++k) out[k] = '0';
     }
     i += len ? len : 1;
   }
@@ -489,6 +500,9 @@ JsonResult<JsonValue> parse_json_text(std::string_view text, size_t start) {
     std::string message;
     if (r.refusal == TreeBuilder::Refusal::TooDeep) {
       message = "nesting deeper than " + std::to_string(JSON_MAX_DEPTH) + " levels";
+    } else if (r.refusal == TreeBuilder::Refusal::MalformedNumber) {
+      message = "malformed number";
+      offset = r.end;
     } else if (r.refusal == TreeBuilder::Refusal::LoneSurrogate) {
       message = error_message(rapidjson::kParseErrorStringUnicodeSurrogateInvalid, source, offset);
       offset = lone_surrogate_offset(source, r.end);

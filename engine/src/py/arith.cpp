@@ -174,6 +174,8 @@ PathResult bigint_quotient_path(const PyValue& a, const PyValue& b) {
   auto y = value_to_bigint(b);
   if (!x || !y) return path_declined();
   if (sgn(*y) == 0) return PyError::zero_division();
+  // A zero quotient keeps the divisor's sign, as the quotient of the two doubles would.
+  if (sgn(*x) == 0) return std::optional<PyValue>(py_float(sgn(*y) < 0 ? -0.0 : 0.0));
   mpq_class q(*x, *y);
   q.canonicalize();
   double d = rational_to_double(q);

@@ -372,8 +372,12 @@ inline PyValue py_int(int64_t i) { return PyValue::from_int(i); }
 inline PyValue py_float(double d) { return PyValue::from_float(d); }
 inline PyValue py_complex(double re, double im) { return PyValue::from_complex(re, im); }
 
+// A Str holds valid UTF-8: these take texts of the system, which are valid by construction.
 PyValue new_str(std::string_view text);
 PyValue new_str_owned(std::string text);
+// A Str from bytes that came from outside; bytes that are no UTF-8 fail with Value, worded as
+// python3's decoder words it ("'utf-8' codec can't decode byte 0xfd in position 0: invalid start byte").
+PyResult<PyValue> new_str_from_bytes(std::string_view bytes);
 PyValue new_list(ValueVec items);
 PyValue new_tuple(ValueVec items);
 PyValue new_dict(PairVec pairs);  // the caller supplies distinct keys

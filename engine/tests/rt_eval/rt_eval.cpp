@@ -46,6 +46,10 @@ bool is_delimiter(char c) { return is_space(c) || c == '(' || c == ')' || c == '
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_hex(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
+// Calls nest at most this deep: the reader and the evaluator recurse once per level. It leaves
+// room to build values nested past the runtime's own recursion limit.
+constexpr int MAX_NESTING = 2000;
+
 class Reader {
  public:
   explicit Reader(std::string_view text) : text_(text) {}
@@ -71,12 +75,15 @@ class Reader {
     if (!skip_space() || text_[pos_] == '(' || text_[pos_] == ')' || text_[pos_] == '"') {
       return tool_error("a head name must follow (");
     }
+    if (depth_ == MAX_NESTING) return tool_error("calls nested deeper than " + i64_to_text(MAX_NESTING) + " levels");
     Node call{Node::Type::Call, std::string(read_token()), {}, {}};
+    ++depth_;
     for (;;) {
       if (!skip_space()) return tool_error("missing )");
       if (text_[pos_] == ')') break;
       call.args.push_back(TRY(read_node()));
     }
+    --depth_;
     ++pos_;
     return call;
   }
@@ -114,7 +121,8 @@ class Reader {
         default: return tool_error(std::string("bad escape \\") + e);
       }
     }
-    return new_str_owned(std::move(out));
+    // The line's own bytes: only valid UTF-8 makes a Str.
+    return new_str_from_bytes(out);
   }
 
   PyResult<uint32_t> read_hex(size_t digits) {
@@ -169,6 +177,7 @@ class Reader {
 
   std::string_view text_;
   size_t pos_ = 0;
+  int depth_ = 0;
 };
 
 // ---------------------------------------------------------------------------
