@@ -297,14 +297,18 @@ class PyValue {
   // Word by word, and the second word only for a Complex: a 16-byte copy of a payload
   // just written as one 8-byte word stalls store-to-load forwarding on the hot path.
   // Every constructor sets both words; GCC cannot always see that through inlining.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
   void copy_payload(const PyValue& o) noexcept {
     u_.i = o.u_.i;
     if (kind_ == Kind::Complex) [[unlikely]]
       u_.c.im = o.u_.c.im;
   }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
   Kind kind_;
   union Payload {
     bool b;
