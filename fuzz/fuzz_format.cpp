@@ -81,11 +81,12 @@ std::optional<PyValue> value_of(std::string_view kind, std::string_view t) {
   if (kind == "str") return new_str(t);
   if (kind == "list") return new_list(items_of(t, 0));
   if (kind == "tuple") return new_tuple(items_of(t, 0));
-  if (kind == "set") return new_set_unchecked(distinct_values(items_of(t, 0)));
-  if (kind == "dict") {
-    ValueVec items = items_of(t, 0);
+  if (kind == "set" || kind == "dict") {
+    PyResult<ValueVec> distinct = distinct_values(items_of(t, 0));
+    if (distinct.is_error()) return std::nullopt;
+    if (kind == "set") return new_set_unchecked(distinct.release_value());
     PairVec pairs;
-    for (PyValue& v : distinct_values(std::move(items))) pairs.emplace_back(v, py_int(1));
+    for (PyValue& v : distinct.value()) pairs.emplace_back(v, py_int(1));
     return new_dict(std::move(pairs));
   }
   if (kind == "function") return new_function([](std::span<const PyValue>) -> PyResult<PyValue> { return py_none(); });

@@ -234,16 +234,9 @@ PathResult set_difference_path(const PyValue& a, const PyValue& b) {
   ValueVec right = items_copy(b);
   ValueVec kept;
   for (PyValue& x : left) {
-    bool found = false;
-    for (const PyValue& y : right) {
-      if (values_equal(y, x)) {
-        found = true;
-        break;
-      }
-    }
-    if (!found) kept.push_back(std::move(x));
+    if (!TRY(position_of(right, x)).has_value()) kept.push_back(std::move(x));
   }
-  return std::optional<PyValue>(new_set_unchecked(distinct_values(std::move(kept))));
+  return std::optional<PyValue>(new_set_unchecked(TRY(distinct_values(std::move(kept)))));
 }
 
 PyResult<PyValue> repeat_str(const std::string& text, int64_t n) {

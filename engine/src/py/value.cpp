@@ -67,6 +67,8 @@ const char* kind_name(Kind k) {
   return names[static_cast<int>(k)];
 }
 
+PyError recursion_error() { return PyError::other("maximum recursion depth exceeded"); }
+
 PyValue new_str(std::string_view text) { return PyValue::adopt(new StrObj(std::string(text))); }
 
 PyResult<PyValue> new_str_from_bytes(std::string_view bytes) {

@@ -113,6 +113,13 @@ class [[nodiscard]] PyResult<void> {
 // fails with Unsupported "a result of more than 10000000 {unit}" instead.
 inline constexpr size_t MAX_RESULT_ITEMS = 10'000'000;
 
+// Walking values that nest (equality, ordering, repr and str) descends through at most this
+// many containers; deeper nesting, or a container met again inside itself where no shorter
+// form exists, fails with Other "maximum recursion depth exceeded" instead of exhausting the
+// stack.
+inline constexpr int MAX_RECURSION_DEPTH = 1000;
+PyError recursion_error();
+
 // The refusal of a result of `count` items or characters; `unit` names which.
 PyResult<void> check_result_size(size_t count, const char* unit);
 // The same for a text already built, counted in characters.

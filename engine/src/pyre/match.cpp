@@ -281,7 +281,7 @@ PyResult<PyValue> re_sub(const CompiledPattern& p, const PyValue& repl, const Py
   return substitute(p, subject, [&](const MatchSpans& spans, std::string& out) -> PyResult<void> {
     if (repl.is(Kind::Function)) {
       const PyValue match = new_match_value(p, spans, subject);
-      out += value_to_str(TRY(call_function(repl, std::span<const PyValue>(&match, 1))));
+      out += TRY(value_to_str_checked(TRY(call_function(repl, std::span<const PyValue>(&match, 1)))));
       return {};
     }
     if (!parsed) {

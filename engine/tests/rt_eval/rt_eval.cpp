@@ -228,7 +228,7 @@ PyResult<int64_t> int_arg(const PyValue& v, std::string_view head) {
 PyResult<PyValue> head_list(Interp&, const Node&, ValueVec& a) { return new_list(std::move(a)); }
 PyResult<PyValue> head_tuple(Interp&, const Node&, ValueVec& a) { return new_tuple(std::move(a)); }
 PyResult<PyValue> head_set(Interp&, const Node&, ValueVec& a) {
-  return new_set_unchecked(distinct_values(std::move(a)));
+  return new_set_unchecked(TRY(distinct_values(std::move(a))));
 }
 PyResult<PyValue> head_dict(Interp&, const Node& call, ValueVec& a) {
   if (a.size() % 2 != 0) return tool_error(call.name + " needs key-value pairs");
@@ -490,7 +490,9 @@ std::string rt_eval_line(std::string_view line) {
   try {
     PyResult<PyValue> r = eval_line(line);
     if (r.is_error()) return error_line(r.error());
-    return repr(r.value());
+    PyResult<std::string> shown = repr_checked(r.value());
+    if (shown.is_error()) return error_line(shown.error());
+    return shown.release_value();
   } catch (const InternalError& e) {
     budget_end_stretch();  // a stretch the exception cut short must not limit later lines
     return std::string("!Internal: ") + e.what();
