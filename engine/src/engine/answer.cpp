@@ -43,18 +43,18 @@ std::string answer_object_text(const ComputeResult& r) {
   return out;
 }
 
-RequestInputs request_inputs(const JsonValue& inputs) {
+RequestInputs request_inputs(JsonValue inputs) {
   RequestInputs out;
-  if (const JsonObject* members = inputs.if_object()) {
-    out.reserve(members->size());
-    for (const JsonMember& m : *members) out.emplace_back(m.key, json_to_input_value(m.value));
-  } else if (const JsonArray* pairs = inputs.if_array()) {
-    out.reserve(pairs->size());
-    for (const JsonValue& pair : *pairs) {
-      const JsonArray* items = pair.if_array();
+  if (inputs.is_object()) {
+    out.reserve(inputs.members().size());
+    for (JsonMember& m : inputs.members()) out.emplace_back(std::move(m.key), json_to_input_value(std::move(m.value)));
+  } else if (inputs.is_array()) {
+    out.reserve(inputs.items().size());
+    for (JsonValue& pair : inputs.items()) {
+      JsonArray* items = pair.is_array() ? &pair.items() : nullptr;
       const std::string* name = items && !items->empty() ? (*items)[0].if_string() : nullptr;
-      const JsonValue value = items && items->size() >= 2 ? (*items)[1] : json_null();
-      out.emplace_back(name ? *name : std::string(), json_to_input_value(value));
+      JsonValue value = items && items->size() >= 2 ? std::move((*items)[1]) : json_null();
+      out.emplace_back(name ? *name : std::string(), json_to_input_value(std::move(value)));
     }
   }
   return out;
@@ -70,13 +70,13 @@ std::string answer_request_text(const Model& model, std::string_view request_tex
     write_object_end(w);
     return out;
   }
-  const JsonValue* inputs = request->find("inputs");
+  JsonValue* inputs = request->find("inputs");
   const JsonValue* key = request->find("key");
   const JsonValue* target = request->find("target");
   const std::string* key_text = key ? key->if_string() : nullptr;
   const std::string* target_text = target ? target->if_string() : nullptr;
   ComputeResult result = compute(model, key_text ? std::string_view(*key_text) : std::string_view(),
-                                 inputs ? request_inputs(*inputs) : RequestInputs(),
+                                 inputs ? request_inputs(std::move(*inputs)) : RequestInputs(),
                                  target_text ? std::optional<std::string_view>(*target_text) : std::nullopt);
   return answer_object_text(result);
 }

@@ -17,8 +17,9 @@ namespace veltra {
 std::string answer_object_text(const ComputeResult& result);
 
 // The "inputs" of a compute request: an object's members in order, or a list of
-// [name, value] pairs (a missing name reads as "", a missing value as null); else none.
-RequestInputs request_inputs(const JsonValue& inputs);
+// [name, value] pairs (a missing name reads as "", a missing value as null); else none. The
+// values are taken over, not copied: a request may hold millions of list entries.
+RequestInputs request_inputs(JsonValue inputs);
 
 // One compute request text answered with the answer object text. A text that is no JSON
 // value gets UNRECOGNIZED_FORMAT "not a JSON request: {}" without computing.
