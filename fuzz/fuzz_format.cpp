@@ -8,10 +8,12 @@
 #include "num/num.h"
 #include "py/function.h"
 #include "py/text.h"
+#include "py/convert.h"
 #include "pyfmt/format.h"
 #include "pyfrac/fraction.h"
 #include "pympf/mpf.h"
 #include "pyre/regex.h"
+#include "pysym/pysym.h"
 
 using namespace veltra;
 
@@ -97,6 +99,19 @@ std::optional<PyValue> value_of(std::string_view kind, std::string_view t) {
     PyResult<PyValue> m = re_search(pattern_of(p.value()), "search", new_str(t), 0);
     if (m.is_error()) return std::nullopt;
     return m.release_value();
+  }
+  if (kind == "sym") {
+    if (t.empty()) return std::nullopt;
+    return expr_to_value(sym_symbol(t));
+  }
+  if (kind == "poly") {
+    CoeffList coefficients;
+    for (const PyValue& item : items_of(t, 0)) {
+      std::optional<mpq_class> q = value_to_fraction(item);
+      if (!q) return std::nullopt;
+      coefficients.push_back(std::move(*q));
+    }
+    return new_poly_value(poly_from_coefficients(std::move(coefficients), sym_symbol("x")));
   }
   if (kind == "mpf") {
     std::optional<BinaryFloat> x = mpf_parse_decimal(t, MPF_WORK_PRECISION);

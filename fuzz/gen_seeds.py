@@ -142,7 +142,7 @@ def coerce_seeds():
 def format_seeds():
     seeds = ["%s\t%s\t%s" % (row[0], row[2], row[1]) for row in table_rows("format_python.txt")]
     return seeds + ["none\t\t", "str\t>10\tab\u00e9", "list\t\t1,2.5,x,[3,y", "tuple\t\t1", "set\t\t1,1,2",
-                    "dict\t\ta,b", "function\t\t", "pattern\t\t(a)b", "match\t\ta+", "mpf\t.3f\t0.1",
+                    "dict\t\ta,b", "function\t\t", "pattern\t\t(a)b", "match\t\ta+", "mpf\t.3f\t0.1", "sym\t\tx", "poly\t\t1,-2,3",
                     "int\t,\t" + "9" * 40, "frac\t.5f\t-1/3"]
 
 

@@ -108,6 +108,39 @@ TEST(ComputeEval, RequestShapes) {
   }
 }
 
+// What the application keeps of an answered request: the request read back, the result and the
+// runtime operations its compute counted.
+TEST(ComputeEval, AnsweredRequestKeepsTheRequestResultAndWork) {
+  const Model& model = electronics_engineering_model();
+  const std::string text = R"({"key": "elx_555_monostable", "inputs": {"R": "100000 ohm", "C": "10 uF"}})";
+  const AnsweredRequest answered = answer_request(model, text);
+  ASSERT_TRUE(answered.request && answered.result);
+  EXPECT_EQ(answered.result->outcome, "SOLVED");
+  EXPECT_GT(answered.work, 0u);
+  EXPECT_EQ(answered.answer_text, answer_request_text(model, text));
+  EXPECT_EQ(answered.answer_text, answer_object_text(*answered.result));
+
+  const AnsweredRequest unread = answer_request(model, "{");
+  EXPECT_FALSE(unread.request);
+  EXPECT_FALSE(unread.result);
+  EXPECT_EQ(unread.work, 0u);
+  EXPECT_TRUE(unread.answer_text.starts_with(R"({"outcome":"UNRECOGNIZED_FORMAT","message":"not a JSON request: )"));
+}
+
+TEST(ComputeEval, RequestCacheKeysTellRequestsApart) {
+  struct Case {
+    const char* request;
+    const char* key;
+  } cases[] = {
+      {R"({"key": "elx_555_astable", "inputs": {"RA": "1000 ohm"}})", R"(["elx_555_astable",{"RA":"1000 ohm"},null])"},
+      {R"({"target": "f", "inputs": {"RA": 1.50}, "key": "k", "ms": 5})", R"(["k",{"RA":1.50},"f"])"},
+      {R"({"key": "k", "inputs": [["RA", "1 kohm"]], "target": null})", R"(["k",[["RA","1 kohm"]],null])"},
+      {"{}", "[null,null,null]"},
+      {"[1]", "[null,null,null]"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(request_cache_key(*parse_json_text(c.request)), c.key) << c.request;
+}
+
 // Valid inputs whose outputs double arithmetic cannot carry: any non-finite output, not only the
 // primary one, makes the answer the range refusal.
 TEST(ComputeEval, NonFiniteOutputsAreOutsideTheRange) {

@@ -120,6 +120,17 @@ TEST(ModelCoreDispatch, EveryPackProcedureHasItsDeclaredParameters) {
   }
 }
 
+// Every capability of the shipped model answers: none is left without a body.
+TEST(ModelCoreDispatch, EveryPackProcedureHasABody) {
+  const std::vector<Procedure>& procedures = electronics_engineering_model().procedures;
+  EXPECT_EQ(procedures.size(), 92u);
+  for (const Procedure& p : procedures) {
+    const ProcedureEntry* e = find_procedure_entry(p.key);
+    ASSERT_NE(e, nullptr) << p.key;
+    EXPECT_NE(e->body, nullptr) << p.key;
+  }
+}
+
 TEST(ModelCoreDispatch, KeyMissesGiveNoAnswer) {
   const std::string_view misses[] = {"ELX_555_ASTABLE",
                                      "elx_555_astable ",

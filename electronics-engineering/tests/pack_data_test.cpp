@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "lib/json.h"
@@ -67,12 +68,38 @@ TEST(PackData, EmbeddedPackHoldsTheShippedContent) {
   for (const JsonMember& k : at(pack, "kinds").members()) differences += k.value.find("difference")->as_bool();
   EXPECT_EQ(differences, 1u);
   EXPECT_TRUE(at(at(at(pack, "kinds"), "temperature_difference"), "difference").as_bool());
-  // Procedures keep source order: the oscillators, then timing.
+  // Procedures keep source order: the oscillators, timing, op-amp dynamics, CMOS, the BJT
+  // amplifiers, BJT bias, the op-amp amplifiers, diodes, power supplies, active filters, data
+  // converters, semiconductors, then MOSFET.
   static constexpr const char* KEYS[] = {
       "elx_555_astable", "elx_555_monostable", "elx_colpitts_oscillator", "elx_hartley_oscillator",
       "elx_crystal_oscillator", "elx_wien_bridge_oscillator", "elx_rc_phase_shift_oscillator",
       "elx_opamp_relaxation_oscillator", "elx_pll_loop_dynamics", "elx_setup_hold_timing", "elx_metastability_mtbf",
-      "elx_rc_delay_rise_time", "elx_elmore_delay", "elx_cmos_dynamic_power"};
+      "elx_rc_delay_rise_time", "elx_elmore_delay", "elx_cmos_dynamic_power", "elx_opamp_integrator",
+      "elx_opamp_differentiator", "elx_schmitt_trigger", "elx_closed_loop_bandwidth", "elx_slew_rate_limit",
+      "elx_two_pole_phase_margin", "elx_cmos_switching_threshold", "elx_cmos_propagation_delay",
+      "elx_current_mirror", "elx_wilson_current_mirror", "elx_transition_frequency", "elx_miller_high_cutoff",
+      "elx_low_frequency_cutoff", "elx_differential_pair", "elx_common_emitter_amplifier",
+      "elx_common_collector_amplifier", "elx_common_base_amplifier",
+      "elx_bjt_fixed_bias", "elx_bjt_emitter_bias", "elx_bjt_voltage_divider_bias",
+      "elx_bjt_collector_feedback_bias", "elx_bjt_small_signal_parameters", "elx_bjt_current_relations",
+      "elx_bjt_cascode", "elx_inverting_amplifier", "elx_noninverting_amplifier", "elx_summing_amplifier",
+      "elx_difference_amplifier", "elx_instrumentation_amplifier", "elx_inverting_amplifier_finite_gain",
+      "elx_negative_feedback", "elx_opamp_dc_offset",
+      "elx_shockley_diode_current", "elx_diode_voltage", "elx_diode_operating_point", "elx_led_series_resistor",
+      "elx_zener_regulator", "elx_zener_series_resistor_design", "elx_capacitor_filter_ripple",
+      "elx_rectifier_averages", "elx_adjustable_regulator_output", "elx_linear_regulator_efficiency",
+      "elx_series_pass_regulator", "elx_heat_sink_required", "elx_heat_sink_temperatures",
+      "elx_sallen_key_lowpass", "elx_sallen_key_highpass", "elx_sallen_key_equal_component_design",
+      "elx_mfb_lowpass", "elx_mfb_bandpass", "elx_first_order_active_lowpass", "elx_butterworth_section_q",
+      "elx_chebyshev_sections", "elx_filter_order", "elx_adc_code", "elx_sar_conversion", "elx_dual_slope_adc",
+      "elx_adc_enob", "elx_adc_quantization_snr", "elx_aperture_jitter_snr", "elx_sample_hold_droop",
+      "elx_dac_binary_weighted", "elx_dac_output",
+      "elx_thermal_voltage", "elx_einstein_diffusion", "elx_intrinsic_carrier_concentration",
+      "elx_semiconductor_conductivity", "elx_drift_current", "elx_doped_carrier_concentrations",
+      "elx_builtin_potential", "elx_depletion_width", "elx_junction_capacitance", "elx_mosfet_drain_current",
+      "elx_mosfet_gm_ro", "elx_mosfet_body_effect", "elx_mosfet_divider_bias", "elx_common_source_amplifier",
+      "elx_source_follower"};
   const JsonArray& procedures = at(pack, "procedures").items();
   ASSERT_EQ(procedures.size(), std::size(KEYS));
   for (size_t i = 0; i < procedures.size(); ++i) {
@@ -80,11 +107,27 @@ TEST(PackData, EmbeddedPackHoldsTheShippedContent) {
     EXPECT_EQ(procedures[i].members().size(), 15u) << KEYS[i];
     EXPECT_TRUE(procedures[i].find("native")->as_bool()) << KEYS[i];
   }
-  // Two SOLVED forms, one missing an input and one with an extra value, per capability.
+  // One form per question: the SOLVED ones, per capability one missing an input and one with an
+  // extra value ("zz = 1"), the questions a capability refuses (INVALID_INPUT) and the ones the
+  // reader does not take for a request (UNRECOGNIZED_FORMAT without "zz = 1"). A capability may
+  // list a question twice (the body effect repeats its first); it still has one form.
+  size_t questions = 0;
+  for (const JsonValue& p : procedures) {
+    std::set<std::string> distinct;
+    for (const JsonValue& q : p.find("questions")->items()) distinct.insert(q.as_string());
+    questions += distinct.size();
+  }
   size_t solved = 0;
-  for (const JsonValue& f : at(pack, "forms").items()) solved += f.find("outcome")->as_string() == "SOLVED";
-  EXPECT_EQ(at(pack, "forms").items().size(), 4 * std::size(KEYS));
-  EXPECT_EQ(solved, 2 * std::size(KEYS));
+  size_t refused = 0;
+  size_t unread = 0;
+  for (const JsonValue& f : at(pack, "forms").items()) {
+    const std::string& outcome = f.find("outcome")->as_string();
+    solved += outcome == "SOLVED";
+    refused += outcome == "INVALID_INPUT";
+    unread += outcome == "UNRECOGNIZED_FORMAT" && !f.find("q")->as_string().ends_with(", zz = 1");
+  }
+  EXPECT_EQ(at(pack, "forms").items().size(), questions);
+  EXPECT_EQ(solved + refused + unread, questions - 2 * std::size(KEYS));
 }
 
 TEST(PackData, WriterSortsKeysAndUsesTheStoredSeparators) {
@@ -159,8 +202,12 @@ TEST(PackData, ValidatorNamesEachFault) {
        "\"inputs\" must hold exactly the values that \"q\" states"},
       {"stated number read as another", [](JsonValue& p) { at(at(form(p, 0), "inputs"), "k") = json_number("2.5"); },
        "\"inputs\" must hold exactly the values that \"q\" states"},
-      {"check missing", [](JsonValue& p) { at(form(p, 0), "checks").items().pop_back(); },
-       "needs 5 checks, one per stated value, has 4"},
+      {"checks missing",
+       [](JsonValue& p) {
+         at(form(p, 0), "checks").items().pop_back();
+         at(form(p, 0), "checks").items().pop_back();
+       },
+       "needs 5 checks, one per stated value, has 3"},
       {"check changes two values",
        [](JsonValue& p) {
          restate(check(p, 0, 0), "Demo: R = 101 ohm, k = 3, v = [1, 2], mode = fast", "k", json_number("3.0"));
@@ -169,9 +216,6 @@ TEST(PackData, ValidatorNamesEachFault) {
       {"check changes nothing",
        [](JsonValue& p) { restate(check(p, 0, 1), "Demo: R = 100 ohm, k = 2.0, v = [1, 2], mode = fast", "k", json_number("2.0")); },
        "check 1: must change the value of k"},
-      {"check takes another value's number",
-       [](JsonValue& p) { restate(check(p, 0, 0), "Demo: R = 2 ohm, k = 2, v = [1, 2], mode = fast", "R", json_string("2 ohm")); },
-       "check 0: the new value of R equals the value of k"},
       {"check changes the unit",
        [](JsonValue& p) { restate(check(p, 0, 0), "Demo: R = 101 kohm, k = 2, v = [1, 2], mode = fast", "R", json_string("101 kohm")); },
        "check 0: must keep the unit of R"},
@@ -186,6 +230,9 @@ TEST(PackData, ValidatorNamesEachFault) {
        "check 4: \"slower\" is not a choice of mode"},
       {"other outcome with a key", [](JsonValue& p) { form(p, 2).members().push_back({"key", json_string("elx_demo")}); },
        "has the unknown key \"key\""},
+      {"word for no stored input",
+       [](JsonValue& p) { at(form(p, 0), "q") = json_string("Demo: R = 100 ohm, k = 2, v = [1, 2], mode = fast, zz = 1"); },
+       "states zz, which is no input"},
   };
   const JsonValue fixture = parse(read_text(FIXTURE_DIR / "demo.json"));
   ASSERT_TRUE(validate_pack(fixture).empty()) << joined(validate_pack(fixture));
@@ -195,6 +242,55 @@ TEST(PackData, ValidatorNamesEachFault) {
     std::string errors = joined(validate_pack(pack));
     EXPECT_NE(errors.find(fault.expected), std::string::npos) << fault.what << ":\n" << errors;
   }
+}
+
+// A form may leave its choice values unchecked, and a changed value may state the same number as
+// another value of the question: "Vin = -2 V" beside "V0 = -2 V" is still one value changed.
+TEST(PackData, ValidatorAcceptsUncheckedChoicesAndRepeatedNumbers) {
+  const JsonValue fixture = parse(read_text(FIXTURE_DIR / "demo.json"));
+  JsonValue unchecked_choice = fixture;
+  at(form(unchecked_choice, 0), "checks").items().pop_back();
+  EXPECT_EQ(joined(validate_pack(unchecked_choice)), "");
+  JsonValue repeated = fixture;
+  restate(check(repeated, 0, 0), "Demo: R = 2 ohm, k = 2, v = [1, 2], mode = fast", "R", json_string("2 ohm"));
+  EXPECT_EQ(joined(validate_pack(repeated)), "");
+}
+
+// A check that restates its form word for word changes nothing and is not counted among the
+// one-value checks (a changed value that, corrected, equals the form's).
+TEST(PackData, ValidatorAcceptsARestatedCheck) {
+  const JsonValue fixture = parse(read_text(FIXTURE_DIR / "demo.json"));
+  JsonValue restated = fixture;
+  JsonArray& checks = at(form(restated, 1), "checks").items();
+  checks.insert(checks.begin() + 2, json_object({{"inputs", at(form(restated, 1), "inputs")},
+                                                  {"q", at(form(restated, 1), "q")}}));
+  EXPECT_EQ(joined(validate_pack(restated)), "");
+  // Restated with another value, it is a check that changes the value of nothing it states.
+  restate(item(at(form(restated, 1), "checks"), 2), "Demo: R = 47 ohm, k = 3, v = [5], mode = slow", "k",
+          json_number("4.0"));
+  EXPECT_NE(joined(validate_pack(restated)).find("\"inputs\" must hold exactly the values that \"q\" states"),
+            std::string::npos);
+}
+
+// A number stored for a value stated with a unit word ("ripple = 0.5 dB" stores 0.5), and an
+// input that the question names by another word ("type = Butterworth" stores ftype).
+TEST(PackData, ValidatorAcceptsUnitWordsAndOtherNamesOfAnInput) {
+  // Form 1's question with one of its texts replaced, in the form, its checks and the record.
+  auto restated = [](std::string_view from, std::string_view to) {
+    JsonValue pack = parse(read_text(FIXTURE_DIR / "demo.json"));
+    auto replace = [&](JsonValue& text) {
+      std::string q = text.as_string();
+      q.replace(q.find(from), from.size(), to);
+      text = json_string(std::move(q));
+    };
+    replace(at(form(pack, 1), "q"));
+    replace(item(at(procedure(pack), "questions"), 1));
+    replace(item(at(procedure(pack), "templates"), 1));
+    for (JsonValue& c : at(form(pack, 1), "checks").items()) replace(at(c, "q"));
+    return pack;
+  };
+  EXPECT_EQ(joined(validate_pack(restated(", v = ", " dB, v = "))), "");
+  EXPECT_EQ(joined(validate_pack(restated("mode = ", "speed = "))), "");
 }
 
 // The faults that only the source files show: they are gone once the JSON is read.

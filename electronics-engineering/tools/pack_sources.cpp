@@ -452,35 +452,88 @@ class Validator {
     return out;
   }
 
+  // Unit spellings that state the same quantity, the stored one first: a temperature
+  // difference per watt reads the same in kelvin and in degrees Celsius.
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 1> SAME_UNITS = {{{"K/W", "degC/W"}}};
+
+  // A stored text that a question states in other words: a choice written with a blank for
+  // its hyphen ("half wave"), or a number in another spelling of the same unit.
+  static bool reads_as(const std::string& stored, const std::string& stated, bool choice) {
+    if (choice) {
+      std::string hyphenated = stated;
+      std::replace(hyphenated.begin(), hyphenated.end(), ' ', '-');
+      return hyphenated == stored;
+    }
+    const size_t a = stored.find(' ');
+    const size_t b = stated.find(' ');
+    if (a == std::string::npos || b == std::string::npos || stored.compare(0, a, stated, 0, b) != 0) return false;
+    const std::string_view stored_unit = std::string_view(stored).substr(a + 1);
+    const std::string_view stated_unit = std::string_view(stated).substr(b + 1);
+    return std::any_of(SAME_UNITS.begin(), SAME_UNITS.end(),
+                       [&](const auto& same) { return same.first == stored_unit && same.second == stated_unit; });
+  }
+
   // The value that a form stores for an input agrees with the text its question states.
-  bool agrees(const JsonValue& stored, const std::string& stated) {
-    if (stored.is_string()) return stored.as_string() == stated;
+  bool agrees(const JsonValue& stored, const std::string& stated, bool choice) {
+    if (stored.is_string()) return stored.as_string() == stated || reads_as(stored.as_string(), stated, choice);
     if (stored.is_number()) {
+      // The number the text begins with: "ripple = 0.5 dB" stores 0.5.
       std::optional<double> a = stored.if_f64();
-      std::optional<double> b = parse_standard_decimal(stated);
+      std::optional<double> b = leading_number(stated);
       return a && b && *a == *b;
     }
     return false;
   }
 
+  static size_t input_index(const Declared& d, const std::string& sym) {
+    return static_cast<size_t>(std::find(d.symbols.begin(), d.symbols.end(), sym) - d.symbols.begin());
+  }
+
+  // The input each stated value is for: the word itself when it is a symbol; otherwise the one
+  // stored input that the question names by no symbol ("type = Butterworth" stores ftype).
+  std::optional<std::vector<std::string>> stated_symbols(Where where, const JsonValue& inputs, const Stated& st,
+                                                         const Declared& d) {
+    std::vector<std::string> unnamed;
+    for (const JsonMember& m : inputs.members()) {
+      bool named = std::any_of(st.values.begin(), st.values.end(), [&](const auto& v) { return v.first == m.key; });
+      if (!named && input_index(d, m.key) < d.symbols.size()) unnamed.push_back(m.key);
+    }
+    std::vector<std::string> symbols;
+    for (const auto& [word, text] : st.values) {
+      if (input_index(d, word) < d.symbols.size()) {
+        symbols.push_back(word);
+      } else if (unnamed.size() == 1) {
+        symbols.push_back(unnamed.front());
+        unnamed.clear();
+      } else {
+        fail(where, "states " + word + ", which is no input");
+        return std::nullopt;
+      }
+    }
+    return symbols;
+  }
+
   // The form's inputs are exactly the values that its question states, and they are inputs of
-  // the capability.
-  bool check_stated(Where where, const JsonValue& inputs, const Stated& st, const Declared& d) {
+  // the capability; the result is the input of each stated value.
+  std::optional<std::vector<std::string>> check_stated(Where where, const JsonValue& inputs, const Stated& st,
+                                                       const Declared& d) {
     if (!inputs.is_object()) {
       fail(where, "\"inputs\" must be an object");
-      return false;
+      return std::nullopt;
     }
+    std::optional<std::vector<std::string>> symbols = stated_symbols(where, inputs, st, d);
+    if (!symbols) return std::nullopt;
     bool ok = inputs.members().size() == st.values.size();
-    for (const auto& [sym, text] : st.values) {
-      const JsonValue* stored = inputs.find(sym);
-      if (std::find(d.symbols.begin(), d.symbols.end(), sym) == d.symbols.end()) {
-        fail(where, "states " + sym + ", which is no input");
-        return false;
-      }
-      if (!stored || !agrees(*stored, text)) ok = false;
+    for (size_t k = 0; k < st.values.size(); ++k) {
+      const JsonValue* stored = inputs.find((*symbols)[k]);
+      const bool choice = d.types[input_index(d, (*symbols)[k])] == "choice";
+      if (!stored || !agrees(*stored, st.values[k].second, choice)) ok = false;
     }
-    if (!ok) fail(where, "\"inputs\" must hold exactly the values that \"q\" states");
-    return ok;
+    if (!ok) {
+      fail(where, "\"inputs\" must hold exactly the values that \"q\" states");
+      return std::nullopt;
+    }
+    return symbols;
   }
 
   void check_forms() {
@@ -538,34 +591,52 @@ class Validator {
       fail(where, "\"q\" does not read as SYM = value pairs");
       return;
     }
-    if (!check_stated(where, *f.find("inputs"), *st, d)) return;
+    std::optional<std::vector<std::string>> symbols = check_stated(where, *f.find("inputs"), *st, d);
+    if (!symbols) return;
     for (size_t i = 0; i < d.symbols.size(); ++i) {
       if (d.required[i] && !f.find("inputs")->find(d.symbols[i])) fail(where, "the required input " + d.symbols[i] + " is not stated");
     }
-    // One check per stated value (per element of a stated list), in declared input order.
+    // One check per stated value (per element of a stated list), in declared input order. A
+    // form may leave its choices unchecked: then every other value has its check.
     struct Expected {
       size_t position;  // in the question
       std::optional<size_t> element;
     };
     std::vector<Expected> expected;
-    for (const std::string& sym : d.symbols) {
+    std::vector<Expected> without_choices;
+    for (size_t i = 0; i < d.symbols.size(); ++i) {
       for (size_t k = 0; k < st->values.size(); ++k) {
-        if (st->values[k].first != sym) continue;
+        if ((*symbols)[k] != d.symbols[i]) continue;
+        const size_t first = expected.size();
         if (std::optional<std::vector<std::string>> elems = list_elements(st->values[k].second)) {
           for (size_t e = 0; e < elems->size(); ++e) expected.push_back({k, e});
         } else {
           expected.push_back({k, std::nullopt});
         }
+        if (d.types[i] != "choice") without_choices.insert(without_choices.end(), expected.begin() + first, expected.end());
       }
     }
     if (!expect(where, f.find("checks"), JsonType::Array, "checks")) return;
     const JsonArray& checks = f.find("checks")->items();
-    if (checks.size() != expected.size()) {
+    // A check may restate its form word for word: it changes no value and is not counted.
+    std::vector<size_t> changing;
+    for (size_t c = 0; c < checks.size(); ++c) {
+      const JsonValue* cq = checks[c].is_object() ? checks[c].find("q") : nullptr;
+      if (!cq || !cq->is_string() || cq->as_string() != *q) {
+        changing.push_back(c);
+        continue;
+      }
+      const std::string w = where + " check " + std::to_string(c);
+      if (check_keys(w, checks[c], {"inputs", "q"})) check_stated(w, *checks[c].find("inputs"), *st, d);
+    }
+    if (changing.size() != expected.size() && changing.size() == without_choices.size()) expected = without_choices;
+    if (changing.size() != expected.size()) {
       fail(where, "needs " + std::to_string(expected.size()) + " checks, one per stated value, has " +
-                      std::to_string(checks.size()));
+                      std::to_string(changing.size()));
       return;
     }
-    for (size_t c = 0; c < checks.size(); ++c) {
+    for (size_t n = 0; n < changing.size(); ++n) {
+      const size_t c = changing[n];
       const std::string w = where + " check " + std::to_string(c);
       if (!check_keys(w, checks[c], {"inputs", "q"})) continue;
       const std::string* cq = text_field(w, checks[c], "q");
@@ -576,13 +647,14 @@ class Validator {
         continue;
       }
       if (!check_stated(w, *checks[c].find("inputs"), *cst, d)) continue;
-      check_one_change(w, *st, *cst, expected[c].position, expected[c].element, d);
+      check_one_change(w, *st, *cst, expected[n].position, expected[n].element, (*symbols)[expected[n].position], d);
     }
   }
 
+  // The check states the form's values with the one at `position` (the input `symbol`) changed.
   template <class Position>
   void check_one_change(Where where, const Stated& form, const Stated& check, size_t position, Position element,
-                        const Declared& d) {
+                        const std::string& symbol, const Declared& d) {
     for (size_t k = 0; k < form.values.size(); ++k) {
       if (form.values[k].first != check.values[k].first) {
         fail(where, "states the inputs in another order");
@@ -624,16 +696,7 @@ class Validator {
       fail(where, "must keep the unit of " + sym);
       return;
     }
-    // The changed value must stand out: no other value of the question states the same number.
-    for (size_t k = 0; k < form.values.size(); ++k) {
-      if (k == position) continue;
-      std::optional<double> other = leading_number(form.values[k].second);
-      if (new_number && other && *other == *new_number) {
-        fail(where, "the new value of " + sym + " equals the value of " + form.values[k].first);
-        return;
-      }
-    }
-    size_t i = static_cast<size_t>(std::find(d.symbols.begin(), d.symbols.end(), sym) - d.symbols.begin());
+    size_t i = input_index(d, symbol);
     if (d.types[i] == "choice" &&
         std::find(d.choices[i].begin(), d.choices[i].end(), after) == d.choices[i].end())
       fail(where, "\"" + after + "\" is not a choice of " + sym);

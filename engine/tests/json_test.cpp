@@ -156,6 +156,55 @@ TEST(Json, NestingBeyondTheLimitIsAnErrorNotACrash) {
   EXPECT_FALSE(parse_json_text(nest(200'000, '{', "null", '}')).ok());
 }
 
+// The tape reader shares the tree reader's grammar, limits and error descriptions.
+TEST(Json, TapeReadsWhatTheTreeReadsAndFailsAlike) {
+  std::vector<std::string> inputs;
+  for (const auto& row : test::table_rows("json_roundtrip.txt")) inputs.push_back(unescape(row[0]));
+  for (const auto& row : test::table_rows("json_error_positions.txt")) inputs.push_back(unescape(row[0]));
+  inputs.insert(inputs.end(), {"[1e400-]", R"("ok\udc00")", std::string(600, '['), "[1] x", R"({"a": {"b": [true, false, null]}})"});
+  ASSERT_GT(inputs.size(), 30u);
+  for (const std::string& input : inputs) {
+    auto tree = parse_json_text(input);
+    auto tape = read_json_tape(input);
+    ASSERT_EQ(tree.ok(), tape.ok()) << input;
+    if (tree.ok()) {
+      EXPECT_EQ(json_tape_value(*tape, 0), *tree) << input;
+    } else {
+      EXPECT_EQ(tape.error().description(), tree.error().description()) << input;
+    }
+  }
+}
+
+TEST(Json, TapeKeepsRepeatedKeysWhereEachTokenEndsAndEachValueStops) {
+  const std::string text = "{\"a\": 1,\n \"a\": [2.50, \"x\"]}";
+  auto tape = read_json_tape(text);
+  ASSERT_TRUE(tape.ok());
+  using K = JsonTokenKind;
+  struct Expected {
+    K kind;
+    const char* text;
+    size_t end;
+    size_t next;
+  } expected[] = {
+      {K::ObjectStart, "", 1, 9}, {K::Key, "a", 4, 2},  {K::Number, "1", 7, 3},  {K::Key, "a", 13, 4},
+      {K::ArrayStart, "", 16, 8}, {K::Number, "2.50", 20, 6}, {K::String, "x", 25, 7}, {K::ArrayEnd, "", 26, 8},
+      {K::ObjectEnd, "", 27, 9},
+  };
+  ASSERT_EQ(tape->tokens.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    const JsonToken& t = tape->tokens[i];
+    EXPECT_EQ(t.kind, expected[i].kind) << i;
+    EXPECT_EQ(tape->text(t), expected[i].text) << i;
+    EXPECT_EQ(t.end, expected[i].end) << i;
+    EXPECT_EQ(t.next, expected[i].next) << i;
+  }
+  // Built into a value, the later member wins at the first one's place.
+  EXPECT_EQ(write_json(json_tape_value(*tape, 0)), R"({"a":[2.50,"x"]})");
+  EXPECT_EQ(write_json(json_tape_value(*tape, 4)), R"([2.50,"x"])");
+  EXPECT_EQ(json_error_at("late fault", text, 13).description(), "late fault at line 2 column 5");
+  EXPECT_EQ(json_error_at("past the end", text, 999).description(), "past the end at line 2 column 19");
+}
+
 TEST(Json, NumbersReadAsExactInt64OrNearestDouble) {
   const auto rows = test::table_rows("json_numbers.txt");
   ASSERT_GT(rows.size(), 20u);

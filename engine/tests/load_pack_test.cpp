@@ -449,7 +449,7 @@ TEST(LoadPack, StoredPackLoadsWithItsKindsAndProcedures) {
   }
   EXPECT_EQ(kinds, 63u);
   EXPECT_EQ(m.kinds.size(), kinds);
-  EXPECT_EQ(procedures, 14u);
+  EXPECT_EQ(procedures, 92u);
   EXPECT_EQ(m.procedures.size(), procedures);
 }
 

@@ -116,6 +116,15 @@ PyResult<void> require_active_region(const PyValue& VCE) {
                  "the transistor is saturated (VCE below 0.2 V): the active-region bias equations do not apply");
 }
 
+bool is_integer_kind(const PyValue& v) { return v.is(Kind::Int) || v.is(Kind::BigInt) || v.is(Kind::Bool); }
+
+PyResult<void> require_whole_number(const PyValue& n, int64_t low, int64_t high, std::string_view message) {
+  bool ok = is_integer_kind(n);
+  if (ok) ok = TRY(le(py_int(low), n));
+  if (ok) ok = TRY(le(n, py_int(high)));
+  return require(ok, message);
+}
+
 // ---------------------------------------------------------------------------
 // Output finishing
 

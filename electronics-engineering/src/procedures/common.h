@@ -82,6 +82,13 @@ PyResult<void> require_positive_beta(const PyValue& beta);
 // 0.2 <= VCE; else the saturated-transistor message.
 PyResult<void> require_active_region(const PyValue& VCE);
 
+// An integer of the runtime: Int, BigInt or Bool (a Bool counts, as in a script's isinstance).
+bool is_integer_kind(const PyValue& v);
+
+// n an integer of the runtime and low <= n <= high, the parts tested left to right as a
+// script's chained condition (the comparisons counted); else the Value error `message`.
+PyResult<void> require_whole_number(const PyValue& n, int64_t low, int64_t high, std::string_view message);
+
 // ---------------------------------------------------------------------------
 // Output finishing
 

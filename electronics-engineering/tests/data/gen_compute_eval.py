@@ -49,7 +49,7 @@ BODIES.update({
 })
 
 PREFIXES = {"f": 1e-15, "p": 1e-12, "n": 1e-9, "u": 1e-6, "m": 1e-3, "": 1.0, "k": 1e3, "M": 1e6, "G": 1e9}
-BASES = ("ohm", "F", "H", "s", "Hz", "V", "W")
+BASES = ("ohm", "F", "H", "s", "Hz", "V", "W", "A")
 
 
 def si_value(text):

@@ -355,7 +355,7 @@ bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 // ---------------------------------------------------------------------------
 
-InputValue json_to_input_value(JsonValue v) {
+InputValue json_to_input_value(const JsonValue& v) {
   switch (v.type()) {
     case JsonType::Number: {
       if (std::optional<int64_t> i = json_number_to_i64(v.number_text())) return InputValue::from_int(*i);
@@ -363,7 +363,7 @@ InputValue json_to_input_value(JsonValue v) {
       return InputValue::from_float(x && std::isfinite(*x) ? *x : std::nan(""));
     }
     case JsonType::String: return InputValue::from_text(v.as_string());
-    default: return InputValue::from_json(std::move(v));
+    default: return InputValue::from_json(v);
   }
 }
 

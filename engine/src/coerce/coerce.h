@@ -70,7 +70,7 @@ class [[nodiscard]] CoerceResult {
 
 // A JSON number becomes Int when its text is a 64-bit integer, else Float (NaN when it does not
 // read or is infinite); a string becomes Text; anything else stays Json.
-InputValue json_to_input_value(JsonValue v);
+InputValue json_to_input_value(const JsonValue& v);
 
 // A finite number, or a message naming the symbol and the value as the caller passed it.
 CoerceResult<double> coerce_number(const InputValue& value, std::string_view symbol);

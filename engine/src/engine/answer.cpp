@@ -4,6 +4,7 @@
 
 #include "coerce/coerce.h"
 #include "num/num.h"
+#include "py/value.h"
 
 namespace veltra {
 
@@ -43,42 +44,59 @@ std::string answer_object_text(const ComputeResult& r) {
   return out;
 }
 
-RequestInputs request_inputs(JsonValue inputs) {
+RequestInputs request_inputs(const JsonValue& inputs) {
   RequestInputs out;
-  if (inputs.is_object()) {
-    out.reserve(inputs.members().size());
-    for (JsonMember& m : inputs.members()) out.emplace_back(std::move(m.key), json_to_input_value(std::move(m.value)));
-  } else if (inputs.is_array()) {
-    out.reserve(inputs.items().size());
-    for (JsonValue& pair : inputs.items()) {
-      JsonArray* items = pair.is_array() ? &pair.items() : nullptr;
+  if (const JsonObject* members = inputs.if_object()) {
+    out.reserve(members->size());
+    for (const JsonMember& m : *members) out.emplace_back(m.key, json_to_input_value(m.value));
+  } else if (const JsonArray* pairs = inputs.if_array()) {
+    out.reserve(pairs->size());
+    for (const JsonValue& pair : *pairs) {
+      const JsonArray* items = pair.if_array();
       const std::string* name = items && !items->empty() ? (*items)[0].if_string() : nullptr;
-      JsonValue value = items && items->size() >= 2 ? std::move((*items)[1]) : json_null();
-      out.emplace_back(name ? *name : std::string(), json_to_input_value(std::move(value)));
+      const JsonValue value = items && items->size() >= 2 ? (*items)[1] : json_null();
+      out.emplace_back(name ? *name : std::string(), json_to_input_value(value));
     }
   }
   return out;
 }
 
-std::string answer_request_text(const Model& model, std::string_view request_text) {
+AnsweredRequest answer_request(const Model& model, std::string_view request_text) {
+  AnsweredRequest out;
   JsonResult<JsonValue> request = parse_json_text(request_text);
   if (!request) {
-    std::string out;
-    JsonObjectWriter w(out);
+    JsonObjectWriter w(out.answer_text);
     write_entry_str(w, "outcome", "UNRECOGNIZED_FORMAT");
     write_entry_str(w, "message", "not a JSON request: " + request.error().description());
     write_object_end(w);
     return out;
   }
-  JsonValue* inputs = request->find("inputs");
-  const JsonValue* key = request->find("key");
-  const JsonValue* target = request->find("target");
+  const JsonValue& r = out.request.emplace(std::move(request).value());
+  const JsonValue* inputs = r.find("inputs");
+  const JsonValue* key = r.find("key");
+  const JsonValue* target = r.find("target");
   const std::string* key_text = key ? key->if_string() : nullptr;
   const std::string* target_text = target ? target->if_string() : nullptr;
-  ComputeResult result = compute(model, key_text ? std::string_view(*key_text) : std::string_view(),
-                                 inputs ? request_inputs(std::move(*inputs)) : RequestInputs(),
-                                 target_text ? std::optional<std::string_view>(*target_text) : std::nullopt);
-  return answer_object_text(result);
+  RequestInputs stated = inputs ? request_inputs(*inputs) : RequestInputs();
+  const uint64_t ops_before = budget_ops();
+  out.result = compute(model, key_text ? std::string_view(*key_text) : std::string_view(), stated,
+                       target_text ? std::optional<std::string_view>(*target_text) : std::nullopt);
+  out.work = budget_ops() - ops_before;
+  out.answer_text = answer_object_text(*out.result);
+  return out;
+}
+
+std::string answer_request_text(const Model& model, std::string_view request_text) {
+  return answer_request(model, request_text).answer_text;
+}
+
+std::string request_cache_key(const JsonValue& request) {
+  JsonArray parts;
+  for (std::string_view member : {"key", "inputs", "target"}) {
+    const JsonValue* v = request.find(member);
+    parts.push_back(v ? *v : json_null());
+  }
+  return write_json_array(parts);
 }
 
 }  // namespace veltra

@@ -3,6 +3,7 @@
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <unordered_map>
@@ -216,10 +217,57 @@ namespace {
 
 using rapidjson::SizeType;
 
+enum class Refusal : uint8_t { None, TooDeep, LoneSurrogate, MalformedNumber };
+
+// The reader turns a lone low-surrogate escape (\udc00) into bytes that are no UTF-8; the texts
+// of the system are valid UTF-8, so such a string is refused.
+bool has_lone_surrogate(const char* s, SizeType length) {
+  for (SizeType k = 0; k + 1 < length; ++k) {
+    if (static_cast<unsigned char>(s[k]) == 0xED && static_cast<unsigned char>(s[k + 1]) >= 0xA0) return true;
+  }
+  return false;
+}
+
+// What the reader took for one number must be one in the source too, however its input was
+// masked (see mask_numbers).
+bool is_source_number(std::string_view text, Refusal& refusal) {
+  if (split_number(text)) return true;
+  refusal = Refusal::MalformedNumber;
+  return false;
+}
+
+// An object's members as they are read: a repeated key keeps its first position and takes the
+// later value. Past a few members the duplicate check switches from a scan to a hash index, so
+// that hostile input stays linear.
+class ObjectAssembler {
+ public:
+  void add(std::string key, JsonValue v) {
+    if (members_.size() < INDEX_FROM && index_.empty()) {
+      (void)json_object_insert(members_, std::move(key), std::move(v));
+      return;
+    }
+    if (index_.empty()) {
+      for (size_t k = 0; k < members_.size(); ++k) index_.emplace(members_[k].key, k);
+    }
+    auto [it, fresh] = index_.try_emplace(key, members_.size());
+    if (fresh) {
+      members_.push_back(JsonMember{std::move(key), std::move(v)});
+    } else {
+      members_[it->second].value = std::move(v);
+    }
+  }
+  JsonValue take() { return json_object(std::move(members_)); }
+
+ private:
+  static constexpr size_t INDEX_FROM = 16;
+  JsonObject members_;
+  std::unordered_map<std::string, size_t> index_;
+};
+
 // Builds the tree without recursion: open containers live on an explicit stack.
 class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeBuilder> {
  public:
-  enum class Refusal : uint8_t { None, TooDeep, LoneSurrogate, MalformedNumber };
+  using Output = JsonValue;
 
   TreeBuilder(std::string_view source, const rapidjson::MemoryStream& stream)
       : source_(source), stream_(stream) {}
@@ -228,14 +276,10 @@ class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeB
   bool Bool(bool b) { return add(json_bool(b)); }
   bool RawNumber(const char*, SizeType length, bool) {
     // Taken from the source rather than the reader's copy: a number the reader could
-    // not hold may have been masked in its input (see parse_json_text). What the reader
-    // took for one number must be one in the source too.
+    // not hold may have been masked in its input (see read_document).
     const size_t end = stream_.Tell();
     const std::string_view text = source_.substr(end - length, length);
-    if (!split_number(text)) {
-      refusal_ = Refusal::MalformedNumber;
-      return false;
-    }
+    if (!is_source_number(text, refusal_)) return false;
     return add(json_number(std::string(text)));
   }
   bool String(const char* s, SizeType length, bool) {
@@ -253,19 +297,14 @@ class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeB
   bool EndArray(SizeType) { return close(); }
 
   Refusal refusal() const { return refusal_; }
-  JsonValue take_root() { return std::move(root_); }
+  JsonValue take() { return std::move(root_); }
 
  private:
-  // Objects switch from a linear scan to a hash index for their duplicate-key checks
-  // once they grow past this many members, so hostile input stays linear.
-  static constexpr size_t INDEX_FROM = 16;
-
   struct Frame {
     bool is_object = false;
     JsonArray items;
-    JsonObject members;
+    ObjectAssembler members;
     std::string key;
-    std::unordered_map<std::string, size_t> index;
   };
 
   bool open(bool is_object) {
@@ -280,7 +319,7 @@ class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeB
 
   bool close() {
     Frame& f = frames_.back();
-    JsonValue v = f.is_object ? json_object(std::move(f.members)) : json_array(std::move(f.items));
+    JsonValue v = f.is_object ? f.members.take() : json_array(std::move(f.items));
     frames_.pop_back();
     return add(std::move(v));
   }
@@ -291,37 +330,18 @@ class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeB
       return true;
     }
     Frame& f = frames_.back();
-    if (!f.is_object) {
-      f.items.push_back(std::move(v));
-      return true;
-    }
-    // A repeated key: the last value wins, at the first one's position.
-    if (f.members.size() < INDEX_FROM && f.index.empty()) {
-      (void)json_object_insert(f.members, std::move(f.key), std::move(v));
-      return true;
-    }
-    if (f.index.empty()) {
-      for (size_t k = 0; k < f.members.size(); ++k) f.index.emplace(f.members[k].key, k);
-    }
-    auto [it, fresh] = f.index.try_emplace(f.key, f.members.size());
-    if (fresh) {
-      f.members.push_back(JsonMember{std::move(f.key), std::move(v)});
+    if (f.is_object) {
+      f.members.add(std::move(f.key), std::move(v));
     } else {
-      f.members[it->second].value = std::move(v);
+      f.items.push_back(std::move(v));
     }
     return true;
   }
 
-  // The reader turns a lone low-surrogate escape (\udc00) into bytes that are no UTF-8;
-  // the texts of the system are valid UTF-8, so such a string is refused.
   bool check_scalar_values(const char* s, SizeType length) {
-    for (SizeType k = 0; k + 1 < length; ++k) {
-      if (static_cast<unsigned char>(s[k]) == 0xED && static_cast<unsigned char>(s[k + 1]) >= 0xA0) {
-        refusal_ = Refusal::LoneSurrogate;
-        return false;
-      }
-    }
-    return true;
+    if (!has_lone_surrogate(s, length)) return true;
+    refusal_ = Refusal::LoneSurrogate;
+    return false;
   }
 
   std::string_view source_;
@@ -331,26 +351,101 @@ class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeB
   Refusal refusal_ = Refusal::None;
 };
 
+// Records the tokens in text order, with the end of each and, for a container, its extent.
+class TapeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TapeBuilder> {
+ public:
+  using Output = JsonTape;
+
+  TapeBuilder(std::string_view source, const rapidjson::MemoryStream& stream) : source_(source), stream_(stream) {
+    // Formula trees are dense: about one token per four or five bytes.
+    tape_.tokens.reserve(source.size() / 4);
+    tape_.chars.reserve(source.size() / 2);
+  }
+
+  bool Null() { return push(JsonTokenKind::Null); }
+  bool Bool(bool b) { return push(b ? JsonTokenKind::True : JsonTokenKind::False); }
+  bool RawNumber(const char*, SizeType length, bool) {
+    const size_t end = stream_.Tell();
+    const std::string_view text = source_.substr(end - length, length);
+    if (!is_source_number(text, refusal_)) return false;
+    return push(JsonTokenKind::Number, text);
+  }
+  bool String(const char* s, SizeType length, bool) { return text(JsonTokenKind::String, s, length); }
+  bool Key(const char* s, SizeType length, bool) { return text(JsonTokenKind::Key, s, length); }
+  bool StartObject() { return open(JsonTokenKind::ObjectStart); }
+  bool StartArray() { return open(JsonTokenKind::ArrayStart); }
+  bool EndObject(SizeType) { return close(JsonTokenKind::ObjectEnd); }
+  bool EndArray(SizeType) { return close(JsonTokenKind::ArrayEnd); }
+
+  Refusal refusal() const { return refusal_; }
+  JsonTape take() { return std::move(tape_); }
+
+ private:
+  bool push(JsonTokenKind kind, std::string_view text = {}) {
+    JsonToken t{kind};
+    t.end = static_cast<uint32_t>(stream_.Tell());
+    t.next = static_cast<uint32_t>(tape_.tokens.size() + 1);
+    t.text_at = static_cast<uint32_t>(tape_.chars.size());
+    t.text_len = static_cast<uint32_t>(text.size());
+    tape_.chars.append(text);
+    tape_.tokens.push_back(t);
+    return true;
+  }
+  bool text(JsonTokenKind kind, const char* s, SizeType length) {
+    if (has_lone_surrogate(s, length)) {
+      refusal_ = Refusal::LoneSurrogate;
+      return false;
+    }
+    return push(kind, std::string_view(s, length));
+  }
+  // The reader reports a bracket before it takes it; a bracket is one byte.
+  bool open(JsonTokenKind kind) {
+    if (open_.size() >= JSON_MAX_DEPTH) {
+      refusal_ = Refusal::TooDeep;
+      return false;
+    }
+    open_.push_back(tape_.tokens.size());
+    push(kind);
+    ++tape_.tokens.back().end;
+    return true;
+  }
+  bool close(JsonTokenKind kind) {
+    push(kind);
+    ++tape_.tokens.back().end;
+    tape_.tokens[open_.back()].next = static_cast<uint32_t>(tape_.tokens.size());
+    open_.pop_back();
+    return true;
+  }
+
+  std::string_view source_;
+  const rapidjson::MemoryStream& stream_;
+  JsonTape tape_;
+  std::vector<size_t> open_;
+  Refusal refusal_ = Refusal::None;
+};
+
 constexpr unsigned READ_FLAGS = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag |
                                 rapidjson::kParseValidateEncodingFlag;
 
+template <class Builder>
 struct ReadOutcome {
   rapidjson::ParseResult result;
   size_t end = 0;  // where the reader stopped
-  TreeBuilder::Refusal refusal = TreeBuilder::Refusal::None;
-  JsonValue root;
+  Refusal refusal = Refusal::None;
+  typename Builder::Output output;
 };
 
 // `input` has the same length as `source`; it differs only where numbers were masked.
-ReadOutcome read_tree(std::string_view source, std::string_view input) {
+template <class Builder>
+ReadOutcome<Builder> read_once(std::string_view source, std::string_view input) {
   rapidjson::MemoryStream stream(input.data(), input.size());
-  TreeBuilder builder(source, stream);
+  Builder builder(source, stream);
   rapidjson::Reader reader;
-  ReadOutcome out;
+  ReadOutcome<Builder> out;
   out.result = reader.Parse<READ_FLAGS>(stream, builder);
   out.end = stream.Tell();
   out.refusal = builder.refusal();
-  if (!out.result.IsError()) out.root = builder.take_root();
+  if (!out.result.IsError()) out.output = builder.take();
   return out;
 }
 
@@ -487,23 +582,26 @@ std::string JsonError::description() const {
   return out;
 }
 
-JsonResult<JsonValue> parse_json_text(std::string_view text, size_t start) {
+namespace {
+
+template <class Builder>
+JsonResult<typename Builder::Output> read_document(std::string_view text, size_t start) {
   if (start > text.size()) start = text.size();
   const std::string_view source = text.substr(start);
-  ReadOutcome r = read_tree(source, source);
+  ReadOutcome<Builder> r = read_once<Builder>(source, source);
   if (r.result.Code() == rapidjson::kParseErrorNumberTooBig) {
     const std::string masked = mask_numbers(source);
-    r = read_tree(source, masked);
+    r = read_once<Builder>(source, masked);
   }
   if (r.result.IsError()) {
     size_t offset = r.result.Offset();
     std::string message;
-    if (r.refusal == TreeBuilder::Refusal::TooDeep) {
+    if (r.refusal == Refusal::TooDeep) {
       message = "nesting deeper than " + std::to_string(JSON_MAX_DEPTH) + " levels";
-    } else if (r.refusal == TreeBuilder::Refusal::MalformedNumber) {
+    } else if (r.refusal == Refusal::MalformedNumber) {
       message = "malformed number";
       offset = r.end;
-    } else if (r.refusal == TreeBuilder::Refusal::LoneSurrogate) {
+    } else if (r.refusal == Refusal::LoneSurrogate) {
       message = error_message(rapidjson::kParseErrorStringUnicodeSurrogateInvalid, source, offset);
       offset = lone_surrogate_offset(source, r.end);
     } else {
@@ -516,7 +614,60 @@ JsonResult<JsonValue> parse_json_text(std::string_view text, size_t start) {
     return make_error(error_message(rapidjson::kParseErrorDocumentRootNotSingular, source, r.end), text,
                       start + r.end);
   }
-  return std::move(r.root);
+  return std::move(r.output);
+}
+
+JsonValue tape_value(const JsonTape& tape, size_t& at) {
+  const JsonToken& t = tape.tokens[at++];
+  switch (t.kind) {
+    case JsonTokenKind::Null: return JsonValue();
+    case JsonTokenKind::False: return json_bool(false);
+    case JsonTokenKind::True: return json_bool(true);
+    case JsonTokenKind::Number: return json_number(std::string(tape.text(t)));
+    case JsonTokenKind::String: return json_string(std::string(tape.text(t)));
+    case JsonTokenKind::ArrayStart: {
+      JsonArray items;
+      size_t count = 0;
+      for (size_t k = at; tape.tokens[k].kind != JsonTokenKind::ArrayEnd; k = tape.tokens[k].next) ++count;
+      items.reserve(count);
+      while (tape.tokens[at].kind != JsonTokenKind::ArrayEnd) items.push_back(tape_value(tape, at));
+      ++at;
+      return json_array(std::move(items));
+    }
+    case JsonTokenKind::ObjectStart: {
+      ObjectAssembler members;
+      while (tape.tokens[at].kind != JsonTokenKind::ObjectEnd) {
+        std::string key(tape.text(tape.tokens[at++]));
+        members.add(std::move(key), tape_value(tape, at));
+      }
+      ++at;
+      return members.take();
+    }
+    case JsonTokenKind::Key:
+    case JsonTokenKind::ObjectEnd:
+    case JsonTokenKind::ArrayEnd: break;
+  }
+  internal_error("a value of a JSON tape starts at a key or a closing token");
+}
+
+}  // namespace
+
+JsonResult<JsonValue> parse_json_text(std::string_view text, size_t start) {
+  return read_document<TreeBuilder>(text, start);
+}
+
+JsonResult<JsonTape> read_json_tape(std::string_view text) {
+  if (text.size() >= UINT32_MAX) return make_error("a text of 4 GiB or more is read as a tree only", text, 0);
+  return read_document<TapeBuilder>(text, 0);
+}
+
+JsonValue json_tape_value(const JsonTape& tape, size_t at) {
+  if (at >= tape.tokens.size()) internal_error("a JSON tape value read past the last token");
+  return tape_value(tape, at);
+}
+
+JsonError json_error_at(std::string message, std::string_view text, size_t offset) {
+  return make_error(std::move(message), text, std::min(offset, text.size()));
 }
 
 // ---------------------------------------------------------------------------

@@ -177,6 +177,36 @@ class [[nodiscard]] JsonResult {
 // space may follow it. Strings must be valid UTF-8; numbers keep their text.
 JsonResult<JsonValue> parse_json_text(std::string_view text, size_t start = 0);
 
+// The error for a fault found after reading, at a byte offset of the text read.
+JsonError json_error_at(std::string message, std::string_view text, size_t offset);
+
+// A document read as its tokens in text order, for readers of typed records: unlike the tree,
+// the tape keeps every member of an object, repeated keys included, and where each token ends.
+enum class JsonTokenKind : uint8_t { Null, False, True, Number, String, Key, ObjectStart, ObjectEnd, ArrayStart, ArrayEnd };
+
+// Positions are 32-bit: the tape refuses a text of 4 GiB or more.
+struct JsonToken {
+  JsonTokenKind kind;
+  uint32_t end = 0;   // byte offset just past the token in the text read
+  uint32_t next = 0;  // the token after this value: past the closing token of a container
+  uint32_t text_at = 0;
+  uint32_t text_len = 0;
+};
+
+struct JsonTape {
+  std::vector<JsonToken> tokens;
+  std::string chars;  // the texts of strings, keys and numbers, one after another
+  // A String's or Key's decoded text, a Number's text as written; empty for other tokens.
+  std::string_view text(const JsonToken& t) const { return {chars.data() + t.text_at, t.text_len}; }
+};
+
+// Reads the text as parse_json_text does (same grammar, limits and error descriptions).
+JsonResult<JsonTape> read_json_tape(std::string_view text);
+
+// The value whose first token is tokens[at], as parse_json_text builds it: a repeated key keeps
+// its first position and takes the later value.
+JsonValue json_tape_value(const JsonTape& tape, size_t at);
+
 // ---------------------------------------------------------------------------
 // Writing (compact: no white space)
 

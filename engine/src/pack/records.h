@@ -15,18 +15,10 @@
 #include "coerce/coerced_value.h"
 #include "expr/expr.h"
 #include "lib/json.h"
+#include "lib/text_map.h"
 #include "units/units.h"
 
 namespace veltra {
-
-// Hashes text keys so that maps keyed by std::string can be searched with a string_view.
-struct TextKeyHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-};
-
-template <class T>
-using TextMap = std::unordered_map<std::string, T, TextKeyHash, std::equal_to<>>;
 
 // The coerced inputs of one request, by input symbol; a later insertion of a symbol replaces it.
 using RunMap = TextMap<CoercedValue>;

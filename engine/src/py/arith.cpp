@@ -11,6 +11,7 @@
 #include "py/convert.h"
 #include "pyfrac/fraction.h"
 #include "pympf/mpf.h"
+#include "pysym/pysym.h"
 
 namespace veltra {
 
@@ -32,9 +33,11 @@ PathResult mpf_path(Op op, const PyValue& a, const PyValue& b) {
   return mpf_binary_op(a, b, OP_TEXT[static_cast<int>(op)]);
 }
 
-// Symbolic operands arrive with the symbolic-algebra module; until then no operand
-// is a Sym or Poly and this path declines, holding its place in the order.
-PathResult sym_path(Op, const PyValue&, const PyValue&) { return path_declined(); }
+PathResult sym_path(Op op, const PyValue& a, const PyValue& b) {
+  static constexpr std::string_view OP_TEXT[] = {"+", "-", "*", "/", "**", "//", "%"};
+  if (!a.is(Kind::Sym) && !b.is(Kind::Sym) && !a.is(Kind::Poly) && !b.is(Kind::Poly)) return path_declined();
+  return sym_binary_op(a, b, OP_TEXT[static_cast<int>(op)]);
+}
 
 PathResult fraction_path(Op op, const PyValue& a, const PyValue& b) {
   if (!a.is(Kind::Fraction) && !b.is(Kind::Fraction)) return path_declined();

@@ -13,6 +13,7 @@
 #include "py/convert.h"
 #include "py/text.h"
 #include "pyre/regex.h"
+#include "pysym/pysym.h"
 
 namespace veltra {
 
@@ -287,9 +288,16 @@ PyResult<PyValue> builtin_int(const PyValue& v) {
       mpz_tdiv_q(quotient.get_mpz_t(), q.get_num_mpz_t(), q.get_den_mpz_t());
       return value_from_bigint(std::move(quotient));
     }
-    // An exactly rational Sym truncates like a Fraction once symbolic values exist;
-    // every other Sym, and an Mpf, goes through its double.
+    // An exactly rational Sym truncates like a Fraction; every other Sym, and an Mpf,
+    // goes through its double.
     case Kind::Sym:
+      if (sym_of(v).is(SymKind::Rational)) {
+        const mpq_class& q = sym_of(v).rational();
+        mpz_class quotient;
+        mpz_tdiv_q(quotient.get_mpz_t(), q.get_num_mpz_t(), q.get_den_mpz_t());
+        return value_from_bigint(std::move(quotient));
+      }
+      return int_from_double(TRY(value_to_float(v)));
     case Kind::Mpf: return int_from_double(TRY(value_to_float(v)));
     case Kind::Str: return int_from_text(v);
     default: return PyError::type("unsupported operand for int");

@@ -5,6 +5,7 @@
 
 #include "py/convert.h"
 #include "pympf/mpf.h"
+#include "pysym/pysym.h"
 
 namespace veltra {
 
@@ -98,9 +99,10 @@ Eq eq_at(const PyValue& a, const PyValue& b, int depth) {
     return subset_at(sa, sb, depth + 1);
   }
   if (ka == Kind::Mpf || kb == Kind::Mpf) return mpf_compare(a, b) == Ordering::Equal ? Eq::Yes : Eq::No;
-  // Poly and Sym operands are decided by their own modules; until those exist the
-  // kinds carry no payload and equal nothing.
-  if (ka == Kind::Poly || kb == Kind::Poly || ka == Kind::Sym || kb == Kind::Sym) return Eq::No;
+  if (ka == Kind::Poly || kb == Kind::Poly) {
+    return ka == kb && poly_values_equal(a, b) ? Eq::Yes : Eq::No;
+  }
+  if (ka == Kind::Sym || kb == Kind::Sym) return sym_values_equal(a, b) ? Eq::Yes : Eq::No;
   if (ka == Kind::Dict && kb == Kind::Dict) {
     DictObj& da = a.as_dict();
     DictObj& db = b.as_dict();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "pympf/mpf.h"
+#include "pysym/pysym.h"
 
 namespace veltra {
 
@@ -27,8 +28,16 @@ PyResult<double> bigint_to_double(const mpz_class& v) {
   return sgn(v) < 0 ? -d : d;
 }
 
-// Nearest double to a reduced fraction, ties to even, with gradual underflow; too
-// large gives an infinity and too small a zero, both keeping the sign.
+
+size_t utf8_length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead < 0xE0) return 2;
+  if (lead < 0xF0) return 3;
+  return 4;
+}
+
+}  // namespace
+
 double fraction_to_double(const mpq_class& q) {
   int sign = sgn(q);
   if (sign == 0) return 0.0;
@@ -57,15 +66,6 @@ double fraction_to_double(const mpq_class& q) {
   return sign * std::ldexp(static_cast<double>(t), static_cast<int>(k + drop));
 }
 
-size_t utf8_length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead < 0xE0) return 2;
-  if (lead < 0xF0) return 3;
-  return 4;
-}
-
-}  // namespace
-
 PyResult<double> value_to_float(const PyValue& v) {
   switch (v.kind()) {
     case Kind::Bool: return v.as_bool() ? 1.0 : 0.0;
@@ -74,7 +74,7 @@ PyResult<double> value_to_float(const PyValue& v) {
     case Kind::Float: return v.as_float();
     case Kind::Fraction: return fraction_to_double(v.as_fraction());
     case Kind::Mpf: return mpf_to_f64(mpf_of(v));
-    case Kind::Sym:  // numeric evaluation joins with the symbolic module
+    case Kind::Sym: return sym_value_to_float(v);
     case Kind::None:
     case Kind::Complex:
     case Kind::Str:

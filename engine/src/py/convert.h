@@ -12,6 +12,9 @@ PyResult<double> value_to_float(const PyValue& v);
 std::optional<std::pair<double, double>> value_to_complex(const PyValue& v);
 std::optional<mpq_class> value_to_fraction(const PyValue& v);
 PyResult<mpq_class> float_to_ratio(double x);
+// Nearest double to a reduced fraction, ties to even, with gradual underflow; too
+// large gives an infinity and too small a zero, both keeping the sign.
+double fraction_to_double(const mpq_class& q);
 
 PyResult<ValueVec> collect_items(const PyValue& v);
 

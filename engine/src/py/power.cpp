@@ -6,6 +6,7 @@
 #include "py/convert.h"
 #include "pyfrac/fraction.h"
 #include "pympf/mpf.h"
+#include "pysym/pysym.h"
 
 namespace veltra {
 
@@ -125,6 +126,8 @@ PyResult<PyValue> value_negate(const PyValue& v) {
     case Kind::Complex: return py_complex(-v.real(), -v.imag());
     case Kind::Fraction: return fraction_negate(v);
     case Kind::Mpf: return mpf_negate(v);
+    case Kind::Sym:
+    case Kind::Poly: return sym_negate(v);
     default: return unsupported_operand("unary -");
   }
 }

@@ -8,6 +8,7 @@
 #include "num/num.h"
 #include "pympf/mpf.h"
 #include "pyre/regex.h"
+#include "pysym/pysym.h"
 
 namespace veltra {
 
@@ -197,9 +198,14 @@ void append_repr_in(std::string& out, const PyValue& v, ReprContext& ctx) {
       out += float_repr(mpf_to_f64(mpf_of(v)));
       out += "')";
       return;
-    // These kinds get their payloads, and so their text, with the symbolic module.
-    case Kind::Sym:
-    case Kind::Poly: break;
+    case Kind::Sym: out += sym_value_text(v); return;
+    case Kind::Poly:
+      out += "Poly(";
+      out += sym_value_text(v);
+      out += ", ";
+      out += poly_of(v).generator_name();
+      out += ", domain='QQ')";
+      return;
   }
   internal_error("repr of a kind without a text form");
 }

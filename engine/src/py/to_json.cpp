@@ -7,6 +7,7 @@
 #include "num/num.h"
 #include "py/convert.h"
 #include "py/text.h"
+#include "pysym/pysym.h"
 
 namespace veltra {
 
@@ -110,9 +111,13 @@ JsonValue contents_json(const PyValue& v, ContainerPath& path) {
     case Kind::Function:
     case Kind::Pattern:
     case Kind::Match: return json_null();
-    // Symbolic values take their number or their text once the symbolic module gives them payloads.
-    case Kind::Sym:
-    case Kind::Poly: break;
+    // A number when the expression evaluates and has no symbol, else its text.
+    case Kind::Sym: {
+      std::optional<double> x = sym_to_float(sym_of(v));
+      if (x && is_constant_expr(sym_of(v))) return float_json(*x);
+      return json_string(sym_value_text(v));
+    }
+    case Kind::Poly: return json_string(sym_value_text(v));
   }
   return json_null();
 }

@@ -2,6 +2,7 @@
 
 #include "lib/utf8.h"
 #include "pympf/mpf.h"
+#include "pysym/pysym.h"
 
 namespace veltra {
 
@@ -126,7 +127,7 @@ bool value_truthy(const PyValue& v) {
     case Kind::Match: return true;
     case Kind::Mpf: return !mpf_is_zero(v);  // NaN and the infinities are true
     case Kind::Sym:
-    case Kind::Poly: break;  // these kinds get their payloads with the symbolic module
+    case Kind::Poly: return sym_value_truthy(v);
   }
   internal_error("value of unknown kind");
 }

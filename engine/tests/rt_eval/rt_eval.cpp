@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "lib/json.h"
@@ -11,6 +12,7 @@
 #include "py/arith.h"
 #include "py/builtins.h"
 #include "py/compare.h"
+#include "py/convert.h"
 #include "py/methods.h"
 #include "py/text.h"
 #include "py/to_json.h"
@@ -19,6 +21,7 @@
 #include "pyfrac/fraction.h"
 #include "pympf/mpf.h"
 #include "pymath/math.h"
+#include "pysym/pysym.h"
 #include "pyre/regex.h"
 
 namespace veltra {
@@ -384,21 +387,175 @@ PyResult<PyValue> head_re_sub(Interp&, const Node& call, ValueVec& a) {
   return re_sub(*p, a[1], a[2]);
 }
 
+// --- symbolic values
+
+PyResult<SymExpr> expr_arg(const PyValue& v) { return value_to_expr(v); }
+
+PyResult<PyValue> head_sym(Interp&, const Node& call, ValueVec& a) {
+  return expr_to_value(sym_symbol(TRY(str_arg(a[0], call.name))));
+}
+// (S X): a number or Sym as an expression value, as the canonical constructors see it.
+PyResult<PyValue> head_S(Interp&, const Node&, ValueVec& a) { return expr_to_value(TRY(expr_arg(a[0]))); }
+PyResult<PyValue> head_sym_const(Interp&, const Node& call, ValueVec& a) {
+  std::string_view name = TRY(str_arg(a[0], call.name));
+  if (name == "pi") return expr_to_value(sym_pi());
+  if (name == "E") return expr_to_value(sym_e());
+  if (name == "zoo") return expr_to_value(sym_zoo());
+  if (name == "nan") return expr_to_value(sym_nan());
+  return tool_error(call.name + " knows pi, E, zoo and nan");
+}
+PyResult<PyValue> head_func(Interp&, const Node& call, ValueVec& a) {
+  std::string_view name = TRY(str_arg(a[0], call.name));
+  for (int f = 0; f < SYM_FUNC_COUNT; ++f) {
+    if (name == sym_func_name(static_cast<SymFunc>(f))) {
+      return expr_to_value(sym_apply_func(static_cast<SymFunc>(f), TRY(expr_arg(a[1]))));
+    }
+  }
+  return tool_error("no function " + std::string(name));
+}
+PyResult<SymVec> expr_args(ValueVec& a) {
+  SymVec items;
+  for (const PyValue& v : a) items.push_back(TRY(expr_arg(v)));
+  return items;
+}
+PyResult<PyValue> head_make_sum(Interp&, const Node&, ValueVec& a) { return expr_to_value(make_sum(TRY(expr_args(a)))); }
+PyResult<PyValue> head_make_product(Interp&, const Node&, ValueVec& a) {
+  return expr_to_value(make_product(TRY(expr_args(a))));
+}
+
+// The stored structure: kinds with their items in stored order, leaves as their text.
+std::string expr_form(const SymExpr& e) {
+  switch (e.kind()) {
+    case SymKind::Add:
+    case SymKind::Mul: {
+      std::string out = e.is(SymKind::Add) ? "Add(" : "Mul(";
+      for (size_t i = 0; i < e.items().size(); ++i) out += (i ? ", " : "") + expr_form(e.items()[i]);
+      return out + ")";
+    }
+    case SymKind::Pow: return "Pow(" + expr_form(e.base()) + ", " + expr_form(e.exponent()) + ")";
+    case SymKind::Func: return std::string(sym_func_name(e.func())) + "(" + expr_form(e.arg()) + ")";
+    default: return display_expr(e);
+  }
+}
+// (form X): the text of X and its stored structure.
+PyResult<PyValue> head_form(Interp&, const Node&, ValueVec& a) {
+  SymExpr e = TRY(expr_arg(a[0]));
+  return new_tuple({new_str_owned(display_expr(e)), new_str_owned(expr_form(e))});
+}
+PyResult<PyValue> head_expand(Interp&, const Node&, ValueVec& a) { return expr_to_value(sym_expand(TRY(expr_arg(a[0])))); }
+PyResult<PyValue> head_diff(Interp&, const Node&, ValueVec& a) {
+  return expr_to_value(derivative(TRY(expr_arg(a[0])), TRY(value_to_var_name(a[1]))));
+}
+// (subs X DICT): every pair of DICT bound at once.
+PyResult<PyValue> head_subs(Interp&, const Node& call, ValueVec& a) {
+  if (!a[1].is(Kind::Dict)) return tool_error(call.name + " needs a dict");
+  SharedBorrow borrow(a[1].as_dict().guard);
+  std::vector<SymBinding> bindings = TRY(collect_bindings(a[1].as_dict().items));
+  return expr_to_value(sym_subs(TRY(expr_arg(a[0])), bindings));
+}
+PyResult<PyValue> head_free_symbols(Interp&, const Node& call, ValueVec& a) {
+  SymVec symbols;
+  if (a.size() == 2) {
+    if (!a[1].is(Kind::List)) return tool_error(call.name + " needs a list of symbols");
+    for (const PyValue& v : a[1].as_list().items) symbols.push_back(TRY(expr_arg(v)));
+  }
+  collect_free_symbols(TRY(expr_arg(a[0])), symbols);
+  ValueVec out;
+  for (SymExpr& s : symbols) out.push_back(expr_to_value(std::move(s)));
+  return new_list(std::move(out));
+}
+PyResult<PyValue> head_extract_negation(Interp&, const Node&, ValueVec& a) {
+  std::optional<SymExpr> b = extract_negation(TRY(expr_arg(a[0])));
+  return b ? expr_to_value(std::move(*b)) : py_none();
+}
+// (cmp A B): -1, 0 or 1 by the canonical order.
+PyResult<PyValue> head_cmp(Interp&, const Node&, ValueVec& a) {
+  std::strong_ordering o = expr_cmp(TRY(expr_arg(a[0])), TRY(expr_arg(a[1])));
+  return py_int(o < 0 ? -1 : o > 0 ? 1 : 0);
+}
+PyResult<PyValue> head_var_name(Interp&, const Node&, ValueVec& a) { return new_str_owned(TRY(value_to_var_name(a[0]))); }
+
+PyResult<const Poly*> poly_arg(const PyValue& v, std::string_view head) {
+  if (!v.is(Kind::Poly)) return tool_error(std::string(head) + " needs a polynomial");
+  return &poly_of(v);
+}
+// (poly (list C0 C1 ...) "x"): the coefficients lowest degree first.
+PyResult<PyValue> head_poly(Interp&, const Node& call, ValueVec& a) {
+  if (!a[0].is(Kind::List)) return tool_error(call.name + " needs a list of coefficients");
+  CoeffList c;
+  for (const PyValue& v : a[0].as_list().items) {
+    std::optional<mpq_class> q = value_to_fraction(v);
+    if (!q) return tool_error(call.name + " needs exact coefficients");
+    c.push_back(std::move(*q));
+  }
+  return new_poly_value(poly_from_coefficients(std::move(c), sym_symbol(TRY(str_arg(a[1], call.name)))));
+}
+// (poly_sym (list C0 C1 ...) "x"): a polynomial whose coefficients are not all rational,
+// as the library function Poly makes it (no rational coefficient list).
+PyResult<PyValue> head_poly_sym(Interp&, const Node& call, ValueVec& a) {
+  if (!a[0].is(Kind::List) || a[0].as_list().items.empty()) return tool_error(call.name + " needs a list of coefficients");
+  auto c = std::make_shared<SymVec>();
+  for (const PyValue& v : a[0].as_list().items) c->push_back(TRY(expr_arg(v)));
+  Poly p{{}, sym_symbol(TRY(str_arg(a[1], call.name))), std::move(c)};
+  return new_poly_value(std::move(p));
+}
+// (poly_of X "x"): X as a polynomial in x, or the text of why it is not one.
+PyResult<PyValue> head_poly_of(Interp&, const Node& call, ValueVec& a) {
+  ExprToPoly r = expr_to_poly(TRY(expr_arg(a[0])), sym_symbol(TRY(str_arg(a[1], call.name))));
+  if (r.poly) return new_poly_value(std::move(*r.poly));
+  return new_str(r.why == NotPoly::NotPolynomial ? "not a polynomial" : "irrational coefficient");
+}
+PyResult<PyValue> head_coeffs(Interp&, const Node& call, ValueVec& a) {
+  std::optional<SymVec> c = poly_coefficients(TRY(expr_arg(a[0])), TRY(str_arg(a[1], call.name)));
+  if (!c) return py_none();
+  ValueVec out;
+  for (SymExpr& e : *c) out.push_back(expr_to_value(std::move(e)));
+  return new_list(std::move(out));
+}
+PyResult<PyValue> head_poly_diff(Interp&, const Node& call, ValueVec& a) {
+  return new_poly_value(poly_diff(*TRY(poly_arg(a[0], call.name))));
+}
+PyResult<PyValue> head_poly_monic(Interp&, const Node& call, ValueVec& a) {
+  return new_poly_value(poly_monic(*TRY(poly_arg(a[0], call.name))));
+}
+PyResult<PyValue> head_poly_degree(Interp&, const Node& call, ValueVec& a) {
+  std::optional<int64_t> d = poly_degree(*TRY(poly_arg(a[0], call.name)));
+  return d ? py_int(*d) : py_float(-std::numeric_limits<double>::infinity());
+}
+// (poly_eval P X): exact at a number that is not a Float, in doubles otherwise.
+PyResult<PyValue> head_poly_eval(Interp&, const Node& call, ValueVec& a) {
+  const Poly* p = TRY(poly_arg(a[0], call.name));
+  std::optional<SymExpr> x = value_to_rational(a[1]);
+  if (x && x->is(SymKind::Rational) && !a[1].is(Kind::Float)) {
+    return expr_to_value(sym_rational(poly_eval_exact(p->coefficients, x->rational())));
+  }
+  return py_float(poly_eval_float(p->coefficients, TRY(value_to_float(a[1]))));
+}
+
 constexpr uint8_t MANY = UINT8_MAX;
 
 // Sorted by name: one line per head.
 constexpr Head HEADS[] = {
+    {"S", 1, 1, false, head_S},
     {"abs", 1, 1, false, head_abs},
     {"add", 2, 2, false, head_add},
     {"budget", 2, 2, true, head_budget},
+    {"cmp", 2, 2, false, head_cmp},
+    {"coeffs", 2, 2, false, head_coeffs},
     {"complex", 2, 2, false, head_complex},
     {"contains", 2, 2, false, head_contains},
     {"dict", 0, MANY, false, head_dict},
+    {"diff", 2, 2, false, head_diff},
     {"eq", 2, 2, false, head_eq},
+    {"expand", 1, 1, false, head_expand},
+    {"extract_negation", 1, 1, false, head_extract_negation},
     {"float", 1, 1, false, head_float},
     {"floordiv", 2, 2, false, head_floordiv},
+    {"form", 1, 1, false, head_form},
     {"format", 2, 2, false, head_format},
     {"fraction", 2, 2, false, head_fraction},
+    {"free_symbols", 1, 2, false, head_free_symbols},
+    {"func", 2, 2, false, head_func},
     {"ge", 2, 2, false, head_ge},
     {"gt", 2, 2, false, head_gt},
     {"iadd", 2, 2, true, head_iadd},
@@ -409,6 +566,8 @@ constexpr Head HEADS[] = {
     {"let", 2, 2, true, head_let},
     {"list", 0, MANY, false, head_list},
     {"lt", 2, 2, false, head_lt},
+    {"make_product", 0, MANY, false, head_make_product},
+    {"make_sum", 0, MANY, false, head_make_sum},
     {"math", 2, 2, false, head_math},
     {"max", 1, 2, false, head_max},
     {"method", 2, MANY, false, head_method},
@@ -418,6 +577,13 @@ constexpr Head HEADS[] = {
     {"mul", 2, 2, false, head_mul},
     {"ne", 2, 2, false, head_ne},
     {"neg", 1, 1, false, head_neg},
+    {"poly", 2, 2, false, head_poly},
+    {"poly_degree", 1, 1, false, head_poly_degree},
+    {"poly_diff", 1, 1, false, head_poly_diff},
+    {"poly_eval", 2, 2, false, head_poly_eval},
+    {"poly_monic", 1, 1, false, head_poly_monic},
+    {"poly_of", 2, 2, false, head_poly_of},
+    {"poly_sym", 2, 2, false, head_poly_sym},
     {"pow", 2, 2, false, head_pow},
     {"re_compile", 2, 2, false, head_re_compile},
     {"re_search", 4, 4, false, head_re_search},
@@ -429,10 +595,14 @@ constexpr Head HEADS[] = {
     {"sort", 1, 1, false, head_sort},
     {"str", 1, 1, false, head_str},
     {"sub", 2, 2, false, head_sub},
+    {"subs", 2, 2, false, head_subs},
     {"subscript", 2, 2, false, head_subscript},
+    {"sym", 1, 1, false, head_sym},
+    {"sym_const", 1, 1, false, head_sym_const},
     {"truediv", 2, 2, false, head_truediv},
     {"truthy", 1, 1, false, head_truthy},
     {"tuple", 0, MANY, false, head_tuple},
+    {"var_name", 1, 1, false, head_var_name},
     {"zip", 2, 2, false, head_zip},
 };
 
