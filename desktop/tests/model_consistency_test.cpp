@@ -4,6 +4,7 @@
 // capabilities still without a body.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -126,7 +127,22 @@ void check_agreement(const Procedure& p, const CapData& cap, const IndexCap& lis
     EXPECT_EQ(e.unit, "") << e.symbol;
     shown[e.symbol] = e.value;
   }
-  EXPECT_EQ(shown, si_example(p, model));
+  const std::map<std::string, std::string> stated = si_example(p, model);
+  EXPECT_EQ(shown.size(), stated.size());
+  for (const auto& [symbol, value] : stated) {
+    auto it = shown.find(symbol);
+    ASSERT_NE(it, shown.end()) << symbol;
+    if (it->second == value) continue;
+    // A structured example may state a converted value to fewer digits (1.79444e-19 J for
+    // 1.12 eV) while the page shows it whole: they agree to the digits the example gives.
+    const std::optional<double> whole = parse_standard_decimal(it->second);
+    const std::optional<double> short_form = parse_standard_decimal(value);
+    ASSERT_TRUE(whole && short_form) << symbol << ": " << it->second << " against " << value;
+    const size_t digits = std::ranges::count_if(value.substr(0, value.find_first_of("eE")),
+                                                [](char c) { return c >= '0' && c <= '9'; });
+    EXPECT_EQ(parse_standard_decimal(format_significant(*whole, static_cast<unsigned>(digits))), short_form)
+        << symbol << ": " << it->second << " against " << value;
+  }
 }
 
 void check_trees(const std::string& key, const CapData& cap) {
