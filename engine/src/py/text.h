@@ -8,12 +8,11 @@
 
 namespace veltra {
 
-// A container met again inside itself prints abbreviated, as "[...]", "{...}" or "set(...)".
-
 // The texts with their failures, for every operation on values it was given: containers
 // nested more than MAX_RECURSION_DEPTH deep have no text (Other "maximum recursion depth
 // exceeded"), and a text of more than MAX_RESULT_ITEMS characters is refused, its building
-// stopped early.
+// stopped early. A container met again inside itself is a cycle, not a nesting: it prints
+// abbreviated, as "[...]", "{...}" or "set(...)".
 PyResult<std::string> repr_checked(const PyValue& v);
 PyResult<std::string> value_to_str_checked(const PyValue& v);
 // The same texts for values that cannot nest that deep (numbers, texts, what a procedure built
