@@ -141,6 +141,10 @@ const Model& test_model() {
     m.procedures.push_back(non_native("plain_root_off", root, {{sym("y"), sym("x")}}));
     m.procedures.push_back(non_native("plain_decay", expr_call(ExprFunc::Exp, {expr_mul({expr_num(-1000), sym("x")})}), {}));
     m.procedures.push_back(non_native("plain_broken_check", root, {{sym("y"), sym("nowhere")}}));
+    // log(0) on both sides: -inf against -inf, a difference that is no number.
+    const ExprNode log_zero_y = expr_call(ExprFunc::Log, {expr_add({sym("y"), expr_mul({expr_num(-1), sym("y")})})});
+    const ExprNode log_zero_x = expr_call(ExprFunc::Log, {expr_add({sym("x"), expr_mul({expr_num(-1), sym("x")})})});
+    m.procedures.push_back(non_native("plain_nan_check", root, {{log_zero_y, log_zero_x}, squares}));
     Procedure no_expr = non_native("plain_no_expr", root, {});
     no_expr.outputs[0].expr.reset();
     m.procedures.push_back(no_expr);
@@ -176,7 +180,9 @@ const std::vector<ComputeCase>& compute_cases() {
       // Which capability is meant.
       {"unknown key", "elx_555", {}, "INVALID_INPUT", "unknown capability 'elx_555'"},
       {"key differs in case", "ELX_555_ASTABLE", {}, "INVALID_INPUT", "unknown capability 'ELX_555_ASTABLE'"},
-      {"relation key waits for the formula path", "ohms_law", {}, "INTERNAL_ERROR", DEFECT},
+      // A relation without symbols: nothing is left to compute.
+      {"relation key takes the formula path", "ohms_law", {}, "INVALID_INPUT",
+       "every quantity of ohms_law is given; leave out the one to compute (or pass target=)."},
       // Texts from outside are refused unless they are UTF-8, before anything reads or quotes them.
       {"text input that is no UTF-8", "elx_555_astable", {{"RA", T("1 kohm")}, {"RB", T("\xfd" "e kohm")}},
        "INVALID_INPUT", "RB: the text is not valid UTF-8."},
@@ -283,6 +289,8 @@ const std::vector<ComputeCase>& compute_cases() {
        "x=1.0"},
       {"equations disagree", "plain_root_off", {{"x", I(4)}}, "INTERNAL_ERROR", CHECK_FAILED, "x=4.0"},
       {"equation cannot be evaluated", "plain_broken_check", {{"x", I(4)}}, "INTERNAL_ERROR", CHECK_FAILED, "x=4.0"},
+      {"equation whose sides do not compare fails, however well the others agree", "plain_nan_check", {{"x", I(4)}},
+       "INTERNAL_ERROR", CHECK_FAILED, "x=4.0"},
       {"output without expression", "plain_no_expr", {{"x", I(4)}}, "INTERNAL_ERROR", DEFECT},
   };
   return cases;
@@ -313,6 +321,10 @@ TEST(ComputeRequest, TargetOfAProcedureChangesNothing) {
   EXPECT_EQ(targeted.target, "f");
   EXPECT_EQ(targeted.value, plain.value);
   EXPECT_EQ(targeted.values, plain.values);
+  // A target is text from outside too.
+  ComputeResult broken = compute(test_model(), "ohms_law", {}, "V\xfd");
+  EXPECT_EQ(broken.outcome, "INVALID_INPUT");
+  EXPECT_EQ(broken.message, "the target is not valid UTF-8.");
 }
 
 TEST(ComputeRequest, SolvedProcedureCarriesPrimaryAndRecords) {

@@ -10,10 +10,6 @@ namespace {
 // beta + 1.0, formed anew wherever a formula writes it.
 PyResult<PyValue> beta_plus_one(const PyValue& beta) { return add(beta, fl(1.0)); }
 
-// The saturation test reads VCE; one that overflowed (an infinite current, or inf - inf) says
-// nothing about saturation, so the run is out of range instead.
-PyResult<void> require_active(const PyValue& VCE) { return require_active_region(TRY(in_range(VCE))); }
-
 }  // namespace
 
 PyResult<PyValue> elx_bjt_fixed_bias(const PyValue& VCC, const PyValue& RB, const PyValue& RC, const PyValue& beta,
@@ -24,7 +20,7 @@ PyResult<PyValue> elx_bjt_fixed_bias(const PyValue& VCC, const PyValue& RB, cons
   PyValue IB = TRY(div(TRY(sub(VCC, VBE)), RB));
   PyValue IC = TRY(mul(beta, IB));
   PyValue VCE = TRY(sub(VCC, TRY(mul(IC, RC))));
-  TRY(require_active(VCE));
+  TRY(require_active_region(VCE));
   PyValue IE = TRY(add(IB, IC));
   return finish_outputs({{"IB", IB}, {"IC", IC}, {"IE", IE}, {"VCE", VCE}});
 }
@@ -45,7 +41,7 @@ PyResult<PyValue> elx_bjt_emitter_bias(const PyValue& VCC, const PyValue& VEE, c
   PyValue VB = TRY(mul(TRY(neg(IB)), RB));
   PyValue VE = TRY(sub(VB, VBE));
   PyValue VC = TRY(sub(VCC, TRY(mul(IC, RC))));
-  TRY(require_active(TRY(sub(VC, VE))));
+  TRY(require_active_region(TRY(sub(VC, VE))));
   PyValue VCE = TRY(sub(VC, VE));
   return finish_outputs(
       {{"IB", IB}, {"IC", IC}, {"IE", IE}, {"VB", VB}, {"VE", VE}, {"VC", VC}, {"VCE", VCE}});
@@ -56,12 +52,14 @@ PyResult<PyValue> elx_bjt_voltage_divider_bias(const PyValue& VCC, const PyValue
                                                const PyValue& VBE) {
   TRY(require_positive("VCC, R1, R2, RC, RE and VBE", {VCC, R1, R2, RC, RE, VBE}));
   TRY(require_positive_beta(beta));
-  // The Thevenin pair, each over R1 + R2 formed anew. A sum or product beyond the double range
-  // would make VTH a false 0 V or NaN, which the cut-off test would then report.
+  // The Thevenin pair, each over R1 + R2 formed anew. A sum beyond the double range would make
+  // VTH a false 0 V, and a product beyond it an infinite VTH, either of which the cut-off test
+  // would then misjudge. RTH does not enter that test: one beyond doubles is caught where it
+  // divides the base current.
   PyValue VCC_R2 = TRY(mul(VCC, R2));
-  PyValue VTH = TRY(in_range(TRY(div(VCC_R2, TRY(add(R1, R2))))));
+  PyValue VTH = TRY(in_range(TRY(div(VCC_R2, TRY(in_range(TRY(add(R1, R2))))))));
   PyValue R1_R2 = TRY(mul(R1, R2));
-  PyValue RTH = TRY(in_range(TRY(div(R1_R2, TRY(add(R1, R2))))));
+  PyValue RTH = TRY(div(R1_R2, TRY(add(R1, R2))));
   TRY(require(TRY(lt(VBE, VTH)), "the divider voltage is below VBE: the transistor is cut off"));
   // IB = (VTH - VBE)/(RTH + (beta + 1) RE), the divisor kept in range as for the emitter bias.
   PyValue d = TRY(sub(VTH, VBE));
@@ -72,7 +70,7 @@ PyResult<PyValue> elx_bjt_voltage_divider_bias(const PyValue& VCC, const PyValue
   PyValue IE = TRY(mul(TRY(beta_plus_one(beta)), IB));
   PyValue VE = TRY(mul(IE, RE));
   PyValue VC = TRY(sub(VCC, TRY(mul(IC, RC))));
-  TRY(require_active(TRY(sub(VC, VE))));
+  TRY(require_active_region(TRY(sub(VC, VE))));
   PyValue VB = TRY(add(VE, VBE));
   PyValue VCE = TRY(sub(VC, VE));
   return finish_outputs({{"VTH", VTH},
@@ -102,7 +100,7 @@ PyResult<PyValue> elx_bjt_collector_feedback_bias(const PyValue& VCC, const PyVa
   // RC carries the emitter current IC + IB.
   PyValue VC = TRY(sub(VCC, TRY(mul(IE, RC))));
   PyValue VE = TRY(mul(IE, RE));
-  TRY(require_active(TRY(sub(VC, VE))));
+  TRY(require_active_region(TRY(sub(VC, VE))));
   PyValue IC = TRY(mul(beta, IB));
   PyValue VCE = TRY(sub(VC, VE));
   return finish_outputs({{"IB", IB}, {"IC", IC}, {"IE", IE}, {"VC", VC}, {"VCE", VCE}});

@@ -24,8 +24,8 @@ def require_positive_beta(beta):
 
 
 def require_active_region(VCE):
-    # A VCE that overflowed tells nothing about saturation: out of range first.
-    require(0.2 <= in_range(VCE),
+    # A VCE driven to -inf (or NaN) by a current beyond doubles fails the test like any other.
+    require(0.2 <= VCE,
             "the transistor is saturated (VCE below 0.2 V): the active-region bias equations do not apply")
 
 
@@ -63,8 +63,8 @@ def elx_bjt_emitter_bias(VCC, VEE, RB, RC, RE, beta, VBE):
 def elx_bjt_voltage_divider_bias(VCC, R1, R2, RC, RE, beta, VBE):
     require_positive("VCC, R1, R2, RC, RE and VBE", (VCC, R1, R2, RC, RE, VBE))
     require_positive_beta(beta)
-    VTH = in_range(div(VCC * R2, R1 + R2))
-    RTH = in_range(div(R1 * R2, R1 + R2))
+    VTH = in_range(div(VCC * R2, in_range(R1 + R2)))
+    RTH = div(R1 * R2, R1 + R2)
     require(VBE < VTH, "the divider voltage is below VBE: the transistor is cut off")
     d = VTH - VBE
     b = beta + 1.0
@@ -178,7 +178,7 @@ CASES = [
     ("elx_bjt_fixed_bias", with_(FIXED_1, 3, 0.0)),
     ("elx_bjt_fixed_bias", with_(FIXED_1, 3, True)),
     ("elx_bjt_fixed_bias", [0.0, 470000.0, 2200.0, 0.0, 0.7]),
-    "# IB beyond the double range: VCE = -inf says nothing about saturation",
+    "# IB beyond the double range drives VCE to -inf: saturated",
     ("elx_bjt_fixed_bias", [1.0, 1e-310, 1e-300, 1e-300, 0.5]),
     "# emitter bias",
     ("elx_bjt_emitter_bias", EMITTER_1),
@@ -187,7 +187,7 @@ CASES = [
     ("elx_bjt_emitter_bias", with_(EMITTER_1, 4, -1.0)),
     ("elx_bjt_emitter_bias", with_(EMITTER_1, 5, 0.0)),
     ("elx_bjt_emitter_bias", with_(EMITTER_1, 3, 100000.0)),
-    "# RE + RB/(beta + 1) overflows (IE would be a false 0 A); IE overflows (VCE = inf - inf)",
+    "# RE + RB/(beta + 1) overflows (IE would be a false 0 A); IE overflows (VCE = inf - inf fails the test)",
     ("elx_bjt_emitter_bias", [10.0, 10.0, 1e308, 4700.0, 1.5e308, 1.0, 0.7]),
     ("elx_bjt_emitter_bias", [10.0, 10.0, 1e-310, 1.0, 1e-310, 1.0, 0.7]),
     "# voltage-divider bias",
@@ -202,6 +202,8 @@ CASES = [
     ("elx_bjt_voltage_divider_bias", [0.5, 1.5e308, 1e308, 2200.0, 470.0, 150.0, 0.1]),
     ("elx_bjt_voltage_divider_bias", [10.0, 1.5e308, 1e308, 2200.0, 470.0, 150.0, 0.7]),
     ("elx_bjt_voltage_divider_bias", [12.0, 47000.0, 10000.0, 2200.0, 1e10, 1e300, 0.7]),
+    "# R1 R2 overflows: RTH does not enter the cut-off test, which VTH alone decides",
+    ("elx_bjt_voltage_divider_bias", [12.0, 4.7e304, 10000.0, 2200.0, 470.0, 150.0, 0.7]),
     "# collector-feedback bias",
     ("elx_bjt_collector_feedback_bias", FEEDBACK_1),
     ("elx_bjt_collector_feedback_bias", [12.0, 3300.0, 330000.0, 120.0, 0.7, 470.0]),

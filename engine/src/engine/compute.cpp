@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/formula.h"
 #include "lib/decimal.h"
 #include "lib/utf8.h"
 #include "num/num.h"
@@ -304,8 +305,10 @@ double equations_residual(const Procedure& procedure, ExprValues values, const s
       continue;
     }
     const ComplexValue diff{lhs.value().re - rhs.value().re, lhs.value().im - rhs.value().im};
-    const double r = modulus(diff) / std::max(modulus(lhs.value()) + modulus(rhs.value()), 1.0);
-    if (r > residual) residual = r;  // a NaN r leaves it unchanged
+    double r = modulus(diff) / std::max(modulus(lhs.value()) + modulus(rhs.value()), 1.0);
+    // Sides that do not compare (inf - inf) are no agreement: the check fails, it does not pass as 0.
+    if (std::isnan(r)) r = std::numeric_limits<double>::infinity();
+    if (r > residual) residual = r;
   }
   return residual;
 }
@@ -434,11 +437,14 @@ ComputeResult invoke_procedure(const Model& model, std::string_view key, const R
 }
 
 ComputeResult compute(const Model& model, std::string_view key, const RequestInputs& inputs,
-                      std::optional<std::string_view> /*target: a procedure capability ignores it*/) {
+                      std::optional<std::string_view> target) {
   if (std::optional<ComputeResult> refused = refuse_text_not_utf8(key, inputs)) return std::move(*refused);
+  if (target && !is_valid_utf8(*target))
+    return outcome_result(OUTCOME_INVALID_INPUT, "the target is not valid UTF-8.");
+  // A procedure capability ignores any target.
   if (find_capability_record(model.procedures, key)) return invoke_procedure(model, key, inputs);
-  // The formula path is not in this build yet.
-  if (find_capability_record(model.relations, key)) return internal_error_result();
+  if (const Relation* relation = find_capability_record(model.relations, key))
+    return compute_relation(model, *relation, inputs, target);
   return unknown_capability(key);
 }
 

@@ -11,8 +11,6 @@ namespace {
 constexpr std::string_view INTERNAL_ERROR_MESSAGE =
     "Internal error: this is a defect in the engine, not a property of your question. Please report it with the "
     "question.";
-constexpr std::string_view FAILED_CHECK_MESSAGE =
-    "I computed a value but it did not pass the checks, so I am not showing it.";
 
 constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
 

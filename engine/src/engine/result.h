@@ -26,6 +26,10 @@ inline constexpr std::string_view OUTCOME_INTERNAL_ERROR = "INTERNAL_ERROR";
 inline constexpr std::string_view OUT_OF_RANGE_MESSAGE =
     "these values are outside the range that this computation can handle";
 
+// The refusal of a value that was computed but failed its checks.
+inline constexpr std::string_view FAILED_CHECK_MESSAGE =
+    "I computed a value but it did not pass the checks, so I am not showing it.";
+
 // A run is shown only when its self-check residual is at most this.
 inline constexpr double MAX_ACCEPTED_RESIDUAL = 1e-9;
 

@@ -1,0 +1,151 @@
+// The figures of every worked example of the shipped model: built in process on a clock that
+// stands still, and written by the figure-eval tool as documents that an XML reader accepts and
+// an SVG renderer draws at 520 by 340 (the PNGs stay under the build's test output to look at).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/answer.h"
+#include "figures/figures.h"
+#include "lib/model.h"
+#include "worked_examples.h"
+
+namespace veltra {
+namespace {
+
+std::vector<JsonValue> worked_examples() { return worked_example_requests(electronics_engineering_model()); }
+
+FigureClock still_clock() {
+  return [] { return std::chrono::steady_clock::time_point{}; };
+}
+
+TEST(ShippedFigures, WorkedExamplesAreParsedIntoRequests) {
+  const JsonValue r = request_of_example("solve('elx_demo', k=2, R='100 ohm', v=[1.0, 2.0])");
+  EXPECT_EQ(write_json(r), R"({"key":"elx_demo","inputs":{"k":2,"R":"100 ohm","v":[1.0,2.0]}})");
+}
+
+TEST(ShippedFigures, EverySolvedWorkedExampleGetsWholeDocuments) {
+  const Model& model = electronics_engineering_model();
+  size_t solved = 0;
+  for (const JsonValue& request : worked_examples()) {
+    const std::string key = request.find("key")->as_string();
+    SCOPED_TRACE(key);
+    const RequestInputs inputs = request_inputs(*request.find("inputs"));
+    ComputeResult first = compute(model, key, inputs, std::nullopt);
+    if (first.outcome != "SOLVED") continue;  // a capability whose body has not landed
+    ++solved;
+    const std::vector<Figure> figures =
+        build_figures(model, key, inputs, std::nullopt, std::nullopt, std::nullopt, std::nullopt, still_clock());
+    ASSERT_LE(figures.size(), 4u);
+    std::string base = key;
+    std::replace(base.begin(), base.end(), '_', '-');
+    for (size_t i = 0; i < figures.size(); ++i) {
+      const Figure& f = figures[i];
+      EXPECT_EQ(f.slug, base + "-live-" + std::to_string(i + 1));
+      EXPECT_TRUE(f.svg.starts_with(R"(<svg class="trovap" viewBox="0 0 520 340" role="img")"));
+      EXPECT_TRUE(f.svg.ends_with("</svg>"));
+      EXPECT_EQ(f.svg.find("CLIPID"), std::string::npos);
+      EXPECT_EQ(f.svg.find('\n'), std::string::npos);
+      EXPECT_FALSE(f.title.empty());
+      EXPECT_NE(f.caption.find(" Your inputs: "), std::string::npos);
+    }
+  }
+  EXPECT_GE(solved, 46u);
+}
+
+TEST(ShippedFigures, TheAstableAndTheBjtStagesShowTheirSweeps) {
+  const Model& model = electronics_engineering_model();
+  const char* const keys[] = {"elx_555_astable",          "elx_current_mirror",           "elx_wilson_current_mirror",
+                              "elx_transition_frequency", "elx_miller_high_cutoff",       "elx_low_frequency_cutoff",
+                              "elx_differential_pair",    "elx_common_emitter_amplifier", "elx_common_collector_amplifier",
+                              "elx_common_base_amplifier"};
+  for (const char* key : keys) {
+    const Procedure* p = find_capability_record(model.procedures, key);
+    ASSERT_NE(p, nullptr) << key;
+    const JsonValue request = request_of_example(p->structured_example);
+    const RequestInputs inputs = request_inputs(*request.find("inputs"));
+    const std::vector<Figure> figures =
+        build_figures(model, key, inputs, std::nullopt, std::nullopt, std::nullopt, std::nullopt, still_clock());
+    ASSERT_FALSE(figures.empty()) << key;
+    EXPECT_TRUE(figures[0].title.ends_with(" varies")) << key << ": " << figures[0].title;
+    EXPECT_NE(figures[0].svg.find(R"(<path class="trovap-c")"), std::string::npos) << key;
+    EXPECT_NE(figures[0].svg.find(R"(<circle class="trovap-m")"), std::string::npos) << key;
+  }
+  const Procedure* astable = find_capability_record(model.procedures, "elx_555_astable");
+  const std::vector<Figure> figures = build_figures(
+      model, "elx_555_astable", request_inputs(*request_of_example(astable->structured_example).find("inputs")),
+      std::nullopt, std::nullopt, std::nullopt, std::nullopt, still_clock());
+  ASSERT_EQ(figures.size(), 2u);
+  EXPECT_EQ(figures[0].title, "Frequency as timing capacitor varies");
+  EXPECT_EQ(figures[0].caption,
+            "Frequency as C runs from 2.5e-06 to 1.75e-05 F, every other input as you entered it (41 solutions). "
+            "Marked: your C = 1e-05 F gives f = 6.87. Your inputs: RA = 1000 ohm, RB = 10000 ohm, C = 1e-05 F.");
+  EXPECT_EQ(figures[1].title, "Frequency as resistor from discharge to threshold/trigger varies");
+}
+
+std::string run_command(const std::string& command) {
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return "cannot run " + command;
+  std::string out;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+  const int status = pclose(pipe);
+  if (status != 0) out += "\n(exit status " + std::to_string(status) + ")";
+  return out;
+}
+
+// The documents as the application would rasterize them: every one is read by an XML parser and
+// rendered at 520 by 340 without an error.
+TEST(ShippedFigures, FigureEvalWritesDocumentsThatParseAndRender) {
+  const std::filesystem::path out = std::filesystem::path(VELTRA_TEST_OUTPUT) / "figures";
+  std::filesystem::remove_all(out);
+  std::filesystem::create_directories(out);
+  const std::filesystem::path requests = out / "requests.jsonl";
+  size_t lines = 0;
+  {
+    std::ofstream f(requests);
+    for (const JsonValue& r : worked_examples()) {
+      f << write_json(r) << "\n";
+      ++lines;
+    }
+  }
+  const std::string listing =
+      run_command(std::string(VELTRA_BIN_DIR) + "/figure-eval '" + out.string() + "' < '" + requests.string() + "'");
+  std::vector<std::string> svgs;
+  size_t listed = 0;
+  for (size_t start = 0; start < listing.size();) {
+    const size_t end = listing.find('\n', start);
+    const std::string line = listing.substr(start, end - start);
+    start = end == std::string::npos ? listing.size() : end + 1;
+    JsonResult<JsonValue> entry = parse_json_text(line);
+    ASSERT_TRUE(entry) << line;
+    ++listed;
+    for (const JsonValue& figure : entry->find("figures")->items()) {
+      svgs.push_back((out / (figure.find("slug")->as_string() + ".svg")).string());
+      EXPECT_FALSE(figure.find("title")->as_string().empty());
+      EXPECT_TRUE(std::filesystem::exists(svgs.back())) << svgs.back();
+    }
+  }
+  EXPECT_EQ(listed, lines);
+  ASSERT_GE(svgs.size(), 46u);
+  std::string files;
+  for (const std::string& svg : svgs) files += " '" + svg + "'";
+  EXPECT_EQ(run_command("xmllint --noout" + files + " 2>&1"), "");
+  // One renderer run draws them all, one page each; a few are kept as pictures to look at.
+  EXPECT_EQ(run_command("rsvg-convert -w 520 -h 340 -f pdf -o '" + (out / "all.pdf").string() + "'" + files + " 2>&1"),
+            "");
+  for (const char* slug : {"elx-555-astable-live-1", "elx-common-emitter-amplifier-live-1",
+                           "elx-setup-hold-timing-live-1", "elx-summing-amplifier-live-1"}) {
+    const std::string svg = (out / (std::string(slug) + ".svg")).string();
+    const std::string png = (out / (std::string(slug) + ".png")).string();
+    EXPECT_EQ(run_command("rsvg-convert -w 520 -h 340 -b white -o '" + png + "' '" + svg + "' 2>&1"), "") << svg;
+  }
+}
+
+}  // namespace
+}  // namespace veltra

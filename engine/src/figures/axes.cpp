@@ -1,0 +1,153 @@
+// What every chart shares: data to pixels, nice tick values, axes with grid, labels, frame and
+// titles, the headline, one line's path with its breaks, and the legend row.
+#include <charconv>
+#include <climits>
+#include <cmath>
+
+#include "figures/detail.h"
+
+namespace veltra::figures {
+
+namespace {
+
+constexpr size_t MAX_TICKS = 12;
+constexpr size_t MAX_LEGEND_ENTRIES = 4;
+constexpr size_t X_TITLE_CHARS = 62;
+constexpr size_t Y_TITLE_CHARS = 34;
+constexpr size_t LEGEND_LABEL_CHARS = 22;
+// Neighbours of opposite sign further apart than this (0.6 of the plot height) are taken to
+// lie across a pole, and the line is broken between them.
+constexpr double POLE_JUMP_PX = 140.4;
+
+// Saturating, with NaN as 0.
+int32_t to_i32(double x) {
+  if (std::isnan(x)) return 0;
+  if (x <= static_cast<double>(INT32_MIN)) return INT32_MIN;
+  if (x >= static_cast<double>(INT32_MAX)) return INT32_MAX;
+  return static_cast<int32_t>(x);
+}
+
+std::vector<double> linear_ticks(double lo, double hi) {
+  const double span = hi - lo;
+  if (!(span > 0.0) || !std::isfinite(span)) return {lo};
+  const double raw = span / 5.0;
+  const double mag = std::pow(10.0, std::floor(std::log10(raw)));
+  const double r = raw / mag;
+  const double nice = r < 1.5 ? 1.0 : r < 3.0 ? 2.0 : r < 7.0 ? 5.0 : 10.0;
+  const double step = mag * nice;
+  const double eps = 1e-9 * step;
+  std::vector<double> ticks;
+  // Repeated addition, as the labels expect (0.6000000000000001 hides behind four digits).
+  for (double t = std::ceil(lo / step) * step; t <= hi + eps && ticks.size() < MAX_TICKS; t = t + step) {
+    ticks.push_back(std::fabs(t) < eps ? 0.0 : t);
+  }
+  return ticks;
+}
+
+std::vector<double> log_ticks(double lo, double hi) {
+  const int64_t e_lo = to_i32(std::ceil(std::log10(lo)));
+  const int64_t e_hi = to_i32(std::floor(std::log10(hi)));
+  const int64_t n = std::max<int64_t>(e_hi - e_lo + 1, 1);
+  const int64_t step = std::max<int64_t>((n + 5) / 6, 1);
+  if (e_hi < e_lo) return {lo * std::sqrt(hi / lo)};
+  std::vector<double> ticks;
+  for (int64_t e = e_lo; e <= e_hi; e += step) ticks.push_back(std::pow(10.0, static_cast<double>(e)));
+  return ticks;
+}
+
+}  // namespace
+
+double axis_pixel(const AxisScale& a, double v) {
+  const double f = a.log ? (std::log10(v) - std::log10(a.lo)) / (std::log10(a.hi) - std::log10(a.lo))
+                         : (v - a.lo) / (a.hi - a.lo);
+  return f * (a.px_hi - a.px_lo) + a.px_lo;
+}
+
+std::string coord_text(double v) {
+  char buf[400];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
+  if (ec != std::errc()) return "0.0";
+  return std::string(buf, end);
+}
+
+std::vector<double> nice_ticks(const AxisScale& axis) {
+  return axis.log ? log_ticks(axis.lo, axis.hi) : linear_ticks(axis.lo, axis.hi);
+}
+
+void draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
+               std::string_view x_title, std::string_view y_title, std::string_view headline) {
+  if (x) {
+    for (double t : nice_ticks(*x)) {
+      const std::string px = coord_text(axis_pixel(*x, t));
+      body += R"(<line class="trovap-g" x1=")" + px + R"(" y1="44" x2=")" + px + R"(" y2="278"/>)";
+      body += R"(<text class="trovap-t" x=")" + px + R"(" y="298" text-anchor="middle">)" + xml_escape(sig4(t)) +
+              "</text>";
+    }
+  }
+  if (y) {
+    for (double t : nice_ticks(*y)) {
+      const double py = axis_pixel(*y, t);
+      const std::string pys = coord_text(py);
+      body += R"(<line class="trovap-g" x1="96" y1=")" + pys + R"(" x2="504" y2=")" + pys + R"("/>)";
+      body += R"(<text class="trovap-t" x="90" y=")" + coord_text(py + 5.0) + R"(" text-anchor="end">)" +
+              xml_escape(sig4(t)) + "</text>";
+    }
+  }
+  body += R"(<rect class="trovap-f" x="96" y="44" width="408" height="234"/>)";
+  if (!x_title.empty()) {
+    body += R"(<text class="trovap-l" x="300.0" y="326" text-anchor="middle">)" +
+            xml_escape(shorten_label(x_title, X_TITLE_CHARS)) + "</text>";
+  }
+  if (!y_title.empty()) {
+    body += R"x(<text class="trovap-l" transform="translate(16,161.0) rotate(-90)" text-anchor="middle">)x" +
+            xml_escape(shorten_label(y_title, Y_TITLE_CHARS)) + "</text>";
+  }
+  draw_headline(body, headline);
+}
+
+void draw_headline(std::string& body, std::string_view headline) {
+  if (headline.empty()) return;
+  body += R"(<text class="trovap-mt" x="96" y="20">)" + xml_escape(headline) + "</text>";
+}
+
+std::string series_path(const std::vector<LinePoint>& points, const AxisScale& x, const AxisScale& y) {
+  std::string d;
+  bool pen_down = false;
+  bool drawn_before = false;
+  double prev_y = 0.0;
+  double prev_py = 0.0;
+  for (const LinePoint& p : points) {
+    bool drawable = p.present && !(y.log && p.y <= 0.0) && !(x.log && p.x <= 0.0);
+    const double px = drawable ? axis_pixel(x, p.x) : 0.0;
+    const double py = drawable ? axis_pixel(y, p.y) : 0.0;
+    drawable = drawable && std::isfinite(px) && std::isfinite(py);
+    if (!drawable) {
+      pen_down = false;
+      continue;
+    }
+    const bool across_pole = drawn_before && prev_y * p.y < 0.0 && std::fabs(py - prev_py) > POLE_JUMP_PX;
+    d += (!pen_down || across_pole) ? "M" : "L";
+    d += coord_text(px) + "," + coord_text(py) + " ";
+    pen_down = true;
+    drawn_before = true;
+    prev_y = p.y;
+    prev_py = py;
+  }
+  if (!d.empty()) d.pop_back();
+  return d;
+}
+
+void draw_legend(std::string& body, const std::vector<LegendEntry>& entries) {
+  double x = 504.0;
+  size_t drawn = 0;
+  for (auto it = entries.rbegin(); it != entries.rend() && drawn < MAX_LEGEND_ENTRIES; ++it) {
+    if (it->label.empty()) continue;
+    const std::string label = shorten_label(it->label, LEGEND_LABEL_CHARS);
+    x = x - (7.0 * static_cast<double>(char_count(label)) + 22.0);
+    body += R"(<rect class=")" + it->css_class + R"(" x=")" + coord_text(x) + R"(" y="28" width="12" height="10"/>)";
+    body += R"(<text class="trovap-lt" x=")" + coord_text(x + 16.0) + R"(" y="37">)" + xml_escape(label) + "</text>";
+    ++drawn;
+  }
+}
+
+}  // namespace veltra::figures

@@ -1,0 +1,332 @@
+// Shared by the figure module's sources and its tests: the budget, the texts, the document, the
+// drawing primitives, the readers and the sweeps. Callers outside the module use figures.h.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "figures/figures.h"
+
+namespace veltra::figures {
+
+using Instant = std::chrono::steady_clock::time_point;
+
+// ---------------------------------------------------------------------------
+// Budget and re-computation
+
+inline constexpr uint64_t MAX_FIGURE_EVALUATIONS = 400;
+inline constexpr uint64_t FIGURE_TIME_LIMIT_US = 250000;
+inline constexpr uint64_t MIN_FIRST_COST = 2000;
+
+// One per figure run; every re-computation of the run goes through it.
+struct FigureBudget {
+  bool has_ms = false;
+  double ms = 0.0;
+  bool calibrated = false;
+  uint64_t first_cost = 0;
+  Instant start;
+  const Model* model = nullptr;
+  std::string_view key;
+  std::optional<std::string_view> target;
+  uint64_t evaluations = 0;
+  uint64_t max_evaluations = MAX_FIGURE_EVALUATIONS;
+  uint64_t work_after_first = 0;
+  uint64_t evaluations_after_first = 0;
+  uint64_t work_used = 0;
+  bool work_limit_hit = false;
+  FigureClock clock;  // never empty once made by make_figure_budget
+};
+
+// Uncalibrated, started now. A time figure counts only when positive and finite.
+FigureBudget make_figure_budget(const Model& model, std::string_view key, std::optional<std::string_view> target,
+                                std::optional<double> ms, std::optional<uint64_t> count, FigureClock clock);
+// Calibrates from a solved result computed before the run: nothing is charged for it.
+void calibrate_budget(FigureBudget& budget, uint64_t work_units);
+
+uint64_t evaluation_limit(const FigureBudget& budget);
+uint64_t work_allowance(const FigureBudget& budget);
+// Microseconds since the start; 0 while the clock reads earlier than the start.
+uint64_t elapsed_us(const FigureBudget& budget);
+// Below the evaluation limit, below the work allowance once calibrated, and within the time.
+bool budget_can_continue(const FigureBudget& budget);
+
+// One re-computation with the budget's capability; only a SOLVED result that kept within its
+// work limit comes back. work_limit_hit tells a refusal for work from the other failures.
+std::optional<ComputeResult> budgeted_compute(FigureBudget& budget, const RequestInputs& inputs);
+uint64_t figure_evaluations_left(const FigureBudget& budget);
+
+// One output value of a result as the figures read it.
+struct AnswerValue {
+  std::string name;
+  std::string unit;
+  std::string meaning;
+  JsonValue value;
+};
+using AnswerValues = std::vector<AnswerValue>;
+
+// A whole answer value, or the entry at a 0-based index of a list answer.
+struct SeriesRef {
+  std::string name;
+  std::optional<size_t> index;
+  static SeriesRef whole(std::string name) { return {std::move(name), std::nullopt}; }
+  static SeriesRef entry(std::string name, size_t index) { return {std::move(name), index}; }
+  bool is_entry() const { return index.has_value(); }
+  bool operator==(const SeriesRef&) const = default;
+};
+
+AnswerValues collect_answer_values(const Model& model, std::string_view key, const ComputeResult& result);
+std::optional<double> output_number(const AnswerValues& values, const SeriesRef& ref);
+RequestInputs with_input_text(const RequestInputs& inputs, std::string_view name, std::string text);
+
+// The first value with the name (byte for byte); nullptr when none has it.
+const AnswerValue* find_answer_value(const AnswerValues& values, std::string_view name);
+// A JSON number whose text reads as a finite double.
+std::optional<double> finite_json_number(const JsonValue& v);
+
+// ---------------------------------------------------------------------------
+// Texts (lengths count Unicode scalar values)
+
+std::string shorten_label(std::string_view text, size_t max_chars);
+std::string tail_label(std::string_view text, size_t max_chars);
+std::string capitalise_first(std::string_view text);
+std::string lower_first_word(std::string_view text);
+std::string cut_meaning(std::string_view text);
+std::optional<std::string> input_value_text(const InputValue& value);
+std::optional<std::string> value_short_text(const JsonValue& value);
+std::optional<std::vector<double>> json_numbers(const JsonArray& values);
+std::string entry_label(const AnswerValues& values, const SeriesRef& ref);
+size_t char_count(std::string_view text);
+// Numbers in labels and captions.
+std::string sig4(double x);
+
+// ---------------------------------------------------------------------------
+// The SVG document
+
+// What a builder draws; the body may hold CLIPID wherever its clip path's id goes.
+struct FigureParts {
+  std::string title;
+  std::string body;
+  std::string caption;
+};
+
+inline constexpr size_t MAX_FIGURES = 4;
+
+std::string xml_escape(std::string_view text);
+const std::string& figure_stylesheet();
+// Adds the parts as the next figure unless four exist; nothing without parts.
+void svg_document(std::string_view caption_suffix, std::string_view slug_base, std::vector<Figure>& figures,
+                  std::optional<FigureParts> parts);
+
+// ---------------------------------------------------------------------------
+// Axes, ticks and legend. The plot area is x 96 to 504 and y 44 to 278.
+
+struct AxisScale {
+  double lo = 0.0;
+  double hi = 1.0;
+  double px_lo = 0.0;
+  double px_hi = 1.0;
+  bool log = false;
+};
+
+inline AxisScale x_axis(double lo, double hi, bool log) { return {lo, hi, 96.0, 504.0, log}; }
+inline AxisScale y_axis(double lo, double hi, bool log) { return {lo, hi, 278.0, 44.0, log}; }
+
+double axis_pixel(const AxisScale& axis, double v);
+// A coordinate in fixed notation with one decimal.
+std::string coord_text(double v);
+
+std::vector<double> nice_ticks(const AxisScale& axis);
+void draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
+               std::string_view x_title, std::string_view y_title, std::string_view headline);
+void draw_headline(std::string& body, std::string_view headline);
+
+struct LinePoint {
+  bool present = false;
+  double x = 0.0;
+  double y = 0.0;
+};
+std::string series_path(const std::vector<LinePoint>& points, const AxisScale& x, const AxisScale& y);
+
+struct LegendEntry {
+  std::string label;
+  std::string css_class;
+};
+void draw_legend(std::string& body, const std::vector<LegendEntry>& entries);
+
+// ---------------------------------------------------------------------------
+// Line chart
+
+struct LineSeries {
+  std::string label;
+  std::vector<LinePoint> points;
+};
+struct BandSample {
+  double x = 0.0;
+  std::optional<std::string> label;
+};
+struct ChartMarker {
+  bool present = false;
+  double x = 0.0;
+  double y = 0.0;
+};
+
+struct LineChart {
+  std::vector<LineSeries> series;
+  std::vector<BandSample> bands;
+  double x_lo = 0.0;
+  double x_hi = 1.0;
+  std::string x_title;
+  std::string y_title;
+  ChartMarker marker;
+  std::string marker_label;
+  std::string headline;
+  bool discrete = false;  // few separate x values: a margin on x and a dot on every point
+  bool log_x = false;
+};
+std::string line_chart(const LineChart& chart);
+
+// The axes line_chart draws on: x always, y only when there are y values.
+struct LineChartAxes {
+  AxisScale x;
+  std::optional<AxisScale> y;
+};
+LineChartAxes line_chart_axes(const LineChart& chart);
+
+// ---------------------------------------------------------------------------
+// Readers of what the user typed and of answers
+
+struct AssignmentItem {
+  std::string name;
+  size_t value_start = 0;
+  size_t value_end = 0;
+};
+std::optional<std::vector<AssignmentItem>> parse_assignment_list(std::string_view text);
+
+struct VariableOccurrence {
+  size_t start = 0;
+  size_t end = 0;
+  std::string name;
+};
+struct FormulaVariables {
+  std::vector<std::string> variables;  // distinct, in byte order
+  std::vector<VariableOccurrence> occurrences;
+};
+std::optional<FormulaVariables> parse_bool_formula(std::string_view text);
+
+struct NumberText {
+  double value = 0.0;
+  std::string unit;
+};
+std::optional<NumberText> split_number_text(std::string_view text);
+std::optional<std::vector<std::vector<double>>> json_matrix(const JsonValue& value);
+
+// ---------------------------------------------------------------------------
+// The figure context
+
+// A declared input as the figures see it.
+struct FigureInput {
+  const InputSpec* declared = nullptr;  // null for a symbol of a formula relation
+  std::string name;
+  std::string meaning;
+  std::string type;  // "number" when the declaration leaves it empty
+  std::string unit;  // SI unit of the kind; empty for plain numbers
+  std::vector<std::string> choice_texts;
+  std::optional<double> min;
+  std::optional<double> max;
+  // The meaning, or the name when the meaning is empty.
+  const std::string& display_name() const { return meaning.empty() ? name : meaning; }
+};
+
+struct FigureContext {
+  std::string primary;
+  AnswerValues values;
+  std::vector<SeriesRef> series;
+  std::string headline;
+  std::vector<FigureInput> inputs;
+  std::optional<std::string> text_name;
+  RequestInputs entered;
+};
+
+// The context of a solved first evaluation; nothing when the answer has no values.
+std::optional<FigureContext> figure_context(const Model& model, std::string_view key, const ComputeResult& first,
+                                            const RequestInputs& entered);
+std::optional<std::string> answer_value_text(const AnswerValue& v);
+std::string slug_base(std::string_view key);
+std::string inputs_sentence(const RequestInputs& entered);
+
+// ---------------------------------------------------------------------------
+// Sweep targets, ranges and samples
+
+enum class SweepStyle : uint8_t { Plain, Wide, Decade, Stepping };
+
+struct SweepTarget {
+  bool is_entry = false;  // an entry of a vector or matrix input, else the whole input
+  size_t entry_index = 0;
+  std::optional<double> minimum;
+  std::optional<double> maximum;
+  std::optional<double> step;
+  std::optional<size_t> row_length;
+  std::string symbol;
+  std::string written_unit;
+  std::string label;
+  std::string unit;
+  std::vector<double> list_values;
+  std::vector<SeriesRef> series;
+  std::optional<std::string> text_source;
+  size_t number_start = 0;
+  size_t number_end = 0;
+  std::optional<std::string> text_output;
+  std::optional<std::vector<double>> sample_list;
+  double value = 0.0;
+  bool integer = false;
+  SweepStyle style = SweepStyle::Plain;
+  std::string input_type;  // the FigureInput type it came from
+};
+
+struct SweepRange {
+  double lo;
+  double hi;
+};
+SweepRange sweep_range(const SweepTarget& target);
+std::vector<double> sweep_samples(const SweepTarget& target, size_t n);
+std::vector<size_t> bisect_order(size_t n);
+std::vector<double> pick_evenly(const std::vector<double>& values, size_t count);
+std::string swept_input_name(const SweepTarget& target);
+std::string swept_axis_label(const SweepTarget& target);
+
+RequestInputs with_swept_value(const RequestInputs& inputs, const SweepTarget& target, double v);
+
+// The numeric things of the entered inputs that may be varied, before the budget's cut.
+std::vector<SweepTarget> sweep_targets(const FigureContext& context);
+
+struct ProbeGroup {
+  std::vector<double> values;
+  std::optional<double> step;
+  SweepStyle style = SweepStyle::Plain;
+};
+std::vector<ProbeGroup> probe_groups(const SweepTarget& target);
+
+struct SweepJob {
+  double effect = 0.0;
+  SweepTarget target;
+};
+// Cuts the targets to what the budget affords, probes them and ranks those the answer responds
+// to, strongest first.
+std::vector<SweepJob> probe_sweep_targets(FigureBudget& budget, const FigureContext& context,
+                                          std::vector<SweepTarget> targets);
+
+// ---------------------------------------------------------------------------
+// Sweep plot
+
+std::string answer_label(const AnswerValues& values, std::string_view symbol);
+std::optional<std::string> answer_text(const AnswerValues& values, const std::optional<std::string>& symbol);
+std::optional<FigureParts> sweep_plot(FigureBudget& budget, const FigureContext& context, const SweepTarget& target,
+                                      size_t n);
+
+}  // namespace veltra::figures

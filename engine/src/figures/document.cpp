@@ -1,0 +1,109 @@
+// The SVG document around a builder's body: ids, accessible title and description, the one
+// stylesheet all figures are drawn in, and the list of at most four figures of an answer.
+#include "figures/detail.h"
+
+namespace veltra::figures {
+
+namespace {
+
+struct StyleRule {
+  const char* selector;
+  const char* declarations;
+};
+
+// The greys #85828f, #7f7c8a and #8a8794 are written exactly so (also before an alpha): the
+// application swaps these very texts for its dark theme.
+constexpr StyleRule STYLE_RULES[] = {
+    {".trovap-g", "stroke:#8a879455;stroke-width:1"},
+    {".trovap-f", "fill:none;stroke:#8a8794"},
+    {".trovap-t", "fill:#85828f;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:14px"},
+    {".trovap-l", "fill:#7f7c8a;font-size:15px;font-weight:600"},
+    {".trovap-c", "fill:none;stroke:#e0306f;stroke-width:2.6;stroke-linejoin:round;stroke-linecap:round"},
+    {".trovap-c2,.trovap-c3,.trovap-c4", "fill:none;stroke-width:2.4;stroke-linejoin:round;stroke-linecap:round"},
+    {".trovap-c2", "stroke:#18a874"},
+    {".trovap-c3", "stroke:#7a5cf0"},
+    {".trovap-c4", "stroke:#8a8794;stroke-width:1.8"},
+    {".trovap-m", "fill:#18a874;stroke:#8a8794;stroke-width:1"},
+    {".trovap-mt", "fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:15px;font-weight:600"},
+    {".trovap-d", "fill:#e0306f"},
+    {".trovap-d2", "fill:#18a874"},
+    {".trovap-d3", "fill:#7a5cf0"},
+    {".trovap-d4", "fill:#8a8794"},
+    {".trovap-b", "fill:#e0306f99"},
+    {".trovap-b2", "fill:#18a87499"},
+    {".trovap-b3", "fill:#7a5cf099"},
+    {".trovap-b4", "fill:#8a879473"},
+    {".trovap-s", "fill:#e0306f40"},
+    {".trovap-s2", "fill:#18a87440"},
+    {".trovap-s3", "fill:#7a5cf040"},
+    {".trovap-s4", "fill:#8a879440"},
+    {".trovap-bt", "fill:#7f7c8a;font-size:13px;font-weight:600"},
+    {".trovap-lt", "fill:#7f7c8a;font-size:13px"},
+    {".trovap-k", "fill:none;stroke:#8a8794;stroke-width:2"},
+    {".trovap-vt", "fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:13px"},
+    {".trovap-hp", "fill:#e0306f"},
+    {".trovap-hn", "fill:#7a5cf0"},
+    {".trovap-ht", "fill:#7f7c8a;font-family:ui-monospace,Menlo,Consolas,monospace"},
+};
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+  size_t at = 0;
+  while ((at = text.find(from, at)) != std::string::npos) {
+    text.replace(at, from.size(), to);
+    at += to.size();
+  }
+}
+
+}  // namespace
+
+std::string xml_escape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out.push_back(c);
+    }
+  }
+  return out;
+}
+
+const std::string& figure_stylesheet() {
+  static const std::string sheet = [] {
+    std::string s;
+    for (const StyleRule& r : STYLE_RULES) s.append(r.selector).append("{").append(r.declarations).append("}");
+    return s;
+  }();
+  return sheet;
+}
+
+void svg_document(std::string_view caption_suffix, std::string_view slug_base, std::vector<Figure>& figures,
+                  std::optional<FigureParts> parts) {
+  if (!parts) return;
+  std::string caption = std::move(parts->caption);
+  caption.append(caption_suffix);
+  if (figures.size() >= MAX_FIGURES) return;
+  const std::string n = std::to_string(figures.size() + 1);
+  const std::string id = "trovar-" + std::string(slug_base) + "-" + n;
+  std::string body = std::move(parts->body);
+  replace_all(body, "CLIPID", id + "-k");
+
+  std::string svg;
+  svg.reserve(body.size() + figure_stylesheet().size() + 512);
+  svg += R"(<svg class="trovap" viewBox="0 0 520 340" role="img" aria-labelledby=")" + id +
+         R"(-t" aria-describedby=")" + id +
+         R"(-d" xmlns="http://www.w3.org/2000/svg" font-family="system-ui, sans-serif" font-size="12" )"
+         R"(width="520" height="340">)";
+  svg += "<style>" + figure_stylesheet() + "</style>";
+  svg += "<title id=\"" + id + "-t\">" + xml_escape(parts->title) + "</title>";
+  svg += "<desc id=\"" + id + "-d\">" + xml_escape(caption) + "</desc>";
+  svg += body;
+  svg += "</svg>";
+  figures.push_back({std::string(slug_base) + "-live-" + n, std::move(parts->title), std::move(svg),
+                     std::move(caption)});
+}
+
+}  // namespace veltra::figures

@@ -1,0 +1,126 @@
+// The texts of every figure: labels cut to a number of characters, first letters changed in
+// case, remarks dropped, and the display texts of inputs and answer values.
+#include <unicode/uchar.h>
+
+#include "figures/detail.h"
+#include "lib/utf8.h"
+#include "num/num.h"
+#include "py/unicode.h"
+
+namespace veltra::figures {
+
+namespace {
+
+constexpr size_t MAX_SHORT_TEXT_CHARS = 48;
+constexpr size_t MAX_ENTRY_LABEL_BASE = 48;
+
+bool is_upper_letter(char32_t c) {
+  return (c >= 'A' && c <= 'Z') || u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_UPPERCASE);
+}
+bool is_lower_letter(char32_t c) {
+  return (c >= 'a' && c <= 'z') || u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_LOWERCASE);
+}
+
+}  // namespace
+
+size_t char_count(std::string_view text) { return count_code_points(text); }
+
+std::string sig4(double x) { return format_significant(x, 4); }
+
+std::string shorten_label(std::string_view text, size_t max_chars) {
+  std::vector<char32_t> cps = decode_code_points(text);
+  if (cps.size() <= max_chars) return std::string(text);
+  size_t keep = max_chars - 3;
+  while (keep > 0 && is_white_space(cps[keep - 1])) --keep;
+  std::string out = encode_code_points(cps.data(), cps.data() + keep);
+  out += "...";
+  return out;
+}
+
+std::string tail_label(std::string_view text, size_t max_chars) {
+  std::vector<char32_t> cps = decode_code_points(text);
+  if (cps.size() <= max_chars) return std::string(text);
+  std::string out = "..";
+  out += encode_code_points(cps.data() + (cps.size() - (max_chars - 2)), cps.data() + cps.size());
+  return out;
+}
+
+std::string capitalise_first(std::string_view text) {
+  if (text.empty()) return {};
+  DecodedChar first = decode_utf8(text);
+  if (first.len == 0) return std::string(text);
+  std::string out;
+  append_char_upper(out, first.c);
+  out.append(text.substr(first.len));
+  return out;
+}
+
+std::string lower_first_word(std::string_view text) {
+  std::vector<char32_t> cps = decode_code_points(text);
+  size_t start = 0;
+  while (start < cps.size() && is_white_space(cps[start])) ++start;
+  if (start == cps.size()) return std::string(text);
+  size_t end = start;
+  while (end < cps.size() && !is_white_space(cps[end])) ++end;
+  if (end - start < 2 || !is_upper_letter(cps[start])) return std::string(text);
+  for (size_t i = start + 1; i < end; ++i) {
+    if (!is_lower_letter(cps[i])) return std::string(text);
+  }
+  // The text's own first character: a text that starts with white space keeps it.
+  DecodedChar first = decode_utf8(text);
+  std::string out;
+  append_char_lower(out, first.c);
+  out.append(text.substr(first.len));
+  return out;
+}
+
+std::string cut_meaning(std::string_view text) {
+  if (text.empty() || text.back() != ')') return std::string(text);
+  size_t at = text.rfind(" (");
+  if (at == std::string_view::npos) return std::string(text);
+  return std::string(text.substr(0, at));
+}
+
+std::optional<std::string> input_value_text(const InputValue& value) {
+  switch (value.kind()) {
+    case InputKind::Text: return value.as_text();
+    case InputKind::Int: return i64_to_text(value.as_int());
+    case InputKind::Float: return float_repr(value.as_float());
+    case InputKind::Json: {
+      const JsonValue& j = value.as_json();
+      if (std::optional<bool> b = j.if_bool()) return std::string(*b ? "true" : "false");
+      if (const std::string* s = j.if_string()) return *s;
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> value_short_text(const JsonValue& value) {
+  if (std::optional<bool> b = value.if_bool()) return std::string(*b ? "yes" : "no");
+  const std::string* s = value.if_string();
+  if (!s || s->empty() || char_count(*s) > MAX_SHORT_TEXT_CHARS) return std::nullopt;
+  return *s;
+}
+
+std::optional<std::vector<double>> json_numbers(const JsonArray& values) {
+  std::vector<double> out;
+  out.reserve(values.size());
+  for (const JsonValue& v : values) {
+    std::optional<double> x = finite_json_number(v);
+    if (!x) return std::nullopt;
+    out.push_back(*x);
+  }
+  return out;
+}
+
+std::string entry_label(const AnswerValues& values, const SeriesRef& ref) {
+  const AnswerValue* v = find_answer_value(values, ref.name);
+  std::string out = shorten_label(capitalise_first(v && !v->meaning.empty() ? v->meaning : ref.name),
+                                  MAX_ENTRY_LABEL_BASE);
+  if (ref.index) out += ", entry " + std::to_string(*ref.index + 1);
+  if (v && !v->unit.empty() && v->unit != "1") out += " (" + v->unit + ")";
+  return out;
+}
+
+}  // namespace veltra::figures

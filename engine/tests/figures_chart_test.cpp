@@ -1,0 +1,254 @@
+// Ticks, axes, line paths, legends and the line chart.
+#include <gtest/gtest.h>
+
+#include "figure_fixture.h"
+
+namespace veltra {
+namespace {
+
+using namespace figure_fixture;
+
+size_t count_of(const std::string& text, std::string_view what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+std::vector<std::string> tick_labels(const AxisScale& axis) {
+  std::vector<std::string> out;
+  for (double t : nice_ticks(axis)) out.push_back(sig4(t));
+  return out;
+}
+
+TEST(FigureAxes, NiceTicks) {
+  struct Case {
+    AxisScale axis;
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {x_axis(0, 10, false), {"0", "2", "4", "6", "8", "10"}},
+      {x_axis(-1, 1, false), {"-1", "-0.5", "0", "0.5", "1"}},
+      {x_axis(0, 1, false), {"0", "0.2", "0.4", "0.6", "0.8", "1"}},
+      {x_axis(-0.3, 0.3, false), {"-0.2", "-0.1", "0", "0.1", "0.2", "0.3"}},  // -0.3 / 0.1 rounds up
+      {x_axis(-0.7, 0.7, false), {"-0.6", "-0.4", "-0.2", "0", "0.2", "0.4", "0.6"}},
+      {x_axis(2.5, 17.5, false), {"5", "10", "15"}},
+      {x_axis(5, 5, false), {"5"}},
+      {x_axis(1, INFINITY, false), {"1"}},
+      {x_axis(3, 1, false), {"3"}},
+      {x_axis(0, 1e-300, false), {"0", "2e-301", "4e-301", "6e-301", "8e-301", "1e-300"}},
+      {x_axis(1, 1000, true), {"1", "10", "100", "1000"}},
+      {x_axis(0.001, 1e9, true), {"0.001", "1", "1000", "1e+06", "1e+09"}},
+      {x_axis(2, 8, true), {"4"}},
+      {x_axis(0.5, 20, true), {"1", "10"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(tick_labels(c.axis), c.labels) << c.axis.lo << " to " << c.axis.hi << (c.axis.log ? " log" : "");
+  }
+  // Repeated addition leaves tiny remainders; one within 1e-9 steps of zero is written as 0.
+  const std::vector<double> ticks = nice_ticks(x_axis(-0.7, 0.7, false));
+  EXPECT_EQ(ticks[3], 0.0);
+  EXPECT_EQ(nice_ticks(x_axis(0, 1, false))[3], 0.6000000000000001);
+  EXPECT_LE(nice_ticks(x_axis(0, 1e6, false)).size(), 12u);
+}
+
+TEST(FigureAxes, AxesWithoutAnXAxisDrawYTicksFrameTitlesAndHeadline) {
+  std::string body;
+  draw_axes(body, std::nullopt, y_axis(0, 1, false), std::string(70, 'x'), std::string(40, 'y'), "H <1>");
+  std::string expected;
+  const char* const rows[][2] = {{"278.0", "283.0"}, {"231.2", "236.2"}, {"184.4", "189.4"},
+                                 {"137.6", "142.6"}, {"90.8", "95.8"},   {"44.0", "49.0"}};
+  const char* const labels[] = {"0", "0.2", "0.4", "0.6", "0.8", "1"};
+  for (int i = 0; i < 6; ++i) {
+    expected += std::string(R"(<line class="trovap-g" x1="96" y1=")") + rows[i][0] + R"(" x2="504" y2=")" +
+                rows[i][0] + R"("/><text class="trovap-t" x="90" y=")" + rows[i][1] + R"(" text-anchor="end">)" +
+                labels[i] + "</text>";
+  }
+  expected += R"(<rect class="trovap-f" x="96" y="44" width="408" height="234"/>)";
+  expected += R"(<text class="trovap-l" x="300.0" y="326" text-anchor="middle">)" + std::string(59, 'x') + "...</text>";
+  expected += R"x(<text class="trovap-l" transform="translate(16,161.0) rotate(-90)" text-anchor="middle">)x" +
+              std::string(31, 'y') + "...</text>";
+  expected += R"(<text class="trovap-mt" x="96" y="20">H &lt;1&gt;</text>)";
+  EXPECT_EQ(body, expected);
+
+  std::string x_only;
+  draw_axes(x_only, x_axis(0, 10, false), std::nullopt, "", "", "");
+  EXPECT_TRUE(x_only.starts_with(R"(<line class="trovap-g" x1="96.0" y1="44" x2="96.0" y2="278"/>)"
+                                 R"(<text class="trovap-t" x="96.0" y="298" text-anchor="middle">0</text>)"));
+  EXPECT_TRUE(x_only.ends_with(R"(<rect class="trovap-f" x="96" y="44" width="408" height="234"/>)"));
+}
+
+TEST(FigureAxes, SeriesPathsBreakAtGapsPolesAndUnplaceablePoints) {
+  struct Case {
+    const char* what;
+    std::vector<LinePoint> points;
+    AxisScale x, y;
+    const char* d;
+  };
+  const Case cases[] = {
+      {"a gap", {{true, 0, 1}, {false, 1, 0}, {true, 2, 3}}, x_axis(0, 2, false), y_axis(0, 3, false),
+       "M96.0,200.0 M504.0,44.0"},
+      {"joined", {{true, 0, 0}, {true, 1, 1}, {true, 2, 3}}, x_axis(0, 2, false), y_axis(0, 3, false),
+       "M96.0,278.0 L300.0,200.0 L504.0,44.0"},
+      {"across a pole", {{true, 0, 1000}, {true, 1, -1000}}, x_axis(0, 1, false), y_axis(-1000, 1000, false),
+       "M96.0,44.0 M504.0,278.0"},
+      {"a sign change close by", {{true, 0, 1}, {true, 1, -1}}, x_axis(0, 1, false), y_axis(-1000, 1000, false),
+       "M96.0,160.9 L504.0,161.1"},
+      {"zero on a log axis", {{true, 0, 1}, {true, 1, 0}, {true, 2, 100}}, x_axis(0, 2, false), y_axis(1, 100, true),
+       "M96.0,278.0 M504.0,44.0"},
+      {"not finite", {{true, 0, 1}, {true, 1, INFINITY}}, x_axis(0, 1, false), y_axis(0, 1, false), "M96.0,44.0"},
+      {"nothing drawable", {{false, 0, 1}}, x_axis(0, 1, false), y_axis(0, 1, false), ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(series_path(c.points, c.x, c.y), c.d) << c.what;
+}
+
+TEST(FigureAxes, LegendShowsTheLastFourLabelledEntriesRightAligned) {
+  std::string body;
+  draw_legend(body, {{"a", "trovap-b"}, {"b", "trovap-b2"}, {"c", "trovap-b3"}, {"d", "trovap-b4"}, {"e", "x"}});
+  EXPECT_EQ(body,
+            R"(<rect class="x" x="475.0" y="28" width="12" height="10"/><text class="trovap-lt" x="491.0" y="37">e</text>)"
+            R"(<rect class="trovap-b4" x="446.0" y="28" width="12" height="10"/><text class="trovap-lt" x="462.0" y="37">d</text>)"
+            R"(<rect class="trovap-b3" x="417.0" y="28" width="12" height="10"/><text class="trovap-lt" x="433.0" y="37">c</text>)"
+            R"(<rect class="trovap-b2" x="388.0" y="28" width="12" height="10"/><text class="trovap-lt" x="404.0" y="37">b</text>)");
+  std::string some;
+  draw_legend(some, {{"a", "trovap-b"}, {"", "trovap-b2"}, {"c", "trovap-b3"}});
+  EXPECT_EQ(count_of(some, "<rect"), 2u);
+  EXPECT_NE(some.find(R"(<rect class="trovap-b" x="446.0")"), std::string::npos);
+}
+
+LineSeries series_of(std::vector<double> ys, const char* label = "") {
+  LineSeries s{label, {}};
+  for (size_t i = 0; i < ys.size(); ++i) s.points.push_back({true, static_cast<double>(i), ys[i]});
+  return s;
+}
+
+TEST(FigureLineChart, AxesChooseLogarithmicCutAndWidenedRanges) {
+  struct Case {
+    const char* what;
+    LineChart chart;
+    AxisScale x;
+    std::optional<AxisScale> y;
+  };
+  auto chart = [](std::vector<LineSeries> series, double x_lo, double x_hi, bool discrete = false, bool log_x = false) {
+    LineChart c;
+    c.series = std::move(series);
+    c.x_lo = x_lo;
+    c.x_hi = x_hi;
+    c.discrete = discrete;
+    c.log_x = log_x;
+    return c;
+  };
+  std::vector<double> central;
+  for (int i = 0; i < 20; ++i) central.push_back(i / 19.0);
+  central.push_back(1000.0);
+  LineChart marked = chart({series_of(central)}, 0, 20);
+  marked.marker = {true, 20, 1000.0};
+  const double cut_hi = 18 / 19.0 + 16 / 19.0;
+  const Case cases[] = {
+      {"three decades and more", chart({series_of({1, 2000})}, 0, 1), x_axis(0, 1, false), y_axis(1 / 1.3, 2600, true)},
+      {"three decades", chart({series_of({1, 1000})}, 0, 1), x_axis(0, 1, false),
+       y_axis(1 - 0.06 * 999, 1000 + 0.06 * 999, false)},
+      {"a far outlier", chart({series_of(central)}, 0, 20), x_axis(0, 20, false),
+       y_axis(0 - 0.06 * cut_hi, cut_hi + 0.06 * cut_hi, false)},
+      {"the marker at the outlier", marked, x_axis(0, 20, false), y_axis(-60, 1060, false)},
+      {"one x", chart({}, 5, 5), x_axis(4.5 - 0.06, 5.5 + 0.06, false), std::nullopt},
+      {"one x at zero", chart({}, 0, 0), x_axis(-1.12, 1.12, false), std::nullopt},
+      {"discrete", chart({}, 1, 11, true), x_axis(0.4, 11.6, false), std::nullopt},
+      {"log x", chart({}, 2, 20, false, true), x_axis(2, 20, true), std::nullopt},
+      {"discrete log x", chart({}, 2, 20, true, true), x_axis(2 / 1.3, 26, true), std::nullopt},
+      {"log x from zero", chart({}, 0, 20, false, true), x_axis(0, 20, false), std::nullopt},
+      {"flat y", chart({series_of({2, 2})}, 0, 1), x_axis(0, 1, false), y_axis(1.8 - 0.024, 2.2 + 0.024, false)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LineChartAxes axes = line_chart_axes(c.chart);
+    EXPECT_DOUBLE_EQ(axes.x.lo, c.x.lo);
+    EXPECT_DOUBLE_EQ(axes.x.hi, c.x.hi);
+    EXPECT_EQ(axes.x.log, c.x.log);
+    ASSERT_EQ(axes.y.has_value(), c.y.has_value());
+    if (!c.y) continue;
+    EXPECT_DOUBLE_EQ(axes.y->lo, c.y->lo);
+    EXPECT_DOUBLE_EQ(axes.y->hi, c.y->hi);
+    EXPECT_EQ(axes.y->log, c.y->log);
+    EXPECT_EQ(axes.y->px_lo, 278.0);
+    EXPECT_EQ(axes.y->px_hi, 44.0);
+  }
+}
+
+TEST(FigureLineChart, DotsLegendAndClipPath) {
+  LineChart c;
+  c.x_hi = 200;
+  c.series = {series_of(std::vector<double>(12, 1.0))};
+  c.series[0].points.back().y = 2;
+  EXPECT_EQ(count_of(line_chart(c), "<circle"), 12u);
+  c.series = {series_of(std::vector<double>(13, 1.0))};
+  c.series[0].points.back().y = 2;
+  EXPECT_EQ(count_of(line_chart(c), "<circle"), 0u);
+  c.discrete = true;
+  EXPECT_EQ(count_of(line_chart(c), "<circle"), 13u);
+  c.series = {series_of(std::vector<double>(100, 1.0))};
+  EXPECT_EQ(count_of(line_chart(c), "<circle"), 64u);
+  c.discrete = false;
+
+  c.series = {series_of({1, 2}, "a")};
+  EXPECT_EQ(count_of(line_chart(c), "trovap-lt"), 0u);
+  c.series = {series_of({1, 2}, "a"), series_of({2, 3}, "b"), series_of({3, 4}, "")};
+  const std::string body = line_chart(c);
+  EXPECT_EQ(count_of(body, "trovap-lt"), 2u);
+  EXPECT_NE(body.find(R"(<path class="trovap-c3")"), std::string::npos);
+  EXPECT_NE(body.find(R"(<circle class="trovap-d2")"), std::string::npos);
+  EXPECT_NE(body.find(R"x(<clipPath id="CLIPID"><rect x="96" y="44" width="408" height="234"/></clipPath><g clip-path="url(#CLIPID)">)x"),
+            std::string::npos);
+
+  LineChart empty;
+  empty.series = {LineSeries{"a", {{false, 0, 0}}}};
+  const std::string bare = line_chart(empty);
+  EXPECT_EQ(bare.find("<clipPath"), std::string::npos);
+  EXPECT_EQ(bare.find(R"(text-anchor="end")"), std::string::npos);  // no y ticks
+}
+
+TEST(FigureLineChart, MarkerLabelGoesRightThenLeftThenCentre) {
+  struct Case {
+    double x, y;
+    size_t label_chars;
+    const char* element;
+  };
+  const Case cases[] = {
+      {1, 5, 10, R"(<text class="trovap-mt" x="146.8" y="151.0" text-anchor="start">)"},
+      {9.5, 5, 20, R"(<text class="trovap-mt" x="473.6" y="151.0" text-anchor="end">)"},
+      {5, 5, 40, R"(<text class="trovap-mt" x="300.0" y="151.0" text-anchor="middle">)"},
+      {5, 10.5, 4, R"(<text class="trovap-mt" x="310.0" y="78.5" text-anchor="start">)"},  // below a point near the top
+  };
+  for (const Case& c : cases) {
+    LineChart chart;
+    chart.x_hi = 10;
+    chart.series = {series_of({0, 10})};
+    chart.marker = {true, c.x, c.y};
+    chart.marker_label = std::string(c.label_chars, 'm');
+    const std::string body = line_chart(chart);
+    const size_t at = body.find("<text class=\"trovap-mt\" x=");
+    EXPECT_EQ(body.substr(at == std::string::npos ? 0 : at), std::string(c.element) + std::string(c.label_chars, 'm') + "</text>");
+    EXPECT_TRUE(body.ends_with("</text>"));
+  }
+}
+
+TEST(FigureLineChart, BandsFollowRunsOfOneLabel) {
+  LineChart c;
+  c.x_hi = 3;
+  c.bands = {{0, "A"}, {1, "A"}, {2, std::nullopt}, {3, "A"}};
+  const std::string body = line_chart(c);
+  EXPECT_TRUE(body.starts_with(R"(<rect class="trovap-s" x="96.0" y="44" width="204.0" height="234"/>)"
+                               R"(<rect class="trovap-s" x="436.0" y="44" width="68.0" height="234"/>)"
+                               R"(<rect class="trovap-s" x="104" y="261.0" width="12" height="10"/>)"
+                               R"(<text class="trovap-lt" x="120" y="270.0">A</text>)"))
+      << body;
+  LineChart two;
+  two.x_hi = 3;
+  two.bands = {{0, "low"}, {1, "low"}, {2, "high"}, {3, "high"}};
+  const std::string legend = line_chart(two);
+  EXPECT_NE(legend.find(R"(<rect class="trovap-s2" x="300.0" y="44" width="204.0" height="234"/>)"), std::string::npos);
+  EXPECT_NE(legend.find(R"(<text class="trovap-lt" x="120" y="254.0">low</text>)"), std::string::npos);
+  EXPECT_NE(legend.find(R"(<text class="trovap-lt" x="120" y="270.0">high</text>)"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace veltra
