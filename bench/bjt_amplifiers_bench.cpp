@@ -2,20 +2,11 @@
 // cutoff worked examples end to end (units, both runs of the body, the self-check).
 #include <benchmark/benchmark.h>
 
-#include "engine/compute.h"
+#include "compute_loop.h"
 #include "lib/model.h"
 
 namespace veltra {
 namespace {
-
-void run_example(benchmark::State& state, std::string_view key, const RequestInputs& inputs) {
-  const Model& model = electronics_engineering_model();
-  for (auto _ : state) {
-    ComputeResult r = compute(model, key, inputs, std::nullopt);
-    benchmark::DoNotOptimize(r);
-  }
-  state.SetItemsProcessed(state.iterations());
-}
 
 void BM_ComputeLowFrequencyCutoffExample(benchmark::State& state) {
   static const RequestInputs inputs = {
@@ -24,7 +15,7 @@ void BM_ComputeLowFrequencyCutoffExample(benchmark::State& state) {
       {"RE", InputValue::from_text("1000 ohm")},   {"RC", InputValue::from_text("5000 ohm")},
       {"RL", InputValue::from_text("10000 ohm")},  {"C1", InputValue::from_text("10 uF")},
       {"C2", InputValue::from_text("10 uF")},      {"CE", InputValue::from_text("100 uF")}};
-  run_example(state, "elx_low_frequency_cutoff", inputs);
+  run_compute(state, electronics_engineering_model(), "elx_low_frequency_cutoff", inputs);
 }
 BENCHMARK(BM_ComputeLowFrequencyCutoffExample);
 
@@ -33,7 +24,7 @@ void BM_ComputeMillerHighCutoffExample(benchmark::State& state) {
       {"gm", InputValue::from_text("40 mS")},     {"r_pi", InputValue::from_text("2500 ohm")},
       {"Cpi", InputValue::from_text("10 pF")},    {"Cmu", InputValue::from_text("2 pF")},
       {"RLp", InputValue::from_text("2500 ohm")}, {"Rsigp", InputValue::from_text("1000 ohm")}};
-  run_example(state, "elx_miller_high_cutoff", inputs);
+  run_compute(state, electronics_engineering_model(), "elx_miller_high_cutoff", inputs);
 }
 BENCHMARK(BM_ComputeMillerHighCutoffExample);
 

@@ -2,7 +2,7 @@
 // that does almost nothing, so the figure is the engine's own cost per request.
 #include <benchmark/benchmark.h>
 
-#include "engine/compute.h"
+#include "compute_loop.h"
 #include "num/num.h"
 
 namespace veltra {
@@ -47,21 +47,13 @@ void BM_ComputeSolved(benchmark::State& state) {
   const RequestInputs inputs = {{"RA", InputValue::from_text("1 kohm")},
                                 {"RB", InputValue::from_text("10 kohm")},
                                 {"C", InputValue::from_text("10 uF")}};
-  for (auto _ : state) {
-    ComputeResult r = compute(bench_model(), "elx_555_astable", inputs, std::nullopt);
-    benchmark::DoNotOptimize(r);
-  }
-  state.SetItemsProcessed(state.iterations());
+  run_compute(state, bench_model(), "elx_555_astable", inputs);
 }
 BENCHMARK(BM_ComputeSolved);
 
 void BM_ComputeNeedsInput(benchmark::State& state) {
   const RequestInputs inputs = {{"RA", InputValue::from_int(1000)}};
-  for (auto _ : state) {
-    ComputeResult r = compute(bench_model(), "elx_555_astable", inputs, std::nullopt);
-    benchmark::DoNotOptimize(r);
-  }
-  state.SetItemsProcessed(state.iterations());
+  run_compute(state, bench_model(), "elx_555_astable", inputs);
 }
 BENCHMARK(BM_ComputeNeedsInput);
 

@@ -2,7 +2,7 @@
 // operations on the worked example), alone and through compute with its self-check re-run.
 #include <benchmark/benchmark.h>
 
-#include "engine/compute.h"
+#include "compute_loop.h"
 #include "lib/model.h"
 #include "procedures/bodies.h"
 
@@ -19,16 +19,12 @@ void BM_DiodeOperatingPointBody(benchmark::State& state) {
 BENCHMARK(BM_DiodeOperatingPointBody);
 
 void BM_ComputeDiodeOperatingPointExample(benchmark::State& state) {
-  const Model& model = electronics_engineering_model();
   const RequestInputs inputs = {{"VS", InputValue::from_text("5 V")},
                                 {"R", InputValue::from_text("1000 ohm")},
                                 {"Is", InputValue::from_text("1e-14 A")},
                                 {"n", InputValue::from_text("1")},
                                 {"T", InputValue::from_text("300 K")}};
-  for (auto _ : state) {
-    ComputeResult r = compute(model, "elx_diode_operating_point", inputs, std::nullopt);
-    benchmark::DoNotOptimize(r);
-  }
+  run_compute(state, electronics_engineering_model(), "elx_diode_operating_point", inputs);
 }
 BENCHMARK(BM_ComputeDiodeOperatingPointExample);
 

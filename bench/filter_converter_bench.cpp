@@ -2,7 +2,7 @@
 // SAR worked example through compute (both runs of the body with the self-check).
 #include <benchmark/benchmark.h>
 
-#include "engine/compute.h"
+#include "compute_loop.h"
 #include "lib/model.h"
 #include "procedures/bodies.h"
 
@@ -33,15 +33,10 @@ void BM_SarConversion16Bits(benchmark::State& state) {
 BENCHMARK(BM_SarConversion16Bits);
 
 void BM_ComputeSarExample(benchmark::State& state) {
-  const Model& model = electronics_engineering_model();
   const RequestInputs inputs = {{"Vin", InputValue::from_text("3.2 V")},
                                 {"Vref", InputValue::from_text("5 V")},
                                 {"n", InputValue::from_text("4")}};
-  for (auto _ : state) {
-    ComputeResult r = compute(model, "elx_sar_conversion", inputs, std::nullopt);
-    benchmark::DoNotOptimize(r);
-  }
-  state.SetItemsProcessed(state.iterations());
+  run_compute(state, electronics_engineering_model(), "elx_sar_conversion", inputs);
 }
 BENCHMARK(BM_ComputeSarExample);
 

@@ -2,6 +2,7 @@
 // Lambert W, so the figures are the solver's cost with its checks (residual, refinement, trust).
 #include <benchmark/benchmark.h>
 
+#include "compute_loop.h"
 #include "engine/formula.h"
 #include "pack/load_pack.h"
 
@@ -36,21 +37,13 @@ const Model& bench_model() {
 
 void BM_FormulaSolved(benchmark::State& state) {
   const RequestInputs inputs = {{"d", InputValue::from_text("100 m")}, {"t", InputValue::from_text("8 s")}};
-  for (auto _ : state) {
-    ComputeResult r = compute(bench_model(), "kin_speed", inputs, std::nullopt);
-    benchmark::DoNotOptimize(r);
-  }
-  state.SetItemsProcessed(state.iterations());
+  run_compute(state, bench_model(), "kin_speed", inputs);
 }
 BENCHMARK(BM_FormulaSolved);
 
 void BM_FormulaLambertTwoRoots(benchmark::State& state) {
   const RequestInputs inputs = {{"y", InputValue::from_text("-0.2")}};
-  for (auto _ : state) {
-    ComputeResult r = compute(bench_model(), "lambert", inputs, std::nullopt);
-    benchmark::DoNotOptimize(r);
-  }
-  state.SetItemsProcessed(state.iterations());
+  run_compute(state, bench_model(), "lambert", inputs);
 }
 BENCHMARK(BM_FormulaLambertTwoRoots);
 

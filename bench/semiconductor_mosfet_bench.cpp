@@ -3,27 +3,18 @@
 // bias worked examples end to end (units, both runs of the body, the self-check).
 #include <benchmark/benchmark.h>
 
-#include "engine/compute.h"
+#include "compute_loop.h"
 #include "lib/model.h"
 
 namespace veltra {
 namespace {
-
-void run_example(benchmark::State& state, std::string_view key, const RequestInputs& inputs) {
-  const Model& model = electronics_engineering_model();
-  for (auto _ : state) {
-    ComputeResult r = compute(model, key, inputs, std::nullopt);
-    benchmark::DoNotOptimize(r);
-  }
-  state.SetItemsProcessed(state.iterations());
-}
 
 void BM_ComputeIntrinsicConcentrationExample(benchmark::State& state) {
   static const RequestInputs inputs = {{"Nc", InputValue::from_text("2.8e+19 cm^-3")},
                                        {"Nv", InputValue::from_text("1.04e+19 cm^-3")},
                                        {"Eg", InputValue::from_text("1.12 eV")},
                                        {"T", InputValue::from_text("300 K")}};
-  run_example(state, "elx_intrinsic_carrier_concentration", inputs);
+  run_compute(state, electronics_engineering_model(), "elx_intrinsic_carrier_concentration", inputs);
 }
 BENCHMARK(BM_ComputeIntrinsicConcentrationExample);
 
@@ -33,7 +24,7 @@ void BM_ComputeMosfetDividerBiasExample(benchmark::State& state) {
       {"R2", InputValue::from_text("500000 ohm")}, {"RD", InputValue::from_text("3300 ohm")},
       {"RS", InputValue::from_text("1000 ohm")},   {"kn", InputValue::from_text("2 mA/V^2")},
       {"Vt", InputValue::from_text("1.5 V")}};
-  run_example(state, "elx_mosfet_divider_bias", inputs);
+  run_compute(state, electronics_engineering_model(), "elx_mosfet_divider_bias", inputs);
 }
 BENCHMARK(BM_ComputeMosfetDividerBiasExample);
 

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/answer.h"
-#include "engine/compute.h"
+#include "compute_loop.h"
 #include "lib/model.h"
 
 namespace veltra {
@@ -17,12 +17,7 @@ const RequestInputs& astable_example() {
 }
 
 void BM_Compute555AstableExample(benchmark::State& state) {
-  const Model& model = electronics_engineering_model();
-  for (auto _ : state) {
-    ComputeResult r = compute(model, "elx_555_astable", astable_example(), std::nullopt);
-    benchmark::DoNotOptimize(r);
-  }
-  state.SetItemsProcessed(state.iterations());
+  run_compute(state, electronics_engineering_model(), "elx_555_astable", astable_example());
 }
 BENCHMARK(BM_Compute555AstableExample);
 

@@ -1,12 +1,10 @@
 // Active filters: Sallen-Key and multiple-feedback sections, the first-order inverting
 // low-pass, and the Butterworth and Chebyshev approximations a design starts from.
-#include <span>
 
 #include "procedures/bodies.h"
 #include "procedures/common.h"
 #include "py/builtins.h"
 #include "py/convert.h"
-#include "py/methods.h"
 
 namespace veltra {
 namespace {
@@ -15,16 +13,6 @@ namespace {
 constexpr double PI = 3.141592653589793;
 
 constexpr std::string_view UNSTABLE = "the gain K makes the filter unstable (the s coefficient is not positive)";
-
-PyResult<PyValue> append(const PyValue& list, const PyValue& item) {
-  return call_method(list, "append", std::span<const PyValue>(&item, 1));
-}
-
-// 1.0 / (TWO_PI * sqrt(P)), P the product of the section's two resistors and two capacitors.
-// A P that overflowed is out of range rather than a natural frequency of 0 Hz.
-PyResult<PyValue> natural_frequency(const PyValue& P) {
-  return div(fl(1.0), TRY(mul(two_pi(), TRY(sqrt_(TRY(in_range(P)))))));
-}
 
 // The coefficient B of s in a Sallen-Key denominator must be above zero; a NaN one (opposite
 // infinities) fails the test as unstable. An infinite one would turn Q = sqrt(P) / B into a

@@ -7,12 +7,6 @@
 namespace veltra {
 namespace {
 
-// 1.0 / ((TWO_PI * R) * C), in that order. A denominator that overflowed would give a pole of
-// 0 Hz; it ends the run as out of range instead.
-PyResult<PyValue> pole_frequency(const PyValue& R, const PyValue& C) {
-  return div(fl(1.0), TRY(in_range(TRY(mul(TRY(mul(two_pi(), R)), C)))));
-}
-
 // RE || ((r_pi + Rsig || RB) / (beta + 1.0)): the emitter resistor against what the base side
 // looks like from the emitter. A quotient that overflowed would vanish in the parallel
 // combination and leave RE alone, so it is out of range.
@@ -27,12 +21,6 @@ PyResult<PyValue> emitter_resistance(const PyValue& RE, const PyValue& r_pi, con
 // An overflowed one would make the gain 0 and the input resistance RB: out of range instead.
 PyResult<PyValue> base_resistance(const PyValue& r_pi, const PyValue& beta, const PyValue& RE) {
   return in_range(TRY(add(r_pi, TRY(mul(TRY(add(beta, fl(1.0))), RE)))));
-}
-
-// Gv = (Av * Rin) / (Rin + Rsig): the gain from the source voltage. A divisor that overflowed
-// would give a gain of 0.
-PyResult<PyValue> source_gain(const PyValue& Av, const PyValue& Rin, const PyValue& Rsig) {
-  return div(TRY(mul(Av, Rin)), TRY(in_range(TRY(add(Rin, Rsig)))));
 }
 
 }  // namespace

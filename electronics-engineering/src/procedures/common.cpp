@@ -1,5 +1,6 @@
 #include "procedures/common.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -259,6 +260,28 @@ PyResult<PyValue> parallel_combination(const PyValue& values) {
   ValueIter it = TRY(value_iter(values));
   while (std::optional<PyValue> x = iter_next(it)) total = TRY(add_reciprocal(total, *x));
   return div(fl(1.0), total);
+}
+
+bool is_text(const PyValue& v, std::string_view text) { return v.is(Kind::Str) && v.as_str() == text; }
+
+bool is_one_of(const PyValue& v, std::span<const std::string_view> choices) {
+  return std::ranges::any_of(choices, [&](std::string_view choice) { return is_text(v, choice); });
+}
+
+PyResult<PyValue> natural_frequency(const PyValue& P) {
+  return div(fl(1.0), TRY(mul(two_pi(), TRY(sqrt_(TRY(in_range(P)))))));
+}
+
+PyResult<PyValue> pole_frequency(const PyValue& R, const PyValue& C) {
+  return div(fl(1.0), TRY(in_range(TRY(mul(TRY(mul(two_pi(), R)), C)))));
+}
+
+PyResult<PyValue> source_gain(const PyValue& Av, const PyValue& Rin, const PyValue& Rsig) {
+  return div(TRY(mul(Av, Rin)), TRY(in_range(TRY(add(Rin, Rsig)))));
+}
+
+PyResult<PyValue> append(const PyValue& list, const PyValue& item) {
+  return call_method(list, "append", std::span<const PyValue>(&item, 1));
 }
 
 PyResult<PyValue> kt_over_q(const PyValue& T) { return div(TRY(mul(k_b(), T)), q_e()); }

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -82,6 +83,12 @@ PyResult<void> require_positive_beta(const PyValue& beta);
 // 0.2 <= VCE; else the saturated-transistor message.
 PyResult<void> require_active_region(const PyValue& VCE);
 
+// The runtime's == of the value against a Str: only a Str of exactly that text, letter case
+// included, is equal. Not a counted operation.
+bool is_text(const PyValue& v, std::string_view text);
+// is_text for any of the choices.
+bool is_one_of(const PyValue& v, std::span<const std::string_view> choices);
+
 // An integer of the runtime: Int, BigInt or Bool (a Bool counts, as in a script's isinstance).
 bool is_integer_kind(const PyValue& v);
 
@@ -142,6 +149,23 @@ struct GmRpi {
   PyValue r_pi;
 };
 PyResult<GmRpi> bjt_gm_rpi(const PyValue& IC, const PyValue& beta, const PyValue& VT);
+
+// 1.0 / (TWO_PI * sqrt(P)), in that order, P the product of the reactive parts (L C, or
+// R1 R2 C1 C2). A P that underflows to 0 leaves a zero divisor, and the runtime's ZeroDivision
+// error is the result; one that overflowed is out of range rather than a frequency of 0 Hz.
+PyResult<PyValue> natural_frequency(const PyValue& P);
+
+// 1.0 / ((TWO_PI * R) * C), in that order. A denominator that overflowed would give a pole of
+// 0 Hz; it ends the run as out of range instead.
+PyResult<PyValue> pole_frequency(const PyValue& R, const PyValue& C);
+
+// Gv = (Av * Rin) / (Rin + Rsig): an amplifier's gain Av seen from the source voltage, through
+// the divider of the source resistance and the input resistance. A divisor that overflowed
+// would give a false gain of 0; it ends the run as out of range instead.
+PyResult<PyValue> source_gain(const PyValue& Av, const PyValue& Rin, const PyValue& Rsig);
+
+// list.append(item), as a script calls it.
+PyResult<PyValue> append(const PyValue& list, const PyValue& item);
 
 // 20.0 * log10(abs(x)); x == 0 gives the Value error "math domain error".
 PyResult<PyValue> db20(const PyValue& x);

@@ -1,18 +1,12 @@
 // Data converters: ADC codes, the successive-approximation trace, the dual-slope converter,
 // quantisation and jitter noise, sample-and-hold droop, and DAC outputs.
-#include <span>
 
 #include "procedures/bodies.h"
 #include "procedures/common.h"
 #include "py/builtins.h"
-#include "py/methods.h"
 
 namespace veltra {
 namespace {
-
-PyResult<PyValue> append(const PyValue& list, const PyValue& item) {
-  return call_method(list, "append", std::span<const PyValue>(&item, 1));
-}
 
 // 2 ** n with the Int 2: exact, so that codes and step counts stay whole numbers.
 PyResult<PyValue> two_to(const PyValue& n) { return pow_(py_int(2), n); }

@@ -1,7 +1,6 @@
 // Diodes: the Shockley equation both ways, the operating point with a series resistor, the
 // LED resistor, Zener regulators (analysis and design), the capacitor-input filter and the
 // unfiltered rectifier's averages.
-#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -22,9 +21,6 @@ constexpr double PI = 3.141592653589793;
 
 constexpr std::string_view HALF_WAVE = "half-wave";
 constexpr std::string_view FILTER_CIRCUITS[] = {HALF_WAVE, "full-wave"};
-
-// The runtime's == of the value against a Str: only a Str of exactly that text is equal.
-bool is_text(const PyValue& v, std::string_view text) { return v.is(Kind::Str) && v.as_str() == text; }
 
 // The root of a quantity that exact arithmetic keeps at or above zero. Close to V = Vm the
 // rectifier's closed forms cancel below what a double carries and can come out negative;
@@ -159,8 +155,7 @@ PyResult<PyValue> elx_zener_series_resistor_design(const PyValue& Vin_min, const
 PyResult<PyValue> elx_capacitor_filter_ripple(const PyValue& Vp, const PyValue& f, const PyValue& RL, const PyValue& C,
                                               const PyValue& circuit) {
   TRY(require_positive("Vp, f, RL and C", {Vp, f, RL, C}));
-  bool known = std::ranges::any_of(FILTER_CIRCUITS, [&](std::string_view choice) { return is_text(circuit, choice); });
-  TRY(require(known, "circuit: half-wave or full-wave"));
+  TRY(require(is_one_of(circuit, FILTER_CIRCUITS), "circuit: half-wave or full-wave"));
   PyValue f_r = is_text(circuit, HALF_WAVE) ? f : TRY(mul(fl(2.0), f));
   // An overflowed f_r RL C would make the ripple a plausible 0 V.
   PyValue Vr = TRY(div(Vp, TRY(in_range(TRY(mul(TRY(mul(f_r, RL)), C))))));

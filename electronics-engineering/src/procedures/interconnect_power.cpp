@@ -1,21 +1,15 @@
 // RC delay and rise time, the Elmore delay of an RC ladder, and CMOS dynamic power.
-#include <span>
 
 #include "procedures/bodies.h"
 #include "procedures/common.h"
 #include "py/builtins.h"
 #include "py/convert.h"
-#include "py/methods.h"
 
 namespace veltra {
 namespace {
 
 // The ladder's capacitances are stated in picofarads.
 constexpr double FARADS_PER_PICOFARAD = 1e-12;
-
-PyResult<PyValue> append(const PyValue& list, const PyValue& item) {
-  return call_method(list, "append", std::span<const PyValue>(&item, 1));
-}
 
 PyResult<int64_t> length(const PyValue& v) { return value_to_i64(TRY(builtin_len(v))); }
 

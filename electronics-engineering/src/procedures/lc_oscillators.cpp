@@ -6,13 +6,8 @@ namespace veltra {
 
 namespace {
 
-// 1.0 / (TWO_PI * sqrt(L * C)), in that order. A product that underflows to 0 leaves a
-// zero divisor, and the runtime's ZeroDivision error is the result; one that overflows is
-// out of range rather than a resonance of 0 Hz.
-PyResult<PyValue> lc_resonance(const PyValue& L, const PyValue& C) {
-  PyValue root = TRY(sqrt_(TRY(in_range(TRY(mul(L, C))))));
-  return div(fl(1.0), TRY(mul(two_pi(), root)));
-}
+// 1.0 / (TWO_PI * sqrt(L * C)), in that order.
+PyResult<PyValue> lc_resonance(const PyValue& L, const PyValue& C) { return natural_frequency(TRY(mul(L, C))); }
 
 // sqrt(1.0 + Cm / C0): how far the shunt capacitance pulls fp above fs.
 PyResult<PyValue> pulling_root(const PyValue& Cm, const PyValue& C0) {

@@ -17,11 +17,6 @@ PyResult<PyValue> degenerated_source(const PyValue& gm, const PyValue& ro, const
   return mul(RS, TRY(add(fl(1.0), TRY(mul(gm, ro)))));
 }
 
-// Gv = Av RG/(RG + Rsig). A sum beyond doubles would make the overall gain a false 0.
-PyResult<PyValue> overall_gain(const PyValue& Av, const PyValue& RG, const PyValue& Rsig) {
-  return div(TRY(mul(Av, RG)), TRY(in_range(TRY(add(RG, Rsig)))));
-}
-
 }  // namespace
 
 // Cutoff for VOV <= 0, triode for VDS < VOV, saturation otherwise (VDS = VOV included). The
@@ -111,7 +106,7 @@ PyResult<PyValue> elx_common_source_amplifier(const PyValue& gm, const PyValue& 
   PyValue denominator = TRY(add(TRY(add(RDp, ro)), TRY(degenerated_source(gm, ro, RS))));
   PyValue Av = TRY(div(numerator, TRY(in_range(denominator))));
   PyValue Rout = TRY(parallel_combination({RD, TRY(add(ro, TRY(degenerated_source(gm, ro, RS))))}));
-  PyValue Gv = TRY(overall_gain(Av, RG, Rsig));
+  PyValue Gv = TRY(source_gain(Av, RG, Rsig));
   return finish_outputs({{"Av", Av}, {"Rin", RG}, {"Rout", Rout}, {"Gv", Gv}});
 }
 
@@ -122,7 +117,7 @@ PyResult<PyValue> elx_source_follower(const PyValue& gm, const PyValue& ro, cons
   PyValue R = TRY(parallel_combination({RS, RL, ro}));
   PyValue Av = TRY(div(TRY(mul(gm, R)), TRY(add(fl(1.0), TRY(mul(gm, R))))));
   PyValue Rout = TRY(parallel_combination({RS, ro, TRY(div(fl(1.0), gm))}));
-  PyValue Gv = TRY(overall_gain(Av, RG, Rsig));
+  PyValue Gv = TRY(source_gain(Av, RG, Rsig));
   return finish_outputs({{"Av", Av}, {"Rin", RG}, {"Rout", Rout}, {"Gv", Gv}});
 }
 

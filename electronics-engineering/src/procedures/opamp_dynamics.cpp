@@ -1,7 +1,6 @@
 // Op-amp circuits with a capacitor or positive feedback (integrator, differentiator, Schmitt
 // trigger) and the frequency limits of op-amp circuits (closed-loop bandwidth, slew rate,
 // two-pole phase margin).
-#include <algorithm>
 #include <string_view>
 
 #include "procedures/bodies.h"
@@ -13,10 +12,6 @@ namespace {
 
 constexpr std::string_view INVERTING = "inverting";
 constexpr std::string_view CONFIGS[] = {INVERTING, "non-inverting"};
-
-// The runtime's == of the value against a Str: only a Str of exactly that text, letter
-// case included, is equal.
-bool is_text(const PyValue& v, std::string_view text) { return v.is(Kind::Str) && v.as_str() == text; }
 
 // ((Vsat R1) + (Vref Rf)) / (R1 + Rf). A divisor that overflowed would give a threshold of
 // 0 V for any saturation level, so it ends the run as out of range.
@@ -42,7 +37,7 @@ PyResult<PyValue> elx_opamp_integrator(const PyValue& R, const PyValue& C, const
   PyValue minus_Vin = TRY(neg(Vin));
   PyValue slope = TRY(div(minus_Vin, TRY(in_range(TRY(mul(R, C))))));
   PyValue Vout = TRY(add(V0, TRY(mul(slope, t))));
-  PyValue f_unity = TRY(div(fl(1.0), TRY(in_range(TRY(mul(TRY(mul(two_pi(), R)), C))))));
+  PyValue f_unity = TRY(pole_frequency(R, C));
   return finish_outputs({{"Vout", Vout}, {"slope", slope}, {"f_unity", f_unity}});
 }
 
@@ -75,8 +70,7 @@ PyResult<PyValue> elx_schmitt_trigger(const PyValue& Rf, const PyValue& R1, cons
 PyResult<PyValue> elx_closed_loop_bandwidth(const PyValue& GBW, const PyValue& config, const PyValue& Rf,
                                             const PyValue& R1) {
   TRY(require_positive("GBW, Rf and R1", {GBW, Rf, R1}));
-  bool known = std::ranges::any_of(CONFIGS, [&](std::string_view choice) { return is_text(config, choice); });
-  TRY(require(known, "config: inverting or non-inverting"));
+  TRY(require(is_one_of(config, CONFIGS), "config: inverting or non-inverting"));
   PyValue NG = TRY(add(fl(1.0), TRY(div(Rf, R1))));
   PyValue G0 = NG;
   if (is_text(config, INVERTING)) G0 = TRY(div(TRY(neg(Rf)), R1));

@@ -1,5 +1,4 @@
 // The RC oscillators: the Wien bridge and the three-section phase-shift ladder.
-#include <algorithm>
 #include <string_view>
 
 #include "procedures/bodies.h"
@@ -12,17 +11,13 @@ namespace {
 constexpr std::string_view HIGH_PASS = "high-pass";
 constexpr std::string_view LADDERS[] = {HIGH_PASS, "low-pass"};
 
-// The runtime's == of the value against a Str: only a Str of exactly that text, letter
-// case included, is equal.
-bool is_text(const PyValue& v, std::string_view text) { return v.is(Kind::Str) && v.as_str() == text; }
-
 }  // namespace
 
 PyResult<PyValue> elx_wien_bridge_oscillator(const PyValue& R1, const PyValue& C1, const PyValue& R2,
                                              const PyValue& C2) {
   TRY(require_positive("R1, C1, R2 and C2", {R1, C1, R2, C2}));
   PyValue product = TRY(mul(TRY(mul(TRY(mul(R1, R2)), C1)), C2));
-  PyValue f0 = TRY(div(fl(1.0), TRY(mul(two_pi(), TRY(sqrt_(TRY(in_range(product))))))));
+  PyValue f0 = TRY(natural_frequency(product));
   PyValue series_ratio = TRY(add(fl(1.0), TRY(div(R1, R2))));
   PyValue A = TRY(add(series_ratio, TRY(div(C2, C1))));
   PyValue beta = TRY(div(fl(1.0), A));
@@ -32,9 +27,8 @@ PyResult<PyValue> elx_wien_bridge_oscillator(const PyValue& R1, const PyValue& C
 
 PyResult<PyValue> elx_rc_phase_shift_oscillator(const PyValue& R, const PyValue& C, const PyValue& ladder) {
   TRY(require_positive("R and C", {R, C}));
-  bool known = std::ranges::any_of(LADDERS, [&](std::string_view choice) { return is_text(ladder, choice); });
   // The accepted texts carry hyphens; the message spells the choices without them.
-  TRY(require(known, "ladder: highpass (series C, shunt R) or lowpass (series R, shunt C)"));
+  TRY(require(is_one_of(ladder, LADDERS), "ladder: highpass (series C, shunt R) or lowpass (series R, shunt C)"));
   PyValue root6 = TRY(sqrt_(fl(6.0)));
   PyValue f0;
   if (is_text(ladder, HIGH_PASS)) {

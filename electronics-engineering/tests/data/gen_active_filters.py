@@ -12,15 +12,11 @@ Run: python3 gen_active_filters.py
 """
 import math
 
-from eval_cases import case_lines, changed, table_line, write_lines
-from reference import TWO_PI, finish, in_range, require, require_positive
+from reference import (TWO_PI, call_table, case_lines, change, db20, finish, in_range, natural_frequency, require,
+                       require_positive, write_lines)
 
 PI = 3.141592653589793
 UNSTABLE = "the gain K makes the filter unstable (the s coefficient is not positive)"
-
-
-def natural_frequency(P):
-    return 1.0 / (TWO_PI * math.sqrt(in_range(P)))
 
 
 def require_stable(B):
@@ -84,10 +80,6 @@ def elx_mfb_bandpass(R1, R2, R3, C1, C2):
     BW = f0 / Q
     H_peak = ((-C1) * R3) / in_range(R1 * (C1 + C2))
     return finish({"f0": f0, "Q": Q, "BW": BW, "H_peak": H_peak})
-
-
-def db20(x):
-    return 20.0 * math.log10(abs(x))
 
 
 def elx_first_order_active_lowpass(R1, Rf, C, f):
@@ -262,60 +254,57 @@ CASES = [
 
 # Requests beyond the documented forms, each a change to the capability's first form.
 EXTRA = [
-    changed("elx_sallen_key_lowpass", K=0.0),
-    changed("elx_sallen_key_lowpass", K=0.5),
-    changed("elx_sallen_key_lowpass", C1="10 nF", K=2.9),
-    changed("elx_sallen_key_lowpass", C1="10 nF", K=3.0),
-    changed("elx_sallen_key_lowpass", R1="1e200 ohm", R2="1e-150 ohm", C1="1e-150 F", C2="1e200 F"),
-    changed("elx_sallen_key_lowpass", R1="1e-100 ohm", R2="1e-100 ohm", C1="1e-100 F", C2="1e-100 F"),
-    changed("elx_sallen_key_highpass", K=0.0),
-    changed("elx_sallen_key_highpass", R1="1e200 ohm", C1="1e200 F", R2="1e-150 ohm", C2="1e-150 F"),
-    changed("elx_sallen_key_equal_component_design", Q=0.5),
-    changed("elx_sallen_key_equal_component_design", Q=20.0),
-    changed("elx_sallen_key_equal_component_design", Q=0.49),
-    changed("elx_sallen_key_equal_component_design", Q=20.000001),
-    changed("elx_sallen_key_equal_component_design", Q=0.0),
-    changed("elx_sallen_key_equal_component_design", fc="1e200 Hz", C="1e200 F"),
-    changed("elx_sallen_key_equal_component_design", fc="1e-200 Hz", C="1e-200 F"),
-    changed("elx_mfb_lowpass", R1="1000 ohm", R2="1000 ohm", R3="1000 ohm", C1="1 uF", C2="1 uF"),
-    changed("elx_mfb_lowpass", R3="0 ohm"),
-    changed("elx_mfb_lowpass", R1="1 ohm", R2="1e150 ohm", R3="1e-50 ohm", C1="1 F", C2="1e200 F"),
-    changed("elx_mfb_bandpass", R1="1000 ohm", R2="1000 ohm", R3="1000 ohm", C1="1 uF", C2="1 uF"),
-    changed("elx_mfb_bandpass", C2="-1 nF"),
-    changed("elx_mfb_bandpass", R1="1e10 ohm", R2="1 ohm", R3="1e-5 ohm", C1="1e300 F", C2="1e-300 F"),
-    changed("elx_mfb_bandpass", R1="1e-100 ohm", R2="1e-100 ohm", R3="1e-100 ohm", C1="1e-100 F", C2="1e-100 F"),
-    changed("elx_first_order_active_lowpass", f="1e-6 Hz"),
-    changed("elx_first_order_active_lowpass", f="0 Hz"),
-    changed("elx_first_order_active_lowpass", R1="1e300 ohm", Rf="1e-300 ohm"),
-    changed("elx_first_order_active_lowpass", f="1e300 Hz"),
-    changed("elx_butterworth_section_q", n="2"),
-    changed("elx_butterworth_section_q", n="3"),
-    changed("elx_butterworth_section_q", n="20"),
-    changed("elx_butterworth_section_q", {"outcome": "INVALID_INPUT", "message": "n: must be at least 2, got 1."},
-            n="1"),
-    changed("elx_chebyshev_sections", n="5"),
-    changed("elx_chebyshev_sections", n="16", ripple=6.0),
-    changed("elx_chebyshev_sections", ripple=0.001),
-    changed("elx_chebyshev_sections", ripple=0.0),
-    changed("elx_chebyshev_sections", ripple=6.01),
-    changed("elx_filter_order", fs="10000 Hz", Ap=1.0, As=2.0),
-    changed("elx_filter_order", ftype="Chebyshev", fs="10000 Hz", Ap=1.0, As=2.0),
-    changed("elx_filter_order", fs="1000 Hz"),
-    changed("elx_filter_order", As=1.0),
-    changed("elx_filter_order", fp="0 Hz", fs="0 Hz"),
-    changed("elx_filter_order", ftype=" butterworth "),
-    changed("elx_filter_order", ftype="Bessel"),
-    changed("elx_filter_order", As=3100.0),
-    changed("elx_filter_order", Ap=1e-16),
-    changed("elx_filter_order", fp="1e-300 Hz", fs="1e10 Hz"),
+    change("elx_sallen_key_lowpass", K=0.0),
+    change("elx_sallen_key_lowpass", K=0.5),
+    change("elx_sallen_key_lowpass", C1="10 nF", K=2.9),
+    change("elx_sallen_key_lowpass", C1="10 nF", K=3.0),
+    change("elx_sallen_key_lowpass", R1="1e200 ohm", R2="1e-150 ohm", C1="1e-150 F", C2="1e200 F"),
+    change("elx_sallen_key_lowpass", R1="1e-100 ohm", R2="1e-100 ohm", C1="1e-100 F", C2="1e-100 F"),
+    change("elx_sallen_key_highpass", K=0.0),
+    change("elx_sallen_key_highpass", R1="1e200 ohm", C1="1e200 F", R2="1e-150 ohm", C2="1e-150 F"),
+    change("elx_sallen_key_equal_component_design", Q=0.5),
+    change("elx_sallen_key_equal_component_design", Q=20.0),
+    change("elx_sallen_key_equal_component_design", Q=0.49),
+    change("elx_sallen_key_equal_component_design", Q=20.000001),
+    change("elx_sallen_key_equal_component_design", Q=0.0),
+    change("elx_sallen_key_equal_component_design", fc="1e200 Hz", C="1e200 F"),
+    change("elx_sallen_key_equal_component_design", fc="1e-200 Hz", C="1e-200 F"),
+    change("elx_mfb_lowpass", R1="1000 ohm", R2="1000 ohm", R3="1000 ohm", C1="1 uF", C2="1 uF"),
+    change("elx_mfb_lowpass", R3="0 ohm"),
+    change("elx_mfb_lowpass", R1="1 ohm", R2="1e150 ohm", R3="1e-50 ohm", C1="1 F", C2="1e200 F"),
+    change("elx_mfb_bandpass", R1="1000 ohm", R2="1000 ohm", R3="1000 ohm", C1="1 uF", C2="1 uF"),
+    change("elx_mfb_bandpass", C2="-1 nF"),
+    change("elx_mfb_bandpass", R1="1e10 ohm", R2="1 ohm", R3="1e-5 ohm", C1="1e300 F", C2="1e-300 F"),
+    change("elx_mfb_bandpass", R1="1e-100 ohm", R2="1e-100 ohm", R3="1e-100 ohm", C1="1e-100 F", C2="1e-100 F"),
+    change("elx_first_order_active_lowpass", f="1e-6 Hz"),
+    change("elx_first_order_active_lowpass", f="0 Hz"),
+    change("elx_first_order_active_lowpass", R1="1e300 ohm", Rf="1e-300 ohm"),
+    change("elx_first_order_active_lowpass", f="1e300 Hz"),
+    change("elx_butterworth_section_q", n="2"),
+    change("elx_butterworth_section_q", n="3"),
+    change("elx_butterworth_section_q", n="20"),
+    change("elx_butterworth_section_q", n="1"),
+    change("elx_chebyshev_sections", n="5"),
+    change("elx_chebyshev_sections", n="16", ripple=6.0),
+    change("elx_chebyshev_sections", ripple=0.001),
+    change("elx_chebyshev_sections", ripple=0.0),
+    change("elx_chebyshev_sections", ripple=6.01),
+    change("elx_filter_order", fs="10000 Hz", Ap=1.0, As=2.0),
+    change("elx_filter_order", ftype="Chebyshev", fs="10000 Hz", Ap=1.0, As=2.0),
+    change("elx_filter_order", fs="1000 Hz"),
+    change("elx_filter_order", As=1.0),
+    change("elx_filter_order", fp="0 Hz", fs="0 Hz"),
+    change("elx_filter_order", ftype=" butterworth "),
+    change("elx_filter_order", ftype="Bessel"),
+    change("elx_filter_order", As=3100.0),
+    change("elx_filter_order", Ap=1e-16),
+    change("elx_filter_order", fp="1e-300 Hz", fs="1e10 Hz"),
 ]
 
 
 def main():
-    lines = ["# Generated by gen_active_filters.py; do not edit by hand."]
-    lines += [table_line(case[0], case[1:]) for case in CASES]
-    write_lines("active_filters_bodies.txt", lines)
-    write_lines("compute_eval/active_filters.jsonl", case_lines("active_filters", BODIES, EXTRA))
+    write_lines("active_filters_bodies.txt", call_table("gen_active_filters.py", CASES))
+    write_lines("compute_eval/active_filters.jsonl", case_lines(("active_filters.json",), BODIES, EXTRA))
 
 
 if __name__ == "__main__":

@@ -7,7 +7,7 @@ cases, refused inputs and values beyond the range of doubles.
 Run: python3 gen_cmos_compute_eval.py > compute_eval/cmos.jsonl
 """
 import gen_cmos_bodies as bodies
-from gen_opamp_dynamics_compute_eval import change, write_cases
+from reference import case_lines, change
 
 CHANGED = [
     # Switching threshold: the supply equal to the threshold sum refused, just above it
@@ -28,7 +28,7 @@ CHANGED = [
 
 
 def main():
-    write_cases("cmos.json", bodies.BODIES, CHANGED)
+    print("\n".join(case_lines(("cmos.json",), bodies.BODIES, CHANGED)))
 
 
 if __name__ == "__main__":

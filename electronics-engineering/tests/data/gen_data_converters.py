@@ -12,8 +12,8 @@ Run: python3 gen_data_converters.py
 """
 import math
 
-from eval_cases import case_lines, changed, table_line, write_lines
-from reference import TWO_PI, finish, in_range, require, require_finite, require_positive
+from reference import (TWO_PI, call_table, case_lines, change, finish, in_range, require, require_finite,
+                       require_positive, write_lines)
 
 
 def require_whole_number(n, low, high, message):
@@ -94,7 +94,7 @@ def elx_adc_enob(SINAD, n):
     return finish({"ENOB": ENOB, "bits_lost": n - ENOB})
 
 
-def elx_adc_quantization_snr(n, OSR, A_frac):
+def elx_adc_quantization_snr(n, OSR=1.0, A_frac=1.0):
     require_whole_number(n, 1, 32, R32)
     require(1.0 <= OSR, "the oversampling ratio must be at least 1")
     require(0.0 < A_frac and A_frac <= 1.0, "the amplitude fraction must be in (0, 1] of full scale")
@@ -244,58 +244,53 @@ CASES = [
 
 # Requests beyond the documented forms, each a change to the capability's first form.
 EXTRA = [
-    changed("elx_adc_code", Vin="5 V"),
-    changed("elx_adc_code", Vin="0 V"),
-    changed("elx_adc_code", Vin="2.5 V", n="1"),
-    changed("elx_adc_code", n="16"),
-    changed("elx_adc_code", Vin="-0.001 V"),
-    changed("elx_adc_code", Vin="5.001 V"),
-    changed("elx_adc_code", Vref="0 V"),
-    changed("elx_adc_code", {"outcome": "INVALID_INPUT", "message": "n: must be at most 16, got 17."}, n="17"),
-    changed("elx_adc_code", Vin="1e305 V", Vref="1e305 V", n="16"),
-    changed("elx_sar_conversion", Vin="2.5 V"),
-    changed("elx_sar_conversion", Vin="0 V"),
-    changed("elx_sar_conversion", Vin="5 V"),
-    changed("elx_dual_slope_adc", Vin="1 V"),
-    changed("elx_dual_slope_adc", Vin="0 V"),
-    changed("elx_dual_slope_adc", Vin="1.5 V"),
-    changed("elx_dual_slope_adc", R="1e200 ohm", C="1e200 F"),
-    changed("elx_dual_slope_adc", R="1e-200 ohm", C="1e-200 F"),
-    changed("elx_adc_enob", SINAD=1.76),
-    changed("elx_adc_enob", SINAD=-10.0),
-    changed("elx_adc_quantization_snr", OSR=4.0),
-    changed("elx_adc_quantization_snr", OSR=1.0, A_frac=1.0),
-    changed("elx_adc_quantization_snr", OSR=0.999),
-    changed("elx_adc_quantization_snr", A_frac=0.0),
-    changed("elx_adc_quantization_snr", A_frac=1.0001),
-    changed("elx_adc_quantization_snr", OSR=1e308),
-    changed("elx_aperture_jitter_snr", f="0 Hz"),
-    changed("elx_aperture_jitter_snr", f="1e200 Hz", tj="1e200 s"),
-    changed("elx_aperture_jitter_snr", f="1e10 Hz", tj="1e150 s"),
-    changed("elx_aperture_jitter_snr", f="1e-200 Hz", tj="1e-200 s"),
-    changed("elx_sample_hold_droop", n="24"),
-    changed("elx_sample_hold_droop", I_leak="0 A"),
-    changed("elx_sample_hold_droop", I_leak="1e-300 A", C="1e300 F"),
-    changed("elx_dac_binary_weighted", code="0"),
-    changed("elx_dac_binary_weighted", n="1", code="1"),
-    changed("elx_dac_binary_weighted", n="12", code="4095"),
-    changed("elx_dac_binary_weighted", code="16"),
-    changed("elx_dac_binary_weighted", Vref="-5 V"),
-    changed("elx_dac_binary_weighted", R="0 ohm"),
-    changed("elx_dac_output", code="0"),
-    changed("elx_dac_output", n="16", code="65535"),
-    changed("elx_dac_output", code="256"),
-    changed("elx_dac_output", Vref="0 V"),
+    change("elx_adc_code", Vin="5 V"),
+    change("elx_adc_code", Vin="0 V"),
+    change("elx_adc_code", Vin="2.5 V", n="1"),
+    change("elx_adc_code", n="16"),
+    change("elx_adc_code", Vin="-0.001 V"),
+    change("elx_adc_code", Vin="5.001 V"),
+    change("elx_adc_code", Vref="0 V"),
+    change("elx_adc_code", n="17"),
+    change("elx_adc_code", Vin="1e305 V", Vref="1e305 V", n="16"),
+    change("elx_sar_conversion", Vin="2.5 V"),
+    change("elx_sar_conversion", Vin="0 V"),
+    change("elx_sar_conversion", Vin="5 V"),
+    change("elx_dual_slope_adc", Vin="1 V"),
+    change("elx_dual_slope_adc", Vin="0 V"),
+    change("elx_dual_slope_adc", Vin="1.5 V"),
+    change("elx_dual_slope_adc", R="1e200 ohm", C="1e200 F"),
+    change("elx_dual_slope_adc", R="1e-200 ohm", C="1e-200 F"),
+    change("elx_adc_enob", SINAD=1.76),
+    change("elx_adc_enob", SINAD=-10.0),
+    change("elx_adc_quantization_snr", OSR=4.0),
+    change("elx_adc_quantization_snr", OSR=1.0, A_frac=1.0),
+    change("elx_adc_quantization_snr", OSR=0.999),
+    change("elx_adc_quantization_snr", A_frac=0.0),
+    change("elx_adc_quantization_snr", A_frac=1.0001),
+    change("elx_adc_quantization_snr", OSR=1e308),
+    change("elx_aperture_jitter_snr", f="0 Hz"),
+    change("elx_aperture_jitter_snr", f="1e200 Hz", tj="1e200 s"),
+    change("elx_aperture_jitter_snr", f="1e10 Hz", tj="1e150 s"),
+    change("elx_aperture_jitter_snr", f="1e-200 Hz", tj="1e-200 s"),
+    change("elx_sample_hold_droop", n="24"),
+    change("elx_sample_hold_droop", I_leak="0 A"),
+    change("elx_sample_hold_droop", I_leak="1e-300 A", C="1e300 F"),
+    change("elx_dac_binary_weighted", code="0"),
+    change("elx_dac_binary_weighted", n="1", code="1"),
+    change("elx_dac_binary_weighted", n="12", code="4095"),
+    change("elx_dac_binary_weighted", code="16"),
+    change("elx_dac_binary_weighted", Vref="-5 V"),
+    change("elx_dac_binary_weighted", R="0 ohm"),
+    change("elx_dac_output", code="0"),
+    change("elx_dac_output", n="16", code="65535"),
+    change("elx_dac_output", code="256"),
+    change("elx_dac_output", Vref="0 V"),
 ]
 
-DEFAULTS = {"elx_adc_quantization_snr": {"OSR": 1.0, "A_frac": 1.0}}
-
-
 def main():
-    lines = ["# Generated by gen_data_converters.py; do not edit by hand."]
-    lines += [table_line(case[0], case[1:]) for case in CASES]
-    write_lines("data_converters_bodies.txt", lines)
-    write_lines("compute_eval/data_converters.jsonl", case_lines("data_converters", BODIES, EXTRA, DEFAULTS))
+    write_lines("data_converters_bodies.txt", call_table("gen_data_converters.py", CASES))
+    write_lines("compute_eval/data_converters.jsonl", case_lines(("data_converters.json",), BODIES, EXTRA))
 
 
 if __name__ == "__main__":

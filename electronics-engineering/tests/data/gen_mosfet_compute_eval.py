@@ -8,7 +8,7 @@ refused inputs and values beyond the range of doubles.
 Run: python3 gen_mosfet_compute_eval.py > compute_eval/mosfet.jsonl
 """
 import gen_mosfet_bodies as bodies
-from gen_semiconductors_compute_eval import change, write_cases
+from reference import case_lines, change
 
 CHANGED = [
     # Drain current: lambda stated as 0 answers as when it is left out and raises the
@@ -77,7 +77,7 @@ CHANGED = [
 
 
 def main():
-    write_cases("mosfet.json", bodies.BODIES, CHANGED)
+    print("\n".join(case_lines(("mosfet.json",), bodies.BODIES, CHANGED)))
 
 
 if __name__ == "__main__":

@@ -10,109 +10,10 @@ come from the reference bodies of gen_opamp_dynamics_bodies.py on the SI values 
 engine makes of the stated quantities (number times the unit's scale, the scale built as
 the engine builds it).
 
-Also the shared writer of gen_cmos_compute_eval.py.
-
 Run: python3 gen_opamp_dynamics_compute_eval.py > compute_eval/opamp_dynamics.jsonl
 """
-import json
-import math
-import os
-import re
-
 import gen_opamp_dynamics_bodies as bodies
-from reference import Refused
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-PACK = os.path.join(HERE, "..", "..", "data", "pack")
-OUT_OF_RANGE = "these values are outside the range that this computation can handle"
-
-PREFIXES = {"f": 1e-15, "p": 1e-12, "n": 1e-9, "u": 1e-6, "m": 1e-3, "k": 1e3, "M": 1e6, "G": 1e9}
-BASES = ("ohm", "Hz", "F", "s", "V", "A")
-
-
-def unit_scale(unit):
-    """The SI value of one of the unit, combined left to right as the engine does:
-    a prefix times the base's 1.0, a power by pow(), then products and quotients."""
-    scale = None
-    for op, term in re.findall(r"(^|[*/])([^*/]+)", unit):
-        word, _, power = term.partition("^")
-        if word in BASES:
-            s = 1.0
-        elif word[:1] in PREFIXES and word[1:] in BASES:
-            s = PREFIXES[word[:1]] * 1.0
-        else:
-            raise ValueError("no scale for the unit " + unit)
-        if power:
-            s = math.pow(s, float(power))
-        scale = s if scale is None else (scale / s if op == "/" else scale * s)
-    return scale
-
-
-def si_value(spec, text):
-    """A stated input as the run receives it: a choice as its stored text, a bare number as
-    itself, a quantity as number times unit scale."""
-    if spec["type"] == "choice":
-        return next(c for c in spec["choices"] if c.lower() == text.strip().lower())
-    if not isinstance(text, str):
-        return float(text)
-    number, _, unit = text.partition(" ")
-    return float(number) * unit_scale(unit) if unit else float(number)
-
-
-def refused_choice(spec, text):
-    """The engine takes only a declared choice, in any letter case, and refuses the rest."""
-    if spec["type"] != "choice" or text.strip().lower() in [c.lower() for c in spec["choices"]]:
-        return None
-    return "%s: one of %s; got %r." % (spec["symbol"], ", ".join(spec["choices"]), text)
-
-
-def finite(v):
-    return not isinstance(v, float) or math.isfinite(v)
-
-
-def expectation(procedure, body, inputs):
-    for spec in procedure["inputs"]:
-        if spec["symbol"] in inputs:
-            message = refused_choice(spec, inputs[spec["symbol"]])
-            if message:
-                return {"outcome": "INVALID_INPUT", "message": message}
-    # An optional input left out takes its default, the Float 0.0 here.
-    args = [si_value(s, inputs[s["symbol"]]) if s["symbol"] in inputs else 0.0 for s in procedure["inputs"]]
-    try:
-        outputs = body(*args)
-    except Refused as refused:
-        m = re.fullmatch(r'Value\("(.*)"\)', refused.text)
-        message = m.group(1) if m else OUT_OF_RANGE
-        return {"outcome": "INVALID_INPUT", "message": "%s: %s." % (procedure["name"], message)}
-    if not all(finite(v) for v in outputs.values()):
-        return {"outcome": "INVALID_INPUT", "message": "%s: %s." % (procedure["name"], OUT_OF_RANGE)}
-    return {"outcome": "SOLVED", "values": [[k, v] for k, v in outputs.items()]}
-
-
-def write_cases(source, body_of, changed):
-    """Every SOLVED form of the pack source and its checks, then each (key, changes) of
-    `changed` applied to the capability's first form."""
-    with open(os.path.join(PACK, source)) as f:
-        pack = json.load(f)
-    procedures = {p["key"]: p for p in pack["procedures"]}
-    requests, first_form = [], {}
-    for form in pack["forms"]:
-        if form["outcome"] != "SOLVED":
-            continue
-        first_form.setdefault(form["key"], form["inputs"])
-        requests.append((form["key"], form["inputs"]))
-        requests += [(form["key"], check["inputs"]) for check in form["checks"]]
-    for key, changes in changed:
-        requests.append((key, dict(first_form[key], **changes)))
-    for key, inputs in requests:
-        case = {"request": {"key": key, "inputs": inputs, "target": None}}
-        case.update(expectation(procedures[key], body_of[key], inputs))
-        print(json.dumps(case, allow_nan=False))
-
-
-def change(key, **changes):
-    return key, changes
-
+from reference import case_lines, change
 
 CHANGED = [
     # Integrator: V0 stated as 0 V answers as when it is left out; a zero input; the time
@@ -165,7 +66,7 @@ CHANGED = [
 
 
 def main():
-    write_cases("opamp_dynamics.json", bodies.BODIES, CHANGED)
+    print("\n".join(case_lines(("opamp_dynamics.json",), bodies.BODIES, CHANGED)))
 
 
 if __name__ == "__main__":

@@ -10,133 +10,10 @@ come from the reference bodies of gen_semiconductors_bodies.py on the SI values 
 engine makes of the stated quantities: number times the unit's scale plus its offset, the
 scale built as the engine builds it.
 
-Also the shared writer of gen_mosfet_compute_eval.py.
-
 Run: python3 gen_semiconductors_compute_eval.py > compute_eval/semiconductors.jsonl
 """
-import json
-import math
-import os
-import re
-
 import gen_semiconductors_bodies as bodies
-from reference import Refused
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-PACK = os.path.join(HERE, "..", "..", "data", "pack")
-OUT_OF_RANGE = "these values are outside the range that this computation can handle"
-
-PREFIXES = {"f": 1e-15, "p": 1e-12, "n": 1e-9, "u": 1e-6, "m": 1e-3, "c": 1e-2, "k": 1e3, "M": 1e6, "G": 1e9}
-# symbol: (scale, takes a prefix)
-BASES = {"A": (1.0, True), "F": (1.0, True), "Hz": (1.0, True), "J": (1.0, True), "K": (1.0, True),
-         "S": (1.0, True), "V": (1.0, True), "eV": (1.602176634e-19, True), "m": (1.0, True),
-         "ohm": (1.0, True), "s": (1.0, True)}
-OFFSETS = {"degC": 273.15}
-
-
-def word_scale(word):
-    if word in BASES:
-        return BASES[word][0], 0.0
-    if word in OFFSETS:
-        return 1.0, OFFSETS[word]
-    if word[:1] in PREFIXES and BASES.get(word[1:], (0, False))[1]:
-        return PREFIXES[word[:1]] * BASES[word[1:]][0], 0.0
-    raise ValueError("no scale for the unit word " + word)
-
-
-def unit_scale(unit):
-    """(scale, offset) of a unit text, its terms combined left to right as the engine does:
-    a word's scale (a prefix times the base's), a power by pow(), then products and
-    quotients, parenthesised groups first."""
-    tokens = re.findall(r"\^\(?-?\d+(?:/\d+|\.\d+)?\)?|[A-Za-z]+|1|[()*/]", unit)
-    pos = 0
-
-    def term():
-        nonlocal pos
-        tok = tokens[pos]
-        pos += 1
-        if tok == "1":
-            scale, offset = 1.0, 0.0
-        elif tok == "(":
-            scale, offset = terms()
-            pos += 1  # ")"
-        else:
-            scale, offset = word_scale(tok)
-        if pos < len(tokens) and tokens[pos].startswith("^"):
-            exponent = tokens[pos][1:].strip("()")
-            num, _, den = exponent.partition("/")
-            pos += 1
-            scale, offset = math.pow(scale, float(num) / float(den or 1)), 0.0
-        return scale, offset
-
-    def terms():
-        nonlocal pos
-        scale, offset = term()
-        while pos < len(tokens) and tokens[pos] in "*/":
-            op = tokens[pos]
-            pos += 1
-            s, _ = term()
-            scale, offset = (scale / s if op == "/" else scale * s), 0.0
-        return scale, offset
-
-    return terms()
-
-
-def si_value(text):
-    """A stated input as the run receives it: a bare number as itself, a quantity as
-    number times unit scale plus the unit's offset."""
-    if not isinstance(text, str):
-        return float(text)
-    number, _, unit = text.partition(" ")
-    if not unit:
-        return float(number)
-    scale, offset = unit_scale(unit)
-    return float(number) * scale + offset
-
-
-def finite(v):
-    return not isinstance(v, float) or math.isfinite(v)
-
-
-def expectation(procedure, body, inputs):
-    # An optional input left out takes its default, the Float 0.0 here.
-    args = [si_value(inputs[s["symbol"]]) if s["symbol"] in inputs else 0.0 for s in procedure["inputs"]]
-    try:
-        outputs = body(*args)
-    except Refused as refused:
-        m = re.fullmatch(r'Value\("(.*)"\)', refused.text)
-        message = m.group(1) if m else OUT_OF_RANGE
-        return {"outcome": "INVALID_INPUT", "message": "%s: %s." % (procedure["name"], message)}
-    if not all(finite(v) for v in outputs.values()):
-        return {"outcome": "INVALID_INPUT", "message": "%s: %s." % (procedure["name"], OUT_OF_RANGE)}
-    return {"outcome": "SOLVED", "values": [[k, v] for k, v in outputs.items()]}
-
-
-def write_cases(source, body_of, changed):
-    """Every SOLVED form of the pack source and its checks, then each (key, changes) of
-    `changed` applied to the capability's first form; a change to None leaves the input out."""
-    with open(os.path.join(PACK, source)) as f:
-        pack = json.load(f)
-    procedures = {p["key"]: p for p in pack["procedures"]}
-    requests, first_form = [], {}
-    for form in pack["forms"]:
-        if form["outcome"] != "SOLVED":
-            continue
-        first_form.setdefault(form["key"], form["inputs"])
-        requests.append((form["key"], form["inputs"]))
-        requests += [(form["key"], check["inputs"]) for check in form["checks"]]
-    for key, changes in changed:
-        inputs = {s: v for s, v in dict(first_form[key], **changes).items() if v is not None}
-        requests.append((key, inputs))
-    for key, inputs in requests:
-        case = {"request": {"key": key, "inputs": inputs, "target": None}}
-        case.update(expectation(procedures[key], body_of[key], inputs))
-        print(json.dumps(case, allow_nan=False))
-
-
-def change(key, **changes):
-    return key, changes
-
+from reference import case_lines, change
 
 CHANGED = [
     # Thermal voltage: a temperature at or below 0 K refused, whether stated in K or degC; one
@@ -217,7 +94,7 @@ CHANGED = [
 
 
 def main():
-    write_cases("semiconductors.json", bodies.BODIES, CHANGED)
+    print("\n".join(case_lines(("semiconductors.json",), bodies.BODIES, CHANGED)))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,66 @@
+// The question reader on the shipped model, its index already built: capability search of a
+// three-word query and of one letter being typed, and ask of the worked example up to the
+// reading it computes (and, for comparison, with the computation).
+#include <benchmark/benchmark.h>
+
+#include "ask/ask.h"
+#include "ask/reply.h"
+#include "lib/model.h"
+
+namespace veltra {
+namespace {
+
+constexpr std::string_view WORKED_EXAMPLE = "555 astable: RA = 1000 ohm, RB = 10000 ohm, C = 10 uF";
+
+const Model& indexed_model() {
+  const Model& model = electronics_engineering_model();
+  (void)reader_index(model);
+  return model;
+}
+
+void search(benchmark::State& state, std::string_view query) {
+  const Model& model = indexed_model();
+  for (auto _ : state) {
+    std::string hits = search_capabilities(model, query, 10);
+    benchmark::DoNotOptimize(hits);
+  }
+}
+
+void BM_SearchThreeWords(benchmark::State& state) { search(state, "astable timer frequency"); }
+BENCHMARK(BM_SearchThreeWords);
+
+void BM_SearchOneLetterTyped(benchmark::State& state) { search(state, "r"); }
+BENCHMARK(BM_SearchOneLetterTyped);
+
+void BM_SearchMisspeltWords(benchmark::State& state) { search(state, "oscilator frequncy capacitanse"); }
+BENCHMARK(BM_SearchMisspeltWords);
+
+void BM_AskWorkedExampleWithoutCompute(benchmark::State& state) {
+  const Model& model = indexed_model();
+  for (auto _ : state) {
+    QuestionReading read = read_question(model, WORKED_EXAMPLE);
+    benchmark::DoNotOptimize(read);
+  }
+}
+BENCHMARK(BM_AskWorkedExampleWithoutCompute);
+
+void BM_AskWorkedExample(benchmark::State& state) {
+  const Model& model = indexed_model();
+  for (auto _ : state) {
+    JsonValue reply = ask(model, WORKED_EXAMPLE);
+    benchmark::DoNotOptimize(reply);
+  }
+}
+BENCHMARK(BM_AskWorkedExample);
+
+void BM_BuildReaderIndex(benchmark::State& state) {
+  const Model& model = electronics_engineering_model();
+  for (auto _ : state) {
+    std::unique_ptr<ReaderIndex> index = build_reader_index(model);
+    benchmark::DoNotOptimize(index);
+  }
+}
+BENCHMARK(BM_BuildReaderIndex)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace veltra

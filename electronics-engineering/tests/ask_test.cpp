@@ -1,0 +1,192 @@
+// Questions asked of the shipped model: every documented question of the pack read with the
+// outcome it documents, the worked example through ask-eval, and the capability search.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ask/ask.h"
+#include "ask/forms.h"
+#include "ask/search.h"
+#include "engine/answer.h"
+#include "lib/model.h"
+
+namespace veltra {
+namespace {
+
+std::string field(const JsonValue& object, std::string_view key) {
+  const JsonValue* v = object.find(key);
+  return v ? write_json(*v) : "(absent)";
+}
+
+std::string text_field(const JsonValue& object, std::string_view key) {
+  const JsonValue* v = object.find(key);
+  return v && v->is_string() ? v->as_string() : "(absent)";
+}
+
+// The pack's own inputs of a form, answered as compute answers a request.
+std::string computed_answer(const Model& model, const std::string& key, const JsonValue& inputs) {
+  return answer_object_text(compute(model, key, request_inputs(inputs), std::nullopt));
+}
+
+TEST(AskShippedModel, EveryDocumentedQuestionGivesItsDocumentedOutcome) {
+  const Model& model = electronics_engineering_model();
+  ASSERT_FALSE(model.forms.empty());
+  size_t solved = 0;
+  for (const JsonValue& form : model.forms) {
+    const std::string question = text_field(form, "q");
+    const std::string outcome = text_field(form, "outcome");
+    SCOPED_TRACE(question);
+    const JsonValue reply = ask(model, question);
+    EXPECT_EQ(text_field(reply, "outcome"), outcome);
+    EXPECT_EQ(text_field(reply, "reading"), "form");
+    if (outcome != "SOLVED") {
+      EXPECT_EQ(field(reply, "capability"), "null");
+      EXPECT_EQ(text_field(reply, "message"),
+                "This documented question is not answered by the package: see the capability's guide for what it "
+                "computes.");
+      continue;
+    }
+    ++solved;
+    const std::string key = text_field(form, "key");
+    EXPECT_EQ(text_field(reply, "capability"), key);
+    // The values read from the question are the pack's, in the pack's order.
+    const JsonValue* read = reply.find("inputs");
+    const JsonValue* stated = form.find("inputs");
+    ASSERT_TRUE(read && stated);
+    ASSERT_EQ(read->members().size(), stated->members().size());
+    for (size_t i = 0; i < read->members().size(); ++i) {
+      EXPECT_EQ(read->members()[i].key, stated->members()[i].key);
+      EXPECT_TRUE(values_agree(read->members()[i].value, stated->members()[i].value, false))
+          << read->members()[i].key << ": " << write_json(read->members()[i].value);
+    }
+    EXPECT_EQ(field(reply, "answer"), computed_answer(model, key, *stated));
+  }
+  EXPECT_GT(solved, 0u);
+}
+
+TEST(AskShippedModel, WorkedExampleAndItsDocumentedVariants) {
+  const Model& model = electronics_engineering_model();
+  const JsonValue solved = ask(model, "555 astable: RA = 1000 ohm, RB = 10000 ohm, C = 10 uF");
+  EXPECT_EQ(field(solved, "outcome"), "\"SOLVED\"");
+  EXPECT_EQ(field(solved, "message"), "\"555 timer astable: frequency and duty cycle.\"");
+  EXPECT_EQ(field(*solved.find("answer"), "value"), "6.86997638519");
+  EXPECT_EQ(field(*solved.find("answer"), "unit"), "\"Hz\"");
+
+  // The same form reads other values.
+  const JsonValue other = ask(model, "555 astable: RA = 2200 ohm, RB = 10000 ohm, C = 10 uF.");
+  EXPECT_EQ(field(other, "inputs"), R"({"C":"10 uF","RA":"2200 ohm","RB":"10000 ohm"})");
+  EXPECT_EQ(field(other, "outcome"), "\"SOLVED\"");
+
+  EXPECT_EQ(write_json(ask(model, "555 astable: RB = 10000 ohm, C = 10 uF")),
+            R"({"outcome":"NEEDS_INPUT","capability":null,"inputs":{},"target":null,"message":"This documented )"
+            R"(question is not answered by the package: see the capability's guide for what it computes.",)"
+            R"("reading":"form"})");
+  EXPECT_EQ(field(ask(model, "555 astable: RA = 1000 ohm, RB = 10000 ohm, C = 10 uF, zz = 1"), "outcome"),
+            "\"UNRECOGNIZED_FORMAT\"");
+}
+
+TEST(AskShippedModel, LengthLimits) {
+  const Model& model = electronics_engineering_model();
+  const std::string example = "555 astable: RA = 1000 ohm, RB = 10000 ohm, C = 10 uF";
+  const std::string padded = example + std::string(2000 - example.size(), ' ');
+  EXPECT_EQ(field(ask(model, padded), "outcome"), "\"SOLVED\"");
+  EXPECT_EQ(field(ask(model, padded + " "), "message"), "\"The question is longer than 2000 characters.\"");
+  std::string many;
+  for (int i = 0; i < 200; ++i) many += "R 1 ";
+  EXPECT_EQ(field(ask(model, many), "message"), "\"The question is too long to read.\"");
+  EXPECT_EQ(field(ask(model, ""), "message"), "\"Type a question, e.g. one of the documented examples.\"");
+}
+
+TEST(SearchShippedModel, KeyWordsListTheirCapabilityFirst) {
+  const Model& model = electronics_engineering_model();
+  const JsonValue hits = *parse_json_text(search_capabilities(model, "elx 555 astable", 5));
+  ASSERT_FALSE(hits.items().empty());
+  const JsonValue& first = hits.items()[0];
+  std::string members;
+  for (const JsonMember& m : first.members()) members += m.key + " ";
+  EXPECT_EQ(members, "key name kind topic score snippet ");
+  EXPECT_EQ(text_field(first, "key"), "elx_555_astable");
+  EXPECT_EQ(text_field(first, "kind"), "procedure");
+  for (const char* query : {"", "the ", "?!"}) EXPECT_EQ(search_capabilities(model, query, 5), "[]") << query;
+}
+
+TEST(SearchShippedModel, TheWordBeingTypedMatchesAsAPrefix) {
+  const Model& model = electronics_engineering_model();
+  const std::shared_ptr<const ReaderIndex> index = reader_index(model);
+  const WordId amplifier = *index->word_id("amplifier");
+  auto similarity = [&](std::string_view word, bool typed) {
+    for (const WordMatch& m : match_index_words(*index, word, typed))
+      if (m.word == amplifier) return m.similarity;
+    return 0.0f;
+  };
+  EXPECT_EQ(similarity("amp", true), 0.85f);
+  EXPECT_EQ(similarity("amp", false), 0.7f);
+  EXPECT_EQ(similarity("am", true), 0.85f);
+  EXPECT_EQ(similarity("am", false), 0.0f);
+  EXPECT_EQ(similarity("amplifer", false), 0.65f);
+  // Typed without a trailing space, "amp" scores the amplifiers higher.
+  const JsonValue typed = *parse_json_text(search_capabilities(model, "amp", 1));
+  const JsonValue finished = *parse_json_text(search_capabilities(model, "amp ", 1));
+  EXPECT_GT(*typed.items()[0].find("score")->if_f64(), *finished.items()[0].find("score")->if_f64());
+}
+
+// Threads share the one index and read it without locks; each call's answer is its own.
+TEST(AskShippedModel, SeveralThreadsAskAndSearchAtOnce) {
+  const Model& model = electronics_engineering_model();
+  const std::string question = "555 astable: RA = 1000 ohm, RB = 10000 ohm, C = 10 uF";
+  const std::string reply = write_json(ask(model, question));
+  const std::string hits = search_capabilities(model, "timer frequency", 5);
+  std::vector<std::thread> threads;
+  std::atomic<int> differences{0};
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 20; ++i) {
+        if (write_json(ask(model, question)) != reply) ++differences;
+        if (search_capabilities(model, "timer frequency", 5) != hits) ++differences;
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(differences.load(), 0);
+}
+
+// ask-eval answers each line of tests/data/ask_eval.txt with the line that follows it there.
+TEST(AskEval, ToolAnswersEachLineAsDocumented) {
+  std::ifstream in(std::string(VELTRA_MODEL_TEST_DATA) + "/ask_eval.txt");
+  ASSERT_TRUE(in);
+  std::vector<std::string> inputs, expected;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    (inputs.size() == expected.size() ? inputs : expected).push_back(line);
+  }
+  ASSERT_EQ(inputs.size(), expected.size());
+  const std::filesystem::path input_file = 
+      std::filesystem::temp_directory_path() / ("veltra_ask_eval_" + std::to_string(getpid()) + ".txt");
+  {
+    std::ofstream out(input_file);
+    for (const std::string& line : inputs) out << line << '\n';
+  }
+  const std::string command = std::string(VELTRA_BIN_DIR) + "/ask-eval < " + input_file.string();
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+  ASSERT_EQ(pclose(pipe), 0);
+  std::filesystem::remove(input_file);
+  std::vector<std::string> got;
+  for (size_t start = 0, end; (end = out.find('\n', start)) != std::string::npos; start = end + 1)
+    got.push_back(out.substr(start, end - start));
+  ASSERT_EQ(got.size(), inputs.size());
+  for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], expected[i]) << inputs[i];
+}
+
+}  // namespace
+}  // namespace veltra

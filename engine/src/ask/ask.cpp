@@ -1,0 +1,98 @@
+// The question entry: the limits on a question, then the documented-form route; a question
+// that matches no documented form is read as free text.
+#include "ask/ask.h"
+
+#include <algorithm>
+
+#include "ask/reply.h"
+#include "engine/result.h"
+
+namespace veltra {
+
+namespace {
+
+inline constexpr size_t MAX_FORM_MATCHES = 17;
+
+struct FormMatch {
+  const DocumentedForm* form;
+  RequestInputs inputs;
+};
+
+// A documented question the package does not answer has no key; it is named by its outcome.
+std::string identity(const DocumentedForm& form) { return form.key.empty() ? "!" + form.outcome : form.key; }
+
+bool agrees(const FormMatch& a, const FormMatch& b) {
+  if (a.form->target != b.form->target || a.inputs.size() != b.inputs.size()) return false;
+  for (size_t i = 0; i < a.inputs.size(); ++i)
+    if (a.inputs[i].first != b.inputs[i].first ||
+        !json_values_equal(input_value_to_json(a.inputs[i].second), input_value_to_json(b.inputs[i].second)))
+      return false;
+  return true;
+}
+
+QuestionReading answer_form(const Model& model, const FormMatch& match, TokenSpan tokens) {
+  const DocumentedForm& form = *match.form;
+  if (form.key.empty()) {
+    JsonValue reply = make_outcome(form.outcome.empty() ? OUTCOME_UNRECOGNIZED_FORMAT : form.outcome,
+                                   "This documented question is not answered by the package: see the capability's "
+                                   "guide for what it computes.");
+    set_reply_key(reply, "reading", json_string(std::string(READING_FORM)));
+    return reply;
+  }
+  Reading reading;
+  reading.key = form.key;
+  reading.inputs = clone_stated_inputs(match.inputs);
+  reading.target = form.target;
+  if (const Procedure* procedure = find_capability_record(model.procedures, form.key))
+    reading.target = find_asked_output(*procedure, tokens);
+  return reading;
+}
+
+}  // namespace
+
+JsonValue ask(const Model& model, std::string_view question) {
+  QuestionReading read = read_question(model, question);
+  if (Reading* reading = std::get_if<Reading>(&read)) return build_reply(model, *reading, READING_FORM, {});
+  return std::move(std::get<JsonValue>(read));
+}
+
+QuestionReading read_question(const Model& model, std::string_view question) {
+  if (char_count(question) > QUESTION_MAX_CHARS)
+    return make_outcome(OUTCOME_INVALID_INPUT,
+                        "The question is longer than " + std::to_string(QUESTION_MAX_CHARS) + " characters.");
+  const Tokens tokens = tokenize_question(question);
+  if (tokens.size() >= QUESTION_MAX_TOKENS) return make_outcome(OUTCOME_INVALID_INPUT, "The question is too long to read.");
+  if (tokens.empty())
+    return make_outcome(OUTCOME_UNRECOGNIZED_FORMAT, "Type a question, e.g. one of the documented examples.");
+
+  const std::shared_ptr<const ReaderIndex> index = reader_index(model);
+  const auto [start, end] = narrow_question(tokens);
+  const TokenSpan narrowed(tokens.data() + start, end - start);
+  std::vector<FormMatch> matches;
+  for (const DocumentedForm& form : index->forms) {
+    if (std::optional<RequestInputs> inputs = match_form(form, narrowed)) {
+      matches.push_back({&form, std::move(*inputs)});
+      if (matches.size() == MAX_FORM_MATCHES) break;
+    }
+  }
+  if (matches.empty()) return read_free_text(model, *index, tokens, start, end);
+
+  std::vector<std::string> identities;
+  for (const FormMatch& m : matches) identities.push_back(identity(*m.form));
+  sort_strings_small(identities);
+  dedup_strings(identities);
+  const bool one_reading = identities.size() == 1 && std::all_of(matches.begin(), matches.end(), [&](const FormMatch& m) {
+                             return agrees(matches.front(), m);
+                           });
+  if (one_reading) return answer_form(model, matches.front(), tokens);
+
+  std::erase_if(identities, [](const std::string& id) { return id.starts_with('!'); });
+  JsonValue reply = make_outcome(OUTCOME_AMBIGUOUS,
+                                 "This question matches documented questions of different capabilities, or reads its "
+                                 "values differently: choose one.");
+  set_reply_key(reply, "alternatives", json_array(alternatives_json(model, identities)));
+  set_reply_key(reply, "reading", json_string(std::string(READING_FORM)));
+  return reply;
+}
+
+}  // namespace veltra

@@ -1,0 +1,141 @@
+// Which output of a procedure a question asks for.
+#include <algorithm>
+
+#include "ask/phrases.h"
+#include "py/unicode.h"
+
+namespace veltra {
+
+namespace {
+
+bool is_dropped_term(std::string_view term) { return is_stop_word(term) || is_generic_word(term); }
+
+// normalize_word of each non-empty piece of the lower-cased symbol split at '_'.
+std::vector<std::string> symbol_pieces(std::string_view lower_symbol) {
+  std::vector<std::string> out;
+  while (true) {
+    const size_t bar = lower_symbol.find('_');
+    const std::string_view piece = lower_symbol.substr(0, bar);
+    if (!piece.empty()) out.push_back(normalize_word(piece));
+    if (bar == std::string_view::npos) return out;
+    lower_symbol.remove_prefix(bar + 1);
+  }
+}
+
+WordSet meaning_words(const OutputSpec& output) {
+  WordSet set;
+  for (std::string& w : content_words(output.meaning)) set.insert(std::move(w));
+  return set;
+}
+
+std::vector<std::string> asked_terms(TokenSpan tokens) {
+  std::vector<std::string> terms;
+  for (const std::string& word : asked_phrase_words(tokens)) {
+    terms.push_back(normalize_word(word));
+    if (word.find('-') == std::string::npos) continue;
+    std::string_view rest = word;
+    while (true) {
+      const size_t dash = rest.find('-');
+      const std::string_view piece = rest.substr(0, dash);
+      if (!piece.empty()) terms.push_back(normalize_word(piece));
+      if (dash == std::string_view::npos) break;
+      rest.remove_prefix(dash + 1);
+    }
+  }
+  std::erase_if(terms, [](const std::string& t) { return is_dropped_term(t); });
+  return terms;
+}
+
+std::optional<std::string> last_head_word(std::string_view text) {
+  const Tokens tokens = tokenize_question(text);
+  PhraseWords words = quantity_phrase_words(tokens, tokens.size(), 0, tokens.size());
+  if (words.head_words.empty()) return std::nullopt;
+  return normalize_word(words.head_words.back());
+}
+
+bool names_head_term(const OutputSpec& output, std::string_view head) {
+  if (std::optional<std::string> last = last_head_word(output.meaning); last && *last == head) return true;
+  for (const std::string& piece : symbol_pieces(text_lower(output.symbol)))
+    if (piece == head) return true;
+  return false;
+}
+
+std::optional<std::string> by_head_term(const Procedure& p, const std::vector<std::string>& terms,
+                                        std::string_view head) {
+  std::vector<const OutputSpec*> candidates;
+  for (const OutputSpec& o : p.outputs)
+    if (names_head_term(o, head)) candidates.push_back(&o);
+  if (candidates.empty())
+    for (const OutputSpec& o : p.outputs) candidates.push_back(&o);
+
+  const OutputSpec* best = nullptr;
+  size_t best_score = 0;
+  bool scored = false, tied = false;
+  for (const OutputSpec* o : candidates) {
+    WordSet set = meaning_words(*o);
+    const std::string lower_symbol = text_lower(o->symbol);
+    for (std::string& piece : symbol_pieces(lower_symbol)) set.insert(std::move(piece));
+    set.insert(normalize_word(lower_symbol));
+    if (set.find(head) == set.end()) continue;
+    const size_t score = static_cast<size_t>(
+        std::count_if(terms.begin(), terms.end(), [&](const std::string& t) { return set.contains(t); }));
+    if (!scored || score > best_score) {
+      best = o;
+      best_score = score;
+      tied = false;
+    } else if (score == best_score) {
+      tied = true;
+    }
+    scored = true;
+  }
+  if (scored) return tied ? std::nullopt : std::optional<std::string>(best->symbol);
+
+  // No output names it in its words: the capability's own name may.
+  std::optional<std::string> name_head = last_head_word(p.name);
+  if (!name_head || *name_head != head || p.outputs.empty()) return std::nullopt;
+  for (const OutputSpec& o : p.outputs)
+    if (o.symbol == p.primary) return p.primary;
+  if (p.outputs.size() == 1) return p.outputs[0].symbol;
+  return std::nullopt;
+}
+
+std::optional<std::string> by_clause(const Procedure& p, TokenSpan tokens) {
+  const auto [start, end] = find_asked_clause(tokens);
+  WordSet clause;
+  for (size_t i = start; i < end; ++i) {
+    if (tokens[i].cls != TokenClass::Word) continue;
+    std::string w = normalize_word(without_apostrophes(tokens[i].lower));
+    if (!is_dropped_term(w)) clause.insert(std::move(w));
+  }
+  if (p.outputs.empty()) return std::nullopt;
+  std::vector<size_t> counts;
+  for (const OutputSpec& o : p.outputs) {
+    WordSet set = meaning_words(o);
+    set.insert(normalize_word(text_lower(o.symbol)));
+    counts.push_back(static_cast<size_t>(
+        std::count_if(set.begin(), set.end(), [&](const std::string& w) { return clause.contains(w); })));
+  }
+  if (p.outputs.size() == 1) return counts[0] > 0 ? std::optional<std::string>(p.outputs[0].symbol) : std::nullopt;
+  std::vector<size_t> order(p.outputs.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return counts[a] > counts[b]; });
+  if (counts[order[0]] > 0 && counts[order[0]] > counts[order[1]]) return p.outputs[order[0]].symbol;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> find_asked_output(const Procedure& procedure, TokenSpan tokens) {
+  const std::vector<std::string> terms = asked_terms(tokens);
+  const std::string* head = nullptr;
+  if (terms.size() == 1) {
+    head = &terms[0];
+  } else {
+    for (const std::string& t : terms)
+      if (char_count(t) > 1) head = &t;
+  }
+  if (head) return by_head_term(procedure, terms, *head);
+  return by_clause(procedure, tokens);
+}
+
+}  // namespace veltra

@@ -1,0 +1,260 @@
+// Phrase words, the words around stated values, value assignment and the asked clause.
+#include <algorithm>
+#include <cmath>
+
+#include "ask/phrases.h"
+#include "py/unicode.h"
+
+namespace veltra {
+
+constexpr std::array<std::string_view, 14> ASKING_WORDS = {
+    "how",     "what",    "find",     "give",     "which",     "state",     "obtain",
+    "compute", "express", "predict", "estimate", "evaluate", "calculate", "determine",
+};
+
+constexpr std::array<std::string_view, 50> STATEMENT_OPENERS = {
+    "verify", "check", "show",  "prove", "decide", "test",    "confirm", "is",     "are",  "does",
+    "do",     "can",   "will",  "would", "should", "could",   "if",      "given",  "suppose", "assume",
+    "consider", "let", "use",   "using", "with",   "for",     "in",      "a",      "an",   "there",
+    "we",     "i",     "you",   "they",  "it",     "here",    "this",    "that",   "these", "those",
+    "imagine", "assess", "tell", "say",  "on",     "at",      "after",   "when",   "two",  "three",
+};
+
+constexpr std::array<std::string_view, 26> GENERIC_WORDS = {
+    "set",    "data",   "list",   "item",   "value",   "given",   "score",     "point",      "these",
+    "those",  "above",  "below",  "entry",  "group",   "sample",  "number",    "series",     "result",
+    "figure", "record", "dataset", "reading", "following", "collection", "observation", "measurement",
+};
+
+namespace {
+
+constexpr std::string_view LEADING_FILLER_WORDS[] = {
+    "a",     "is",     "an",     "be",    "are",    "was",    "the",      "its",       "new",       "were",
+    "this",  "that",   "will",   "much",  "many",   "their",  "these",    "would",     "value",     "exact",
+    "total", "values", "needed", "required", "expected", "resulting", "numerical", "approximate", "corresponding",
+};
+
+constexpr std::string_view PHRASE_END_WORDS[] = {
+    "given",  "with",   "when",  "if",     "where",  "using",   "that",   "which",  "whose", "assuming", "for",
+    "from",   "of",     "in",    "at",     "to",     "by",      "on",     "after",  "before", "under",   "between",
+    "while",  "as",     "than",  "and",    "or",     "is",      "are",    "was",    "were",  "be",       "will",
+    "does",   "do",     "would", "should", "can",    "could",   "must",   "has",    "have",  "had",      "about",
+    "around", "over",   "across", "among", "within", "per",     "versus", "vs",     "into",  "onto",     "through",
+};
+
+constexpr std::string_view CONNECTOR_WORDS[] = {"of", "in", "for", "about", "around"};
+
+constexpr std::string_view SKIPPED_QUALIFIER_WORDS[] = {"a",  "an",   "of",    "the",   "its",
+                                                        "for", "this", "each", "these", "their"};
+
+template <class List>
+bool listed(const List& list, std::string_view word) {
+  return std::find(std::begin(list), std::end(list), word) != std::end(list);
+}
+
+// The pieces of a word between its '-' characters, empty ones included.
+template <class F>
+void for_each_dash_piece(std::string_view word, F&& f) {
+  while (true) {
+    const size_t dash = word.find('-');
+    f(word.substr(0, dash));
+    if (dash == std::string_view::npos) return;
+    word.remove_prefix(dash + 1);
+  }
+}
+
+// Walks the words on one side of a value; a number, a list, a sentence mark or "and" ends it.
+template <class Visit>
+void walk_context(TokenSpan tokens, long from, long step, size_t max_words, Visit&& visit) {
+  size_t words = 0;
+  for (long i = from; i >= 0 && static_cast<size_t>(i) < tokens.size() && words < max_words; i += step) {
+    const QuestionToken& t = tokens[static_cast<size_t>(i)];
+    if (t.cls == TokenClass::Number || t.cls == TokenClass::List) return;
+    if (t.cls == TokenClass::Punctuation) {
+      if (t.text.size() == 1 && std::string_view(".?!;,").find(t.text[0]) != std::string_view::npos) return;
+      continue;
+    }
+    if (t.lower == "and") return;
+    visit(t, words);
+    ++words;
+  }
+}
+
+}  // namespace
+
+bool is_asking_word(std::string_view lower) { return listed(ASKING_WORDS, lower); }
+
+bool is_statement_opener(std::string_view lower) { return listed(STATEMENT_OPENERS, lower); }
+
+bool is_generic_word(std::string_view word) {
+  static const WordSet normalised = [] {
+    WordSet set;
+    for (std::string_view w : GENERIC_WORDS) set.insert(normalize_word(w));
+    return set;
+  }();
+  return normalised.find(word) != normalised.end();
+}
+
+std::vector<std::string> question_words(TokenSpan tokens) {
+  std::vector<std::string> out;
+  for (const QuestionToken& t : tokens) {
+    if (t.cls != TokenClass::Word) continue;
+    for_each_dash_piece(t.lower, [&](std::string_view piece) {
+      if (!piece.empty()) out.push_back(without_apostrophes(piece));
+    });
+  }
+  return out;
+}
+
+PhraseWords quantity_phrase_words(TokenSpan tokens, size_t n, size_t start, size_t end) {
+  PhraseWords out;
+  const size_t stop = std::min({n, end, tokens.size()});
+  size_t i = start;
+  while (i < stop) {
+    const QuestionToken& t = tokens[i];
+    if (t.cls != TokenClass::Word) {
+      if (!out.head_words.empty()) break;
+      if (t.cls == TokenClass::Number || t.text == "'" || t.text == "%") {
+        ++i;
+        continue;
+      }
+      break;
+    }
+    std::string w = without_apostrophes(t.lower);
+    if (out.head_words.empty() && listed(LEADING_FILLER_WORDS, w)) {
+      ++i;
+      continue;
+    }
+    if (!out.head_words.empty() && listed(PHRASE_END_WORDS, w)) break;
+    out.head_words.push_back(std::move(w));
+    ++i;
+    if (out.head_words.size() == 8) break;
+  }
+  if (i < stop && listed(CONNECTOR_WORDS, tokens[i].lower)) {
+    ++i;
+    while (i < stop && out.qualifier_words.size() < 6) {
+      const QuestionToken& t = tokens[i];
+      if (t.cls != TokenClass::Word) break;
+      std::string w = without_apostrophes(t.lower);
+      if (listed(SKIPPED_QUALIFIER_WORDS, w)) {
+        ++i;
+        continue;
+      }
+      if (listed(PHRASE_END_WORDS, w)) break;
+      out.qualifier_words.push_back(std::move(w));
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::vector<ContextWord> value_context_words(TokenSpan tokens, size_t at, size_t extent) {
+  std::vector<ContextWord> out;
+  auto add_pieces = [&](const QuestionToken& t, float weight) {
+    for_each_dash_piece(t.lower, [&](std::string_view piece) {
+      std::string w = normalize_word(without_apostrophes(piece));
+      if (!is_stop_word(w)) out.push_back({std::move(w), weight});
+    });
+  };
+  walk_context(tokens, static_cast<long>(at) - 1, -1, 6,
+               [&](const QuestionToken& t, size_t place) { add_pieces(t, place < 2 ? 1.0f : 0.8f); });
+  walk_context(tokens, static_cast<long>(at + extent + 1), 1, 3,
+               [&](const QuestionToken& t, size_t place) { add_pieces(t, place == 0 ? 1.5f : 0.5f); });
+  return out;
+}
+
+float phrase_match_score(const std::vector<ContextWord>& context, const WordSet& phrase, const WordWeights& weights) {
+  if (context.empty() || phrase.empty()) return 0.0f;
+  float score = 0.0f;
+  WordSet counted;
+  for (const ContextWord& c : context) {
+    if (phrase.find(c.word) == phrase.end() || word_set_insert(counted, c.word)) continue;
+    float factor = 1.0f;
+    if (auto it = weights.find(c.word); it != weights.end())
+      factor = std::isnan(it->second) ? 0.5f : std::max(it->second, 0.5f);
+    score += c.weight * factor;
+  }
+  return score;
+}
+
+Assignment assign_stated_values(const ScoreMatrix& scores, float margin) {
+  Assignment out;
+  const size_t rows = scores.size();
+  const size_t columns = rows == 0 ? 0 : scores[0].size();
+  if (rows == 0 || columns == 0) return out;
+  // Open and not set aside: free. A set-aside line stays open but is never chosen again.
+  std::vector<bool> row_open(rows, true), row_aside(rows, false);
+  std::vector<bool> column_open(columns, true), column_aside(columns, false);
+  for (size_t round = 0; round < rows + columns; ++round) {
+    size_t best_r = 0, best_c = 0;
+    float best = 0.0f;
+    bool found = false;
+    for (size_t r = 0; r < rows; ++r) {
+      if (!row_open[r] || row_aside[r]) continue;
+      for (size_t c = 0; c < columns; ++c) {
+        if (!column_open[c] || column_aside[c]) continue;
+        const float s = scores[r][c];
+        if (s > 0.0f && (!found || s > best)) {
+          best = s;
+          best_r = r;
+          best_c = c;
+          found = true;
+        }
+      }
+    }
+    if (!found) break;
+    float row_rival = 0.0f, column_rival = 0.0f;
+    for (size_t c = 0; c < columns; ++c)
+      if (c != best_c && scores[best_r][c] > row_rival) row_rival = scores[best_r][c];
+    for (size_t r = 0; r < rows; ++r)
+      if (r != best_r && scores[r][best_c] > column_rival) column_rival = scores[r][best_c];
+    if (best < margin * row_rival) {
+      row_aside[best_r] = true;
+    } else if (best < margin * column_rival) {
+      column_aside[best_c] = true;
+    } else {
+      row_open[best_r] = false;
+      column_open[best_c] = false;
+      out.pairs.emplace_back(best_r, best_c);
+    }
+  }
+  for (size_t r = 0; r < rows; ++r)
+    if (row_open[r]) out.open_rows.push_back(r);
+  for (size_t c = 0; c < columns; ++c)
+    if (column_open[c]) out.open_columns.push_back(c);
+  return out;
+}
+
+std::vector<std::string> label_words(std::string_view label) {
+  std::string text = text_lower(label);
+  std::replace(text.begin(), text.end(), '-', ' ');
+  std::replace(text.begin(), text.end(), '_', ' ');
+  return question_words(tokenize_question(text));
+}
+
+std::pair<size_t, size_t> find_asked_clause(TokenSpan tokens) {
+  if (tokens.empty()) return {0, 0};
+  size_t start = 0;
+  for (size_t i = 0; i < tokens.size(); ++i)
+    if (tokens[i].cls == TokenClass::Word && is_asking_word(tokens[i].lower)) start = i;
+  size_t end = tokens.size();
+  for (size_t i = start + 1; i < tokens.size(); ++i) {
+    const QuestionToken& t = tokens[i];
+    if (t.cls == TokenClass::Punctuation && t.text.size() == 1 &&
+        std::string_view(".?!;").find(t.text[0]) != std::string_view::npos) {
+      end = i;
+      break;
+    }
+  }
+  return {start, end};
+}
+
+std::vector<std::string> asked_phrase_words(TokenSpan tokens) {
+  const auto [start, end] = find_asked_clause(tokens);
+  if (!tokens.empty() && tokens[start].cls == TokenClass::Word && is_asking_word(tokens[start].lower))
+    return quantity_phrase_words(tokens, tokens.size(), start + 1, end).head_words;
+  if (tokens.empty() || tokens[0].cls != TokenClass::Word || is_statement_opener(tokens[0].lower)) return {};
+  return quantity_phrase_words(tokens, tokens.size(), 0, end).head_words;
+}
+
+}  // namespace veltra

@@ -1,0 +1,63 @@
+// Inside the question reader: the readers every reading of a question shares: the words around
+// a stated value, their score against an input's words, the assignment of stated values to
+// inputs, the asked clause and the asked output of a procedure.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ask/words.h"
+#include "pack/records.h"
+
+namespace veltra {
+
+extern const std::array<std::string_view, 14> ASKING_WORDS;
+extern const std::array<std::string_view, 50> STATEMENT_OPENERS;
+extern const std::array<std::string_view, 26> GENERIC_WORDS;
+
+bool is_asking_word(std::string_view lower);
+bool is_statement_opener(std::string_view lower);
+// `word` is normalised; so is the list it is compared with, or "series" could never match.
+bool is_generic_word(std::string_view word);
+
+struct ContextWord {
+  std::string word;
+  float weight;
+};
+
+using WordWeights = TextMap<float>;
+
+// Up to 6 words before the value at `at` (nearest first), then up to 3 after its `extent` unit
+// tokens, each weighed by its distance.
+std::vector<ContextWord> value_context_words(TokenSpan tokens, size_t at, size_t extent);
+
+// How well the words around a value name a phrase; each phrase word counts once.
+float phrase_match_score(const std::vector<ContextWord>& context, const WordSet& phrase, const WordWeights& weights);
+
+struct Assignment {
+  std::vector<std::pair<size_t, size_t>> pairs;  // (row, column) in the order chosen
+  std::vector<size_t> open_rows;                 // ascending, set-aside rows included
+  std::vector<size_t> open_columns;              // ascending
+};
+
+using ScoreMatrix = std::vector<std::vector<float>>;
+
+// Greedy: the best cell is taken unless a rival in its row or column comes within the margin.
+Assignment assign_stated_values(const ScoreMatrix& scores, float margin);
+
+std::vector<std::string> label_words(std::string_view label);
+
+// The span from the last asking word (or the start) to the next ".?!;".
+std::pair<size_t, size_t> find_asked_clause(TokenSpan tokens);
+
+std::vector<std::string> asked_phrase_words(TokenSpan tokens);
+
+// The output symbol the question asks for; nothing when it does not tell.
+std::optional<std::string> find_asked_output(const Procedure& procedure, TokenSpan tokens);
+
+}  // namespace veltra

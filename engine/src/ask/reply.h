@@ -1,0 +1,71 @@
+// Inside the question reader: one reading of a question against one capability, and the
+// AskReply made of it, computed at once when the reading is complete.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "ask/reader_index.h"
+#include "engine/compute.h"
+#include "lib/json.h"
+#include "pack/records.h"
+
+namespace veltra {
+
+struct Reading {
+  std::string key;
+  RequestInputs inputs;  // in the order the reader placed them
+  std::vector<std::string> needs;
+  std::vector<std::string> doubts;
+  std::optional<std::string> target;
+  size_t unread = 0;
+  float score = 0.0f;
+  float reader_score = 0.0f;
+
+  // No need, no unread value and no doubt: only such a reading is computed.
+  bool complete() const { return needs.empty() && unread == 0 && doubts.empty(); }
+};
+
+inline constexpr std::string_view READING_FORM = "form";
+inline constexpr std::string_view READING_READER = "reader";
+inline constexpr std::string_view OUTCOME_UNRECOGNIZED_FORMAT = "UNRECOGNIZED_FORMAT";
+
+// {"outcome", "capability": null, "inputs": {}, "target": null, "message"}.
+JsonValue make_outcome(std::string_view outcome, std::string message);
+
+// Sets a key of a reply: an existing key keeps its place, a new one goes to the end.
+void set_reply_key(JsonValue& reply, std::string key, JsonValue value);
+
+// Removes "answer"; the last entry takes its place.
+void remove_answer_key(JsonValue& reply);
+
+struct CapabilityInfo {
+  std::string name;
+  std::string_view kind;  // "formula", "procedure", or empty for a key the model lacks
+};
+
+// Relations are searched before procedures.
+CapabilityInfo capability_info(const Model& model, std::string_view key);
+
+// {"capability", "name"} for each key, in order.
+JsonArray alternatives_json(const Model& model, const std::vector<std::string>& keys);
+
+RequestInputs clone_stated_inputs(const RequestInputs& inputs);
+
+// The full reply of one reading: NEEDS_INPUT with what is open, or the computed answer.
+JsonValue build_reply(const Model& model, const Reading& reading, std::string_view label, JsonArray alternatives);
+
+// What ask makes of a question before anything is computed: a reply, or the reading of a
+// documented SOLVED question, from which the computed reply is built.
+using QuestionReading = std::variant<JsonValue, Reading>;
+QuestionReading read_question(const Model& model, std::string_view question);
+
+// The second route of ask: a question that matches no documented form, read as free text over
+// the tokens and their narrowed range [start, end).
+JsonValue read_free_text(const Model& model, const ReaderIndex& index, TokenSpan tokens, size_t start, size_t end);
+
+}  // namespace veltra

@@ -1,0 +1,344 @@
+// Question tokens and normalised words.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "ask/words.h"
+#include "lib/decimal.h"
+#include "lib/utf8.h"
+#include "py/unicode.h"
+
+namespace veltra {
+
+constexpr std::array<std::string_view, 110> STOP_WORDS = {
+    "a",     "an",      "the",     "of",       "in",      "on",     "at",       "to",      "for",      "and",
+    "or",    "is",      "are",     "was",      "were",    "be",     "been",     "by",      "with",     "from",
+    "as",    "that",    "this",    "these",    "those",   "it",     "its",      "what",    "which",    "who",
+    "whom",  "find",    "compute", "calculate", "determine", "given", "give",   "using",   "use",      "how",
+    "does",  "do",      "if",      "when",     "where",   "there",  "then",     "than",    "into",     "per",
+    "has",   "have",    "had",     "will",     "would",   "can",    "could",    "should",  "must",     "we",
+    "you",   "your",    "our",     "i",        "me",      "my",     "they",     "their",   "he",       "she",
+    "his",   "her",     "them",    "so",       "such",    "each",   "any",      "all",     "some",     "about",
+    "after", "before",  "over",    "under",    "between", "through", "during",  "out",     "up",       "down",
+    "off",   "not",     "no",      "only",     "also",    "very",   "just",     "please",  "evaluate", "obtain",
+    "get",   "whats",   "what's",  "let",      "suppose", "assume", "consider", "value",   "result",   "answer",
+};
+
+namespace {
+
+constexpr std::array<std::string_view, 110> SORTED_STOP_WORDS = [] {
+  std::array<std::string_view, 110> words = STOP_WORDS;
+  std::sort(words.begin(), words.end());
+  return words;
+}();
+
+bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
+
+bool is_word_start(char32_t c) { return c == '_' || is_alphabetic(c); }
+
+bool is_word_char(char32_t c) { return c == '_' || is_alphabetic(c) || is_numeric(c); }
+
+// Pasted typography folded to the plain characters the readers compare.
+void append_normalized(std::vector<char32_t>& out, char32_t c) {
+  switch (c) {
+    case 0x00A0: out.push_back(' '); return;
+    case 0x00B7:
+    case 0x00D7:
+    case 0x22C5: out.push_back('*'); return;
+    case 0x2013:
+    case 0x2014:
+    case 0x2212: out.push_back('-'); return;
+    case 0x2018:
+    case 0x2019: out.push_back('\''); return;
+    case 0x201C:
+    case 0x201D: out.push_back('"'); return;
+    case 0x2264:
+      out.push_back('<');
+      out.push_back('=');
+      return;
+    case 0x2265:
+      out.push_back('>');
+      out.push_back('=');
+      return;
+    default: out.push_back(c);
+  }
+}
+
+std::string lower_text(std::string_view text) {
+  bool ascii = true;
+  for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (!ascii) return text_lower(text);
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+// An optional sign, digits with at most one point (one digit at least), an optional exponent.
+bool is_plain_decimal(const char32_t* p, const char32_t* end) {
+  if (p != end && (*p == '+' || *p == '-')) ++p;
+  size_t digits = 0;
+  bool point = false;
+  for (; p != end && (is_ascii_digit(*p) || *p == '.'); ++p) {
+    if (*p == '.') {
+      if (point) return false;
+      point = true;
+    } else {
+      ++digits;
+    }
+  }
+  if (digits == 0) return false;
+  if (p == end) return true;
+  if (*p != 'e' && *p != 'E') return false;
+  ++p;
+  if (p != end && (*p == '+' || *p == '-')) ++p;
+  if (p == end) return false;
+  for (; p != end; ++p)
+    if (!is_ascii_digit(*p)) return false;
+  return true;
+}
+
+const char32_t* trim_start(const char32_t* p, const char32_t* end) {
+  while (p != end && is_white_space(*p)) ++p;
+  return p;
+}
+
+const char32_t* trim_end(const char32_t* begin, const char32_t* p) {
+  while (p != begin && is_white_space(p[-1])) --p;
+  return p;
+}
+
+// A parenthesised list of at least two numbers, rewritten as "(a, b, c)"; the caller has found
+// the ')' that closes it with no '(' between.
+std::optional<std::string> parenthesised_list(const char32_t* inner, const char32_t* close) {
+  std::string out = "(";
+  size_t pieces = 0;
+  const char32_t* piece = inner;
+  while (true) {
+    const char32_t* comma = std::find(piece, close, U',');
+    if (++pieces > 2000) return std::nullopt;
+    const char32_t* b = trim_start(piece, comma);
+    const char32_t* e = trim_end(b, comma);
+    bool digit = false;
+    for (const char32_t* p = b; p != e; ++p) {
+      if (is_ascii_digit(*p)) digit = true;
+      else if (*p != '+' && *p != '-' && *p != '.' && *p != 'e' && *p != 'E') return std::nullopt;
+    }
+    if (!digit || !is_plain_decimal(b, e)) return std::nullopt;
+    if (pieces > 1) out += ", ";
+    out += encode_code_points(b, e);
+    if (comma == close) break;
+    piece = comma + 1;
+  }
+  if (pieces < 2) return std::nullopt;
+  out += ')';
+  return out;
+}
+
+bool opens_signed_number(char32_t before) {
+  return is_white_space(before) || std::u32string_view(U"([{,=:;<>").find(before) != std::u32string_view::npos;
+}
+
+class Scanner {
+ public:
+  explicit Scanner(std::vector<char32_t> chars) : cs_(std::move(chars)), n_(cs_.size()) {}
+
+  Tokens run() {
+    Tokens tokens;
+    size_t i = 0;
+    while (tokens.size() < QUESTION_MAX_TOKENS) {
+      while (i < n_ && is_white_space(cs_[i])) ++i;
+      if (i >= n_) break;
+      const bool spaced = i == 0 || is_white_space(cs_[i - 1]);
+      i = scan_one(tokens, i, spaced);
+    }
+    return tokens;
+  }
+
+ private:
+  char32_t at(size_t i) const { return i < n_ ? cs_[i] : 0; }
+  std::string text_of(size_t b, size_t e) const { return encode_code_points(cs_.data() + b, cs_.data() + e); }
+
+  static void push(Tokens& tokens, std::string text, TokenClass cls, bool spaced,
+                   double value = std::numeric_limits<double>::quiet_NaN()) {
+    std::string lower = lower_text(text);
+    tokens.push_back({std::move(lower), std::move(text), value, spaced, cls});
+  }
+
+  // Appends the token that starts at i; returns the position after it.
+  size_t scan_one(Tokens& tokens, size_t i, bool spaced) {
+    const char32_t c = cs_[i];
+    if (c == '[') {
+      size_t depth = 0;
+      for (size_t j = i; j < n_; ++j) {
+        if (cs_[j] == '[') ++depth;
+        if (cs_[j] == ']' && --depth == 0) {
+          push(tokens, text_of(i, j + 1), TokenClass::List, spaced);
+          return j + 1;
+        }
+      }
+      push(tokens, "[", TokenClass::Punctuation, spaced);
+      return i + 1;
+    }
+    if (c == '(' && i + 1 < n_) {
+      size_t j = i + 1;
+      while (j < n_ && cs_[j] != '(' && cs_[j] != ')') ++j;
+      if (j < n_ && cs_[j] == ')') {
+        if (std::optional<std::string> list = parenthesised_list(cs_.data() + i + 1, cs_.data() + j)) {
+          std::string lower = *list;
+          tokens.push_back({std::move(lower), std::move(*list), std::numeric_limits<double>::quiet_NaN(), spaced,
+                            TokenClass::List});
+          return j + 1;
+        }
+      }
+    }
+    if (starts_number(i)) return scan_number(tokens, i, spaced);
+    if (is_word_start(c)) {
+      size_t j = i + 1;
+      while (j < n_) {
+        if (is_word_char(cs_[j])) ++j;
+        else if ((cs_[j] == '-' || cs_[j] == '\'') && j + 1 < n_ && is_alphabetic(cs_[j + 1])) ++j;
+        else break;
+      }
+      push(tokens, text_of(i, j), TokenClass::Word, spaced);
+      return j;
+    }
+    push(tokens, text_of(i, i + 1), TokenClass::Punctuation, spaced);
+    return i + 1;
+  }
+
+  bool starts_number(size_t i) const {
+    const char32_t c = cs_[i];
+    if (is_ascii_digit(c)) return true;
+    if (c == '.') return is_ascii_digit(at(i + 1));
+    if (c != '+' && c != '-') return false;
+    const bool digits_follow = is_ascii_digit(at(i + 1)) || (at(i + 1) == '.' && is_ascii_digit(at(i + 2)));
+    return digits_follow && (i == 0 || opens_signed_number(cs_[i - 1]));
+  }
+
+  size_t scan_number(Tokens& tokens, size_t i, bool spaced) {
+    size_t j = i;
+    if (cs_[j] == '+' || cs_[j] == '-') ++j;
+    while (j < n_ && is_ascii_digit(cs_[j])) ++j;
+    if (at(j) == '.' && is_ascii_digit(at(j + 1))) {
+      ++j;
+      while (j < n_ && is_ascii_digit(cs_[j])) ++j;
+    }
+    if (at(j) == 'e' || at(j) == 'E') {
+      size_t k = j + 1;
+      if (at(k) == '+' || at(k) == '-') ++k;
+      if (is_ascii_digit(at(k))) {
+        while (k < n_ && is_ascii_digit(cs_[k])) ++k;
+        if (k >= n_ || !is_alphabetic(cs_[k])) j = k;
+      }
+    }
+    std::string text = text_of(i, j);
+    // The scan admits only texts of the standard decimal form, so the reading cannot fail.
+    const double value = parse_standard_decimal(text).value_or(std::numeric_limits<double>::quiet_NaN());
+    push(tokens, std::move(text), TokenClass::Number, spaced, value);
+    return j;
+  }
+
+  std::vector<char32_t> cs_;
+  size_t n_;
+};
+
+bool ends_with(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+struct GreekName {
+  std::string_view letter;
+  std::string_view name;
+};
+
+constexpr GreekName GREEK_NAMES[] = {
+    {"σ", "sigma"}, {"μ", "mu"},    {"µ", "mu"},     {"λ", "lambda"}, {"α", "alpha"}, {"β", "beta"},
+    {"ρ", "rho"},   {"θ", "theta"}, {"ω", "omega"}, {"δ", "delta"},  {"Δ", "delta"}, {"π", "pi"},
+};
+
+}  // namespace
+
+Tokens tokenize_question(std::string_view text) {
+  std::vector<char32_t> chars;
+  chars.reserve(std::min(text.size(), QUESTION_MAX_CHARS) + 4);
+  size_t pos = 0;
+  for (size_t taken = 0; pos < text.size() && taken < QUESTION_MAX_CHARS; ++taken) {
+    const DecodedChar d = decode_utf8(text.substr(pos));
+    append_normalized(chars, d.len == 0 ? REPLACEMENT_CHARACTER : d.c);
+    pos += d.len == 0 ? 1 : d.len;
+  }
+  return Scanner(std::move(chars)).run();
+}
+
+bool is_stop_word(std::string_view word) {
+  return std::binary_search(SORTED_STOP_WORDS.begin(), SORTED_STOP_WORDS.end(), word);
+}
+
+std::string normalize_word(std::string_view word) {
+  for (const GreekName& g : GREEK_NAMES)
+    if (word == g.letter) return std::string(g.name);
+  if (word == "times") return std::string(word);
+  const size_t n = char_count(word);
+  if (n < 4) return std::string(word);
+  if (n > 4 && ends_with(word, "ies")) return std::string(word.substr(0, word.size() - 3)) + "y";
+  if (ends_with(word, "s") && !ends_with(word, "ss") && !ends_with(word, "us") && !ends_with(word, "is"))
+    return std::string(word.substr(0, word.size() - 1));
+  return std::string(word);
+}
+
+std::vector<std::string> content_words(std::string_view text) {
+  std::vector<std::string> out;
+  for (const QuestionToken& t : tokenize_question(text)) {
+    if (t.cls != TokenClass::Word) continue;
+    const std::string w = without_apostrophes(t.lower);
+    std::string normal = normalize_word(w);
+    if (!is_stop_word(w) && !is_stop_word(normal)) out.push_back(std::move(normal));
+    if (w.find('-') == std::string::npos) continue;
+    std::string_view rest = w;
+    while (true) {
+      const size_t dash = rest.find('-');
+      const std::string_view piece = rest.substr(0, dash);
+      if (!piece.empty() && !is_stop_word(piece)) out.push_back(normalize_word(piece));
+      if (dash == std::string_view::npos) break;
+      rest.remove_prefix(dash + 1);
+    }
+  }
+  return out;
+}
+
+bool word_set_insert(WordSet& set, std::string word) { return !set.insert(std::move(word)).second; }
+
+std::string take_chars(std::string_view text, size_t n) {
+  size_t pos = 0;
+  for (size_t taken = 0; pos < text.size() && taken < n; ++taken) {
+    const DecodedChar d = decode_utf8(text.substr(pos));
+    pos += d.len == 0 ? 1 : d.len;
+  }
+  return std::string(text.substr(0, pos));
+}
+
+void sort_strings_small(std::vector<std::string>& items) { std::stable_sort(items.begin(), items.end()); }
+
+void dedup_strings(std::vector<std::string>& items) {
+  items.erase(std::unique(items.begin(), items.end()), items.end());
+}
+
+std::string without_apostrophes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text)
+    if (c != '\'') out.push_back(c);
+  return out;
+}
+
+size_t char_count(std::string_view text) {
+  size_t n = 0;
+  for (size_t pos = 0; pos < text.size(); ++n) {
+    const DecodedChar d = decode_utf8(text.substr(pos));
+    pos += d.len == 0 ? 1 : d.len;
+  }
+  return n;
+}
+
+}  // namespace veltra

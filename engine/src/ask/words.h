@@ -1,0 +1,83 @@
+// Inside the question reader: the tokens and words through which every reader sees a question,
+// a query, a documented question or a capability's own texts, and the phrase readers over them.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "pack/records.h"
+
+namespace veltra {
+
+enum class TokenClass : uint8_t { Word, Number, List, Punctuation };
+
+struct QuestionToken {
+  std::string lower;    // full lower-case mapping; a parenthesised list keeps `text`
+  std::string text;     // as in the normalised question; a parenthesised list rewritten
+  double number_value;  // NaN unless a Number
+  bool spaced;          // first character of the text, or white space before it
+  TokenClass cls;
+};
+
+using Tokens = std::vector<QuestionToken>;
+using TokenSpan = std::span<const QuestionToken>;
+
+inline constexpr size_t QUESTION_MAX_CHARS = 2000;
+inline constexpr size_t QUESTION_MAX_TOKENS = 400;
+
+// At most the first 2000 characters are read and at most 400 tokens made.
+Tokens tokenize_question(std::string_view text);
+
+// One-letter Greek words spelt as names, "ies" plurals to "y", a plain final "s" dropped.
+std::string normalize_word(std::string_view word);
+
+// The normalised words of a text that carry meaning, in order, repeats kept; a hyphenated word
+// is followed by its pieces.
+std::vector<std::string> content_words(std::string_view text);
+
+// The 110 words that every reader drops or skips, in their documented order.
+extern const std::array<std::string_view, 110> STOP_WORDS;
+bool is_stop_word(std::string_view word);
+
+using WordSet = std::unordered_set<std::string, TextKeyHash, std::equal_to<>>;
+
+// True when an equal text was already present (the set is then unchanged).
+bool word_set_insert(WordSet& set, std::string word);
+
+// The first n characters (code points) of a text.
+std::string take_chars(std::string_view text, size_t n);
+
+// Byte order, a prefix first; stable.
+void sort_strings_small(std::vector<std::string>& items);
+// Drops every text equal to the one before it.
+void dedup_strings(std::vector<std::string>& items);
+
+// The text without its apostrophes (U+0027).
+std::string without_apostrophes(std::string_view text);
+
+// The code points of a text.
+size_t char_count(std::string_view text);
+
+// ---------------------------------------------------------------------------
+// Phrase words
+
+// The words of the Word tokens as written: lower-cased, split at '-', apostrophes dropped.
+std::vector<std::string> question_words(TokenSpan tokens);
+
+struct PhraseWords {
+  std::vector<std::string> head_words;       // at most 8
+  std::vector<std::string> qualifier_words;  // at most 6
+};
+
+// The words naming a quantity in tokens [start, min(n, end)).
+PhraseWords quantity_phrase_words(TokenSpan tokens, size_t n, size_t start, size_t end);
+
+}  // namespace veltra
