@@ -183,6 +183,29 @@ def compute_seeds():
     ]
 
 
+def ask_seeds():
+    """The pack's documented questions, and queries as they are typed."""
+    questions = []
+
+    def walk(x):
+        if isinstance(x, dict):
+            for k, v in x.items():
+                if k == "questions" and isinstance(v, list):
+                    questions.extend(q for q in v if isinstance(q, str))
+                else:
+                    walk(v)
+        elif isinstance(x, list):
+            for v in x:
+                walk(v)
+
+    for name in sorted(os.listdir(PACK)):
+        if name.endswith(".json"):
+            with open(os.path.join(PACK, name), encoding="utf-8") as f:
+                walk(json.load(f))
+    return questions + ["555 astab", "what is the frequency of a 555 astable with RA=1k RB=10k C=10uF?", "",
+                        "ohms law V=5 V, R=\u2126", "f = ?"]
+
+
 def compute_dict():
     """The pack's capability keys, input symbols and units, as libFuzzer dictionary entries."""
     words = set()
@@ -245,6 +268,7 @@ def main():
     targets = {
         "units": units_seeds(), "json": json_seeds(), "coerce": coerce_seeds(), "format": format_seeds(),
         "rt_eval": rt_eval_seeds(), "compute": compute_seeds(), "expr": expr_seeds(), "regex": regex_seeds(),
+        "ask": ask_seeds(),
     }
     for name, seeds in targets.items():
         unique = list(dict.fromkeys(seeds))
