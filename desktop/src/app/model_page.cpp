@@ -99,9 +99,9 @@ void show_ask_failure(std::string_view question, ImU32 muted, ImU32 bad, const A
   if (!failure.suggestions.empty()) show_closest_capabilities(muted, failure.suggestions, clicked);
 }
 
-void show_page(float width, AppState& state, GuiContext& gui, const Palette& colours) {
+// The column's width limit is set by the caller: the page claims all of it.
+void show_page(AppState& state, GuiContext& gui, const Palette& colours) {
   claim_full_width();
-  (void)width;
   if (state.failure) {
     std::optional<size_t> clicked;
     begin_frame(card_style(colours));
@@ -133,7 +133,7 @@ void show_page_column(AppState& state, GuiContext& gui, const Palette& colours) 
   ImGui::SetCursorScreenPos(ImVec2(start.x + gap, start.y));
   WidthLimit limit(start.x + gap + width);
   ImGui::BeginGroup();
-  show_page(width, state, gui, colours);
+  show_page(state, gui, colours);
   ImGui::EndGroup();
 }
 
