@@ -79,7 +79,7 @@ std::optional<FirstFrame> run_to_first_frame(const std::string& display) {
     unsetenv("WAYLAND_SOCKET");
     setenv("DISPLAY", display.c_str(), 1);
     setenv("VELTRA_TEST_EVENTS", "exit-after-first-frame", 1);
-    const std::string program = std::string(VELTRA_BIN_DIR) + "/veltra";
+    const std::string program = VELTRA_PROGRAM;
     execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }

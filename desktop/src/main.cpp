@@ -1,42 +1,63 @@
-// The program's entry: the start-up options and the window.
+// The program's entry: the version and usage lines, the self-test, or the window.
 #include <cstdio>
 #include <cstdlib>
-#include <span>
+#include <exception>
+#include <string>
 #include <string_view>
+#include <vector>
 
-#include "app/app.h"
-#include "app/names.h"
-#include "app/shell.h"
-#include "app/theme.h"
+#include "app/workers.h"
+#include "entry/entry.h"
+#include "selftest/selftest.h"
 
 namespace {
 
-// The argument after the first occurrence of the option; none when it is absent or last.
-std::optional<std::string> option_value(std::span<char*> args, std::string_view option) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == option) return i + 1 < args.size() ? std::optional<std::string>(args[i + 1]) : std::nullopt;
+void print_line(std::FILE* stream, const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stream);
+  std::fputc('\n', stream);
+}
+
+int open_window(veltra::LaunchOptions launch) {
+  using namespace veltra;
+  const std::optional<std::string> error = run_window(window_options(), [&](GuiContext& gui) -> std::unique_ptr<WindowApp> {
+    return app_creator(std::move(launch), gui);
+  });
+  if (!error) return 0;
+  print_line(stderr, "VELTRA could not open its window: " + *error);
+  return 1;
+}
+
+int run(std::vector<std::string_view> args) {
+  using namespace veltra;
+  EntryDecision decision = decide_entry(args);
+  switch (decision.action) {
+    case EntryAction::version:
+      print_line(stdout, version_line());
+      return 0;
+    case EntryAction::help:
+      print_line(stdout, usage_line());
+      return 0;
+    case EntryAction::selftest:
+      return run_selftest();
+    case EntryAction::window:
+      return open_window(std::move(decision.launch));
   }
-  return std::nullopt;
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  using namespace veltra;
-  const std::span<char*> args(argv + 1, static_cast<size_t>(argc > 0 ? argc - 1 : 0));
-  LaunchOptions launch{option_value(args, "--open"), option_value(args, "--theme"), option_value(args, "--ask")};
-
-  WindowOptions window;
-  window.title = window_title();
-  window.app_id = app_id();
-  window.prepare_fonts = [](ImFontAtlas& atlas) { put_window_fonts(atlas); };
-  const std::optional<std::string> error = run_window(window, [&](GuiContext& gui) -> std::unique_ptr<WindowApp> {
-    return app_creator(std::move(launch), gui);
-  });
+  std::vector<std::string_view> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   int status = 0;
-  if (error) {
-    std::fprintf(stderr, "VELTRA could not open its window: %s\n", error->c_str());
-    status = 1;
+  try {
+    status = run(std::move(args));
+  } catch (const std::exception& e) {
+    // A broken invariant outside every worker's guard (the stored index, a self-test phase).
+    veltra::report_broken_invariant("the program", e.what());
+    std::fflush(stdout);
+    std::abort();
   }
   std::fflush(stdout);
   std::fflush(stderr);

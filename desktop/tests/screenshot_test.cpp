@@ -23,7 +23,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string PROGRAM = std::string(VELTRA_BIN_DIR) + "/veltra";
+const std::string PROGRAM = VELTRA_PROGRAM;
 const std::filesystem::path OUTPUT = std::filesystem::path(VELTRA_TEST_OUTPUT_DIR) / "screenshots";
 
 struct Rect {

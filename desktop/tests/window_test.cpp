@@ -19,7 +19,7 @@
 namespace veltra {
 namespace {
 
-const std::string PROGRAM = std::string(VELTRA_BIN_DIR) + "/veltra";
+const std::string PROGRAM = VELTRA_PROGRAM;
 
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path);
