@@ -1,6 +1,7 @@
 #include "app/shell.h"
 
 #include <algorithm>
+#include <utility>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
@@ -220,6 +221,21 @@ std::optional<std::string_view> choose_video_driver(const char* wayland_display,
   return std::nullopt;
 }
 
+bool FrameInput::admit(const SDL_Event& event) {
+  const bool early_release = event.type == SDL_KEYUP && std::ranges::find(pressed_, event.key.keysym.scancode) != pressed_.end();
+  if (!held_.empty() || early_release) {
+    held_.push_back(event);
+    return false;
+  }
+  if (event.type == SDL_KEYDOWN) pressed_.push_back(event.key.keysym.scancode);
+  return true;
+}
+
+std::vector<SDL_Event> FrameInput::next_frame() {
+  pressed_.clear();
+  return std::exchange(held_, {});
+}
+
 bool take_window_key(const SDL_Event& event, bool text_field_active, FrameKeys& keys) {
   if (event.type != SDL_KEYDOWN) return false;
   const SDL_Keycode key = event.key.keysym.sym;
@@ -338,15 +354,21 @@ std::optional<std::string> run_window(const WindowOptions& options, const AppCre
     ImGui_ImplSDL2_ProcessEvent(&event);
   };
 
+  FrameInput input;
+  auto offer = [&](const SDL_Event& event) {
+    if (input.admit(event)) handle(event);
+  };
+
   while (!quit) {
+    for (const SDL_Event& held : input.next_frame()) offer(held);
     SDL_Event event;
-    if (settle == 0) {
+    if (settle == 0 && !input.holding()) {
       if (!animate) test_view.report(w.window);
       const bool got = animate ? SDL_WaitEventTimeout(&event, ANIMATION_FRAME_MS) != 0 : SDL_WaitEvent(&event) != 0;
-      if (got) handle(event);
+      if (got) offer(event);
       settle = std::max(settle, 1);
     }
-    while (SDL_PollEvent(&event)) handle(event);
+    while (SDL_PollEvent(&event)) offer(event);
     if (quit) break;
 
     ImGui_ImplOpenGL3_NewFrame();

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <SDL.h>
 
@@ -42,6 +43,22 @@ std::optional<std::string> run_window(const WindowOptions& options, const AppCre
 // set and not empty, else "x11" when DISPLAY is; nothing when neither (arguments may be null).
 std::optional<std::string_view> choose_video_driver(const char* wayland_display, const char* wayland_socket,
                                                     const char* display);
+
+// The toolkit reads the keys' state once a frame, so a key pressed and released between two
+// frames (fast typing, a slow frame) would never be seen down: such a release, and every event
+// after it, waits for the next frame, in order.
+class FrameInput {
+ public:
+  // True when the event is for this frame; otherwise it is held.
+  bool admit(const SDL_Event& event);
+  // A frame has been drawn: the held events, to be offered to `admit` again in order.
+  std::vector<SDL_Event> next_frame();
+  bool holding() const { return !held_.empty(); }
+
+ private:
+  std::vector<SDL_Scancode> pressed_;  // keys pressed since the last frame
+  std::vector<SDL_Event> held_;
+};
 
 // Takes a key press the window handles itself into `keys`: true when the toolkit must not see
 // the event (Ctrl+K, Ctrl+Enter, Esc while a text field has the keyboard focus).
