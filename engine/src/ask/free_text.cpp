@@ -167,7 +167,8 @@ std::vector<std::string> keys_of(const std::vector<const Reading*>& readings) {
 
 }  // namespace
 
-JsonValue read_free_text(const Model& model, const ReaderIndex& index, TokenSpan tokens, size_t start, size_t end) {
+QuestionReading read_free_text(const Model& model, const ReaderIndex& index, TokenSpan tokens, size_t start,
+                               size_t end) {
   const std::vector<CapabilityScore> ranking = rank_capabilities(index, content_word_lists(index, tokens, start, end));
   if (ranking.empty())
     return make_outcome(OUTCOME_UNRECOGNIZED_FORMAT,
@@ -221,18 +222,19 @@ JsonValue read_free_text(const Model& model, const ReaderIndex& index, TokenSpan
   for (size_t i = 1; i < complete.size(); ++i)
     if (is_close(model, *complete[i], first)) close.push_back(complete[i]);
   if (!close.empty()) {
-    JsonValue reply = build_reply(model, first, READING_READER, alternatives_json(model, keys_of(close)));
+    // The first complete reading's reply without its answer: nothing of the computation would
+    // remain, so nothing is computed.
+    JsonValue reply = reply_head(model, first, READING_READER, alternatives_json(model, keys_of(close)));
     std::vector<std::string> named{first.key};
     for (const Reading* r : close) named.push_back(r->key);
     const std::vector<std::string_view> views(named.begin(), named.end());
     set_reply_key(reply, "outcome", json_string(std::string(OUTCOME_AMBIGUOUS)));
-    remove_answer_key(reply);
     set_reply_key(reply, "message", json_string("This question can be read by several capabilities (" +
                                                 join_str_slices(views, ", ") + "): choose one."));
     return reply;
   }
   if (best.key == first.key || first.score * BEST_FACTOR > best.score)
-    return build_reply(model, first, READING_READER, {});
+    return ChosenReading{first, READING_READER};
   JsonValue reply = build_reply(model, best, READING_READER, alternatives_json(model, {first.key}));
   set_reply_key(reply, "outcome", json_string(std::string(OUTCOME_AMBIGUOUS)));
   remove_answer_key(reply);
