@@ -88,6 +88,57 @@ TEST(ShippedFigures, TheAstableAndTheBjtStagesShowTheirSweeps) {
   EXPECT_EQ(figures[1].title, "Frequency as resistor from discharge to threshold/trigger varies");
 }
 
+// The figures of a shipped capability's worked example, with some inputs replaced.
+std::vector<Figure> example_figures(const char* key, const std::vector<std::pair<const char*, const char*>>& changes = {}) {
+  const Model& model = electronics_engineering_model();
+  const Procedure* p = find_capability_record(model.procedures, key);
+  if (!p) {
+    ADD_FAILURE() << key;
+    return {};
+  }
+  RequestInputs inputs = request_inputs(*request_of_example(p->structured_example).find("inputs"));
+  for (const auto& [name, text] : changes) {
+    for (auto& [symbol, value] : inputs) {
+      if (symbol == name) value = InputValue::from_text(text);
+    }
+  }
+  return build_figures(model, key, inputs, std::nullopt, std::nullopt, std::nullopt, std::nullopt, still_clock());
+}
+
+const Figure* titled(const std::vector<Figure>& figures, std::string_view start) {
+  for (const Figure& f : figures) {
+    if (f.title.starts_with(start)) return &f;
+  }
+  return nullptr;
+}
+
+TEST(ShippedFigures, ChoiceBarsComputedListAndTwoInputHeatMap) {
+  // The filter type entered in any letter case, with spaces, is the highlighted choice.
+  std::vector<Figure> figures = example_figures("elx_filter_order", {{"ftype", " butterworth "}});
+  const Figure* choices = titled(figures, "Minimum filter order for each choice of ");
+  ASSERT_NE(choices, nullptr);
+  EXPECT_EQ(choices->caption.substr(0, choices->caption.find(" Your inputs:")),
+            "Minimum filter order for every choice of ftype, every other input as you entered it (highlighted: your "
+            "choice). Butterworth: 6; Chebyshev: 4.");
+  EXPECT_NE(choices->svg.find(R"(<rect class="trovap-b" x="168.0")"), std::string::npos);
+  EXPECT_NE(choices->svg.find(R"(<rect class="trovap-b4" x="372.0")"), std::string::npos);
+
+  figures = example_figures("elx_elmore_delay");
+  const Figure* list = titled(figures, "The computed elmore delay at each node");
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->caption.starts_with(
+      "Every entry of delays as computed for your inputs (3 entries: 4e-11, 5.5e-11, 6.5e-11)."));
+  EXPECT_EQ(figures.size(), 3u);
+
+  figures = example_figures("elx_mosfet_drain_current");
+  ASSERT_EQ(figures.size(), 3u);
+  EXPECT_EQ(figures[1].title, "Cutoff, triode or saturation over VDS and VGS");
+  EXPECT_TRUE(figures[1].caption.starts_with("Cutoff, triode or saturation for 121 of 11 x 11 combinations of VDS "
+                                             "and VGS around your inputs"));
+  for (const char* cls : {"trovap-b", "trovap-b2", "trovap-b3"})
+    EXPECT_NE(figures[1].svg.find(std::string(R"(<rect class=")") + cls + R"(" x=)"), std::string::npos) << cls;
+}
+
 std::string run_command(const std::string& command) {
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return "cannot run " + command;
@@ -140,7 +191,9 @@ TEST(ShippedFigures, FigureEvalWritesDocumentsThatParseAndRender) {
   EXPECT_EQ(run_command("rsvg-convert -w 520 -h 340 -f pdf -o '" + (out / "all.pdf").string() + "'" + files + " 2>&1"),
             "");
   for (const char* slug : {"elx-555-astable-live-1", "elx-common-emitter-amplifier-live-1",
-                           "elx-setup-hold-timing-live-1", "elx-summing-amplifier-live-1"}) {
+                           "elx-setup-hold-timing-live-1", "elx-summing-amplifier-live-1", "elx-filter-order-live-2",
+                           "elx-elmore-delay-live-2", "elx-mosfet-drain-current-live-2",
+                           "elx-adc-quantization-snr-live-2"}) {
     const std::string svg = (out / (std::string(slug) + ".svg")).string();
     const std::string png = (out / (std::string(slug) + ".png")).string();
     EXPECT_EQ(run_command("rsvg-convert -w 520 -h 340 -b white -o '" + png + "' '" + svg + "' 2>&1"), "") << svg;

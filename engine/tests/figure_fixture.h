@@ -177,9 +177,11 @@ struct FigureRun {
   FigureBudget budget;
   FigureContext context;
   FigureRun(const char* key, RequestInputs entered, std::optional<uint64_t> count = std::nullopt)
-      : budget(make_figure_budget(fixture_model(), key, std::nullopt, std::nullopt, count, clock.clock())) {
+      : FigureRun(fixture_model(), key, std::move(entered), count) {}
+  FigureRun(const Model& model, const char* key, RequestInputs entered, std::optional<uint64_t> count = std::nullopt)
+      : budget(make_figure_budget(model, key, std::nullopt, std::nullopt, count, clock.clock())) {
     std::optional<ComputeResult> first = budgeted_compute(budget, entered);
-    std::optional<FigureContext> ctx = first ? figure_context(fixture_model(), key, *first, entered) : std::nullopt;
+    std::optional<FigureContext> ctx = first ? figure_context(model, key, *first, entered) : std::nullopt;
     if (ctx) {
       context = std::move(*ctx);
     } else {

@@ -192,6 +192,16 @@ TEST(FigurePipeline, TextNameSkipsExactAndFormValues) {
   EXPECT_EQ(Answer("y", {{"y", "1", ""}}).context()->text_name, std::nullopt);
 }
 
+// The titles of the figures, joined by " | ".
+std::string titles(const std::vector<Figure>& figures) {
+  std::string out;
+  for (const Figure& f : figures) out += (out.empty() ? "" : " | ") + f.title;
+  return out;
+}
+
+// Without evaluations for a sweep, the answer is drawn as it is.
+constexpr const char* ANSWER_ALONE = "The computed output voltage across the far end of the long...";
+
 TEST(FigurePipeline, BuildFiguresDrawsASweepPerRespondingInput) {
   runner_log.clear();
   FakeClock clock;
@@ -213,9 +223,10 @@ TEST(FigurePipeline, BuildFiguresDrawsASweepPerRespondingInput) {
   EXPECT_TRUE(build_figures(fixture_model(), "fig_window", {{"x", T("5")}}, std::nullopt, std::nullopt, std::nullopt,
                             std::nullopt, clock.clock())
                   .empty());
-  EXPECT_TRUE(build_figures(fixture_model(), "fig_flat", {{"x", T("5")}}, std::nullopt, std::nullopt, std::nullopt,
-                            std::nullopt, clock.clock())
-                  .empty());
+  // Nothing responds: the answer alone, as a bar.
+  EXPECT_EQ(titles(build_figures(fixture_model(), "fig_flat", {{"x", T("5")}}, std::nullopt, std::nullopt,
+                                 std::nullopt, std::nullopt, clock.clock())),
+            "The computed output voltage");
 }
 
 TEST(FigurePipeline, APassedInSolvedResultIsUsedWithoutAnEvaluation) {
@@ -226,32 +237,32 @@ TEST(FigurePipeline, APassedInSolvedResultIsUsedWithoutAnEvaluation) {
 
   // A count of 0 allows one evaluation: with the answer passed in, the figures get it.
   runner_log.clear();
-  EXPECT_TRUE(build_figures(fixture_model(), "fig_long", entered, std::nullopt, std::nullopt, 0,
-                            FirstEvaluation{solved, 10}, clock.clock())
-                  .empty());
+  EXPECT_EQ(titles(build_figures(fixture_model(), "fig_long", entered, std::nullopt, std::nullopt, 0,
+                                 FirstEvaluation{solved, 10}, clock.clock())),
+            ANSWER_ALONE);
   EXPECT_EQ(runner_log, std::vector<double>{1.4});
 
   runner_log.clear();
-  EXPECT_TRUE(build_figures(fixture_model(), "fig_long", entered, std::nullopt, std::nullopt, 0, std::nullopt,
-                            clock.clock())
-                  .empty());
+  EXPECT_EQ(titles(build_figures(fixture_model(), "fig_long", entered, std::nullopt, std::nullopt, 0, std::nullopt,
+                                 clock.clock())),
+            ANSWER_ALONE);
   EXPECT_EQ(runner_log, std::vector<double>{2});
 
   ComputeResult refused = solved;
   refused.outcome = "INVALID_INPUT";
   runner_log.clear();
-  EXPECT_TRUE(build_figures(fixture_model(), "fig_long", entered, std::nullopt, std::nullopt, 0,
-                            FirstEvaluation{refused, 10}, clock.clock())
-                  .empty());
+  EXPECT_EQ(titles(build_figures(fixture_model(), "fig_long", entered, std::nullopt, std::nullopt, 0,
+                                 FirstEvaluation{refused, 10}, clock.clock())),
+            ANSWER_ALONE);
   EXPECT_EQ(runner_log, std::vector<double>{2});
 
   // Out of time from the start: nothing is computed again.
   auto reads = std::make_shared<int>(0);
   const FigureClock late = [reads] { return Instant{} + std::chrono::seconds((*reads)++ == 0 ? 0 : 1); };
   runner_log.clear();
-  EXPECT_TRUE(build_figures(fixture_model(), "fig_long", entered, std::nullopt, std::nullopt, std::nullopt,
-                            FirstEvaluation{solved, 10}, late)
-                  .empty());
+  EXPECT_EQ(titles(build_figures(fixture_model(), "fig_long", entered, std::nullopt, std::nullopt, std::nullopt,
+                                 FirstEvaluation{solved, 10}, late)),
+            ANSWER_ALONE);
   EXPECT_TRUE(runner_log.empty());
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "py/methods.h"
 #include "pysym/pysym.h"
 #include "py/text.h"
 #include "sym/sym.h"
@@ -43,6 +44,92 @@ TEST(SymDeepExpressions, ReleaseCompareAndPrintNeverExhaustTheStack) {
   EXPECT_EQ(repr(va).size(), text.size());
   a = sym_int(0);
   c = sym_int(0);
+}
+
+TEST(SymDeepExpressions, ExpandSubstituteDifferentiateAndCoefficientsNeverExhaustTheStack) {
+  constexpr int DEPTH = 100'000;
+  SymExpr x = sym_symbol("x"), y = sym_symbol("y");
+  // sin(sin(...sin(x + y)...)): one function application per level.
+  SymExpr chain = sym_add(x, y);
+  for (int i = 0; i < DEPTH; ++i) chain = sym_apply_func(SymFunc::Sin, std::move(chain));
+
+  SymExpr expanded = sym_expand(chain);
+  EXPECT_TRUE(expr_equal(expanded, chain));
+  std::vector<SymBinding> bindings = {{"y", sym_int(0)}};
+  SymExpr substituted = sym_subs(chain, bindings);
+  EXPECT_TRUE(display_expr(substituted).ends_with("sin(x)" + std::string(DEPTH - 1, ')')));
+  EXPECT_TRUE(expr_equal(derivative(chain, "z"), sym_int(0)));
+  // The derivative of a chain is a product of one factor per level, built level by level:
+  // a shorter chain keeps that quadratic work small.
+  SymExpr short_chain = x;
+  for (int i = 0; i < 200; ++i) short_chain = sym_apply_func(SymFunc::Sin, std::move(short_chain));
+  SymExpr d = derivative(short_chain, "x");
+  ASSERT_TRUE(d.is(SymKind::Mul));
+  EXPECT_EQ(d.items().size(), 200u);
+  EXPECT_FALSE(poly_coefficients(chain, "x"));  // a function of the generator
+  std::optional<SymVec> constant = poly_coefficients(chain, "z");
+  ASSERT_TRUE(constant);
+  EXPECT_TRUE(expr_equal((*constant)[0], chain));
+
+  // A polynomial nested as deep: x*(x*(...*(x + 1) + 1) + 1), degree DEPTH / 100.
+  SymExpr nested = sym_add(x, sym_int(1));
+  for (int i = 0; i < DEPTH / 100; ++i) nested = sym_add(sym_mul(x, std::move(nested)), sym_int(1));
+  std::optional<SymVec> c = poly_coefficients(nested, "x");
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->size(), static_cast<size_t>(DEPTH / 100 + 2));
+  for (const SymExpr& k : *c) EXPECT_TRUE(k.is_rational_value(1));
+}
+
+TEST(SymDeepExpressions, NumericEvaluationAndMethodsWalkAnyDepth) {
+  SymExpr e = sym_int(1);
+  for (int i = 0; i < 100'000; ++i) e = sym_apply_func(SymFunc::Atan, sym_add(std::move(e), sym_int(1)));
+  NumericValue v = numeric_eval(e, SymbolLookup());
+  ASSERT_FALSE(v.failure);
+  EXPECT_GT(v.value, 1.0);
+  PyValue value = expr_to_value(e);
+  PyValue x = expr_to_value(sym_symbol("x"));
+  EXPECT_EQ(repr(call_method(value, "has", std::span<const PyValue>(&x, 1)).value()), "False");
+  EXPECT_EQ(repr(call_method(value, "expand", {}).value()).size(), repr(value).size());
+}
+
+// The search for q-th power factors as it reads plainly: every candidate from 2 while its
+// square is at most what is left and it is below 100000, then a final root.
+std::pair<mpz_class, mpz_class> plain_power_split(const mpz_class& n, unsigned long q) {
+  mpz_class s(1), t(n), power;
+  for (unsigned long c = 2; c < 100000 && mpz_cmp_ui(t.get_mpz_t(), c * c) >= 0; ++c) {
+    mpz_ui_pow_ui(power.get_mpz_t(), c, q);
+    while (mpz_divisible_p(t.get_mpz_t(), power.get_mpz_t())) {
+      mpz_divexact(t.get_mpz_t(), t.get_mpz_t(), power.get_mpz_t());
+      s *= c;
+    }
+  }
+  mpz_class w;
+  if (mpz_root(w.get_mpz_t(), t.get_mpz_t(), q) != 0) {
+    s *= w;
+    t = 1;
+  }
+  return {s, t};
+}
+
+TEST(SymRootSearch, FindsWhatTheSearchOverEveryCandidateFinds) {
+  std::vector<mpz_class> numbers;
+  for (unsigned long n = 1; n <= 3000; ++n) numbers.emplace_back(n);
+  mpz_class big;
+  mpz_ui_pow_ui(big.get_mpz_t(), 99991, 3);  // a large prime's cube
+  numbers.push_back(big * 12);
+  numbers.push_back(big * big * 7);
+  mpz_ui_pow_ui(big.get_mpz_t(), 6, 40);
+  numbers.push_back(big * 99989);
+  numbers.push_back(mpz_class("1000000000000000000000000000057"));
+  numbers.push_back(mpz_class(1000003) * 1000003 * 4);  // a square of a prime past the trials
+  for (const mpz_class& n : numbers) {
+    for (unsigned long q : {2ul, 3ul, 5ul, 7ul}) {
+      auto [s, t] = perfect_power_split(n, q);
+      auto [ps, pt] = plain_power_split(n, q);
+      ASSERT_EQ(s, ps) << n.get_str() << " root " << q;
+      ASSERT_EQ(t, pt) << n.get_str() << " root " << q;
+    }
+  }
 }
 
 TEST(SymRootSearch, SkipsCandidatesWhosePowerPassesTheNumber) {

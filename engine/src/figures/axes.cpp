@@ -1,5 +1,6 @@
 // What every chart shares: data to pixels, nice tick values, axes with grid, labels, frame and
 // titles, the headline, one line's path with its breaks, and the legend row.
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -56,6 +57,42 @@ std::vector<double> log_ticks(double lo, double hi) {
 }
 
 }  // namespace
+
+void widen_degenerate(double& lo, double& hi) {
+  if (lo < hi && std::isfinite(hi - lo)) return;
+  const double d = lo == 0.0 ? 1.0 : 0.1 * std::fabs(lo);
+  lo = lo - d;
+  hi = hi + d;
+}
+
+void add_margin(double& lo, double& hi) {
+  const double m = 0.06 * (hi - lo);
+  lo = lo - m;
+  hi = hi + m;
+}
+
+EqualScaleView equal_scale_view(const std::vector<double>& xs, const std::vector<double>& ys) {
+  auto extent = [](const std::vector<double>& vs) {
+    double lo = INFINITY, hi = -INFINITY;
+    for (double v : vs) {
+      if (std::isnan(v)) continue;
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+    return std::pair{lo, hi};
+  };
+  const auto [xmin, xmax] = extent(xs);
+  const auto [ymin, ymax] = extent(ys);
+  const double span = std::max(std::max(xmax - xmin, ymax - ymin), 1e-300);
+  const double cx = (xmin + xmax) * 0.5, cy = (ymin + ymax) * 0.5;
+  // One unit has the same length across and up: the plot area is 408 by 234.
+  const double h = span * 0.58;
+  const double w = 408.0 * h / 234.0;
+  double xlo = cx - w, xhi = cx + w, ylo = cy - h, yhi = cy + h;
+  widen_degenerate(xlo, xhi);
+  widen_degenerate(ylo, yhi);
+  return {x_axis(xlo, xhi, false), y_axis(ylo, yhi, false)};
+}
 
 double axis_pixel(const AxisScale& a, double v) {
   const double f = a.log ? (std::log10(v) - std::log10(a.lo)) / (std::log10(a.hi) - std::log10(a.lo))

@@ -138,6 +138,17 @@ inline AxisScale x_axis(double lo, double hi, bool log) { return {lo, hi, 96.0, 
 inline AxisScale y_axis(double lo, double hi, bool log) { return {lo, hi, 278.0, 44.0, log}; }
 
 double axis_pixel(const AxisScale& axis, double v);
+// A data range widened on both sides when it is empty or not finite, and the 6 % margin.
+void widen_degenerate(double& lo, double& hi);
+void add_margin(double& lo, double& hi);
+
+// Axes on which one unit has the same length across and up, around the values given (NaN
+// values do not count).
+struct EqualScaleView {
+  AxisScale x;
+  AxisScale y;
+};
+EqualScaleView equal_scale_view(const std::vector<double>& xs, const std::vector<double>& ys);
 // A coordinate in fixed notation with one decimal.
 std::string coord_text(double v);
 
@@ -197,6 +208,28 @@ struct LineChartAxes {
   std::optional<AxisScale> y;
 };
 LineChartAxes line_chart_axes(const LineChart& chart);
+
+// ---------------------------------------------------------------------------
+// Bar chart and cell grid
+
+// One optional value per category by position; missing positions have no bar.
+struct BarSeries {
+  std::string label;
+  std::vector<std::optional<double>> values;
+};
+// Empty when there is no category or no present value. One series with highlights draws the
+// highlighted categories in the accent colour and the rest grey.
+std::string bar_chart(const std::vector<std::string>& categories, const std::vector<BarSeries>& series,
+                      const std::vector<size_t>& highlights, std::string_view x_title, std::string_view y_title,
+                      std::string_view headline);
+std::string bar_chart_highlighted(const std::vector<std::string>& categories, const std::vector<BarSeries>& series,
+                                  std::optional<size_t> highlighted, std::string_view x_title,
+                                  std::string_view y_title, std::string_view headline);
+
+// Square cells coloured by sign and shaded by magnitude; a value that is not finite is an
+// empty frame. The column count is the first row's length.
+std::string signed_cell_grid(const std::vector<std::vector<double>>& rows, const std::vector<std::string>& row_labels,
+                             const std::vector<std::string>& column_labels, std::string_view headline);
 
 // ---------------------------------------------------------------------------
 // Readers of what the user typed and of answers
@@ -328,5 +361,56 @@ std::string answer_label(const AnswerValues& values, std::string_view symbol);
 std::optional<std::string> answer_text(const AnswerValues& values, const std::optional<std::string>& symbol);
 std::optional<FigureParts> sweep_plot(FigureBudget& budget, const FigureContext& context, const SweepTarget& target,
                                       size_t n);
+// The symbol of a whole answer value; "name[k]" with the 1-based entry number of a list entry.
+std::string series_label(const SeriesRef& ref);
+
+// ---------------------------------------------------------------------------
+// The kinds of figure after the sweeps, in the pipeline's order
+
+// "The computed {}" or "{}, as computed".
+std::string computed_phrase(std::string_view label);
+std::optional<std::pair<double, double>> complex_of_value(const JsonValue& v);
+std::string complex_text(double re, double im);
+
+// The main series for each choice of a choice or boolean input.
+std::optional<FigureParts> choice_bars_figure(FigureBudget& budget, const FigureContext& context);
+
+// Truth tables of assignment lists and boolean formulas in text inputs.
+struct TruthCell {
+  bool valid = false;
+  double value = 0.0;
+};
+struct TruthColumn {
+  std::string name;
+  std::vector<TruthCell> cells;  // by row index; missing rows show as invalid
+};
+std::string karnaugh_rows(const std::vector<std::string>& variables, const std::vector<TruthColumn>& columns,
+                          std::optional<size_t> ring, std::string_view headline);
+std::string karnaugh_map(const std::vector<std::string>& variables, const std::vector<TruthCell>& cells,
+                         std::optional<size_t> ring, std::string_view headline);
+std::optional<FigureParts> truth_table_figure(const FigureContext& context, FigureBudget& budget);
+
+// Bars per genotype of the last genotype input, then a grid of the first gene of the first two.
+std::vector<FigureParts> genotype_figure(const FigureContext& context, FigureBudget& budget);
+
+// The group of seven, of which the pipeline keeps the first two present.
+std::optional<FigureParts> graph_figure(const FigureContext& context);
+std::optional<FigureParts> points_figure(const FigureContext& context);
+std::optional<FigureParts> root_locus_figure(FigureBudget& budget, const FigureContext& context,
+                                             const std::vector<SweepJob>& jobs);
+std::optional<FigureParts> computed_list_figure(const FigureContext& context);
+std::optional<FigureParts> matrix_heat_map_figure(const FigureContext& context);
+std::optional<FigureParts> values_bars_figure(const FigureContext& context, size_t min_entries);
+std::optional<FigureParts> alphabet_shift_figure(const FigureContext& context);
+
+// A text answer mapped over the two inputs of the top jobs.
+std::optional<FigureParts> heat_map_figure(FigureBudget& budget, const FigureContext& context, const SweepTarget& a,
+                                           const SweepTarget& b);
+
+// The prefix plot of one word input, or the prefix heat map of two.
+std::vector<size_t> pick_indices(size_t n, size_t count);
+std::optional<FigureParts> prefix_figure(FigureBudget& budget, const FigureContext& context);
+
+std::optional<FigureParts> side_by_side_figure(const FigureContext& context, size_t min_count);
 
 }  // namespace veltra::figures

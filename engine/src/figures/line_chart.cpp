@@ -21,20 +21,6 @@ constexpr size_t DOTS_WHEN_FEW = 12;
 constexpr size_t BAND_LEGEND_CHARS = 40;
 constexpr size_t MARKER_LABEL_CHARS = 40;
 
-// Widened on both sides when empty or not finite.
-void widen_degenerate(double& lo, double& hi) {
-  if (lo < hi && std::isfinite(hi - lo)) return;
-  const double d = lo == 0.0 ? 1.0 : 0.1 * std::fabs(lo);
-  lo = lo - d;
-  hi = hi + d;
-}
-
-void add_margin(double& lo, double& hi) {
-  const double m = 0.06 * (hi - lo);
-  lo = lo - m;
-  hi = hi + m;
-}
-
 AxisScale chart_x_axis(const LineChart& c) {
   double lo = c.x_lo, hi = c.x_hi;
   const bool log = c.log_x && 0.0 < lo && lo < hi;

@@ -22,23 +22,13 @@ constexpr size_t FIRST_SWEEP_SAMPLES = 41;
 constexpr size_t FURTHER_SWEEP_SAMPLES = 29;
 constexpr size_t MIN_FURTHER_SWEEP_SAMPLES = 5;
 constexpr size_t FURTHER_SWEEP_BELOW = 3;  // a further sweep only while fewer figures exist
+constexpr size_t GROUP_KEEPS = 2;
+constexpr size_t FEW_FIGURES = 2;  // below this, prefixes and the answers as they are
+
+// A scalar input as entered: neither an entry of a list nor a number inside a text.
+bool plain_scalar(const SweepTarget& t) { return !t.is_entry && !t.text_source; }
 
 bool shows_unit(const std::string& unit) { return !unit.empty() && unit != "1"; }
-
-std::optional<std::pair<double, double>> complex_of_value(const JsonValue& v) {
-  if (std::optional<double> x = finite_json_number(v)) return std::pair{*x, 0.0};
-  const JsonValue* re = v.find("re");
-  const JsonValue* im = v.find("im");
-  if (!re || !im) return std::nullopt;
-  std::optional<double> r = finite_json_number(*re), i = finite_json_number(*im);
-  if (!r || !i) return std::nullopt;
-  return std::pair{*r, *i};
-}
-
-std::string complex_text(double re, double im) {
-  if (im == 0.0) return sig4(re);
-  return sig4(re) + (im > 0.0 ? " + " : " - ") + sig4(std::fabs(im)) + "i";
-}
 
 std::vector<FigureInput> figure_inputs(const Model& model, std::string_view key) {
   std::vector<FigureInput> out;
@@ -170,6 +160,21 @@ size_t further_sweep_samples(uint64_t left) {
 
 }  // namespace
 
+std::optional<std::pair<double, double>> complex_of_value(const JsonValue& v) {
+  if (std::optional<double> x = finite_json_number(v)) return std::pair{*x, 0.0};
+  const JsonValue* re = v.find("re");
+  const JsonValue* im = v.find("im");
+  if (!re || !im) return std::nullopt;
+  std::optional<double> r = finite_json_number(*re), i = finite_json_number(*im);
+  if (!r || !i) return std::nullopt;
+  return std::pair{*r, *i};
+}
+
+std::string complex_text(double re, double im) {
+  if (im == 0.0) return sig4(re);
+  return sig4(re) + (im > 0.0 ? " + " : " - ") + sig4(std::fabs(im)) + "i";
+}
+
 std::optional<std::string> answer_value_text(const AnswerValue& v) {
   const std::string units = shows_unit(v.unit) ? " " + v.unit : "";
   if (std::optional<double> x = finite_json_number(v.value)) return v.name + " = " + sig4(*x) + units;
@@ -262,8 +267,35 @@ std::vector<Figure> build_figures(const Model& model, std::string_view key, cons
     first_sweep_drawn = figures.size() > before;
   }
 
-  // 2 to 6: choice bars, truth table, genotype, the group of seven and the two-input heat map
-  // join here, in this order.
+  // 2. The answer for each choice of a choice or boolean input.
+  add(choice_bars_figure(budget, ctx));
+
+  // 3. The truth table of boolean material in text inputs.
+  add(truth_table_figure(ctx, budget));
+
+  // 4. Genotype bars and grid.
+  for (FigureParts& parts : genotype_figure(ctx, budget)) add(std::move(parts));
+
+  // 5. The group of seven: every member is built (the locus spends evaluations whatever
+  // happens), and only the first two present are kept, counted whether or not four figures
+  // already exist.
+  std::optional<FigureParts> group[] = {graph_figure(ctx),
+                                        points_figure(ctx),
+                                        root_locus_figure(budget, ctx, jobs),
+                                        computed_list_figure(ctx),
+                                        matrix_heat_map_figure(ctx),
+                                        values_bars_figure(ctx, 2),
+                                        alphabet_shift_figure(ctx)};
+  size_t kept = 0;
+  for (std::optional<FigureParts>& parts : group) {
+    if (!parts || kept == GROUP_KEEPS) continue;
+    add(std::move(parts));
+    ++kept;
+  }
+
+  // 6. A text answer mapped over the two inputs the answer responds to most.
+  if (jobs.size() >= 2 && jobs[0].target.text_output && plain_scalar(jobs[0].target) && plain_scalar(jobs[1].target))
+    add(heat_map_figure(budget, ctx, jobs[0].target, jobs[1].target));
 
   // 7. A further sweep over the next job; when it draws nothing, the job after it once more.
   size_t next = first_sweep_drawn ? 1 : 0;
@@ -276,7 +308,13 @@ std::vector<Figure> build_figures(const Model& model, std::string_view key, cons
     if (figures.size() > before) break;
   }
 
-  // 8 and 9: the prefix figures, then side by side and value bars, join here.
+  // 8. Prefixes of word inputs.
+  if (figures.size() < FEW_FIGURES) add(prefix_figure(budget, ctx));
+
+  // 9. The answers as they are, while too few figures exist.
+  if (figures.size() < FEW_FIGURES) add(side_by_side_figure(ctx, 2));
+  if (figures.empty()) add(values_bars_figure(ctx, 1));
+  if (figures.empty()) add(side_by_side_figure(ctx, 1));
 
   return figures;
 }

@@ -28,11 +28,6 @@ struct SweepPoint {
   }
 };
 
-std::string series_label(const SeriesRef& ref) {
-  if (!ref.index) return ref.name;
-  return ref.name + "[" + std::to_string(*ref.index + 1) + "]";
-}
-
 std::string unit_part(const std::string& unit) {
   if (unit.empty() || unit == "1") return {};
   return " " + unit;
@@ -153,6 +148,11 @@ std::string y_label(const FigureContext& ctx, const SweepTarget& t, const std::v
 }
 
 }  // namespace
+
+std::string series_label(const SeriesRef& ref) {
+  if (!ref.index) return ref.name;
+  return ref.name + "[" + std::to_string(*ref.index + 1) + "]";
+}
 
 std::string answer_label(const AnswerValues& values, std::string_view symbol) {
   const AnswerValue* v = find_answer_value(values, symbol);

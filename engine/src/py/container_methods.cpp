@@ -15,6 +15,7 @@
 #include "py/methods.h"
 #include "py/text.h"
 #include "pyre/regex.h"
+#include "pysym/pysym.h"
 
 namespace veltra {
 namespace detail {
@@ -557,10 +558,8 @@ PyResult<PyValue> call_method(const PyValue& receiver, std::string_view name, Me
     case Kind::Set: return call_set_method(receiver, name, args);
     case Kind::Pattern: return dispatch(PATTERN_METHODS, receiver, name, args, "re.");
     case Kind::Match: return match_method(match_of(receiver), name, ValueVec(args.begin(), args.end()));
-    // The methods of expressions and polynomials arrive with the symbolic runtime; until
-    // then every name is unknown to them.
-    case Kind::Sym: return PyError::unsupported("expression method ." + std::string(name));
-    case Kind::Poly: return PyError::unsupported("polynomial method ." + std::string(name));
+    case Kind::Sym: return call_sym_method(receiver, name, args);
+    case Kind::Poly: return call_poly_method(receiver, name, args);
     case Kind::None:
     case Kind::Bool:
     case Kind::Int:

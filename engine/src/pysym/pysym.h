@@ -2,7 +2,10 @@
 // for their operands, and the conversions between runtime values and expressions.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -54,5 +57,35 @@ bool poly_values_equal(const PyValue& a, const PyValue& b);
 PyResult<std::string> value_to_var_name(const PyValue& v);
 // Each key through value_to_var_name and each value through value_to_expr, in order.
 PyResult<std::vector<SymBinding>> collect_bindings(const PairVec& pairs);
+
+// ---------------------------------------------------------------------------
+// The symbolic library's functions, and the methods of Sym and Poly values
+
+using SymArgs = std::span<const PyValue>;
+
+// The library function `name` (N, S, diff, Poly, sign, prod, sqrt, and sin ... Abs) of
+// the arguments; an unknown name fails with Unsupported "sympy.{name}". No argument is
+// changed.
+PyResult<PyValue> sym_call(std::string_view name, SymArgs args);
+// The first argument, or Type "sympy.{name}() missing an argument".
+PyResult<PyValue> first_argument(SymArgs args, std::string_view name);
+
+// diff takes at most this many derivatives in one variable that keep changing, and takes
+// none again of a derivative of more parts than this.
+inline constexpr uint64_t MAX_DIFF_ORDER = 1000;
+inline constexpr size_t MAX_DIFF_PARTS = 100'000;
+
+enum class EvalFailure : uint8_t { DivisionByZero, Undefined, OutsideDomain };
+struct NumericValue {
+  double value = 0;
+  std::optional<EvalFailure> failure;  // when set, `value` means nothing
+};
+// e in doubles, bottom-up; infinities and NaN along the way are values, not failures.
+NumericValue numeric_eval(const SymExpr& e, const SymbolLookup& lookup);
+
+// call_method for a Sym receiver (diff, evalf, expand, has, subs) and a Poly receiver
+// (degree, diff, eval, monic).
+PyResult<PyValue> call_sym_method(const PyValue& receiver, std::string_view name, SymArgs args);
+PyResult<PyValue> call_poly_method(const PyValue& receiver, std::string_view name, SymArgs args);
 
 }  // namespace veltra

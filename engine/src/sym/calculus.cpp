@@ -1,5 +1,6 @@
 // Expansion of products and integer powers of sums, simultaneous substitution and the
-// exact derivative. Each rebuilds every level through the canonical constructors.
+// exact derivative. Each rebuilds every level through the canonical constructors, as a
+// fold that keeps its own stack (sym.h), so deep expressions cannot exhaust the machine's.
 #include "sym/node.h"
 
 namespace veltra {
@@ -50,104 +51,146 @@ SymExpr expand_product(const SymExpr& a, const SymExpr& b) {
   return make_sum(std::move(products));
 }
 
-SymExpr sym_expand(const SymExpr& e) {
+namespace {
+
+// How many sub-expressions a walk that rebuilds every level takes of each node.
+size_t all_children(const SymExpr& e) {
   switch (e.kind()) {
-    case SymKind::Add: {
-      SymVec terms;
-      terms.reserve(e.items().size());
-      for (const SymExpr& t : e.items()) terms.push_back(sym_expand(t));
-      return make_sum(std::move(terms));
-    }
-    case SymKind::Mul: {
-      SymExpr acc = sym_int(1);
-      for (const SymExpr& f : e.items()) acc = expand_product(acc, sym_expand(f));
-      return acc;
-    }
-    case SymKind::Pow: {
-      SymExpr base = sym_expand(e.base());
-      const SymExpr& p = e.exponent();
-      if (base.is(SymKind::Add) && p.is_integer() && p.rational() >= 1 && p.rational() <= MAX_EXPAND_POWER) {
-        long n = mpz_get_si(p.rational().get_num_mpz_t());
+    case SymKind::Add:
+    case SymKind::Mul: return e.items().size();
+    case SymKind::Pow: return 2;
+    case SymKind::Func: return 1;
+    default: return 0;
+  }
+}
+
+// The walks below rebuild every level through the canonical constructors, bottom-up.
+
+struct ExpandWalk {
+  using Result = SymExpr;
+  // The exponent of a power is never expanded.
+  static size_t arity(const SymExpr& e) { return e.is(SymKind::Pow) ? 1 : all_children(e); }
+  static bool stops(const SymExpr&) { return false; }
+
+  static SymExpr finish(const SymExpr& e, std::span<SymExpr> parts) {
+    switch (e.kind()) {
+      case SymKind::Add: return make_sum(SymVec(std::make_move_iterator(parts.begin()), std::make_move_iterator(parts.end())));
+      case SymKind::Mul: {
         SymExpr acc = sym_int(1);
-        for (long i = 0; i < n; ++i) acc = expand_product(acc, base);
+        for (SymExpr& f : parts) acc = expand_product(acc, f);
         return acc;
       }
-      return sym_pow(std::move(base), p);
+      case SymKind::Pow: {
+        SymExpr& base = parts[0];
+        const SymExpr& p = e.exponent();
+        if (base.is(SymKind::Add) && p.is_integer() && p.rational() >= 1 && p.rational() <= MAX_EXPAND_POWER) {
+          long n = mpz_get_si(p.rational().get_num_mpz_t());
+          SymExpr acc = sym_int(1);
+          for (long i = 0; i < n; ++i) acc = expand_product(acc, base);
+          return acc;
+        }
+        return sym_pow(std::move(base), p);
+      }
+      case SymKind::Func: return sym_apply_func(e.func(), std::move(parts[0]));
+      default: return e;
     }
-    case SymKind::Func: return sym_apply_func(e.func(), sym_expand(e.arg()));
-    default: return e;
   }
+};
+
+struct SubsWalk {
+  using Result = SymExpr;
+  std::span<const SymBinding> bindings;
+
+  static size_t arity(const SymExpr& e) { return all_children(e); }
+  static bool stops(const SymExpr&) { return false; }
+
+  SymExpr finish(const SymExpr& e, std::span<SymExpr> parts) const {
+    switch (e.kind()) {
+      case SymKind::Symbol:
+        for (const SymBinding& b : bindings) {
+          if (b.name == e.name()) return b.value;
+        }
+        return e;
+      case SymKind::Add:
+      case SymKind::Mul: {
+        SymVec items(std::make_move_iterator(parts.begin()), std::make_move_iterator(parts.end()));
+        return e.is(SymKind::Add) ? make_sum(std::move(items)) : make_product(std::move(items));
+      }
+      case SymKind::Pow: return sym_pow(std::move(parts[0]), std::move(parts[1]));
+      case SymKind::Func: return sym_apply_func(e.func(), std::move(parts[0]));
+      default: return e;
+    }
+  }
+};
+
+// Each node's result is its derivative; `finish` sees the derivatives of its parts.
+struct DerivativeWalk {
+  using Result = SymExpr;
+  std::string_view var;
+
+  static size_t arity(const SymExpr& e) { return all_children(e); }
+  static bool stops(const SymExpr&) { return false; }
+
+  SymExpr finish(const SymExpr& e, std::span<SymExpr> d) const {
+    switch (e.kind()) {
+      case SymKind::Rational:
+      case SymKind::Pi:
+      case SymKind::E: return sym_int(0);
+      case SymKind::Symbol: return sym_int(e.name() == var ? 1 : 0);
+      case SymKind::ComplexInfinity:
+      case SymKind::NaN: return sym_nan();
+      case SymKind::Add: return make_sum(SymVec(std::make_move_iterator(d.begin()), std::make_move_iterator(d.end())));
+      case SymKind::Mul: {
+        std::span<const SymExpr> factors = e.items();
+        SymVec terms;
+        for (size_t i = 0; i < factors.size(); ++i) {
+          if (is_rational(d[i], 0)) continue;
+          SymVec product;
+          product.reserve(factors.size());
+          for (size_t j = 0; j < factors.size(); ++j) {
+            if (j != i) product.push_back(factors[j]);
+          }
+          product.push_back(std::move(d[i]));
+          terms.push_back(make_product(std::move(product)));
+        }
+        return make_sum(std::move(terms));
+      }
+      case SymKind::Pow: {
+        const SymExpr& b = e.base();
+        const SymExpr& p = e.exponent();
+        SymExpr& db = d[0];
+        SymExpr& dp = d[1];
+        if (!is_rational(dp, 0)) {
+          SymExpr log_term = sym_mul(std::move(dp), sym_apply_func(SymFunc::Log, b));
+          SymExpr ratio = sym_div(sym_mul(p, std::move(db)), b);
+          return sym_mul(sym_pow(b, p), sym_add(std::move(log_term), std::move(ratio)));
+        }
+        return make_product({p, sym_pow(b, sym_add(p, sym_int(-1))), std::move(db)});
+      }
+      case SymKind::Func: {
+        if (is_rational(d[0], 0)) return sym_int(0);
+        return sym_mul(outer_derivative(e.func(), e.arg()), std::move(d[0]));
+      }
+    }
+    return sym_nan();
+  }
+};
+
+}  // namespace
+
+SymExpr sym_expand(const SymExpr& e) {
+  ExpandWalk walk;
+  return fold_expr(e, walk);
 }
 
 SymExpr sym_subs(const SymExpr& e, std::span<const SymBinding> bindings) {
-  switch (e.kind()) {
-    case SymKind::Symbol:
-      for (const SymBinding& b : bindings) {
-        if (b.name == e.name()) return b.value;
-      }
-      return e;
-    case SymKind::Add:
-    case SymKind::Mul: {
-      SymVec items;
-      items.reserve(e.items().size());
-      for (const SymExpr& x : e.items()) items.push_back(sym_subs(x, bindings));
-      return e.is(SymKind::Add) ? make_sum(std::move(items)) : make_product(std::move(items));
-    }
-    case SymKind::Pow: return sym_pow(sym_subs(e.base(), bindings), sym_subs(e.exponent(), bindings));
-    case SymKind::Func: return sym_apply_func(e.func(), sym_subs(e.arg(), bindings));
-    default: return e;
-  }
+  SubsWalk walk{bindings};
+  return fold_expr(e, walk);
 }
 
 SymExpr derivative(const SymExpr& e, std::string_view var) {
-  switch (e.kind()) {
-    case SymKind::Rational:
-    case SymKind::Pi:
-    case SymKind::E: return sym_int(0);
-    case SymKind::Symbol: return sym_int(e.name() == var ? 1 : 0);
-    case SymKind::ComplexInfinity:
-    case SymKind::NaN: return sym_nan();
-    case SymKind::Add: {
-      SymVec terms;
-      terms.reserve(e.items().size());
-      for (const SymExpr& t : e.items()) terms.push_back(derivative(t, var));
-      return make_sum(std::move(terms));
-    }
-    case SymKind::Mul: {
-      std::span<const SymExpr> factors = e.items();
-      SymVec terms;
-      for (size_t i = 0; i < factors.size(); ++i) {
-        SymExpr d = derivative(factors[i], var);
-        if (is_rational(d, 0)) continue;
-        SymVec product;
-        product.reserve(factors.size());
-        for (size_t j = 0; j < factors.size(); ++j) {
-          if (j != i) product.push_back(factors[j]);
-        }
-        product.push_back(std::move(d));
-        terms.push_back(make_product(std::move(product)));
-      }
-      return make_sum(std::move(terms));
-    }
-    case SymKind::Pow: {
-      const SymExpr& b = e.base();
-      const SymExpr& p = e.exponent();
-      SymExpr db = derivative(b, var);
-      SymExpr dp = derivative(p, var);
-      if (!is_rational(dp, 0)) {
-        SymExpr log_term = sym_mul(std::move(dp), sym_apply_func(SymFunc::Log, b));
-        SymExpr ratio = sym_div(sym_mul(p, std::move(db)), b);
-        return sym_mul(sym_pow(b, p), sym_add(std::move(log_term), std::move(ratio)));
-      }
-      return make_product({p, sym_pow(b, sym_add(p, sym_int(-1))), std::move(db)});
-    }
-    case SymKind::Func: {
-      SymExpr da = derivative(e.arg(), var);
-      if (is_rational(da, 0)) return sym_int(0);
-      return sym_mul(outer_derivative(e.func(), e.arg()), std::move(da));
-    }
-  }
-  return sym_nan();
+  DerivativeWalk walk{var};
+  return fold_expr(e, walk);
 }
 
 }  // namespace veltra

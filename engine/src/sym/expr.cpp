@@ -138,6 +138,16 @@ mpq_class fraction_from_small(int64_t n, uint64_t d) {
 
 SymExpr clone_expr(const SymExpr& e) { return e; }
 
+const SymExpr& sym_child(const SymExpr& e, size_t i) {
+  switch (e.kind()) {
+    case SymKind::Add:
+    case SymKind::Mul: return e.items()[i];
+    case SymKind::Pow: return i == 0 ? e.base() : e.exponent();
+    case SymKind::Func: return e.arg();
+    default: internal_error("a sub-expression of a leaf");
+  }
+}
+
 std::strong_ordering expr_cmp(const SymExpr& a, const SymExpr& b) {
   // One step compares two expressions, or (when `a` is null) the lengths of two lists
   // whose common items were all equal: pre-order, as a recursive comparison would meet them.

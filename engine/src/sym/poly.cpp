@@ -1,5 +1,7 @@
 // Dense polynomials in one generator with exact rational coefficients, and the
 // coefficient lists of expressions that are polynomials in a generator.
+#include <algorithm>
+
 #include "py/convert.h"
 #include "sym/node.h"
 
@@ -121,41 +123,91 @@ SymVec coeff_list_product(const SymVec& a, const SymVec& b) {
   return r;
 }
 
-std::optional<SymVec> poly_coefficients(const SymExpr& e, std::string_view generator) {
-  if (!expr_contains_symbol(e, generator)) return SymVec{e};
-  switch (e.kind()) {
-    case SymKind::Symbol: return SymVec{sym_int(0), sym_int(1)};
-    case SymKind::Add: {
-      SymVec acc{sym_int(0)};
-      for (const SymExpr& t : e.items()) {
-        std::optional<SymVec> c = poly_coefficients(t, generator);
-        if (!c) return std::nullopt;
-        if (c->size() > acc.size()) acc.resize(c->size(), sym_int(0));
-        for (size_t k = 0; k < c->size(); ++k) acc[k] = sym_add(std::move(acc[k]), std::move((*c)[k]));
-      }
-      return acc;
-    }
-    case SymKind::Mul: {
-      SymVec acc{sym_int(1)};
-      for (const SymExpr& f : e.items()) {
-        std::optional<SymVec> c = poly_coefficients(f, generator);
-        if (!c) return std::nullopt;
-        acc = coeff_list_product(acc, *c);
-      }
-      return acc;
-    }
-    case SymKind::Pow: {
-      const SymExpr& p = e.exponent();
-      if (!p.is_integer() || sgn(p.rational()) < 0 || p.rational() > MAX_POLY_POWER) return std::nullopt;
-      long n = mpz_get_si(p.rational().get_num_mpz_t());
-      std::optional<SymVec> b = poly_coefficients(e.base(), generator);
-      if (!b) return std::nullopt;
-      SymVec acc{sym_int(1)};
-      for (long i = 0; i < n; ++i) acc = coeff_list_product(acc, *b);
-      return acc;
-    }
-    default: return std::nullopt;
+namespace {
+
+// The coefficient lists of the parts of an expression, bottom-up. A part free of the
+// generator is its own constant coefficient and is not walked into; a function or a
+// power that is not an integer power from 0 to 512 is a leaf of the walk, looked into
+// once for the generator.
+struct CoefficientWalk {
+  enum class State : uint8_t { Free, Coefficients, NotPolynomial };
+  struct Result {
+    State state = State::Free;
+    SymVec coefficients;
+  };
+  std::string_view generator;
+
+  static bool integer_power(const SymExpr& e) {
+    const SymExpr& p = e.exponent();
+    return p.is_integer() && sgn(p.rational()) >= 0 && p.rational() <= MAX_POLY_POWER;
   }
+
+  static size_t arity(const SymExpr& e) {
+    switch (e.kind()) {
+      case SymKind::Add:
+      case SymKind::Mul: return e.items().size();
+      case SymKind::Pow: return integer_power(e) ? 1 : 0;
+      default: return 0;
+    }
+  }
+  static bool stops(const Result& r) { return r.state == State::NotPolynomial; }
+
+  static SymVec list_of(const SymExpr& part, Result& r) {
+    return r.state == State::Free ? SymVec{part} : std::move(r.coefficients);
+  }
+  static bool all_free(std::span<Result> parts) {
+    return std::ranges::all_of(parts, [](const Result& r) { return r.state == State::Free; });
+  }
+  Result leaf(const SymExpr& e) const {
+    return {expr_contains_symbol(e, generator) ? State::NotPolynomial : State::Free, {}};
+  }
+
+  Result finish(const SymExpr& e, std::span<Result> parts) const {
+    switch (e.kind()) {
+      case SymKind::Symbol:
+        if (e.name() != generator) return {};
+        return {State::Coefficients, {sym_int(0), sym_int(1)}};
+      case SymKind::Add: {
+        if (all_free(parts)) return {};
+        SymVec acc{sym_int(0)};
+        for (size_t i = 0; i < parts.size(); ++i) {
+          SymVec c = list_of(e.items()[i], parts[i]);
+          if (c.size() > acc.size()) acc.resize(c.size(), sym_int(0));
+          for (size_t k = 0; k < c.size(); ++k) acc[k] = sym_add(std::move(acc[k]), std::move(c[k]));
+        }
+        return {State::Coefficients, std::move(acc)};
+      }
+      case SymKind::Mul: {
+        if (all_free(parts)) return {};
+        SymVec acc{sym_int(1)};
+        for (size_t i = 0; i < parts.size(); ++i) acc = coeff_list_product(acc, list_of(e.items()[i], parts[i]));
+        return {State::Coefficients, std::move(acc)};
+      }
+      case SymKind::Pow: {
+        if (!integer_power(e)) return leaf(e);
+        if (parts[0].state == State::Free) return {};
+        long n = mpz_get_si(e.exponent().rational().get_num_mpz_t());
+        SymVec acc{sym_int(1)};
+        for (long i = 0; i < n; ++i) acc = coeff_list_product(acc, parts[0].coefficients);
+        return {State::Coefficients, std::move(acc)};
+      }
+      case SymKind::Func: return leaf(e);
+      default: return {};
+    }
+  }
+};
+
+}  // namespace
+
+std::optional<SymVec> poly_coefficients(const SymExpr& e, std::string_view generator) {
+  CoefficientWalk walk{generator};
+  CoefficientWalk::Result r = fold_expr(e, walk);
+  switch (r.state) {
+    case CoefficientWalk::State::Free: return SymVec{e};
+    case CoefficientWalk::State::Coefficients: return std::move(r.coefficients);
+    case CoefficientWalk::State::NotPolynomial: break;
+  }
+  return std::nullopt;
 }
 
 ExprToPoly expr_to_poly(const SymExpr& e, const SymExpr& generator) {

@@ -1,5 +1,6 @@
 // Canonical powers and the exact arithmetic of rational powers.
 #include <limits>
+#include <vector>
 
 #include "sym/node.h"
 
@@ -38,21 +39,56 @@ bool is_even(const SymExpr& p) {
   return p.is_integer() && mpz_even_p(p.rational().get_num_mpz_t()) != 0;
 }
 
+// The trial bound of the search for q-th power factors.
+constexpr uint32_t TRIAL_LIMIT = 100000;
+
+// The primes below the trial bound, and their product. Only primes need trying: a
+// composite's prime factors come first, and once their q-th powers are divided out the
+// composite's q-th power cannot divide what is left.
+struct TrialPrimes {
+  std::vector<uint32_t> primes;
+  mpz_class product;
+
+  TrialPrimes() {
+    std::vector<bool> composite(TRIAL_LIMIT, false);
+    for (uint32_t c = 2; c < TRIAL_LIMIT; ++c) {
+      if (composite[c]) continue;
+      primes.push_back(c);
+      for (uint64_t m = uint64_t{c} * c; m < TRIAL_LIMIT; m += c) composite[m] = true;
+    }
+    product = 1;
+    for (uint32_t p : primes) product *= p;
+  }
+};
+
+const TrialPrimes& trial_primes() {
+  static const TrialPrimes table;  // built once, then only read
+  return table;
+}
+
 }  // namespace
 
 std::pair<mpz_class, mpz_class> perfect_power_split(const mpz_class& n, uint64_t q) {
   mpz_class s(1), t(n);
+  const TrialPrimes& table = trial_primes();
+  // The primes that divide n at all divide this: a number without one skips the trials.
+  mpz_class g;
+  mpz_gcd(g.get_mpz_t(), t.get_mpz_t(), table.product.get_mpz_t());
   mpz_class power;
-  for (unsigned long c = 2; c < 100000; ++c) {
-    if (mpz_cmp_ui(t.get_mpz_t(), c * c) < 0) break;
-    // c**q >= 2**(q * floor(log2 c)): once that passes t, no candidate from here divides.
-    uint64_t floor_log2 = 63 - static_cast<uint64_t>(__builtin_clzll(c));
-    if (floor_log2 >= (mpz_sizeinbase(t.get_mpz_t(), 2) + q - 1) / q) break;
-    if (!mpz_divisible_ui_p(t.get_mpz_t(), c)) continue;
-    mpz_ui_pow_ui(power.get_mpz_t(), c, q);
-    while (mpz_divisible_p(t.get_mpz_t(), power.get_mpz_t())) {
-      mpz_divexact(t.get_mpz_t(), t.get_mpz_t(), power.get_mpz_t());
-      s *= c;
+  for (uint32_t p : table.primes) {
+    // Past the square root of what is left no power of a prime divides it.
+    if (g == 1 || mpz_cmp_ui(t.get_mpz_t(), uint64_t{p} * p) < 0) break;
+    if (!mpz_divisible_ui_p(g.get_mpz_t(), p)) continue;
+    mpz_divexact_ui(g.get_mpz_t(), g.get_mpz_t(), p);
+    // p**q >= 2**(q * floor(log2 p)): once that passes t, p**q cannot divide it.
+    uint64_t floor_log2 = 31 - static_cast<uint64_t>(__builtin_clz(p));
+    if (floor_log2 >= (mpz_sizeinbase(t.get_mpz_t(), 2) + q - 1) / q) break;  // and for every later prime
+    mpz_ui_pow_ui(power.get_mpz_t(), p, q);
+    // Every factor p**q at once: a power of a power would otherwise take one division each.
+    mp_bitcnt_t times = mpz_remove(t.get_mpz_t(), t.get_mpz_t(), power.get_mpz_t());
+    if (times != 0) {
+      mpz_ui_pow_ui(power.get_mpz_t(), p, times);
+      s *= power;
     }
   }
   mpz_class w;

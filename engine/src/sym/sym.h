@@ -5,6 +5,7 @@
 #include <gmpxx.h>
 
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -134,6 +135,48 @@ std::optional<SymExpr> extract_negation(const SymExpr& e);
 void collect_free_symbols(const SymExpr& e, SymVec& symbols);
 bool is_constant_expr(const SymExpr& e);
 bool expr_contains_symbol(const SymExpr& e, std::string_view name);
+
+// ---------------------------------------------------------------------------
+// Walks
+
+// The i-th sub-expression of e: a term or factor, the base (0) or exponent (1) of a
+// power, the argument (0) of a function.
+const SymExpr& sym_child(const SymExpr& e, size_t i);
+
+// A bottom-up fold over e that keeps its own stack, so that no depth of nesting exhausts
+// the machine's. For each node, `walk.arity(node)` tells how many of its first
+// sub-expressions to fold (0 for a node taken as a leaf), and `walk.finish(node,
+// results)` makes the node's result from theirs, in order. A result for which
+// `walk.stops(result)` holds ends the fold as its result.
+template <class Walk>
+typename Walk::Result fold_expr(const SymExpr& root, Walk& walk) {
+  using Result = typename Walk::Result;
+  struct Frame {
+    const SymExpr* node;
+    size_t next;
+    size_t arity;
+    size_t first;  // where the results of its sub-expressions begin
+  };
+  std::vector<Frame> frames;
+  std::vector<Result> results;
+  frames.reserve(16);
+  results.reserve(16);
+  frames.push_back({&root, 0, walk.arity(root), 0});
+  for (;;) {
+    Frame& top = frames.back();
+    if (top.next < top.arity) {
+      const SymExpr& child = sym_child(*top.node, top.next++);
+      frames.push_back({&child, 0, walk.arity(child), results.size()});
+      continue;
+    }
+    const size_t first = top.first;
+    Result r = walk.finish(*top.node, std::span<Result>(results.data() + first, results.size() - first));
+    frames.pop_back();
+    results.erase(results.begin() + static_cast<std::ptrdiff_t>(first), results.end());
+    if (frames.empty() || walk.stops(r)) return r;
+    results.push_back(std::move(r));
+  }
+}
 
 // ---------------------------------------------------------------------------
 // Numeric evaluation, text

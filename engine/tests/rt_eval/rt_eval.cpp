@@ -23,6 +23,7 @@
 #include "pymath/math.h"
 #include "pysym/pysym.h"
 #include "pyre/regex.h"
+#include "symparse/symparse.h"
 
 namespace veltra {
 
@@ -523,6 +524,15 @@ PyResult<PyValue> head_poly_eval(Interp&, const Node& call, ValueVec& a) {
   return py_float(poly_eval_float(p->coefficients, TRY(value_to_float(a[1]))));
 }
 
+// (parse_expression TEXT): the expression a person's typed text reads as.
+PyResult<PyValue> head_parse_expression(Interp&, const Node& call, ValueVec& a) {
+  return expr_to_value(TRY(parse_expression(TRY(str_arg(a[0], call.name)))));
+}
+// (sympy "NAME" ARGS...): the symbolic library's function NAME.
+PyResult<PyValue> head_sympy(Interp&, const Node& call, ValueVec& a) {
+  return sym_call(TRY(str_arg(a[0], call.name)), std::span<const PyValue>(a).subspan(1));
+}
+
 constexpr uint8_t MANY = UINT8_MAX;
 
 // Sorted by name: one line per head.
@@ -568,6 +578,7 @@ constexpr Head HEADS[] = {
     {"mul", 2, 2, false, head_mul},
     {"ne", 2, 2, false, head_ne},
     {"neg", 1, 1, false, head_neg},
+    {"parse_expression", 1, 1, false, head_parse_expression},
     {"poly", 2, 2, false, head_poly},
     {"poly_degree", 1, 1, false, head_poly_degree},
     {"poly_diff", 1, 1, false, head_poly_diff},
@@ -590,6 +601,7 @@ constexpr Head HEADS[] = {
     {"subscript", 2, 2, false, head_subscript},
     {"sym", 1, 1, false, head_sym},
     {"sym_const", 1, 1, false, head_sym_const},
+    {"sympy", 1, MANY, false, head_sympy},
     {"truediv", 2, 2, false, head_truediv},
     {"truthy", 1, 1, false, head_truthy},
     {"tuple", 0, MANY, false, head_tuple},

@@ -1,0 +1,326 @@
+#include "app/shell.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include <SDL_opengl.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include "app/test_events.h"
+
+namespace veltra {
+
+namespace {
+
+// Frames drawn after any input: the toolkit settles hover, sizes and popups over a few frames.
+constexpr int SETTLE_FRAMES = 3;
+// Frames drawn for a worker's repaint request: the message taken, then the layout it changed.
+constexpr int REPAINT_FRAMES = 2;
+// Between frames while a page animates although nothing happens.
+constexpr int ANIMATION_FRAME_MS = 33;
+
+// The clear colour: a dark grey at alpha 180 of 255.
+constexpr float CLEAR_GREY = 12.0f / 255.0f;
+constexpr float CLEAR_ALPHA = 180.0f / 255.0f;
+
+bool set_and_not_empty(const char* value) { return value && *value; }
+
+// The few GL entry points the shell calls itself, resolved by name.
+struct GlFunctions {
+  void(APIENTRY* viewport)(GLint, GLint, GLsizei, GLsizei) = nullptr;
+  void(APIENTRY* clear_color)(GLfloat, GLfloat, GLfloat, GLfloat) = nullptr;
+  void(APIENTRY* clear)(GLbitfield) = nullptr;
+  void(APIENTRY* gen_textures)(GLsizei, GLuint*) = nullptr;
+  void(APIENTRY* delete_textures)(GLsizei, const GLuint*) = nullptr;
+  void(APIENTRY* bind_texture)(GLenum, GLuint) = nullptr;
+  void(APIENTRY* tex_parameteri)(GLenum, GLenum, GLint) = nullptr;
+  void(APIENTRY* pixel_storei)(GLenum, GLint) = nullptr;
+  void(APIENTRY* tex_image_2d)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*) = nullptr;
+  void(APIENTRY* get_integerv)(GLenum, GLint*) = nullptr;
+
+  bool load() {
+    bool ok = true;
+    auto get = [&](auto& f, const char* name) {
+      f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(SDL_GL_GetProcAddress(name));
+      ok = ok && f;
+    };
+    get(viewport, "glViewport");
+    get(clear_color, "glClearColor");
+    get(clear, "glClear");
+    get(gen_textures, "glGenTextures");
+    get(delete_textures, "glDeleteTextures");
+    get(bind_texture, "glBindTexture");
+    get(tex_parameteri, "glTexParameteri");
+    get(pixel_storei, "glPixelStorei");
+    get(tex_image_2d, "glTexImage2D");
+    get(get_integerv, "glGetIntegerv");
+    return ok;
+  }
+};
+
+// Pushes a wake-up event into the loop's queue; once the window is gone it does nothing.
+class SdlRepaint final : public Repaint {
+ public:
+  explicit SdlRepaint(Uint32 event_type) : event_type_(event_type) {}
+  void request() override {
+    std::lock_guard guard(lock_);
+    if (closed_) return;
+    SDL_Event event{};
+    event.type = event_type_;
+    SDL_PushEvent(&event);
+  }
+  void close() {
+    std::lock_guard guard(lock_);
+    closed_ = true;
+  }
+
+ private:
+  std::mutex lock_;
+  Uint32 event_type_;
+  bool closed_ = false;
+};
+
+// Textures are freed on the main thread while the GL context lives; a handle that outlives the
+// context frees nothing.
+struct GlLife {
+  GlFunctions gl;
+  bool alive = true;
+};
+
+TextureLoader make_texture_loader(std::shared_ptr<GlLife> life) {
+  return [life](const std::string&, const RgbaImage& image) -> TextureHandle {
+    const GlFunctions& gl = life->gl;
+    GLuint id = 0;
+    gl.gen_textures(1, &id);
+    GLint previous = 0;
+    gl.get_integerv(GL_TEXTURE_BINDING_2D, &previous);
+    gl.bind_texture(GL_TEXTURE_2D, id);
+    gl.tex_parameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.tex_parameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.tex_parameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.tex_parameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl.pixel_storei(GL_UNPACK_ALIGNMENT, 1);
+    gl.tex_image_2d(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height),
+                    0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    gl.bind_texture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    auto* texture = new GuiTexture{reinterpret_cast<ImTextureID>(static_cast<intptr_t>(id)), image.width, image.height};
+    return TextureHandle(texture, [life, id](const GuiTexture* t) {
+      if (life->alive) life->gl.delete_textures(1, &id);
+      delete t;
+    });
+  };
+}
+
+bool is_enter(SDL_Keycode key) { return key == SDLK_RETURN || key == SDLK_KP_ENTER; }
+
+struct Window {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  ~Window() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+};
+
+// An OpenGL 3.0 context, else 3.2 core (where the driver offers compatibility contexts only up
+// to 3.0 or none at all).
+SDL_GLContext create_gl_context(SDL_Window* window, const char** glsl) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+  if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
+    *glsl = "#version 130";
+    return context;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  *glsl = "#version 150";
+  return SDL_GL_CreateContext(window);
+}
+
+void set_icon(SDL_Window* window, const RgbaImage& icon) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint8_t*>(icon.pixels.data()), static_cast<int>(icon.width), static_cast<int>(icon.height), 32,
+      static_cast<int>(icon.width * 4), SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
+}  // namespace
+
+std::optional<std::string_view> choose_video_driver(const char* wayland_display, const char* wayland_socket,
+                                                    const char* display) {
+  if (set_and_not_empty(wayland_display) || set_and_not_empty(wayland_socket)) return "wayland";
+  if (set_and_not_empty(display)) return "x11";
+  return std::nullopt;
+}
+
+bool take_window_key(const SDL_Event& event, bool text_field_active, FrameKeys& keys) {
+  if (event.type != SDL_KEYDOWN) return false;
+  const SDL_Keycode key = event.key.keysym.sym;
+  const Uint16 mod = event.key.keysym.mod;
+  const bool command = (mod & KMOD_CTRL) && !(mod & KMOD_ALT);
+  if (command && key == SDLK_k) {
+    keys.ctrl_k = true;
+    return true;
+  }
+  if (command && is_enter(key)) {
+    keys.ctrl_enter = true;
+    return true;
+  }
+  if (is_enter(key)) {
+    keys.enter = true;
+    return false;
+  }
+  if (key == SDLK_ESCAPE && text_field_active) {
+    keys.escape_in_text = true;
+    return true;
+  }
+  return false;
+}
+
+std::optional<std::string> run_window(const WindowOptions& options, const AppCreator& create) {
+  const std::optional<std::string_view> driver =
+      choose_video_driver(std::getenv("WAYLAND_DISPLAY"), std::getenv("WAYLAND_SOCKET"), std::getenv("DISPLAY"));
+  if (!driver) return "no display to connect to (neither WAYLAND_DISPLAY nor DISPLAY is set)";
+
+  // Nothing on disk: the GL drivers keep no shader cache.
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+  setenv("__GL_SHADER_DISK_CACHE", "0", 1);
+  // The desktop knows the window by the application id.
+  setenv("SDL_VIDEO_X11_WMCLASS", options.app_id.c_str(), 1);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.app_id.c_str(), 1);
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, std::string(*driver).c_str());
+  SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+
+  // Baking the fonts takes about as long as starting the display and the GL driver: both at once.
+  std::unique_ptr<ImFontAtlas> atlas;
+  std::thread baking;
+  if (options.prepare_fonts) {
+    atlas = std::make_unique<ImFontAtlas>();
+    baking = std::thread([&] {
+      options.prepare_fonts(*atlas);
+      unsigned char* pixels = nullptr;
+      int width = 0;
+      int height = 0;
+      atlas->GetTexDataAsRGBA32(&pixels, &width, &height);
+    });
+  }
+  struct JoinBaking {
+    std::thread& thread;
+    ~JoinBaking() {
+      if (thread.joinable()) thread.join();
+    }
+  } join_baking{baking};
+
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return std::string("the display could not be used: ") + SDL_GetError();
+  Window w;
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  w.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                              options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!w.window) return std::string("the window could not be made: ") + SDL_GetError();
+  SDL_SetWindowMinimumSize(w.window, options.min_width, options.min_height);
+  if (options.icon) set_icon(w.window, *options.icon);
+  const char* glsl = nullptr;
+  w.context = create_gl_context(w.window, &glsl);
+  if (!w.context) return std::string("no OpenGL 3 context: ") + SDL_GetError();
+  SDL_GL_MakeCurrent(w.window, w.context);
+  SDL_GL_SetSwapInterval(1);
+  auto life = std::make_shared<GlLife>();
+  if (!life->gl.load()) return "the OpenGL driver lacks a basic entry point";
+
+  const Uint32 wake_event = SDL_RegisterEvents(1);
+  if (wake_event == static_cast<Uint32>(-1)) return "no event type is left for repaint requests";
+  auto repaint = std::make_shared<SdlRepaint>(wake_event);
+
+  IMGUI_CHECKVERSION();
+  if (baking.joinable()) baking.join();
+  ImGui::CreateContext(atlas.get());
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // nothing is saved between runs
+  io.LogFilename = nullptr;
+  io.ConfigInputTextCursorBlink = false;  // a blinking caret would keep an idle window drawing
+  ImGui_ImplSDL2_InitForOpenGL(w.window, w.context);
+  ImGui_ImplOpenGL3_Init(glsl);
+
+  GuiContext gui;
+  gui.repaint = repaint;
+  gui.load_texture = make_texture_loader(life);
+  std::unique_ptr<WindowApp> app = create(gui);
+
+  int settle = SETTLE_FRAMES;
+  bool animate = false;
+  bool quit = false;
+  bool first_frame = true;
+  auto handle = [&](const SDL_Event& event) {
+    if (event.type == SDL_QUIT ||
+        (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+      quit = true;
+      return;
+    }
+    if (event.type == wake_event) {
+      settle = std::max(settle, REPAINT_FRAMES);
+      return;
+    }
+    settle = SETTLE_FRAMES;
+    if (take_window_key(event, io.WantTextInput, gui.keys)) return;
+    ImGui_ImplSDL2_ProcessEvent(&event);
+  };
+
+  while (!quit) {
+    SDL_Event event;
+    if (settle == 0) {
+      const bool got = animate ? SDL_WaitEventTimeout(&event, ANIMATION_FRAME_MS) != 0 : SDL_WaitEvent(&event) != 0;
+      if (got) handle(event);
+      settle = std::max(settle, 1);
+    }
+    while (SDL_PollEvent(&event)) handle(event);
+    if (quit) break;
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    gui.animate = false;
+    app->update(gui);
+    ImGui::Render();
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(w.window, &width, &height);
+    life->gl.viewport(0, 0, width, height);
+    life->gl.clear_color(CLEAR_GREY, CLEAR_GREY, CLEAR_GREY, CLEAR_ALPHA);
+    life->gl.clear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    SDL_GL_SwapWindow(w.window);
+    gui.keys = FrameKeys{};
+    animate = gui.animate;
+    --settle;
+    if (first_frame) {
+      first_frame = false;
+      test_event("first-frame " + std::to_string(milliseconds_since_launch()) + " ms");
+      if (test_exit() == TestExit::after_first_frame) gui.close = true;
+    }
+    if (gui.close) quit = true;
+  }
+
+  repaint->close();
+  app.reset();  // its textures go while the context lives
+  life->alive = false;
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext();
+  atlas.reset();
+  return std::nullopt;
+}
+
+}  // namespace veltra

@@ -1,0 +1,50 @@
+// The window shell: one SDL2 window with an OpenGL 3 context, drawn with Dear ImGui. The loop
+// sleeps until something happens (input, a worker's repaint request), so an idle window costs
+// nothing; the window's own shortcuts are taken out of the input before the toolkit sees it.
+// Nothing is written to disk: no toolkit settings or log file, no GL shader cache.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <SDL.h>
+
+#include "app/gui.h"
+#include "app/state.h"
+#include "compute/figure_images.h"
+
+namespace veltra {
+
+struct WindowOptions {
+  std::string title;
+  std::string app_id;
+  int width = 1320;  // inner size, logical points
+  int height = 860;
+  int min_width = 760;
+  int min_height = 520;
+  std::optional<RgbaImage> icon;
+  // Puts the fonts into the toolkit's atlas, which is then built on a helper thread while the
+  // display and the GL context start; the toolkit's context is made with that atlas.
+  std::function<void(ImFontAtlas& atlas)> prepare_fonts;
+};
+
+// Called once the window, its GL context and the toolkit's context exist, before the first frame.
+using AppCreator = std::function<std::unique_ptr<WindowApp>(GuiContext& gui)>;
+
+// Opens the window and runs its frames until it is closed: nothing then, or the description of
+// why it could not open.
+std::optional<std::string> run_window(const WindowOptions& options, const AppCreator& create);
+
+// The SDL video driver for the environment: "wayland" when WAYLAND_DISPLAY or WAYLAND_SOCKET is
+// set and not empty, else "x11" when DISPLAY is; nothing when neither (arguments may be null).
+std::optional<std::string_view> choose_video_driver(const char* wayland_display, const char* wayland_socket,
+                                                    const char* display);
+
+// Takes a key press the window handles itself into `keys`: true when the toolkit must not see
+// the event (Ctrl+K, Ctrl+Enter, Esc while a text field has the keyboard focus).
+bool take_window_key(const SDL_Event& event, bool text_field_active, FrameKeys& keys);
+
+}  // namespace veltra

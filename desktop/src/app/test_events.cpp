@@ -1,0 +1,56 @@
+#include "app/test_events.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+namespace veltra {
+
+namespace {
+
+const std::chrono::steady_clock::time_point LAUNCH = std::chrono::steady_clock::now();
+
+struct TestEvents {
+  bool on = false;
+  TestExit exit = TestExit::none;
+};
+
+const TestEvents& events() {
+  static const TestEvents read = [] {
+    TestEvents e;
+    const char* value = std::getenv("VELTRA_TEST_EVENTS");
+    if (!value) return e;
+    e.on = true;
+    const std::string_view v(value);
+    if (v == "exit-after-first-frame") e.exit = TestExit::after_first_frame;
+    if (v == "exit-after-answer") e.exit = TestExit::after_answer;
+    return e;
+  }();
+  return read;
+}
+
+}  // namespace
+
+long long milliseconds_since_launch() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - LAUNCH).count();
+}
+
+bool test_events_on() { return events().on; }
+TestExit test_exit() { return events().exit; }
+
+void test_event(std::string_view line) {
+  if (!events().on) return;
+  std::string text = "veltra-test: ";
+  text += line;
+  text += '\n';
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const ssize_t n = write(STDERR_FILENO, rest.data(), rest.size());
+    if (n <= 0) return;
+    rest.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+}  // namespace veltra

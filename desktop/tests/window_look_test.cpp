@@ -1,0 +1,151 @@
+// The window's look and input without a screen: the palette and the theme applied to the
+// toolkit's style, the text styles drawn from the fonts baked for them, the video driver for the
+// environment, and the key presses the window takes before the toolkit.
+#include <gtest/gtest.h>
+
+#include "app/shell.h"
+#include "app/theme.h"
+
+namespace veltra {
+namespace {
+
+ImU32 u32(const ImVec4& c) { return ImGui::ColorConvertFloat4ToU32(c); }
+
+TEST(Theme, PaletteAndSelectionFill) {
+  EXPECT_EQ(palette(true).bg, IM_COL32(0x12, 0x11, 0x17, 255));
+  EXPECT_EQ(palette(false).bg, IM_COL32(0xf5, 0xf4, 0xf8, 255));
+  EXPECT_EQ(palette(true).accent, IM_COL32(0xff, 0x5c, 0x93, 255));
+  EXPECT_EQ(palette(false).on_accent, IM_COL32(0xfa, 0xf9, 0xfc, 255));
+  EXPECT_EQ(selection_fill(true), (std::array<uint8_t, 4>{115, 41, 66, 115}));
+  EXPECT_EQ(selection_fill(false), (std::array<uint8_t, 4>{56, 12, 28, 64}));
+}
+
+TEST(Theme, AppliedToTheToolkitsStyle) {
+  ImGuiContext* context = ImGui::CreateContext();
+  for (bool dark : {true, false}) {
+    apply_theme(dark);
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const Palette& p = palette(dark);
+    EXPECT_EQ(u32(style.Colors[ImGuiCol_Text]), p.text);
+    EXPECT_EQ(u32(style.Colors[ImGuiCol_Border]), p.line);
+    EXPECT_EQ(u32(style.Colors[ImGuiCol_WindowBg]), p.card);
+    EXPECT_EQ(u32(style.Colors[ImGuiCol_FrameBg]), p.on_accent);
+    EXPECT_EQ(u32(style.Colors[ImGuiCol_NavHighlight]), p.accent);
+    // The straight-alpha form of the premultiplied selection fill.
+    const ImVec4 selection = style.Colors[ImGuiCol_TextSelectedBg];
+    const std::array<uint8_t, 4> fill = selection_fill(dark);
+    EXPECT_NEAR(selection.w * 255.0f, fill[3], 0.01f);
+    EXPECT_NEAR(selection.x * selection.w * 255.0f, fill[0], 0.01f);
+    EXPECT_NEAR(selection.z * selection.w * 255.0f, fill[2], 0.01f);
+    EXPECT_EQ(style.FrameRounding, 6.0f);
+    EXPECT_EQ(style.WindowRounding, 10.0f);
+    EXPECT_EQ(style.FrameBorderSize, 1.0f);
+    EXPECT_EQ(style.ItemSpacing.x, 8.0f);
+    EXPECT_EQ(style.ItemSpacing.y, 7.0f);
+    EXPECT_EQ(style.FramePadding.x, 10.0f);
+    EXPECT_EQ(style.FramePadding.y, 5.0f);
+  }
+  ImGui::DestroyContext(context);
+}
+
+TEST(Theme, TextStylesDrawFromTheNearestBakeAtTheirSize) {
+  ImFontAtlas atlas;
+  const WindowFonts& fonts = put_window_fonts(atlas);
+  unsigned char* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
+  ImGuiContext* context = ImGui::CreateContext(&atlas);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.DisplaySize = ImVec2(800, 600);
+  install_fonts();  // the atlas holds them already: nothing is baked again
+  EXPECT_EQ(io.FontDefault, fonts.body);
+  EXPECT_EQ(fonts.atlas, &atlas);
+  ImGui::NewFrame();
+
+  const float body_line = ImGui::GetFontSize();
+  EXPECT_NEAR(body_line, 14.5f * 1.1641f, 0.01f);
+  {
+    FontScope small(TextStyle::small);
+    EXPECT_NEAR(ImGui::GetFontSize(), 12.0f * 1.1641f, 0.01f);
+    EXPECT_EQ(ImGui::GetFont(), fonts.body);
+    {
+      FontScope heading(TextStyle::heading);
+      EXPECT_NEAR(ImGui::GetFontSize(), 22.0f * 1.1641f, 0.01f);
+      EXPECT_EQ(ImGui::GetFont(), fonts.families.font(FontFamily::bold));  // baked at 21, nearer than 14.5
+    }
+    EXPECT_NEAR(ImGui::GetFontSize(), 12.0f * 1.1641f, 0.01f);
+  }
+  EXPECT_EQ(ImGui::GetFontSize(), body_line);
+  EXPECT_EQ(fonts.body->Scale, 1.0f);
+
+  // The sun and moon of the theme toggle are in the running text; a Greek letter missing from
+  // none of the bakes; the formula families are what the typesetting finds.
+  for (ImWchar c : {ImWchar(0x2600), ImWchar(0x263E), ImWchar(0x03A9), ImWchar(0x2264)}) {
+    EXPECT_TRUE(fonts.body->FindGlyphNoFallback(c)) << c;
+  }
+  const FontSet set = font_set(atlas);
+  EXPECT_EQ(set.font(FontFamily::math), fonts.families.font(FontFamily::math));
+  ImGui::EndFrame();
+  ImGui::DestroyContext(context);
+}
+
+TEST(Shell, TheVideoDriverFollowsTheEnvironment) {
+  struct Case {
+    const char* wayland_display;
+    const char* wayland_socket;
+    const char* display;
+    std::optional<std::string_view> driver;
+  };
+  const Case cases[] = {
+      {"wayland-0", nullptr, ":0", "wayland"}, {nullptr, "5", ":0", "wayland"}, {"", "", ":0", "x11"},
+      {nullptr, nullptr, ":1", "x11"},         {"", nullptr, "", std::nullopt}, {nullptr, nullptr, nullptr, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(choose_video_driver(c.wayland_display, c.wayland_socket, c.display), c.driver);
+  }
+}
+
+SDL_Event key(SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint32 type = SDL_KEYDOWN, Uint8 repeat = 0) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.sym = sym;
+  e.key.keysym.mod = mod;
+  e.key.repeat = repeat;
+  return e;
+}
+
+TEST(Shell, TheWindowTakesItsShortcutsBeforeTheToolkit) {
+  struct Case {
+    std::string_view name;
+    SDL_Event event;
+    bool text_field;
+    bool taken;
+    FrameKeys keys;
+  };
+  const Case cases[] = {
+      {"Ctrl+K", key(SDLK_k, KMOD_LCTRL), false, true, {true, false, false, false}},
+      {"Ctrl+Shift+K", key(SDLK_k, KMOD_RCTRL | KMOD_LSHIFT), true, true, {true, false, false, false}},
+      {"Ctrl+Alt+K is not the shortcut", key(SDLK_k, KMOD_LCTRL | KMOD_LALT), false, false, {}},
+      {"K alone", key(SDLK_k), true, false, {}},
+      {"Ctrl+Enter in a field", key(SDLK_RETURN, KMOD_LCTRL), true, true, {false, true, false, false}},
+      {"Ctrl+keypad Enter", key(SDLK_KP_ENTER, KMOD_RCTRL), false, true, {false, true, false, false}},
+      {"Enter is seen by both", key(SDLK_RETURN), true, false, {false, false, false, true}},
+      {"a held Enter", key(SDLK_KP_ENTER, KMOD_LSHIFT, SDL_KEYDOWN, 1), false, false, {false, false, false, true}},
+      {"Esc in a text field", key(SDLK_ESCAPE), true, true, {false, false, true, false}},
+      {"Esc elsewhere", key(SDLK_ESCAPE), false, false, {}},
+      {"a release", key(SDLK_k, KMOD_LCTRL, SDL_KEYUP), false, false, {}},
+  };
+  for (const Case& c : cases) {
+    FrameKeys keys;
+    EXPECT_EQ(take_window_key(c.event, c.text_field, keys), c.taken) << c.name;
+    EXPECT_EQ(keys.ctrl_k, c.keys.ctrl_k) << c.name;
+    EXPECT_EQ(keys.ctrl_enter, c.keys.ctrl_enter) << c.name;
+    EXPECT_EQ(keys.escape_in_text, c.keys.escape_in_text) << c.name;
+    EXPECT_EQ(keys.enter, c.keys.enter) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace veltra

@@ -1,0 +1,141 @@
+// The program itself: under a virtual X server it opens a capability given on its command line,
+// its compute worker answers with figures, and it opens no file for writing all along; without
+// a display it says so and stops.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace veltra {
+namespace {
+
+const std::string PROGRAM = std::string(VELTRA_BIN_DIR) + "/veltra";
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A scratch folder of the test's own.
+std::filesystem::path scratch(std::string_view name) {
+  const std::filesystem::path dir =
+      std::filesystem::path(testing::TempDir()) / (std::string(name) + "-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// An X server of its own on a free display, for the life of the object.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1400x900x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    pollfd ready{fds[0], POLLIN, 0};
+    std::string number;
+    while (poll(&ready, 1, 20000) > 0) {
+      char c;
+      if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+      number += c;
+    }
+    close(fds[0]);
+    if (!number.empty()) name_ = ":" + number;
+  }
+  ~VirtualDisplay() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  const std::string& name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+// The lines of an strace log that create, rename or open for writing anything but a device.
+std::vector<std::string> writes_in(const std::string& trace) {
+  std::vector<std::string> found;
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    const bool open_call = line.find("open(") != std::string::npos || line.find("openat(") != std::string::npos;
+    const bool writing = line.find("O_WRONLY") != std::string::npos || line.find("O_RDWR") != std::string::npos ||
+                         line.find("O_CREAT") != std::string::npos || line.find("O_TRUNC") != std::string::npos;
+    const bool device = line.find("\"/dev/") != std::string::npos;
+    const bool changes_names = line.find("creat(") != std::string::npos || line.find("mkdir") != std::string::npos ||
+                               line.find("rename") != std::string::npos;
+    if ((open_call && writing && !device) || changes_names) found.push_back(line);
+  }
+  return found;
+}
+
+TEST(Program, OpensACapabilityUnderXComputesItAndWritesNothing) {
+  VirtualDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  const std::filesystem::path dir = scratch("veltra-window");
+  const std::string command =
+      "env -u WAYLAND_DISPLAY -u WAYLAND_SOCKET DISPLAY=" + display.name() +
+      " VELTRA_TEST_EVENTS=exit-after-answer timeout 120 strace -f -qq -o " + (dir / "trace").string() +
+      " -e trace=open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2 " + PROGRAM +
+      " --open electronics_engineering/elx_555_astable 2> " + (dir / "err").string();
+  const int status = std::system(command.c_str());
+  const std::string err = read_file(dir / "err");
+  ASSERT_TRUE(WIFEXITED(status)) << err;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << err;
+
+  EXPECT_NE(err.find("veltra-test: first-frame "), std::string::npos) << err;
+  const std::string answered = "veltra-test: computed elx_555_astable SOLVED figures ";
+  const size_t at = err.find(answered);
+  ASSERT_NE(at, std::string::npos) << err;
+  int figures = -1;
+  int images = -2;
+  std::istringstream(err.substr(at + answered.size())) >> figures;
+  const size_t images_at = err.find(" images ", at);
+  ASSERT_NE(images_at, std::string::npos);
+  std::istringstream(err.substr(images_at + 8)) >> images;
+  EXPECT_GT(figures, 0);
+  EXPECT_EQ(images, figures);
+
+  const std::string trace = read_file(dir / "trace");
+  EXPECT_NE(trace.find("openat("), std::string::npos);  // the trace did record
+  const std::vector<std::string> writes = writes_in(trace);
+  EXPECT_TRUE(writes.empty()) << writes.size() << " writes, the first: " << writes.front();
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Program, WithoutADisplayItSaysSoAndStops) {
+  const std::filesystem::path dir = scratch("veltra-no-display");
+  const std::string command = "env -i " + PROGRAM + " 2> " + (dir / "err").string();
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(read_file(dir / "err"),
+            "VELTRA could not open its window: no display to connect to (neither WAYLAND_DISPLAY nor DISPLAY is "
+            "set)\n");
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace veltra
