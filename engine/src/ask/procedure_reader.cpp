@@ -346,7 +346,7 @@ class ProcedureReader {
       if (used_[k] || t_[k].cls != TokenClass::Number) continue;
       if (k > 0 && text_is(t_[k - 1], "^")) continue;
       StatedNumber n{k, scan_unit_text(t_, k), exists(k + 1) && text_is(t_[k + 1], "%"), {}};
-      n.context = value_context_words(t_, k, n.percent ? 1 : (n.unit ? n.unit->used : 0));
+      n.context = value_context_words(t_, k, unit_extent(k, n.unit));
       numbers.push_back(std::move(n));
     }
     std::vector<const InputSpec*> inputs;
