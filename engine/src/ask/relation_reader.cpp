@@ -116,8 +116,6 @@ void read_asked_label(const Model& model, TokenSpan tokens, RelationQuestion& q)
   std::sort(q.leftover_asked_words.begin(), q.leftover_asked_words.end());
 }
 
-const QuantityKind* known_kind(const Model& model, std::string_view kind) { return find_kind(model, kind); }
-
 WordSet content_word_set(std::string_view text) {
   std::vector<std::string> words = content_words(text);
   return WordSet(words.begin(), words.end());
@@ -212,11 +210,11 @@ class RelationReader {
     for (size_t row = 0; row < values.size(); ++row) {
       const Dimension& dim = values[row]->dimension;
       const size_t same_dimension = static_cast<size_t>(std::count_if(inputs.begin(), inputs.end(), [&](const RelationSymbol* s) {
-        const QuantityKind* k = known_kind(model_, s->kind);
+        const QuantityKind* k = find_kind(model_, s->kind);
         return k && k->dim == dim;
       }));
       for (size_t c = 0; c < inputs.size(); ++c) {
-        const QuantityKind* k = known_kind(model_, inputs[c]->kind);
+        const QuantityKind* k = find_kind(model_, inputs[c]->kind);
         if (!k || k->dim != dim) continue;
         scores[row][c] = phrase_match_score(values[row]->context_words, phrase_words[c], index_.idf) +
                          (same_dimension == 1 ? 1.0f : 0.0f);
