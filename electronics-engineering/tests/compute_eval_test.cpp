@@ -93,6 +93,14 @@ TEST(ComputeEval, RequestShapes) {
        R"({"outcome":"SOLVED","message":"","value":1.09861228867,"unit":"s","solved_for":"T",)"},
       {R"({"key": "elx_555_monostable", "inputs": [["R", "100000 ohm"], ["C"]]})", R"({"outcome":"INVALID_INPUT",)"},
       {R"([1, 2])", R"({"outcome":"INVALID_INPUT",)"},
+      // A number beyond a double elsewhere in the request leaves a malformed one malformed.
+      {R"({"pad": 1e400, "key": "elx_555_astable", "inputs": {"RA": 1-123, "RB": "10000 ohm", "C": "10 uF"}})",
+       R"({"outcome":"UNRECOGNIZED_FORMAT","message":"not a JSON request: expected ',' or '}' after the member at line 1 column 60"})"},
+      {R"({"pad": 1e400, "key": "elx_555_monostable", "inputs": {"R": "100000 ohm", "C": 1e-5}})",
+       R"({"outcome":"SOLVED","message":"","value":1.09861228867,)"},
+      // Texts of the system are UTF-8: a request that is not is no JSON request.
+      {"{\"key\": \"elx_555_monostable\", \"inputs\": {\"R\": \"\xfd\x65 ohm\", \"C\": 1e-5}}",
+       R"({"outcome":"UNRECOGNIZED_FORMAT","message":"not a JSON request: invalid UTF-8 in string at line 1 column 48"})"},
   };
   for (const Case& c : cases) {
     const std::string got = answer_request_text(model, c.request);

@@ -223,6 +223,22 @@ TEST_F(CoerceCases, JsonNumbersBecomeIntOrFloatAndStringsText) {
   });
 }
 
+// Typed text that is no UTF-8 must never reach the patterns, which run without checking it.
+TEST(CoerceText, TextThatIsNotUtf8IsRefusedForEveryType) {
+  const std::string broken[] = {std::string("\xfd\x65\0", 3), "A-B \xC3", "\xED\xA0\x80", "1, 2\x80"};
+  for (const char* type : {"text", "boolean", "choice", "integer", "vector", "matrix", "edges"}) {
+    InputSpec spec;
+    spec.symbol = "E";
+    spec.type = type;
+    spec.choices = {"a"};
+    for (const std::string& text : broken) {
+      const CoerceResult<CoercedValue> got = coerce_input(spec, InputValue::from_text(text));
+      ASSERT_TRUE(got.is_error()) << type;
+      EXPECT_EQ(got.error().message.value_or("(shape)"), "E: the text is not valid UTF-8") << type;
+    }
+  }
+}
+
 TEST(CoerceText, NumberListsSplitAtBlanksCommasAndSemicolons) {
   struct Case {
     const char* text;

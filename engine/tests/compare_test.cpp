@@ -92,7 +92,7 @@ class LiteralReader {
       take(',');
       ValueVec items = read_items('}');
       items.insert(items.begin(), std::move(first));
-      return new_set_unchecked(distinct_values(std::move(items)));
+      return new_set_unchecked(distinct_values(std::move(items)).release_value());
     }
     if (take('\'')) {
       size_t end = s_.find('\'', pos_);
@@ -136,6 +136,16 @@ PyValue lit(std::string_view s) { return LiteralReader(s).read_all(); }
 std::string outcome_text(const PyResult<bool>& r) {
   if (r.is_error()) return r.error().debug_text();
   return r.value() ? "True" : "False";
+}
+
+std::string outcome_text(const PyResult<ValueVec>& r) {
+  if (r.is_error()) return r.error().debug_text();
+  return std::to_string(r.value().size()) + " items";
+}
+
+std::string outcome_text(const PyResult<std::optional<size_t>>& r) {
+  if (r.is_error()) return r.error().debug_text();
+  return r.value() ? std::to_string(*r.value()) : "none";
 }
 
 std::string outcome_text(const PyResult<Ordering>& r) {
@@ -226,7 +236,7 @@ TEST(Compare, ExhaustedBudgetRefusesBeforeLookingAtOperands) {
 
 TEST(Compare, DistinctValuesKeepsTheFirstOfEachEqualGroup) {
   ValueVec in = lit("[1, 1.0, True, 2, F(2, 1), 'a', 'a', nan, nan, [1], [1.0], (1,)]").as_list().items;
-  ValueVec out = distinct_values(std::move(in));
+  ValueVec out = distinct_values(std::move(in)).release_value();
   PyValue expected = lit("[1, 2, 'a', nan, nan, [1], (1,)]");
   ASSERT_EQ(out.size(), expected.as_list().items.size());
   for (size_t i = 0; i < out.size(); ++i) {
@@ -260,10 +270,7 @@ TEST(Compare, SelfContainingContainersFailInsteadOfOverflowing) {
   struct Case {
     PyValue a, b;
   } cases[] = {{l1, l1}, {l1, l2}, {wrapped, new_list({l1})}, {d, d}, {s, s}};
-  for (const Case& c : cases) {
-    EXPECT_FALSE(values_equal(c.a, c.b));
-    EXPECT_EQ(outcome_text(values_equal_checked(c.a, c.b)), RECURSION);
-  }
+  for (const Case& c : cases) EXPECT_EQ(outcome_text(values_equal_checked(c.a, c.b)), RECURSION);
   EXPECT_EQ(outcome_text(value_compare(l1, l2)), RECURSION);
   EXPECT_EQ(outcome_text(value_less(l1, l1)), RECURSION);
   EXPECT_EQ(outcome_text(value_less_equal(wrapped, wrapped)), RECURSION);
@@ -296,8 +303,22 @@ TEST(Compare, NestingPastTheDepthLimitFails) {
     EXPECT_EQ(outcome_text(values_equal_checked(a, b)), c.equal) << c.depth;
     EXPECT_EQ(outcome_text(value_compare(a, b)), c.order) << c.depth;
   }
-  PyValue deep_tuple = new_tuple({nest(MAX_RECURSION_DEPTH + 5, py_none())});
-  EXPECT_FALSE(values_equal(deep_tuple, deep_tuple));
+}
+
+// Past the depth limit no comparison made for an operation reads as "not equal": the failure
+// reaches the caller of ==, in, the set and dict operations and the list searches alike.
+TEST(Compare, NestingPastTheDepthLimitFailsEveryOperationThatCompares) {
+  const PyValue deep = nest(MAX_RECURSION_DEPTH + 5, py_none());
+  const PyValue twin = nest(MAX_RECURSION_DEPTH + 5, py_none());
+  const PyValue list = new_list({py_int(1), deep});
+  EXPECT_EQ(outcome_text(distinct_values({deep, twin})), RECURSION);
+  EXPECT_EQ(outcome_text(position_of(list.as_list().items, twin)), RECURSION);
+  EXPECT_EQ(outcome_text(set_is_subset(new_set_unchecked({deep}).as_set(), new_set_unchecked({twin}).as_set())),
+            RECURSION);
+  // A deep value meets nothing deep: the comparisons end at once.
+  EXPECT_EQ(outcome_text(position_of(list.as_list().items, py_int(1))), "0");
+  EXPECT_EQ(outcome_text(values_equal_checked(deep, new_list({}))), "False");
+  EXPECT_THROW((void)values_equal(deep, twin), InternalError);
 }
 
 }  // namespace

@@ -183,6 +183,14 @@ const std::vector<ComputeCase>& compute_cases() {
       // A relation without symbols: nothing is left to compute.
       {"relation key takes the formula path", "ohms_law", {}, "INVALID_INPUT",
        "every quantity of ohms_law is given; leave out the one to compute (or pass target=)."},
+      // Texts from outside are refused unless they are UTF-8, before anything reads or quotes them.
+      {"text input that is no UTF-8", "elx_555_astable", {{"RA", T("1 kohm")}, {"RB", T("\xfd" "e kohm")}},
+       "INVALID_INPUT", "RB: the text is not valid UTF-8."},
+      {"name that is no UTF-8", "elx_555_astable", {{"R\xC3", T("1 kohm")}}, "INVALID_INPUT",
+       "an input name is not valid UTF-8."},
+      {"key that is no UTF-8", "elx_555\xE2\x82", {}, "INVALID_INPUT", "the capability key is not valid UTF-8."},
+      {"vector text that is no UTF-8", "elx_mixed", {{"v", InputValue::from_text(std::string("\xfd\x65\0", 3))}},
+       "INVALID_INPUT", "v: the text is not valid UTF-8."},
       // Undeclared names stop the request before anything else is judged.
       {"undeclared name with required inputs missing", "elx_555_astable", {{"RA", T("1 kohm")}, {"zz", T("3")}},
        "INVALID_INPUT",
@@ -313,6 +321,10 @@ TEST(ComputeRequest, TargetOfAProcedureChangesNothing) {
   EXPECT_EQ(targeted.target, "f");
   EXPECT_EQ(targeted.value, plain.value);
   EXPECT_EQ(targeted.values, plain.values);
+  // A target is text from outside too.
+  ComputeResult broken = compute(test_model(), "ohms_law", {}, "V\xfd");
+  EXPECT_EQ(broken.outcome, "INVALID_INPUT");
+  EXPECT_EQ(broken.message, "the target is not valid UTF-8.");
 }
 
 TEST(ComputeRequest, SolvedProcedureCarriesPrimaryAndRecords) {

@@ -109,6 +109,24 @@ TEST(Json, ErrorDescriptionsNameTheFaultAndItsPlace) {
   for (const Case& c : cases) EXPECT_EQ(parse_failure(c.input), c.description) << c.input;
 }
 
+// A number beyond a double sends the reader to a second pass over masked numbers; that pass
+// must judge every other number exactly as the first does.
+TEST(Json, ATooLargeNumberChangesNoVerdictOnTheOtherNumbers) {
+  const char* const tails[] = {"1-123", "-1-123", "--123", "0123", "1.-12", "-.5", "1e-1e400", "12.5e+-3",
+                               "0.0.0", "-0-0", "1e400-1e400", "00", "-1234x", "1.5e5.5", "12E3E4", "-1e-12e3", "123.e5"};
+  for (const char* tail : tails) {
+    // "1e400," and "99999," are both six characters: the positions agree too.
+    const std::string text = std::string("[1e400,") + tail + "]";
+    const std::string masked = parse_failure(text);
+    EXPECT_EQ(masked, parse_failure(std::string("[99999,") + tail + "]")) << tail;
+    EXPECT_NE(masked.substr(0, 7), "parsed:") << tail;
+    const JsonResult<JsonTape> tape = read_json_tape(text);
+    ASSERT_FALSE(tape.ok()) << tail;
+    EXPECT_EQ(tape.error().description(), masked) << tail;
+  }
+  EXPECT_EQ(write_json(parse_ok("[1e400,-1e400,-12,123,-1234,1.5e-400]")), "[1e400,-1e400,-12,123,-1234,1.5e-400]");
+}
+
 TEST(Json, OnlyJsonWhiteSpaceMayFollowTheValue) {
   EXPECT_EQ(write_json(parse_ok("[1] \t\r\n ")), "[1]");
   EXPECT_EQ(parse_failure("[1]\v"), "unexpected text after the value at line 1 column 4");

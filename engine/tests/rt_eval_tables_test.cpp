@@ -75,5 +75,68 @@ TEST(RtEvalTables, TableLinesSplitAtTheFirstArrowOutsideStrings) {
   }
 }
 
+// Lines no table holds well: very deep nesting, and bytes that are no text.
+TEST(RtEvalTables, TheReaderRefusesDeepNestingAndBytesThatAreNoUtf8) {
+  const auto nested = [](int depth) {
+    std::string line;
+    for (int i = 0; i < depth; ++i) line += "(tuple ";
+    line += "1";
+    line.append(static_cast<size_t>(depth), ')');
+    return "(len " + line + ")";
+  };
+  EXPECT_EQ(rt_eval_line(nested(1999)), "1");
+  EXPECT_EQ(rt_eval_line(nested(2000)), "!Tool: calls nested deeper than 2000 levels");
+  EXPECT_EQ(rt_eval_line(nested(30000)), "!Tool: calls nested deeper than 2000 levels");
+  EXPECT_EQ(rt_eval_line(std::string(30000, '(')), "!Tool: a head name must follow (");
+  // Texts from python3's bytes.decode.
+  EXPECT_EQ(rt_eval_line("\"\xfd\x65\""), "!Value: 'utf-8' codec can't decode byte 0xfd in position 0: invalid start byte");
+  EXPECT_EQ(rt_eval_line("(len \"ab\xf0\x9f\x98\")"),
+            "!Value: 'utf-8' codec can't decode bytes in position 2-4: unexpected end of data");
+  EXPECT_EQ(rt_eval_line("\"\xc3\xa9\\xfd\""), "'\xc3\xa9\xc3\xbd'");  // an escape is a character
+}
+
+// Values nested past the depth limit (too long for a table line): python3 answers each of
+// these with RecursionError, "maximum recursion depth exceeded" followed by "in comparison" or
+// "while getting the repr of an object"; a shallower nesting is answered normally.
+TEST(RtEvalTables, EveryOperationThatWalksADeepNestingFailsWithTheRecursionError) {
+  const auto nested = [](int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "(tuple ";
+    text += "1";
+    text.append(static_cast<size_t>(depth), ')');
+    return text;
+  };
+  struct Case {
+    const char* operation;
+    const char* shallow;  // python3's answer at depth 400
+  } cases[] = {
+      {"(eq a b)", "True"},
+      {"(contains (list 0 b) a)", "True"},
+      {"(len (set a b))", "1"},
+      {"(len (repr a))", "1201"},
+      {"(len (str a))", "1201"},
+      {"(len (format a \"\"))", "1201"},
+      {"(method (dict b 1) \"get\" a)", "1"},
+      {"(subscript (dict b 1) a)", "1"},
+      {"(method (list 0 b) \"index\" a)", "1"},
+      {"(method (list b) \"count\" a)", "1"},
+      {"(method (set b) \"issubset\" (list a))", "True"},
+      {"(len (sub (set a 1) (list b)))", "1"},
+      {"a", nullptr},
+  };
+  for (int depth : {400, 1100}) {
+    const std::string bind = "(let a " + nested(depth) + ") (let b " + nested(depth) + ") ";
+    for (const Case& c : cases) {
+      const std::string got = rt_eval_line(bind + c.operation);
+      const char* expected = depth == 1100 ? "!Other: maximum recursion depth exceeded" : c.shallow;
+      if (expected) {
+        EXPECT_EQ(got, expected) << c.operation;
+      }
+    }
+  }
+  // A container that holds itself is a cycle, printed short, not an error.
+  EXPECT_EQ(rt_eval_line("(let l (list 1)) (method l \"append\" l) l"), "[1, [...]]");
+}
+
 }  // namespace
 }  // namespace veltra

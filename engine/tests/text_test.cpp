@@ -153,27 +153,39 @@ TEST(TextForms, SetThatHoldsItselfShowsSetEllipsis) {
   s.as_set().items.clear();
 }
 
-// Deep nesting that is not a cycle is cut at a fixed depth instead of exhausting the stack.
-TEST(TextForms, DeepNestingIsAbbreviatedPastTheDepthLimit) {
-  const int depth = MAX_REPR_DEPTH + 500;
+// Deep nesting that is not a cycle has no text past the depth limit: no abbreviation that
+// would claim a cycle, and no exhausted stack.
+TEST(TextForms, DeepNestingHasNoTextPastTheDepthLimit) {
   struct Case {
     std::function<PyValue(PyValue)> wrap;
     const char* open;
     const char* close;
-    const char* cut;
   } cases[] = {
-      {[](PyValue v) { return new_list({std::move(v)}); }, "[", "]", "[...]"},
-      {[](PyValue v) { return new_tuple({std::move(v)}); }, "(", ",)", "(...)"},
-      {[](PyValue v) { return new_dict({{py_int(0), std::move(v)}}); }, "{0: ", "}", "{...}"},
+      {[](PyValue v) { return new_list({std::move(v)}); }, "[", "]"},
+      {[](PyValue v) { return new_tuple({std::move(v)}); }, "(", ",)"},
+      {[](PyValue v) { return new_dict({{py_int(0), std::move(v)}}); }, "{0: ", "}"},
+      {[](PyValue v) { return new_set_unchecked({new_tuple({std::move(v)})}); }, "{(", ",)}"},
   };
+  const char* const RECURSION = "maximum recursion depth exceeded";
   for (const Case& c : cases) {
+    // A set holds its item inside a tuple: two containers a level.
+    const int levels = std::string_view(c.open) == "{(" ? MAX_RECURSION_DEPTH / 2 : MAX_RECURSION_DEPTH;
     PyValue v = py_int(7);
-    for (int i = 0; i < depth; ++i) v = c.wrap(std::move(v));
+    for (int i = 0; i < levels; ++i) v = c.wrap(std::move(v));
     std::string expected;
-    for (int i = 0; i < MAX_REPR_DEPTH; ++i) expected += c.open;
-    expected += c.cut;
-    for (int i = 0; i < MAX_REPR_DEPTH; ++i) expected += c.close;
-    EXPECT_EQ(repr(v), expected) << c.cut;
+    for (int i = 0; i < levels; ++i) expected += c.open;
+    expected += "7";
+    for (int i = 0; i < levels; ++i) expected += c.close;
+    EXPECT_EQ(repr(v), expected) << c.open;
+    EXPECT_EQ(repr_checked(v).value(), expected) << c.open;
+
+    const PyValue deeper = c.wrap(v);
+    for (const PyResult<std::string>& r : {repr_checked(deeper), value_to_str_checked(deeper)}) {
+      ASSERT_TRUE(r.is_error()) << c.open;
+      EXPECT_EQ(r.error().kind, ErrorKind::Other);
+      EXPECT_EQ(r.error().message, RECURSION);
+    }
+    EXPECT_THROW((void)repr(deeper), InternalError) << c.open;
   }
 }
 

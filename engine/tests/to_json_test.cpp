@@ -46,6 +46,14 @@ TEST(ToJson, NestingPastTheReadersDepthEndsInNull) {
   EXPECT_TRUE(parse_json_text(write_json(json)).ok());  // the reader takes back what was written
 }
 
+// A key goes through str; a key nested too deep to have one leaves its dict without a JSON form.
+TEST(ToJson, DictWithAKeyTooDeepForTextIsNull) {
+  PyValue key = py_int(1);
+  for (int i = 0; i < MAX_RECURSION_DEPTH + 1; ++i) key = new_tuple({key});
+  const PyValue dict = new_dict({{new_str("a"), py_int(1)}, {key, py_int(2)}});
+  EXPECT_EQ(write_json(value_to_json(new_list({dict, py_int(3)}))), "[null,3]");
+}
+
 TEST(ToJson, InputsBecomeValues) {
   struct Case {
     CoercedValue input;

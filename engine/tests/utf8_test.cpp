@@ -34,6 +34,39 @@ TEST(Utf8, CharactersOfOneToFourBytesDecodeAndEncodeBack) {
   }
 }
 
+// The messages are python3's, from bytes.decode("utf-8").
+TEST(Utf8, TheFirstFaultOfATextIsFoundAndWordedAsPythonWordsIt) {
+  const struct Case {
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"\xfd\x65", "'utf-8' codec can't decode byte 0xfd in position 0: invalid start byte"},
+      {"\x80", "'utf-8' codec can't decode byte 0x80 in position 0: invalid start byte"},
+      {"\xc0\x80", "'utf-8' codec can't decode byte 0xc0 in position 0: invalid start byte"},
+      {"a\xe2\x82", "'utf-8' codec can't decode bytes in position 1-2: unexpected end of data"},
+      {"\xe2", "'utf-8' codec can't decode byte 0xe2 in position 0: unexpected end of data"},
+      {"ab\xf0\x9f\x98", "'utf-8' codec can't decode bytes in position 2-4: unexpected end of data"},
+      {"\xe0\x80\x80", "'utf-8' codec can't decode byte 0xe0 in position 0: invalid continuation byte"},
+      {"\xed\xa0\x80", "'utf-8' codec can't decode byte 0xed in position 0: invalid continuation byte"},
+      {"\xf4\x90\x80\x80", "'utf-8' codec can't decode byte 0xf4 in position 0: invalid continuation byte"},
+      {"\xe2(\xa1", "'utf-8' codec can't decode byte 0xe2 in position 0: invalid continuation byte"},
+      {"\xe2\x82(", "'utf-8' codec can't decode bytes in position 0-1: invalid continuation byte"},
+      {"\xf0\x9f\x98(", "'utf-8' codec can't decode bytes in position 0-2: invalid continuation byte"},
+      {"\xe0\xa0", "'utf-8' codec can't decode bytes in position 0-1: unexpected end of data"},
+      {"ok \xf5\x80", "'utf-8' codec can't decode byte 0xf5 in position 3: invalid start byte"},
+  };
+  for (const Case& c : cases) {
+    const std::optional<Utf8Fault> fault = find_utf8_fault(c.text);
+    ASSERT_TRUE(fault) << c.message;
+    EXPECT_EQ(utf8_fault_text(c.text, *fault), c.message);
+    EXPECT_FALSE(is_valid_utf8(c.text));
+  }
+  for (std::string_view valid : {"", "a", "\xDF\xBF", "\xE0\xA0\x80", "\xED\x9F\xBF", "\xEE\x80\x80",
+                                 "\xF0\x90\x80\x80", "\xF4\x8F\xBF\xBF", "R = 10 k\u03a9 \U0001F600"})
+    EXPECT_TRUE(is_valid_utf8(valid)) << valid;
+  EXPECT_TRUE(is_valid_utf8(std::string_view("a\0b", 3)));
+}
+
 TEST(Utf8, EncodingASliceGivesExactlyThoseCharacters) {
   const std::vector<char32_t> cps = decode_code_points("aΩ€😀z");
   EXPECT_EQ(encode_code_points(cps.data() + 1, cps.data() + 4), "Ω€😀");

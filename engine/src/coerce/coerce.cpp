@@ -218,12 +218,22 @@ CoerceResult<CoercedValue> coerce_integer(const InputSpec& spec, const InputValu
   return CoercedValue::from_int(n);
 }
 
+// More entries than the input allows are refused before any of them is converted, so a huge
+// list costs no more than its count.
+std::optional<std::string> too_many_entries(const InputSpec& spec, size_t count) {
+  if (!spec.max_length || count <= *spec.max_length) return std::nullopt;
+  return length_failure(spec, count);
+}
+
 CoerceResult<CoercedValue> coerce_vector(const InputSpec& spec, const InputValue& value) {
   std::vector<InputValue> items;
   if (value.kind() == InputKind::Text) {
-    items = texts_as_inputs(split_number_list(value.as_text()));
-  } else if (std::optional<std::vector<InputValue>> list = input_list_items(value)) {
-    items = std::move(*list);
+    std::vector<std::string> texts = split_number_list(value.as_text());
+    if (auto m = too_many_entries(spec, texts.size())) return fail(std::move(*m));
+    items = texts_as_inputs(texts);
+  } else if (std::optional<size_t> count = input_list_size(value)) {
+    if (auto m = too_many_entries(spec, *count)) return fail(std::move(*m));
+    items = *input_list_items(value);
   } else {
     return shape_failure();
   }
@@ -415,6 +425,13 @@ std::string input_text(const InputValue& value) {
   internal_error("input value of unknown kind");
 }
 
+std::optional<size_t> input_list_size(const InputValue& value) {
+  if (value.kind() != InputKind::Json) return std::nullopt;
+  if (const JsonArray* array = value.as_json().if_array()) return array->size();
+  if (const JsonObject* object = value.as_json().if_object()) return object->size();
+  return std::nullopt;
+}
+
 std::optional<std::vector<InputValue>> input_list_items(const InputValue& value) {
   if (value.kind() != InputKind::Json) return std::nullopt;
   const JsonValue& j = value.as_json();
@@ -465,6 +482,9 @@ CoerceResult<CoercedValue> coerce_input(const InputSpec& spec, const InputValue&
                              [](const TypeEntry& e, std::string_view t) { return e.type < t; });
   if (it == COERCIONS.end() || it->type != spec.type)
     return fail(cat({spec.symbol, ": unknown input type ", str_repr(spec.type)}));
+  // Typed text reaches the patterns and the runtime's texts, which hold valid UTF-8 only.
+  if (value.kind() == InputKind::Text && !is_valid_utf8(value.as_text()))
+    return fail(cat({spec.symbol, ": the text is not valid UTF-8"}));
   return it->coerce(spec, value);
 }
 

@@ -20,6 +20,8 @@ struct InputSpec;
 enum class InputKind : uint8_t { Json, Text, Int, Float };
 
 // A request input before coercion: any JSON value, a text ('3 kV', '1, 2, 3'), or a plain number.
+// A text comes from outside as it was typed; compute and coerce_input refuse one that is not
+// valid UTF-8 before anything reads it.
 class InputValue {
  public:
   static InputValue from_json(JsonValue v) { return InputValue(std::in_place_index<0>, std::move(v)); }
@@ -74,7 +76,8 @@ InputValue json_to_input_value(const JsonValue& v);
 CoerceResult<double> coerce_number(const InputValue& value, std::string_view symbol);
 
 // The value coerced to spec.type ("text", "boolean", "choice", "integer", "vector", "matrix",
-// "edges"); number inputs are converted by the caller with their units.
+// "edges"); number inputs are converted by the caller with their units. A text that is not
+// valid UTF-8 is refused, whatever the type.
 CoerceResult<CoercedValue> coerce_input(const InputSpec& spec, const InputValue& value);
 
 // The value's plain text: a text unchanged, a number as written by the runtime.
@@ -95,5 +98,7 @@ std::string object_entry_for_message(const JsonMember& entry);
 // Items of a JSON list (each converted as json_to_input_value does) or the keys of a JSON object;
 // nothing for any other value.
 std::optional<std::vector<InputValue>> input_list_items(const InputValue& value);
+// How many items input_list_items gives, without converting them.
+std::optional<size_t> input_list_size(const InputValue& value);
 
 }  // namespace veltra

@@ -8,6 +8,7 @@
 
 #include "engine/formula.h"
 #include "lib/decimal.h"
+#include "lib/utf8.h"
 #include "num/num.h"
 #include "py/unicode.h"
 #include "units/units.h"
@@ -363,6 +364,17 @@ ComputeResult run_native(const Model& model, const Procedure& procedure, std::st
                              state.text_map, model);
 }
 
+// The request's texts come from outside; the answer quotes them, so each must be valid UTF-8.
+std::optional<ComputeResult> refuse_text_not_utf8(std::string_view key, const RequestInputs& inputs) {
+  if (!is_valid_utf8(key)) return outcome_result(OUTCOME_INVALID_INPUT, "the capability key is not valid UTF-8.");
+  for (const auto& [name, value] : inputs) {
+    if (!is_valid_utf8(name)) return outcome_result(OUTCOME_INVALID_INPUT, "an input name is not valid UTF-8.");
+    if (value.kind() == InputKind::Text && !is_valid_utf8(value.as_text()))
+      return outcome_result(OUTCOME_INVALID_INPUT, name + ": the text is not valid UTF-8.");
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Quantity> split_quantity(const InputValue& value, std::string_view default_unit) {
@@ -381,6 +393,7 @@ std::optional<Quantity> split_quantity(const InputValue& value, std::string_view
 }
 
 ComputeResult invoke_procedure(const Model& model, std::string_view key, const RequestInputs& inputs) {
+  if (std::optional<ComputeResult> refused = refuse_text_not_utf8(key, inputs)) return std::move(*refused);
   const Procedure* procedure = find_capability_record(model.procedures, key);
   if (!procedure) return unknown_capability(key);
 
@@ -425,6 +438,9 @@ ComputeResult invoke_procedure(const Model& model, std::string_view key, const R
 
 ComputeResult compute(const Model& model, std::string_view key, const RequestInputs& inputs,
                       std::optional<std::string_view> target) {
+  if (std::optional<ComputeResult> refused = refuse_text_not_utf8(key, inputs)) return std::move(*refused);
+  if (target && !is_valid_utf8(*target))
+    return outcome_result(OUTCOME_INVALID_INPUT, "the target is not valid UTF-8.");
   // A procedure capability ignores any target.
   if (find_capability_record(model.procedures, key)) return invoke_procedure(model, key, inputs);
   if (const Relation* relation = find_capability_record(model.relations, key))

@@ -69,7 +69,10 @@ std::string gene_letters(const GenotypeInput& g) {
 
 std::vector<GenotypeInput> genotype_inputs(const FigureContext& ctx) {
   std::vector<GenotypeInput> out;
-  for (const auto& [name, value] : ctx.entered) {
+  for (const auto& entry : ctx.entered) {
+    // Not a structured binding: clang 14, which builds the fuzz targets, cannot capture one.
+    const auto& name = entry.first;
+    const auto& value = entry.second;
     auto fi = std::find_if(ctx.inputs.begin(), ctx.inputs.end(), [&name](const FigureInput& f) { return f.name == name; });
     if (fi == ctx.inputs.end() || fi->type != "text") continue;
     const std::optional<std::string> text = input_value_text(value);

@@ -92,7 +92,10 @@ struct TableRun {
 // The entered inputs declared "text" that have a text, in request order.
 std::vector<TextInput> text_inputs(const FigureContext& ctx) {
   std::vector<TextInput> out;
-  for (const auto& [name, value] : ctx.entered) {
+  for (const auto& entry : ctx.entered) {
+    // Not a structured binding: clang 14, which builds the fuzz targets, cannot capture one.
+    const auto& name = entry.first;
+    const auto& value = entry.second;
     auto fi = std::find_if(ctx.inputs.begin(), ctx.inputs.end(), [&name](const FigureInput& f) { return f.name == name; });
     if (fi == ctx.inputs.end() || fi->type != "text") continue;
     if (std::optional<std::string> text = input_value_text(value)) out.push_back({name, *text});

@@ -217,7 +217,7 @@ namespace {
 
 using rapidjson::SizeType;
 
-enum class Refusal : uint8_t { None, TooDeep, LoneSurrogate };
+enum class Refusal : uint8_t { None, TooDeep, LoneSurrogate, MalformedNumber };
 
 // The reader turns a lone low-surrogate escape (\udc00) into bytes that are no UTF-8; the texts
 // of the system are valid UTF-8, so such a string is refused.
@@ -225,6 +225,14 @@ bool has_lone_surrogate(const char* s, SizeType length) {
   for (SizeType k = 0; k + 1 < length; ++k) {
     if (static_cast<unsigned char>(s[k]) == 0xED && static_cast<unsigned char>(s[k + 1]) >= 0xA0) return true;
   }
+  return false;
+}
+
+// What the reader took for one number must be one in the source too, however its input was
+// masked (see mask_numbers).
+bool is_source_number(std::string_view text, Refusal& refusal) {
+  if (split_number(text)) return true;
+  refusal = Refusal::MalformedNumber;
   return false;
 }
 
@@ -270,7 +278,9 @@ class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeB
     // Taken from the source rather than the reader's copy: a number the reader could
     // not hold may have been masked in its input (see read_document).
     const size_t end = stream_.Tell();
-    return add(json_number(std::string(source_.substr(end - length, length))));
+    const std::string_view text = source_.substr(end - length, length);
+    if (!is_source_number(text, refusal_)) return false;
+    return add(json_number(std::string(text)));
   }
   bool String(const char* s, SizeType length, bool) {
     if (!check_scalar_values(s, length)) return false;
@@ -356,7 +366,9 @@ class TapeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TapeB
   bool Bool(bool b) { return push(b ? JsonTokenKind::True : JsonTokenKind::False); }
   bool RawNumber(const char*, SizeType length, bool) {
     const size_t end = stream_.Tell();
-    return push(JsonTokenKind::Number, source_.substr(end - length, length));
+    const std::string_view text = source_.substr(end - length, length);
+    if (!is_source_number(text, refusal_)) return false;
+    return push(JsonTokenKind::Number, text);
   }
   bool String(const char* s, SizeType length, bool) { return text(JsonTokenKind::String, s, length); }
   bool Key(const char* s, SizeType length, bool) { return text(JsonTokenKind::Key, s, length); }
@@ -438,9 +450,13 @@ ReadOutcome<Builder> read_once(std::string_view source, std::string_view input) 
 }
 
 // The reader keeps numbers as text but still refuses one whose value is beyond a double
-// ("1e400", a 400-digit integer). Every number token of three or more characters,
-// delimited as the reader delimits it, is replaced by "0.00..." of the same length, so
-// that offsets, and with them the number texts taken from the source, stay put.
+// ("1e400", a 400-digit integer). Every number token long enough, delimited as the reader
+// delimits it, is replaced by a small number of the same length, so that offsets, and with
+// them the number texts taken from the source, stay put. The replacement must read exactly
+// as far as the token did: it keeps the sign, so that it cannot run on from the text before
+// it ("1-123" must not become "10.00"), and it has an exponent when the token has one, so
+// that the text after it cannot run on either ("1e-1e5" must not become "0.00e5"). A token
+// "-12e3" becomes "-0e00", a token "123.5" becomes "0.000".
 std::string mask_numbers(std::string_view source) {
   std::string out(source);
   size_t i = 0;
@@ -463,10 +479,11 @@ std::string mask_numbers(std::string_view source) {
     }
     NumberParts parts;
     const size_t len = scan_number(source.substr(i), parts);
-    if (len >= 3) {
-      out[i] = '0';
-      out[i + 1] = '.';
-      for (size_t k = i + 2; k < i + len; ++k) out[k] = '0';
+    const size_t digits_at = c == '-' ? i + 1 : i;
+    if (len >= 3 + (digits_at - i)) {
+      out[digits_at] = '0';
+      out[digits_at + 1] = parts.has_exponent ? 'e' : '.';
+      for (size_t k = digits_at + 2; k < i + len; ++k) out[k] = '0';
     }
     i += len ? len : 1;
   }
@@ -581,6 +598,9 @@ JsonResult<typename Builder::Output> read_document(std::string_view text, size_t
     std::string message;
     if (r.refusal == Refusal::TooDeep) {
       message = "nesting deeper than " + std::to_string(JSON_MAX_DEPTH) + " levels";
+    } else if (r.refusal == Refusal::MalformedNumber) {
+      message = "malformed number";
+      offset = r.end;
     } else if (r.refusal == Refusal::LoneSurrogate) {
       message = error_message(rapidjson::kParseErrorStringUnicodeSurrogateInvalid, source, offset);
       offset = lone_surrogate_offset(source, r.end);

@@ -97,6 +97,53 @@ std::string encode_code_points(const char32_t* first, const char32_t* last) {
   return out;
 }
 
+std::optional<Utf8Fault> find_utf8_fault(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  for (size_t i = 0; i < n;) {
+    const unsigned char b0 = p[i];
+    if (b0 < 0x80) {
+      ++i;
+      continue;
+    }
+    // The length of the sequence and the range of its second byte, which rules out overlong
+    // forms, surrogates and values above U+10FFFF.
+    size_t len = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) len = 2;
+    else if (b0 == 0xE0) len = 3, lo = 0xA0;
+    else if (b0 == 0xED) len = 3, hi = 0x9F;
+    else if (b0 >= 0xE1 && b0 <= 0xEF) len = 3;
+    else if (b0 == 0xF0) len = 4, lo = 0x90;
+    else if (b0 == 0xF4) len = 4, hi = 0x8F;
+    else if (b0 >= 0xF1 && b0 <= 0xF3) len = 4;
+    else return Utf8Fault{i, i + 1, false, true};
+    for (size_t k = 1; k < len; ++k) {
+      if (i + k == n) return Utf8Fault{i, n, true, false};
+      const unsigned char b = p[i + k];
+      if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF)) return Utf8Fault{i, i + k, false, false};
+    }
+    i += len;
+  }
+  return std::nullopt;
+}
+
+std::string utf8_fault_text(std::string_view text, const Utf8Fault& fault) {
+  static constexpr char HEX[] = "0123456789abcdef";
+  std::string out = "'utf-8' codec can't decode ";
+  if (fault.end - fault.start == 1) {
+    const auto b = static_cast<unsigned char>(text[fault.start]);
+    out += "byte 0x";
+    out += HEX[b >> 4];
+    out += HEX[b & 15];
+    out += " in position " + std::to_string(fault.start);
+  } else {
+    out += "bytes in position " + std::to_string(fault.start) + "-" + std::to_string(fault.end - 1);
+  }
+  out += fault.truncated ? ": unexpected end of data" : fault.bad_start ? ": invalid start byte" : ": invalid continuation byte";
+  return out;
+}
+
 size_t count_code_points(std::string_view text) {
   size_t n = 0;
   for (char c : text) n += !is_continuation(static_cast<unsigned char>(c));

@@ -177,6 +177,8 @@ PathResult bigint_quotient_path(const PyValue& a, const PyValue& b) {
   auto y = value_to_bigint(b);
   if (!x || !y) return path_declined();
   if (sgn(*y) == 0) return PyError::zero_division();
+  // A zero quotient keeps the divisor's sign, as the quotient of the two doubles would.
+  if (sgn(*x) == 0) return std::optional<PyValue>(py_float(sgn(*y) < 0 ? -0.0 : 0.0));
   mpq_class q(*x, *y);
   q.canonicalize();
   double d = rational_to_double(q);
@@ -235,16 +237,9 @@ PathResult set_difference_path(const PyValue& a, const PyValue& b) {
   ValueVec right = items_copy(b);
   ValueVec kept;
   for (PyValue& x : left) {
-    bool found = false;
-    for (const PyValue& y : right) {
-      if (values_equal(y, x)) {
-        found = true;
-        break;
-      }
-    }
-    if (!found) kept.push_back(std::move(x));
+    if (!TRY(position_of(right, x)).has_value()) kept.push_back(std::move(x));
   }
-  return std::optional<PyValue>(new_set_unchecked(distinct_values(std::move(kept))));
+  return std::optional<PyValue>(new_set_unchecked(TRY(distinct_values(std::move(kept)))));
 }
 
 PyResult<PyValue> repeat_str(const std::string& text, int64_t n) {

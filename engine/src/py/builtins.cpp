@@ -49,11 +49,11 @@ std::string_view utf8_char_at(std::string_view text, size_t pos) {
 }
 
 // Position of the first pair whose stored key equals the given one, if any.
-std::optional<size_t> find_dict_key(const DictObj& dict, const PyValue& key) {
+PyResult<std::optional<size_t>> find_dict_key(const DictObj& dict, const PyValue& key) {
   for (size_t i = 0; i < dict.items.size(); ++i) {
-    if (values_equal(dict.items[i].first, key)) return i;
+    if (TRY(values_equal_checked(dict.items[i].first, key))) return std::optional<size_t>(i);
   }
-  return std::nullopt;
+  return std::optional<size_t>();
 }
 
 std::string_view trim_unicode_space(std::string_view text) {
@@ -176,8 +176,8 @@ PyResult<PyValue> value_subscript(const PyValue& container, const PyValue& index
     case Kind::Dict: {
       DictObj& dict = container.as_dict();
       SharedBorrow borrow(dict.guard);
-      if (std::optional<size_t> at = find_dict_key(dict, index)) return dict.items[*at].second;
-      return PyError::key(repr(index));
+      if (std::optional<size_t> at = TRY(find_dict_key(dict, index))) return dict.items[*at].second;
+      return key_error(index);
     }
     case Kind::Match: return match_group(match_of(container), index);
     default: return PyError::type("object is not subscriptable");
@@ -204,7 +204,7 @@ PyResult<void> value_setitem(const PyValue& container, const PyValue& index, PyV
       std::optional<size_t> at;
       {
         SharedBorrow borrow(dict.guard);
-        at = find_dict_key(dict, index);
+        at = TRY(find_dict_key(dict, index));
       }
       ExclusiveBorrow borrow(dict.guard);
       if (at) dict.items[*at].second.swap(item);
@@ -223,16 +223,19 @@ PyResult<bool> value_contains(const PyValue& container, const PyValue& item) {
     case Kind::Dict: {
       DictObj& dict = container.as_dict();
       SharedBorrow borrow(dict.guard);
-      return find_dict_key(dict, item).has_value();
+      return TRY(find_dict_key(dict, item)).has_value();
     }
     default: {
       ValueVec items = TRY(collect_items(container));
-      for (const PyValue& x : items) {
-        if (values_equal(x, item)) return true;
-      }
-      return false;
+      return TRY(position_of(items, item)).has_value();
     }
   }
+}
+
+PyError key_error(const PyValue& key) {
+  PyResult<std::string> shown = repr_checked(key);
+  if (shown.is_error()) return shown.release_error();
+  return PyError::key(shown.release_value());
 }
 
 PyResult<PyValue> builtin_len(const PyValue& v) {

@@ -15,6 +15,10 @@ PyResult<void> value_setitem(const PyValue& container, const PyValue& index, PyV
 // item in container (the container comes first).
 PyResult<bool> value_contains(const PyValue& container, const PyValue& item);
 
+// The Key error of a missing key, naming it by its repr; a key nested too deep to print gives
+// the recursion error instead.
+PyError key_error(const PyValue& key);
+
 PyResult<PyValue> builtin_len(const PyValue& v);
 PyResult<PyValue> builtin_int(const PyValue& v);
 // Truncates a finite double toward zero, exactly: an Int when it fits 64 bits, else a BigInt.

@@ -15,8 +15,6 @@ namespace {
 // up past a fixed nesting depth instead of exhausting the stack.
 enum class Eq : uint8_t { No, Yes, TooDeep };
 
-PyError recursion_error() { return PyError::other("maximum recursion depth exceeded"); }
-
 bool is_small_int(Kind k) { return k == Kind::Bool || k == Kind::Int; }
 bool is_real(Kind k) { return k == Kind::Bool || k == Kind::Int || k == Kind::BigInt || k == Kind::Float; }
 bool is_exact_big(Kind k) { return k == Kind::BigInt || k == Kind::Fraction; }
@@ -206,7 +204,11 @@ PyResult<Eq> less_sets(const PyValue& a, const PyValue& b, bool or_equal) {
 
 }  // namespace
 
-bool values_equal(const PyValue& a, const PyValue& b) { return eq_at(a, b, 0) == Eq::Yes; }
+bool values_equal(const PyValue& a, const PyValue& b) {
+  Eq e = eq_at(a, b, 0);
+  if (e == Eq::TooDeep) internal_error("values compared without a check are nested too deep");
+  return e == Eq::Yes;
+}
 
 PyResult<bool> values_equal_checked(const PyValue& a, const PyValue& b) {
   Eq e = eq_at(a, b, 0);
@@ -261,15 +263,27 @@ PyResult<bool> value_less_equal(const PyValue& a, const PyValue& b) {
   return TRY(compare_at(a, b, 0)) != Ordering::Greater;
 }
 
-bool set_is_subset(const SetObj& a, const SetObj& b) { return subset_at(a, b, 0) == Eq::Yes; }
+PyResult<bool> set_is_subset(const SetObj& a, const SetObj& b) {
+  Eq e = subset_at(a, b, 0);
+  if (e == Eq::TooDeep) return recursion_error();
+  return e == Eq::Yes;
+}
 
-ValueVec distinct_values(ValueVec items) {
+PyResult<std::optional<size_t>> position_of(std::span<const PyValue> items, const PyValue& x) {
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (TRY(values_equal_checked(items[i], x))) return std::optional<size_t>(i);
+  }
+  return std::optional<size_t>();
+}
+
+PyResult<ValueVec> distinct_values(ValueVec items) {
   ValueVec kept;
   kept.reserve(items.size());
   for (PyValue& item : items) {
+    // Kept item first, as the comparison is written.
     bool seen = false;
     for (const PyValue& k : kept) {
-      if (values_equal(k, item)) {
+      if (TRY(values_equal_checked(k, item))) {
         seen = true;
         break;
       }

@@ -1,6 +1,7 @@
 // call_method's dispatch by receiver kind, and the methods of List, Tuple, Dict and Set.
 //
-// Searches are linear scans with values_equal: the containers procedures build are small.
+// Searches are linear scans with values_equal_checked: the containers procedures build are
+// small, and a nesting too deep to compare fails the method rather than reading as "not equal".
 // Comparisons run under a reading borrow (an item may hold the receiver itself); the
 // changing borrow is held only for the change, and released items are destroyed after it.
 #include <algorithm>
@@ -28,20 +29,17 @@ PyResult<const PyValue*> required(MethodArgs args, size_t i, std::string_view na
   return &args[i];
 }
 
-PyError not_in_list(const PyValue& x) { return PyError::value(repr(x) + " is not in list"); }
-
-std::optional<size_t> position_of(const ValueVec& items, const PyValue& x) {
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (values_equal(items[i], x)) return i;
-  }
-  return std::nullopt;
+PyError not_in_list(const PyValue& x) {
+  PyResult<std::string> shown = repr_checked(x);
+  if (shown.is_error()) return shown.release_error();
+  return PyError::value(shown.value() + " is not in list");
 }
 
-bool holds(const ValueVec& items, const PyValue& x) { return position_of(items, x).has_value(); }
+PyResult<bool> holds(const ValueVec& items, const PyValue& x) { return TRY(position_of(items, x)).has_value(); }
 
-int64_t count_equal(const ValueVec& items, const PyValue& x) {
+PyResult<int64_t> count_equal(const ValueVec& items, const PyValue& x) {
   int64_t n = 0;
-  for (const PyValue& item : items) n += values_equal(item, x);
+  for (const PyValue& item : items) n += TRY(values_equal_checked(item, x));
   return n;
 }
 
@@ -50,14 +48,14 @@ int64_t count_equal(const ValueVec& items, const PyValue& x) {
 
 PyResult<PyValue> sequence_index(const ValueVec& items, std::string_view name, MethodArgs args) {
   const PyValue& x = *TRY(required(args, 0, name));
-  std::optional<size_t> at = position_of(items, x);
+  std::optional<size_t> at = TRY(position_of(items, x));
   if (!at) return not_in_list(x);
   return py_int(static_cast<int64_t>(*at));
 }
 
 PyResult<PyValue> sequence_count(const ValueVec& items, std::string_view name, MethodArgs args) {
   const PyValue& x = *TRY(required(args, 0, name));
-  return py_int(count_equal(items, x));
+  return py_int(TRY(count_equal(items, x)));
 }
 
 // ---------------------------------------------------------------------------
@@ -116,7 +114,7 @@ PyResult<PyValue> list_remove(const PyValue& recv, std::string_view name, Method
   std::optional<size_t> at;
   {
     SharedBorrow read(l.guard);
-    at = position_of(l.items, x);
+    at = TRY(position_of(l.items, x));
   }
   if (!at) return PyError::value("list.remove(x): x not in list");
   PyValue removed;
@@ -157,25 +155,26 @@ PyResult<PyValue> list_copy(const PyValue& recv, std::string_view, MethodArgs) {
 }
 
 // Appends x unless an equal item is present now.
-void list_add_one(ListObj& l, const PyValue& x) {
+PyResult<void> list_add_one(ListObj& l, const PyValue& x) {
   bool present;
   {
     SharedBorrow read(l.guard);
-    present = holds(l.items, x);
+    present = TRY(holds(l.items, x));
   }
-  if (present) return;
+  if (present) return {};
   ExclusiveBorrow change(l.guard);
   l.items.push_back(value_clone(x));
+  return {};
 }
 
 PyResult<PyValue> list_add(const PyValue& recv, std::string_view name, MethodArgs args) {
-  list_add_one(recv.as_list(), *TRY(required(args, 0, name)));
+  TRY(list_add_one(recv.as_list(), *TRY(required(args, 0, name))));
   return py_none();
 }
 
 PyResult<PyValue> list_update(const PyValue& recv, std::string_view name, MethodArgs args) {
   ValueVec more = TRY(collect_items(*TRY(required(args, 0, name))));
-  for (const PyValue& x : more) list_add_one(recv.as_list(), x);
+  for (const PyValue& x : more) TRY(list_add_one(recv.as_list(), x));
   return py_none();
 }
 
@@ -203,11 +202,11 @@ static_assert(method_table_sorted(TUPLE_METHODS), "TUPLE_METHODS must stay sorte
 // ---------------------------------------------------------------------------
 // Dict
 
-std::optional<size_t> key_position(const PairVec& pairs, const PyValue& key) {
+PyResult<std::optional<size_t>> key_position(const PairVec& pairs, const PyValue& key) {
   for (size_t i = 0; i < pairs.size(); ++i) {
-    if (values_equal(pairs[i].first, key)) return i;
+    if (TRY(values_equal_checked(pairs[i].first, key))) return std::optional<size_t>(i);
   }
-  return std::nullopt;
+  return std::optional<size_t>();
 }
 
 PyValue default_arg(MethodArgs args) { return args.size() > 1 ? value_clone(args[1]) : py_none(); }
@@ -216,7 +215,7 @@ PyResult<PyValue> dict_get(const PyValue& recv, std::string_view name, MethodArg
   const PyValue& key = *TRY(required(args, 0, name));
   DictObj& d = recv.as_dict();
   SharedBorrow read(d.guard);
-  std::optional<size_t> at = key_position(d.items, key);
+  std::optional<size_t> at = TRY(key_position(d.items, key));
   if (at) return d.items[*at].second;
   return default_arg(args);
 }
@@ -227,11 +226,11 @@ PyResult<PyValue> dict_pop(const PyValue& recv, std::string_view name, MethodArg
   std::optional<size_t> at;
   {
     SharedBorrow read(d.guard);
-    at = key_position(d.items, key);
+    at = TRY(key_position(d.items, key));
   }
   if (!at) {
     if (args.size() > 1) return value_clone(args[1]);
-    return PyError::key(repr(key));
+    return key_error(key);
   }
   std::pair<PyValue, PyValue> removed;
   {
@@ -325,7 +324,7 @@ void set_replace(const PyValue& recv, ValueVec items) {
 PyResult<PyValue> set_add(const PyValue& recv, std::string_view name, MethodArgs args) {
   const PyValue& x = *TRY(required(args, 0, name));
   SetObj& s = recv.as_set();
-  if (holds(set_snapshot(s), x)) return py_none();
+  if (TRY(holds(set_snapshot(s), x))) return py_none();
   ExclusiveBorrow change(s.guard);
   s.items.push_back(value_clone(x));
   return py_none();
@@ -335,9 +334,9 @@ PyResult<PyValue> set_remove_or_discard(const PyValue& recv, std::string_view na
                                         bool must_exist) {
   const PyValue& x = *TRY(required(args, 0, name));
   ValueVec items = set_snapshot(recv.as_set());
-  std::optional<size_t> at = position_of(items, x);
+  std::optional<size_t> at = TRY(position_of(items, x));
   if (!at) {
-    if (must_exist) return PyError::key(repr(x));
+    if (must_exist) return key_error(x);
     return py_none();
   }
   items.erase(items.begin() + static_cast<std::ptrdiff_t>(*at));
@@ -366,83 +365,99 @@ PyResult<const ValueVec*> first_row(const Rows& rows, std::string_view name) {
   return &rows[0];
 }
 
-ValueVec set_union_of(const PyValue& recv, const Rows& rows) {
+PyResult<ValueVec> set_union_of(const PyValue& recv, const Rows& rows) {
   ValueVec out = set_snapshot(recv.as_set());
   for (const ValueVec& row : rows) {
     for (const PyValue& x : row) {
-      if (!holds(out, x)) out.push_back(x);
+      if (!TRY(holds(out, x))) out.push_back(x);
     }
   }
   return out;
 }
 
-ValueVec set_intersection_of(const PyValue& recv, const Rows& rows) {
+// Whether x is in every row (`in_all`) or in none of them.
+PyResult<bool> in_rows(const Rows& rows, const PyValue& x, bool in_all) {
+  for (const ValueVec& row : rows) {
+    if (TRY(holds(row, x)) != in_all) return false;
+  }
+  return true;
+}
+
+PyResult<ValueVec> set_intersection_of(const PyValue& recv, const Rows& rows) {
   ValueVec out;
   for (PyValue& x : set_snapshot(recv.as_set())) {
-    if (std::ranges::all_of(rows, [&](const ValueVec& row) { return holds(row, x); })) out.push_back(std::move(x));
+    if (TRY(in_rows(rows, x, true))) out.push_back(std::move(x));
   }
   return out;
 }
 
-ValueVec set_difference_of(const PyValue& recv, const Rows& rows) {
+PyResult<ValueVec> set_difference_of(const PyValue& recv, const Rows& rows) {
   ValueVec out;
   for (PyValue& x : set_snapshot(recv.as_set())) {
-    if (std::ranges::none_of(rows, [&](const ValueVec& row) { return holds(row, x); })) out.push_back(std::move(x));
+    if (TRY(in_rows(rows, x, false))) out.push_back(std::move(x));
   }
   return out;
 }
 
 PyResult<PyValue> set_union(const PyValue& recv, std::string_view, const Rows& rows) {
-  return new_set_unchecked(set_union_of(recv, rows));
+  return new_set_unchecked(TRY(set_union_of(recv, rows)));
 }
 PyResult<PyValue> set_update(const PyValue& recv, std::string_view, const Rows& rows) {
-  set_replace(recv, set_union_of(recv, rows));
+  set_replace(recv, TRY(set_union_of(recv, rows)));
   return py_none();
 }
 PyResult<PyValue> set_intersection(const PyValue& recv, std::string_view, const Rows& rows) {
-  return new_set_unchecked(set_intersection_of(recv, rows));
+  return new_set_unchecked(TRY(set_intersection_of(recv, rows)));
 }
 PyResult<PyValue> set_intersection_update(const PyValue& recv, std::string_view, const Rows& rows) {
-  set_replace(recv, set_intersection_of(recv, rows));
+  set_replace(recv, TRY(set_intersection_of(recv, rows)));
   return py_none();
 }
 PyResult<PyValue> set_difference(const PyValue& recv, std::string_view, const Rows& rows) {
-  return new_set_unchecked(set_difference_of(recv, rows));
+  return new_set_unchecked(TRY(set_difference_of(recv, rows)));
 }
 PyResult<PyValue> set_difference_update(const PyValue& recv, std::string_view, const Rows& rows) {
-  set_replace(recv, set_difference_of(recv, rows));
+  set_replace(recv, TRY(set_difference_of(recv, rows)));
   return py_none();
 }
 
 PyResult<PyValue> set_symmetric_difference(const PyValue& recv, std::string_view name, const Rows& rows) {
-  const ValueVec other = distinct_values(*TRY(first_row(rows, name)));
+  const ValueVec other = TRY(distinct_values(*TRY(first_row(rows, name))));
   ValueVec mine = set_snapshot(recv.as_set());
   ValueVec out;
   for (const PyValue& x : mine) {
-    if (!holds(other, x)) out.push_back(x);
+    if (!TRY(holds(other, x))) out.push_back(x);
   }
   for (const PyValue& x : other) {
-    if (!holds(mine, x)) out.push_back(x);
+    if (!TRY(holds(mine, x))) out.push_back(x);
   }
   return new_set_unchecked(std::move(out));
 }
 
+// Every item of `items` is in `within`.
+PyResult<bool> all_held(const ValueVec& items, const ValueVec& within) {
+  for (const PyValue& x : items) {
+    if (!TRY(holds(within, x))) return false;
+  }
+  return true;
+}
+
 PyResult<PyValue> set_issubset(const PyValue& recv, std::string_view name, const Rows& rows) {
   const ValueVec& other = *TRY(first_row(rows, name));
-  ValueVec mine = set_snapshot(recv.as_set());
-  return py_bool(std::ranges::all_of(mine, [&](const PyValue& x) { return holds(other, x); }));
+  return py_bool(TRY(all_held(set_snapshot(recv.as_set()), other)));
 }
 
 PyResult<PyValue> set_issuperset(const PyValue& recv, std::string_view name, const Rows& rows) {
   const ValueVec& other = *TRY(first_row(rows, name));
-  ValueVec mine = set_snapshot(recv.as_set());
-  return py_bool(std::ranges::all_of(other, [&](const PyValue& x) { return holds(mine, x); }));
+  return py_bool(TRY(all_held(other, set_snapshot(recv.as_set()))));
 }
 
 PyResult<PyValue> set_isdisjoint(const PyValue& recv, std::string_view name, const Rows& rows) {
   const ValueVec& other = *TRY(first_row(rows, name));
-  ValueVec mine = set_snapshot(recv.as_set());
-  return py_bool(std::ranges::none_of(mine, [&](const PyValue& x) { return holds(other, x); }));
+  for (const PyValue& x : set_snapshot(recv.as_set())) {
+    if (TRY(holds(other, x))) return py_bool(false);
+  }
+  return py_bool(true);
 }
 
 PyResult<PyValue> set_pop(const PyValue& recv, std::string_view, const Rows&) {

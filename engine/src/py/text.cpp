@@ -22,6 +22,8 @@ struct ReprContext {
   // Once the text is longer than this many bytes, nothing more is appended and `cut` is set.
   size_t byte_limit = SIZE_MAX;
   bool cut = false;
+  // Set, and the building stopped, when containers nest past MAX_RECURSION_DEPTH.
+  bool too_deep = false;
 
   bool is_open(const HeapObject* obj) const {
     for (const HeapObject* o : open)
@@ -33,7 +35,6 @@ struct ReprContext {
 const char* abbreviated(Kind k) {
   switch (k) {
     case Kind::List: return "[...]";
-    case Kind::Tuple: return "(...)";
     case Kind::Dict: return "{...}";
     case Kind::Set: return "set(...)";
     default: internal_error("only containers are abbreviated");
@@ -82,12 +83,16 @@ void append_items(std::string& out, const ValueVec& items, ReprContext& ctx) {
 }
 
 // Prints a container's body between its delimiters, or its abbreviation when it is already
-// being printed further out or the nesting is too deep for the stack.
+// being printed further out. A nesting too deep for the stack has no text: the building stops.
 template <class Body>
 void append_container(std::string& out, const PyValue& v, bool can_cycle, ReprContext& ctx, Body body) {
   const HeapObject* obj = v.heap();
-  if (ctx.depth >= MAX_REPR_DEPTH || (can_cycle && ctx.is_open(obj))) {
+  if (can_cycle && ctx.is_open(obj)) {
     out += abbreviated(v.kind());
+    return;
+  }
+  if (ctx.depth >= MAX_RECURSION_DEPTH) {
+    ctx.too_deep = ctx.cut = true;
     return;
   }
   ++ctx.depth;
@@ -210,6 +215,7 @@ void append_repr_in(std::string& out, const PyValue& v, ReprContext& ctx) {
 void append_repr(std::string& out, const PyValue& v) {
   ReprContext ctx;
   append_repr_in(out, v, ctx);
+  if (ctx.too_deep) internal_error("a value printed without a check is nested too deep");
 }
 
 std::string repr(const PyValue& v) {
@@ -224,6 +230,7 @@ PyResult<std::string> repr_checked(const PyValue& v) {
   ctx.byte_limit = 4 * MAX_RESULT_ITEMS;
   std::string out;
   append_repr_in(out, v, ctx);
+  if (ctx.too_deep) return recursion_error();
   if (ctx.cut) TRY(check_result_size(MAX_RESULT_ITEMS + 1, "characters"));
   TRY(check_result_text(out));
   return out;

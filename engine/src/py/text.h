@@ -8,16 +8,17 @@
 
 namespace veltra {
 
-// Containers nested deeper than this print their inner levels abbreviated, as "[...]",
-// "(...)", "{...}" or "set(...)"; a container met again inside itself prints the same way.
-inline constexpr int MAX_REPR_DEPTH = 1000;
-
-std::string repr(const PyValue& v);
-std::string value_to_str(const PyValue& v);
-// The same texts for callers that make a value of them: a text of more than
-// MAX_RESULT_ITEMS characters is refused, and its building stops early.
+// The texts with their failures, for every operation on values it was given: containers
+// nested more than MAX_RECURSION_DEPTH deep have no text (Other "maximum recursion depth
+// exceeded"), and a text of more than MAX_RESULT_ITEMS characters is refused, its building
+// stopped early. A container met again inside itself is a cycle, not a nesting: it prints
+// abbreviated, as "[...]", "{...}" or "set(...)".
 PyResult<std::string> repr_checked(const PyValue& v);
 PyResult<std::string> value_to_str_checked(const PyValue& v);
+// The same texts for values that cannot nest that deep (numbers, texts, what a procedure built
+// itself); a nesting past the limit is a broken invariant.
+std::string repr(const PyValue& v);
+std::string value_to_str(const PyValue& v);
 std::string str_repr(std::string_view text);
 std::string complex_part_text(double x);
 

@@ -99,9 +99,12 @@ JsonValue contents_json(const PyValue& v, ContainerPath& path) {
       DictObj& dict = v.as_dict();
       SharedBorrow borrow(dict.guard);
       JsonObject members;
-      // Keys go through str, so 1 and "1" meet: the later value takes the earlier place.
+      // Keys go through str, so 1 and "1" meet: the later value takes the earlier place. A
+      // key without a text (nested too deep) leaves the dict without a JSON form.
       for (const auto& [key, value] : dict.items) {
-        json_object_insert(members, value_to_str(key), to_json(value, path));
+        PyResult<std::string> name = value_to_str_checked(key);
+        if (name.is_error()) return json_null();
+        json_object_insert(members, name.release_value(), to_json(value, path));
       }
       return json_object(std::move(members));
     }

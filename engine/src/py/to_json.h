@@ -11,7 +11,7 @@ namespace veltra {
 
 // Never fails: what has no JSON form (NaN, infinities, integers past 4300 digits,
 // functions, patterns, matches, a container inside itself, containers nested more
-// than 256 deep) is null.
+// than 256 deep, a dict with a key whose str cannot be made) is null.
 JsonValue value_to_json(const PyValue& v);
 JsonArray values_to_json_array(std::span<const PyValue> values);
 

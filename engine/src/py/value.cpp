@@ -68,7 +68,14 @@ const char* kind_name(Kind k) {
   return names[static_cast<int>(k)];
 }
 
+PyError recursion_error() { return PyError::other("maximum recursion depth exceeded"); }
+
 PyValue new_str(std::string_view text) { return PyValue::adopt(new StrObj(std::string(text))); }
+
+PyResult<PyValue> new_str_from_bytes(std::string_view bytes) {
+  if (std::optional<Utf8Fault> fault = find_utf8_fault(bytes)) return PyError::value(utf8_fault_text(bytes, *fault));
+  return new_str(bytes);
+}
 PyValue new_str_owned(std::string text) { return PyValue::adopt(new StrObj(std::move(text))); }
 PyValue new_list(ValueVec items) { return PyValue::adopt(new ListObj(std::move(items))); }
 PyValue new_tuple(ValueVec items) { return PyValue::adopt(new TupleObj(std::move(items))); }

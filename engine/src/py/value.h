@@ -113,6 +113,13 @@ class [[nodiscard]] PyResult<void> {
 // fails with Unsupported "a result of more than 10000000 {unit}" instead.
 inline constexpr size_t MAX_RESULT_ITEMS = 10'000'000;
 
+// Walking values that nest (equality, ordering, repr and str) descends through at most this
+// many containers; deeper nesting, or a container met again inside itself where no shorter
+// form exists, fails with Other "maximum recursion depth exceeded" instead of exhausting the
+// stack.
+inline constexpr int MAX_RECURSION_DEPTH = 1000;
+PyError recursion_error();
+
 // The refusal of a result of `count` items or characters; `unit` names which.
 PyResult<void> check_result_size(size_t count, const char* unit);
 // The same for a text already built, counted in characters.
@@ -297,14 +304,18 @@ class PyValue {
   // Word by word, and the second word only for a Complex: a 16-byte copy of a payload
   // just written as one 8-byte word stalls store-to-load forwarding on the hot path.
   // Every constructor sets both words; GCC cannot always see that through inlining.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
   void copy_payload(const PyValue& o) noexcept {
     u_.i = o.u_.i;
     if (kind_ == Kind::Complex) [[unlikely]]
       u_.c.im = o.u_.c.im;
   }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
   Kind kind_;
   union Payload {
     bool b;
@@ -372,8 +383,12 @@ inline PyValue py_int(int64_t i) { return PyValue::from_int(i); }
 inline PyValue py_float(double d) { return PyValue::from_float(d); }
 inline PyValue py_complex(double re, double im) { return PyValue::from_complex(re, im); }
 
+// A Str holds valid UTF-8: these take texts of the system, which are valid by construction.
 PyValue new_str(std::string_view text);
 PyValue new_str_owned(std::string text);
+// A Str from bytes that came from outside; bytes that are no UTF-8 fail with Value, worded as
+// python3's decoder words it ("'utf-8' codec can't decode byte 0xfd in position 0: invalid start byte").
+PyResult<PyValue> new_str_from_bytes(std::string_view bytes);
 PyValue new_list(ValueVec items);
 PyValue new_tuple(ValueVec items);
 PyValue new_dict(PairVec pairs);  // the caller supplies distinct keys

@@ -32,6 +32,12 @@ PyValue new_match_value(const CompiledPattern& p, MatchSpans spans, const PyValu
   return PyValue::adopt(new MatchObj(MatchObject{std::move(spans), p.group_names, subject}));
 }
 
+// The same refusal as the Pattern methods give for a subject that is no text.
+PyResult<void> require_str_subject(const PyValue& subject) {
+  if (!subject.is(Kind::Str)) return PyError::type("a str is required");
+  return {};
+}
+
 std::string_view span_text(std::string_view text, const GroupSpan& s) { return text.substr(s.start, s.end - s.start); }
 
 PyValue group_value(const MatchObject& m, size_t g) {
@@ -221,6 +227,7 @@ std::optional<MatchMethod> find_match_method(std::string_view name) {
 // ---------------------------------------------------------------------------
 
 PyResult<PyValue> re_search(const CompiledPattern& p, std::string_view mode, const PyValue& subject, int64_t pos) {
+  TRY(require_str_subject(subject));
   const std::string& text = subject.as_str();
   const size_t offset = byte_offset_of(text, pos);
   // The anchored forms anchor at the offset itself, so a match at a position is one
@@ -267,13 +274,14 @@ PyResult<PyValue> re_split(const CompiledPattern& p, std::string_view subject, i
 }
 
 PyResult<PyValue> re_sub(const CompiledPattern& p, const PyValue& repl, const PyValue& subject) {
+  TRY(require_str_subject(subject));
   std::vector<TemplatePiece> pieces;
   bool parsed = false;
   const std::string& text = subject.as_str();
   return substitute(p, subject, [&](const MatchSpans& spans, std::string& out) -> PyResult<void> {
     if (repl.is(Kind::Function)) {
       const PyValue match = new_match_value(p, spans, subject);
-      out += value_to_str(TRY(call_function(repl, std::span<const PyValue>(&match, 1))));
+      out += TRY(value_to_str_checked(TRY(call_function(repl, std::span<const PyValue>(&match, 1)))));
       return {};
     }
     if (!parsed) {

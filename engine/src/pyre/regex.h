@@ -87,7 +87,8 @@ PyResult<RegexCode> re_build(std::string_view text, Anchoring anchoring);
 // ---------------------------------------------------------------------------
 // Operations (positions outside are characters, spans inside are bytes)
 
-// mode "search", "match", or anything else for a full match; pos counts characters.
+// mode "search", "match", or anything else for a full match; pos counts characters. A subject
+// that is no Str fails with Type "a str is required", here and in re_sub.
 PyResult<PyValue> re_search(const CompiledPattern& p, std::string_view mode, const PyValue& subject, int64_t pos);
 
 // Every match left to right, empty matches placed as the scripting language places them.

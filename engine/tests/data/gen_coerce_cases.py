@@ -194,6 +194,9 @@ def coerce(spec, v):
         its = [('t', e) for e in split_list(x)] if k == 't' else items(v)
         if its is None:
             raise Shape
+        # More entries than allowed are refused before any entry is read.
+        if 'max_length' in spec and len(its) > spec['max_length']:
+            lengths(spec, len(its))
         out = [number(e, s) for e in its]
         lengths(spec, len(out))
         return out
@@ -306,7 +309,8 @@ CASES = [
                     T('1 k, 2 k'), T('1\u20032'), T(MINUS + '1; 2e3'), J([N('1'), N('2'), N('3')]),
                     J([N('1'), 'x']), J([N('1'), True]), J([None]), J({'1': N('0'), '2.5': N('0')}), J([]), I(5), F(1.0),
                     J(None), J('1 2'), T('1, nan')]),
-    ('vector', {'min_length': 1, 'max_length': 2}, [T(''), J([N('1'), N('2'), N('3')]), T('4 5')]),
+    ('vector', {'min_length': 1, 'max_length': 2}, [T(''), J([N('1'), N('2'), N('3')]), T('4 5'), T('x'),
+                                                    T('x 1 2'), J(['x', N('1'), N('2')]), J({'x': N('1'), 'y': N('2'), 'z': N('3')})]),
     ('matrix', {}, [T('1 2; 3 4'), T('[[1, 2], [3, 4]]'), T('[[1,2],[3,4]]'), T(' [[1 2] [3 4]] '), T('[[1, 2]]'),
                     T('1 2; 3'), T('1 2;; 3 4;'), T('[1, 2]'), T('[[]]'), T(''), T('1 x; 3 4'), T('1 2; 3 x'),
                     J([]), J([[N('1'), N('2')], [N('3'), N('4')]]), J(['12', '34']), J(['1', [N('2')]]),

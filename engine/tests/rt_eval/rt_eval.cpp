@@ -50,6 +50,10 @@ bool is_delimiter(char c) { return is_space(c) || c == '(' || c == ')' || c == '
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_hex(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
+// Calls nest at most this deep: the reader and the evaluator recurse once per level. It leaves
+// room to build values nested past the runtime's own recursion limit.
+constexpr int MAX_NESTING = 2000;
+
 class Reader {
  public:
   explicit Reader(std::string_view text) : text_(text) {}
@@ -75,12 +79,15 @@ class Reader {
     if (!skip_space() || text_[pos_] == '(' || text_[pos_] == ')' || text_[pos_] == '"') {
       return tool_error("a head name must follow (");
     }
+    if (depth_ == MAX_NESTING) return tool_error("calls nested deeper than " + i64_to_text(MAX_NESTING) + " levels");
     Node call{Node::Type::Call, std::string(read_token()), {}, {}};
+    ++depth_;
     for (;;) {
       if (!skip_space()) return tool_error("missing )");
       if (text_[pos_] == ')') break;
       call.args.push_back(TRY(read_node()));
     }
+    --depth_;
     ++pos_;
     return call;
   }
@@ -118,7 +125,8 @@ class Reader {
         default: return tool_error(std::string("bad escape \\") + e);
       }
     }
-    return new_str_owned(std::move(out));
+    // The line's own bytes: only valid UTF-8 makes a Str.
+    return new_str_from_bytes(out);
   }
 
   PyResult<uint32_t> read_hex(size_t digits) {
@@ -173,6 +181,7 @@ class Reader {
 
   std::string_view text_;
   size_t pos_ = 0;
+  int depth_ = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -223,7 +232,7 @@ PyResult<int64_t> int_arg(const PyValue& v, std::string_view head) {
 PyResult<PyValue> head_list(Interp&, const Node&, ValueVec& a) { return new_list(std::move(a)); }
 PyResult<PyValue> head_tuple(Interp&, const Node&, ValueVec& a) { return new_tuple(std::move(a)); }
 PyResult<PyValue> head_set(Interp&, const Node&, ValueVec& a) {
-  return new_set_unchecked(distinct_values(std::move(a)));
+  return new_set_unchecked(TRY(distinct_values(std::move(a))));
 }
 PyResult<PyValue> head_dict(Interp&, const Node& call, ValueVec& a) {
   if (a.size() % 2 != 0) return tool_error(call.name + " needs key-value pairs");
@@ -663,7 +672,9 @@ std::string rt_eval_line(std::string_view line) {
   try {
     PyResult<PyValue> r = eval_line(line);
     if (r.is_error()) return error_line(r.error());
-    return repr(r.value());
+    PyResult<std::string> shown = repr_checked(r.value());
+    if (shown.is_error()) return error_line(shown.error());
+    return shown.release_value();
   } catch (const InternalError& e) {
     budget_end_stretch();  // a stretch the exception cut short must not limit later lines
     return std::string("!Internal: ") + e.what();
