@@ -1,6 +1,7 @@
 #include "app/shell.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
@@ -10,7 +11,10 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
+#include <stb_image_write.h>
+
 #include "app/test_events.h"
+#include "app/widgets.h"
 
 namespace veltra {
 
@@ -41,6 +45,7 @@ struct GlFunctions {
   void(APIENTRY* pixel_storei)(GLenum, GLint) = nullptr;
   void(APIENTRY* tex_image_2d)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*) = nullptr;
   void(APIENTRY* get_integerv)(GLenum, GLint*) = nullptr;
+  void(APIENTRY* read_pixels)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*) = nullptr;
 
   bool load() {
     bool ok = true;
@@ -58,6 +63,7 @@ struct GlFunctions {
     get(pixel_storei, "glPixelStorei");
     get(tex_image_2d, "glTexImage2D");
     get(get_integerv, "glGetIntegerv");
+    get(read_pixels, "glReadPixels");
     return ok;
   }
 };
@@ -114,6 +120,57 @@ TextureLoader make_texture_loader(std::shared_ptr<GlLife> life) {
     });
   };
 }
+
+// The test hook's view of the window: the frame drawn last and what to report when idle.
+struct TestView {
+  bool on = false;
+  bool reported = true;  // nothing new drawn since the last report
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;  // the last frame, rows from the top
+
+  void read_frame(const GlFunctions& gl, int w, int h) {
+    if (!test_shot_path() || w <= 0 || h <= 0) return;
+    width = w;
+    height = h;
+    std::vector<uint8_t> bottom_up(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    gl.pixel_storei(GL_PACK_ALIGNMENT, 1);
+    gl.read_pixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
+    pixels.resize(bottom_up.size());
+    const size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) {
+      std::copy_n(bottom_up.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(h - 1 - y) * row), row,
+                  pixels.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(y) * row));
+    }
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+  }
+
+  void report(SDL_Window* window) {
+    if (!on || reported) return;
+    reported = true;
+    auto number = [](float v) {
+      char buffer[32];
+      const auto r = std::to_chars(buffer, buffer + sizeof(buffer), v, std::chars_format::fixed, 1);
+      return std::string(buffer, r.ptr);
+    };
+    for (const WidgetRect& w : recorded_widgets()) {
+      test_event("widget " + number(w.min.x) + " " + number(w.min.y) + " " + number(w.max.x) + " " + number(w.max.y) +
+                 " " + w.id);
+    }
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    test_event("window " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
+               std::to_string(h));
+    if (test_shot_path() && !pixels.empty()) {
+      stbi_write_png(test_shot_path()->c_str(), width, height, 4, pixels.data(), width * 4);
+    }
+    test_event("idle");
+  }
+};
 
 bool is_enter(SDL_Keycode key) { return key == SDLK_RETURN || key == SDLK_KP_ENTER; }
 
@@ -257,6 +314,9 @@ std::optional<std::string> run_window(const WindowOptions& options, const AppCre
   GuiContext gui;
   gui.repaint = repaint;
   gui.load_texture = make_texture_loader(life);
+  TestView test_view;
+  test_view.on = test_events_on();
+  record_widgets(test_view.on);
   std::unique_ptr<WindowApp> app = create(gui);
 
   int settle = SETTLE_FRAMES;
@@ -281,6 +341,7 @@ std::optional<std::string> run_window(const WindowOptions& options, const AppCre
   while (!quit) {
     SDL_Event event;
     if (settle == 0) {
+      if (!animate) test_view.report(w.window);
       const bool got = animate ? SDL_WaitEventTimeout(&event, ANIMATION_FRAME_MS) != 0 : SDL_WaitEvent(&event) != 0;
       if (got) handle(event);
       settle = std::max(settle, 1);
@@ -301,6 +362,10 @@ std::optional<std::string> run_window(const WindowOptions& options, const AppCre
     life->gl.clear_color(CLEAR_GREY, CLEAR_GREY, CLEAR_GREY, CLEAR_ALPHA);
     life->gl.clear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (test_view.on) {
+      test_view.read_frame(life->gl, width, height);
+      test_view.reported = false;
+    }
     SDL_GL_SwapWindow(w.window);
     gui.keys = FrameKeys{};
     animate = gui.animate;

@@ -175,6 +175,7 @@ void take_worker_messages(AppState& state, GuiContext& gui) {
       if (rerendered->generation != state.generation) continue;
       page->figures = upload_figures(gui.load_texture, std::move(rerendered->figures));
       page->figures_dark = rerendered->dark;
+      if (test_events_on()) test_event(std::string("rerendered ") + (rerendered->dark ? "dark" : "light"));
       continue;
     }
     Computed& computed = std::get<Computed>(*message);

@@ -76,6 +76,8 @@ struct AppState : WindowApp {
 
   // How a compute worker is started (tests stand in a recorder); false when it cannot be.
   std::function<bool(ComputeJob)> start_compute = start_compute_worker;
+  // How a figure re-render worker is started, alike.
+  std::function<bool(RerenderJob)> start_rerender = start_rerender_worker;
 
   // The home page with a new result channel, generation 0, the theme given.
   explicit AppState(bool dark_theme = false);

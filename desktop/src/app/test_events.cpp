@@ -15,6 +15,7 @@ const std::chrono::steady_clock::time_point LAUNCH = std::chrono::steady_clock::
 struct TestEvents {
   bool on = false;
   TestExit exit = TestExit::none;
+  std::optional<std::string> shot;
 };
 
 const TestEvents& events() {
@@ -26,6 +27,7 @@ const TestEvents& events() {
     const std::string_view v(value);
     if (v == "exit-after-first-frame") e.exit = TestExit::after_first_frame;
     if (v == "exit-after-answer") e.exit = TestExit::after_answer;
+    if (const char* shot = std::getenv("VELTRA_TEST_SHOT"); shot && *shot) e.shot = shot;
     return e;
   }();
   return read;
@@ -39,6 +41,7 @@ long long milliseconds_since_launch() {
 
 bool test_events_on() { return events().on; }
 TestExit test_exit() { return events().exit; }
+const std::optional<std::string>& test_shot_path() { return events().shot; }
 
 void test_event(std::string_view line) {
   if (!events().on) return;

@@ -1,9 +1,15 @@
 // Lines for the tests that drive the program from outside, written to standard error only when
 // VELTRA_TEST_EVENTS is set: "first-frame" after the first frame is shown, "computed" when the
-// frame takes a compute worker's answer. Its value may also close the window after either
-// ("exit-after-first-frame", "exit-after-answer"). Normal runs never see any of it.
+// frame takes a compute worker's answer, "rerendered" when it takes figures drawn again, and,
+// each time the window falls idle, the rectangles of the named widgets ("widget x0 y0 x1 y1
+// id"), the window's place on the screen ("window x y w h") and "idle". Its value may also
+// close the window after the first frame or the first answer ("exit-after-first-frame",
+// "exit-after-answer"). With VELTRA_TEST_SHOT naming a file as well, the frame shown when the
+// window falls idle is written there as a PNG picture. Normal runs never see any of it.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace veltra {
@@ -12,6 +18,8 @@ enum class TestExit { none, after_first_frame, after_answer };
 
 bool test_events_on();
 TestExit test_exit();
+// The file of VELTRA_TEST_SHOT, only while the events are on.
+const std::optional<std::string>& test_shot_path();
 // "veltra-test: {line}" on standard error when the events are on.
 void test_event(std::string_view line);
 

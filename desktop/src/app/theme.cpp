@@ -59,6 +59,8 @@ constexpr ImWchar TEXT_RANGES[] = {
     0x2600, 0x2600, 0x263E, 0x263E, 0xFFFD, 0xFFFD, 0,
 };
 
+bool applied_dark = true;
+
 WindowFonts& installed() {
   static WindowFonts fonts;
   return fonts;
@@ -120,6 +122,33 @@ const BakedFont& nearest_bake(FontFamily family, float em) {
   return *best;
 }
 
+ImVec4 grey(int level, float alpha = 1.0f) {
+  const float v = static_cast<float>(level) / 255.0f;
+  return ImVec4(v, v, v, alpha);
+}
+
+// Dear ImGui's standard widgets are blue; the window's are the neutral greys of a plain toolkit
+// theme, so that the accent stays the one colour that stands out.
+void apply_neutral_widgets(ImGuiStyle& style, bool dark) {
+  const Palette& p = palette(dark);
+  ImVec4* c = style.Colors;
+  c[ImGuiCol_Button] = dark ? grey(60) : grey(230);
+  c[ImGuiCol_ButtonHovered] = dark ? grey(70) : grey(220);
+  c[ImGuiCol_ButtonActive] = dark ? grey(55) : grey(200);
+  c[ImGuiCol_FrameBgHovered] = colour(p.on_accent);
+  c[ImGuiCol_FrameBgActive] = colour(p.on_accent);
+  c[ImGuiCol_HeaderHovered] = dark ? grey(255, 0.06f) : grey(0, 0.05f);
+  c[ImGuiCol_HeaderActive] = dark ? grey(255, 0.10f) : grey(0, 0.09f);
+  c[ImGuiCol_TitleBg] = colour(p.panel);
+  c[ImGuiCol_TitleBgActive] = colour(p.panel);
+  c[ImGuiCol_TitleBgCollapsed] = colour(p.panel);
+  c[ImGuiCol_CheckMark] = colour(p.accent);
+  c[ImGuiCol_ScrollbarBg] = ImVec4(0, 0, 0, 0);
+  c[ImGuiCol_ResizeGrip] = ImVec4(0, 0, 0, 0);
+  c[ImGuiCol_TextDisabled] = colour(p.muted);
+  c[ImGuiCol_BorderShadow] = ImVec4(0, 0, 0, 0);
+}
+
 }  // namespace
 
 const Palette& palette(bool dark) { return dark ? DARK_PALETTE : LIGHT_PALETTE; }
@@ -141,6 +170,7 @@ void make_text_styles(ImGuiStyle& style) {
 }
 
 void apply_theme(bool dark) {
+  applied_dark = dark;
   ImGuiStyle& style = ImGui::GetStyle();
   style = ImGuiStyle();
   if (dark) {
@@ -171,8 +201,11 @@ void apply_theme(bool dark) {
   c[ImGuiCol_WindowBg] = colour(p.card);
   c[ImGuiCol_PopupBg] = colour(p.card);
   c[ImGuiCol_ChildBg] = ImVec4(0, 0, 0, 0);
+  apply_neutral_widgets(style, dark);
   make_text_styles(style);
 }
+
+ImU32 hyperlink_colour() { return palette(applied_dark).accent; }
 
 TextStyleFont text_style_font(TextStyle style) {
   return std::ranges::find(TEXT_STYLES, style, &StyleRow::style)->font;
@@ -199,6 +232,13 @@ void install_fonts() {
 }
 
 const WindowFonts& window_fonts() { return installed(); }
+
+FontAt font_at(FontFamily family, float em) {
+  const BakedFont& baked = nearest_bake(family, em);
+  return {baked.font, em * baked.line_per_em};
+}
+
+FontAt font_at(TextStyle style) { return font_at(text_style_font(style).family, text_style_font(style).size); }
 
 FontScope::FontScope(FontFamily family, float em) {
   const BakedFont& baked = nearest_bake(family, em);

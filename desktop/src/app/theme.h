@@ -38,6 +38,9 @@ std::array<uint8_t, 4> selection_fill(bool dark);
 // and spacing.
 void apply_theme(bool dark);
 
+// The hyperlink colour of the theme applied last: its accent.
+ImU32 hyperlink_colour();
+
 // The spacing of the window: items 8 by 7 apart, button text 10 by 5 inside its frame, widgets
 // about 26 high.
 void make_text_styles(ImGuiStyle& style);
@@ -77,6 +80,14 @@ void install_fonts();
 
 // The fonts installed last (main thread).
 const WindowFonts& window_fonts();
+
+// The font that draws a family at an em size, and the size to hand the toolkit's text calls.
+struct FontAt {
+  ImFont* font;
+  float size;  // pixels of line height
+};
+FontAt font_at(FontFamily family, float em);
+FontAt font_at(TextStyle style);
 
 // Text in a family at a size until the scope ends (main thread; scopes nest).
 class FontScope {

@@ -122,6 +122,14 @@ FontSet font_set(const ImFontAtlas& atlas) {
 }
 
 WindowlessGui::WindowlessGui(float em_pixels, ImVec2 display_size) {
+  start([em_pixels](ImFontAtlas& atlas) { install_fonts(atlas, em_pixels); }, display_size);
+}
+
+WindowlessGui::WindowlessGui(const std::function<void(ImFontAtlas&)>& put_fonts, ImVec2 display_size) {
+  start(put_fonts, display_size);
+}
+
+void WindowlessGui::start(const std::function<void(ImFontAtlas&)>& put_fonts, ImVec2 display_size) {
   previous_ = ImGui::GetCurrentContext();
   context_ = ImGui::CreateContext();
   ImGui::SetCurrentContext(context_);
@@ -130,7 +138,7 @@ WindowlessGui::WindowlessGui(float em_pixels, ImVec2 display_size) {
   io.LogFilename = nullptr;
   io.DisplaySize = display_size;
   io.DeltaTime = 1.0f / 60.0f;
-  install_fonts(*io.Fonts, em_pixels);
+  put_fonts(*io.Fonts);
   unsigned char* pixels = nullptr;
   int width = 0;
   int height = 0;
@@ -139,6 +147,12 @@ WindowlessGui::WindowlessGui(float em_pixels, ImVec2 display_size) {
   io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(1)));
   fonts_ = font_set(*io.Fonts);
   atlas_ = io.Fonts;
+  ImGui::NewFrame();
+}
+
+void WindowlessGui::next_frame(const std::function<void()>& input) {
+  ImGui::Render();
+  if (input) input();
   ImGui::NewFrame();
 }
 

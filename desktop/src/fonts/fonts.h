@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -57,11 +58,18 @@ FontSet font_set(const ImFontAtlas& atlas);
 class WindowlessGui {
  public:
   explicit WindowlessGui(float em_pixels = 32.0f, ImVec2 display_size = {1600.0f, 1200.0f});
+  // With the fonts that `put_fonts` puts into the atlas (which must include the families of
+  // install_fonts), e.g. the window's own.
+  WindowlessGui(const std::function<void(ImFontAtlas&)>& put_fonts, ImVec2 display_size);
   ~WindowlessGui();
   WindowlessGui(const WindowlessGui&) = delete;
   WindowlessGui& operator=(const WindowlessGui&) = delete;
 
   const FontSet& fonts() const { return fonts_; }
+  // Ends the frame (rendered into draw lists that nothing shows), calls `input` (which may set
+  // the next frame's input on the context's IO: the toolkit drops typed characters at the end
+  // of a frame) and begins the next frame.
+  void next_frame(const std::function<void()>& input = {});
   // The atlas texture as 8-bit RGBA, for a software painter.
   const unsigned char* texture(int* width, int* height) const;
 
@@ -70,6 +78,8 @@ class WindowlessGui {
   ImGuiContext* previous_ = nullptr;
   ImFontAtlas* atlas_ = nullptr;
   FontSet fonts_;
+
+  void start(const std::function<void(ImFontAtlas&)>& put_fonts, ImVec2 display_size);
 };
 
 }  // namespace veltra

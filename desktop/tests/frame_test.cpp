@@ -1,0 +1,413 @@
+// Whole frames of the application without a window: the shortcuts, the search box's keys, the
+// model browser's reveal, the generation race, the theme toggle, the About window, and what the
+// pages do with their clicks.
+#include "frame_driver.h"
+
+#include <cmath>
+
+namespace veltra {
+namespace {
+
+constexpr std::string_view ASTABLE = "elx_555_astable";
+
+TEST(Shortcuts, CtrlKFocusesTheSearchBoxAndTypingSelectsTheFirstResult) {
+  FrameDriver d;
+  d.state.selected_hit = 3;
+  d.press(SDLK_k, KMOD_LCTRL);
+  EXPECT_FALSE(d.state.focus_search);  // taken by the search panel
+  EXPECT_TRUE(d.text_field_focused());
+  d.type("timer");
+  EXPECT_EQ(d.state.search_query, "timer");
+  EXPECT_EQ(d.state.selected_hit, 0u);
+  EXPECT_TRUE(d.shown("hit-0"));
+}
+
+TEST(Shortcuts, CtrlEnterComputesWhileAFieldIsEditedAndTheFieldKeepsTheFocus) {
+  FrameDriver d;
+  d.press(SDLK_RETURN, KMOD_LCTRL);  // the home page: nothing to compute
+  EXPECT_TRUE(d.started.empty());
+
+  open_capability(d.state, d.gui, SHIPPED, ASTABLE, false);
+  d.settle();
+  d.click("value:RA");
+  ASSERT_TRUE(d.text_field_focused());
+  d.type("5");
+  d.press(SDLK_RETURN, KMOD_LCTRL);
+  ASSERT_EQ(d.started.size(), 1u);
+  EXPECT_EQ(d.started[0].request.rows[0].value, "10005");
+  EXPECT_TRUE(d.text_field_focused());  // the Enter of the shortcut never reached the field
+  d.press(SDLK_RETURN, KMOD_LCTRL);     // again while the first runs: the shortcut ignores computing
+  EXPECT_EQ(d.started.size(), 2u);
+}
+
+TEST(Shortcuts, EnterComputesOnlyWhileNothingHoldsTheFocus) {
+  FrameDriver d;
+  d.press(SDLK_RETURN);  // the home page
+  EXPECT_TRUE(d.started.empty());
+
+  open_capability(d.state, d.gui, SHIPPED, ASTABLE, false);
+  d.settle();
+  d.press(SDLK_RETURN, KMOD_LSHIFT);
+  EXPECT_EQ(d.started.size(), 1u);
+
+  d.click("question");  // a focused field: Enter leaves it and asks the blank question
+  ASSERT_TRUE(d.text_field_focused());
+  d.press(SDLK_RETURN);
+  EXPECT_EQ(d.started.size(), 1u);
+  EXPECT_FALSE(d.text_field_focused());
+  d.press(SDLK_KP_ENTER);  // nothing focused any more
+  EXPECT_EQ(d.started.size(), 2u);
+}
+
+TEST(Shortcuts, EnterLeavingAValueFieldComputes) {
+  FrameDriver d;
+  open_capability(d.state, d.gui, SHIPPED, ASTABLE, false);
+  d.settle();
+  d.click("unit:C");
+  d.press(SDLK_BACKSPACE);
+  d.type("uF");
+  d.press(SDLK_RETURN);
+  ASSERT_EQ(d.started.size(), 1u);
+  EXPECT_EQ(d.started[0].request.rows[2].unit, "uF");
+}
+
+TEST(SearchBox, ArrowsMoveTheSelectionWithinTheResults) {
+  FrameDriver d;
+  d.click("search");
+  d.type("timer");
+  const size_t count = search_hits("timer", SEARCH_LIMIT).size();
+  ASSERT_GE(count, 2u);
+  d.press(SDLK_UP);  // on the first: nothing
+  EXPECT_EQ(d.state.selected_hit, 0u);
+  d.press(SDLK_DOWN);
+  EXPECT_EQ(d.state.selected_hit, 1u);
+  for (size_t i = 0; i < count + 2; ++i) d.press(SDLK_DOWN);
+  EXPECT_EQ(d.state.selected_hit, count - 1);  // the last stays selected
+  d.press(SDLK_UP);
+  EXPECT_EQ(d.state.selected_hit, count - 2);
+}
+
+TEST(SearchBox, EscEmptiesTheBoxAndShowsTheBrowserInTheSameFrame) {
+  FrameDriver d;
+  d.click("search");
+  d.type("astable");
+  ASSERT_TRUE(d.shown("hit-0"));
+  ASSERT_FALSE(d.shown("overview"));
+  SDL_Event esc{};
+  esc.type = SDL_KEYDOWN;
+  esc.key.keysym.sym = SDLK_ESCAPE;
+  ASSERT_TRUE(take_window_key(esc, d.text_field_focused(), d.gui.keys));
+  d.frame();
+  EXPECT_EQ(d.state.search_query, "");
+  EXPECT_TRUE(d.shown("overview"));
+  EXPECT_FALSE(d.shown("hit-0"));
+  EXPECT_TRUE(d.text_field_focused());  // the box keeps the focus for the next search
+  d.type("555");
+  EXPECT_EQ(d.state.search_query, "555");
+}
+
+TEST(SearchBox, EnterOpensAndComputesTheSelectedResultOnlyWhenThereIsOne) {
+  FrameDriver d;
+  d.click("search");
+  d.type("zzqx qqzz");
+  ASSERT_TRUE(d.shown("results"));
+  ASSERT_FALSE(d.shown("hit-0"));
+  d.press(SDLK_RETURN);
+  EXPECT_TRUE(std::holds_alternative<HomePage>(d.state.page));
+
+  d.click("search");
+  d.press(SDLK_BACKSPACE);
+  d.state.search_query.clear();
+  d.settle();
+  d.click("search");
+  d.type("555 astable");
+  const std::vector<Hit> hits = search_hits("555 astable", SEARCH_LIMIT);
+  ASSERT_GE(hits.size(), 2u);
+  d.press(SDLK_DOWN);
+  d.press(SDLK_RETURN);
+  ASSERT_TRUE(capability_page(d.state));
+  EXPECT_EQ(d.page().key, hits[1].key);
+  EXPECT_EQ(d.started.size(), 1u);
+  EXPECT_TRUE(d.page().computing);
+}
+
+TEST(SearchBox, ABlankSearchShowsTheBrowser) {
+  FrameDriver d;
+  d.click("search");
+  d.type("   ");
+  EXPECT_TRUE(d.shown("overview"));
+  d.type("x");
+  EXPECT_FALSE(d.shown("overview"));
+}
+
+TEST(SearchBox, TheSelectedRowIsScrolledIntoView) {
+  FrameDriver d(true, ImVec2(1320.0f, 560.0f));
+  d.click("search");
+  d.type("frequency");
+  for (int i = 0; i < 14; ++i) d.press(SDLK_DOWN);
+  d.settle();
+  const std::string selected = "hit-" + std::to_string(d.state.selected_hit);
+  ASSERT_TRUE(d.shown(selected)) << "the selected row is out of view";
+  const WidgetRect row = d.widget(selected);
+  const WidgetRect area = d.widget("results");
+  EXPECT_GE(row.min.y, area.min.y - 0.5f);
+  EXPECT_LE(row.max.y, area.max.y + 0.5f);
+  EXPECT_FALSE(d.shown("hit-0"));  // scrolled, as little as needed
+}
+
+TEST(Browser, RevealsTheOpenedCapabilityOnceWhenTheSearchIsBlank) {
+  FrameDriver d(true, ImVec2(1320.0f, 420.0f));
+  const std::vector<IndexTopic>& topics = index_models()[0].topics;
+  const IndexTopic& topic = topics[topics.size() / 2];
+  const std::string key = topic.caps[topic.caps.size() / 2].id;
+  d.state.search_query = "timer";
+  open_capability(d.state, d.gui, SHIPPED, key, false);
+  d.settle();
+  EXPECT_TRUE(d.state.reveal);  // waits while the search text is not blank
+  d.state.search_query.clear();
+  d.settle();
+  EXPECT_FALSE(d.state.reveal);
+  ASSERT_TRUE(d.shown("cap:" + key)) << "the topic is open and the capability in view";
+  const WidgetRect item = d.widget("cap:" + key);
+  const WidgetRect area = d.widget("results");
+  EXPECT_NEAR(item.centre().y, area.centre().y, 40.0f);
+  // Once: the user may close the topic again.
+  d.click("topic:" + topic.name);
+  EXPECT_FALSE(d.shown("cap:" + key));
+}
+
+TEST(Browser, ACapabilityClickedOpensAndComputesItAndTheOverviewShowsTheModelPage) {
+  FrameDriver d;
+  const IndexTopic& topic = index_models()[0].topics.front();
+  d.click("topic:" + topic.name);
+  d.click("cap:" + topic.caps.front().id);
+  ASSERT_TRUE(capability_page(d.state));
+  EXPECT_EQ(d.page().key, topic.caps.front().id);
+  EXPECT_EQ(d.started.size(), 1u);
+  EXPECT_FALSE(d.state.reveal);
+
+  d.click("overview");
+  EXPECT_TRUE(std::holds_alternative<ModelPage>(d.state.page));
+  EXPECT_TRUE(d.shown("link:" + topic.caps.front().id));
+}
+
+TEST(Generation, OnlyTheLatestComputesAnswerIsShown) {
+  FrameDriver d;
+  open_capability(d.state, d.gui, SHIPPED, ASTABLE, true);
+  d.press(SDLK_RETURN, KMOD_LCTRL);
+  ASSERT_EQ(d.started.size(), 2u);
+  d.send_computed(d.started[0].generation, "SOLVED", 1, "old");
+  d.settle();
+  EXPECT_FALSE(d.page().answer);
+  EXPECT_TRUE(d.page().computing);
+  EXPECT_FALSE(d.shown("answer-card"));
+  d.send_computed(d.started[1].generation, "SOLVED", 2, "new");
+  d.settle();
+  ASSERT_TRUE(d.page().answer);
+  EXPECT_EQ(d.page().answer->rows[0].symbol, "new");
+  EXPECT_FALSE(d.page().computing);
+  EXPECT_TRUE(d.shown("answer-card"));
+  EXPECT_EQ(d.page().figures.size(), 2u);
+
+  // A late answer on the home page is dropped.
+  d.click("home");
+  d.send_computed(d.state.generation, "SOLVED");
+  d.settle();
+  open_capability(d.state, d.gui, SHIPPED, ASTABLE, false);
+  d.settle();
+  EXPECT_FALSE(d.page().answer);
+}
+
+TEST(Theme, TheToggleSwitchesTheThemeAndRedrawsOnlyFiguresOfTheOtherTheme) {
+  FrameDriver d(true);
+  d.click("theme");  // the home page: no figures
+  EXPECT_FALSE(d.state.dark);
+  EXPECT_EQ(ImGui::ColorConvertFloat4ToU32(ImGui::GetStyle().Colors[ImGuiCol_WindowBg]), palette(false).card);
+  EXPECT_TRUE(d.rerenders.empty());
+
+  open_capability(d.state, d.gui, SHIPPED, ASTABLE, true);
+  d.answer_last("SOLVED", 2);
+  d.settle();
+  ASSERT_EQ(d.page().figures.size(), 2u);
+  EXPECT_FALSE(d.page().figures_dark);
+  d.click("theme");
+  EXPECT_TRUE(d.state.dark);
+  ASSERT_EQ(d.rerenders.size(), 1u);
+  EXPECT_TRUE(d.rerenders[0].dark);
+  EXPECT_EQ(d.rerenders[0].generation, d.state.generation);
+  EXPECT_EQ(d.rerenders[0].figures[1].title, "figure-1");
+  EXPECT_EQ(d.rerenders[0].figures[1].image, d.page().figures[1].figure.image);  // shared, not copied
+
+  d.click("theme");  // back to the theme the figures were drawn in: nothing to redraw
+  EXPECT_FALSE(d.state.dark);
+  EXPECT_EQ(d.rerenders.size(), 1u);
+}
+
+TEST(About, OpensFromTheTopBarAndClosesWithItsCloseButton) {
+  FrameDriver d;
+  EXPECT_FALSE(d.shown("about-close"));
+  d.click("about");
+  EXPECT_TRUE(d.state.about_open);
+  d.settle();
+  ASSERT_TRUE(d.shown("about-close"));
+  const ImGuiWindow* window = ImGui::FindWindowByName("About VELTRA Electronics Engineering###about");
+  ASSERT_TRUE(window);
+  // At least 420 wide, and wide enough for its title.
+  EXPECT_GE(window->Size.x, 420.0f);
+  EXPECT_GE(window->TitleBarRect().GetWidth(),
+            ImGui::CalcTextSize("About VELTRA Electronics Engineering").x * 22.0f / 14.5f);
+  d.click("about-close");
+  EXPECT_FALSE(d.state.about_open);
+  d.settle();
+  EXPECT_FALSE(d.shown("about-close"));
+  d.click("about");
+  EXPECT_TRUE(d.state.about_open);
+}
+
+TEST(TopBar, HomeDropsThePageAndTheReadingButKeepsAnUnreadQuestion) {
+  FrameDriver d;
+  d.state.question = "555 astable: RA = 1000 ohm, RB = 10000 ohm, C = 10 uF";
+  d.settle();
+  d.click("ask");
+  ASSERT_TRUE(d.state.reading);
+  ASSERT_TRUE(capability_page(d.state));
+  EXPECT_TRUE(d.shown("reading-card"));
+  d.state.failure = AskFailure{"not read", {}};
+  d.click("home");
+  EXPECT_TRUE(std::holds_alternative<HomePage>(d.state.page));
+  EXPECT_FALSE(d.state.reading);
+  EXPECT_TRUE(d.state.failure);
+  EXPECT_EQ(d.state.question, "555 astable: RA = 1000 ohm, RB = 10000 ohm, C = 10 uF");
+}
+
+TEST(Pages, ASuggestionOfAnUnreadQuestionOpensAndComputesIt) {
+  FrameDriver d;
+  d.state.failure = AskFailure{std::string(UNREAD_QUESTION_MESSAGE), search_hits("astable", 6)};
+  ASSERT_FALSE(d.state.failure->suggestions.empty());
+  d.settle();
+  d.click("suggestion-0");
+  EXPECT_FALSE(d.state.failure);
+  ASSERT_TRUE(capability_page(d.state));
+  EXPECT_EQ(d.page().key, search_hits("astable", 6)[0].key);
+  EXPECT_EQ(d.started.size(), 1u);
+}
+
+TEST(Pages, ResetRestoresTheWorkedExampleAndComputes) {
+  FrameDriver d;
+  open_capability(d.state, d.gui, SHIPPED, ASTABLE, false);
+  d.page().request.rows[0].value = "7";
+  d.page().request.rows[0].unit = "kohm";
+  d.settle();
+  d.click("reset");
+  EXPECT_EQ(d.page().request.rows[0].value, "1000");
+  EXPECT_EQ(d.page().request.rows[0].unit, "ohm");
+  ASSERT_EQ(d.started.size(), 1u);
+  EXPECT_EQ(d.started[0].request.rows[0].value, "1000");
+}
+
+TEST(Pages, ComputeIsDisabledWhileAComputeRuns) {
+  FrameDriver d;
+  open_capability(d.state, d.gui, SHIPPED, ASTABLE, true);
+  d.settle();
+  EXPECT_TRUE(d.gui.animate);  // the spinner turns
+  d.click("compute");
+  EXPECT_EQ(d.started.size(), 1u);
+  d.answer_last();
+  d.settle();
+  d.click("compute");
+  EXPECT_EQ(d.started.size(), 2u);
+}
+
+TEST(Pages, TheCopyButtonCopiesEveryDigitWithTheUnit) {
+  FrameDriver d;
+  open_capability(d.state, d.gui, SHIPPED, ASTABLE, true);
+  d.answer_last();
+  d.settle();
+  d.click("copy-0");
+  EXPECT_STREQ(ImGui::GetClipboardText(), "68.6067 Hz");
+}
+
+TEST(Pages, AModelPageLinkOpensAndComputesItsCapability) {
+  FrameDriver d;
+  const IndexCap& cap = index_models()[0].topics[1].caps[0];
+  d.click("link:" + cap.id);
+  ASSERT_TRUE(capability_page(d.state));
+  EXPECT_EQ(d.page().key, cap.id);
+  EXPECT_EQ(d.started.size(), 1u);
+  d.frame();
+  EXPECT_FALSE(d.state.scroll_to_top);  // taken by the central panel
+}
+
+TEST(Pages, AnotherReadingChosenOpensItWithTheQuestionsValues) {
+  FrameDriver d;
+  AskReading reading;
+  reading.hit = make_hit(SHIPPED, ASTABLE, "", 1.0f, "");
+  reading.alternatives = {make_hit(SHIPPED, "elx_555_monostable", "", 0.0f, "")};
+  reading.inputs = {{"RA", "2", "kohm"}, {"C", "1", "uF"}};
+  reading.compute_now = true;
+  d.state.question = "  a question  ";
+  d.state.reading = reading;
+  apply_reading(d.state, d.gui, SHIPPED, ASTABLE);
+  d.settle();
+  ASSERT_TRUE(d.shown("reading-card"));
+  d.click("reading-0");
+  ASSERT_TRUE(capability_page(d.state));
+  EXPECT_EQ(d.page().key, "elx_555_monostable");
+  EXPECT_EQ(d.state.asked, (CapabilityRef{SHIPPED, "elx_555_monostable"}));
+  d.settle();
+  EXPECT_TRUE(d.shown("reading-card"));
+  EXPECT_TRUE(d.shown("reading-0"));  // the question's own reading, offered back
+}
+
+TEST(Pages, AChoiceRowTakesAnEntryAndAnOptionalOneItsDefault) {
+  FrameDriver d;
+  open_capability(d.state, d.gui, SHIPPED, "elx_filter_order", false);
+  d.settle();
+  ASSERT_EQ(d.page().request.rows[0].type, "choice");
+  d.click("choice:ftype");
+  d.settle(1);  // the list appears
+  EXPECT_FALSE(d.shown("entry:\u2014 default \u2014"));  // a required row has no default entry
+  d.click("entry:Chebyshev");
+  EXPECT_EQ(d.page().request.rows[0].value, "Chebyshev");
+  EXPECT_TRUE(d.started.empty());  // a choice computes nothing by itself
+
+  d.page().request.rows[0].required = false;
+  d.settle();
+  d.click("choice:ftype");
+  d.settle(1);
+  d.click("entry:\u2014 default \u2014");
+  EXPECT_EQ(d.page().request.rows[0].value, "");
+}
+
+TEST(Pages, AReadingThatNeedsAnInputPutsTheFocusInItsField) {
+  FrameDriver d;
+  AskReading reading;
+  reading.hit = make_hit(SHIPPED, ASTABLE, "", 1.0f, "");
+  reading.inputs = {{"RA", "2", "kohm"}, {"C", "1", "uF"}};
+  reading.needs = {"RB"};
+  d.state.reading = reading;
+  apply_reading(d.state, d.gui, SHIPPED, ASTABLE);
+  d.settle();
+  EXPECT_FALSE(d.state.focus_input);  // taken by the page
+  EXPECT_TRUE(d.started.empty());
+  ASSERT_TRUE(d.text_field_focused());
+  d.type("4.7");
+  EXPECT_EQ(d.page().request.rows[1].value, "4.7");
+  d.press(SDLK_RETURN);  // leaving the field with Enter computes
+  ASSERT_EQ(d.started.size(), 1u);
+  EXPECT_EQ(d.started[0].request.rows[0].value, "2");
+}
+
+TEST(Pages, TheColumnIsCentredAndAtMost1180Wide) {
+  FrameDriver d(true, ImVec2(2200.0f, 900.0f));
+  open_capability(d.state, d.gui, SHIPPED, ASTABLE, false);
+  d.settle();
+  const WidgetRect card = d.widget("capability-card");
+  EXPECT_FLOAT_EQ(card.max.x - card.min.x, 1180.0f);
+  const WidgetRect inputs = d.widget("inputs-card");
+  EXPECT_FLOAT_EQ(inputs.min.x, card.min.x);
+  EXPECT_FLOAT_EQ(inputs.max.x, card.max.x);
+}
+
+}  // namespace
+}  // namespace veltra
