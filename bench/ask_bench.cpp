@@ -1,6 +1,6 @@
 // The question reader on the shipped model, its index already built: capability search of a
-// three-word query and of one letter being typed, and ask of the worked example up to the
-// reading it computes (and, for comparison, with the computation).
+// three-word query and of one letter being typed, and ask of the worked example and of the same
+// question in free text, up to the reading it computes (and, for comparison, with the computation).
 #include <benchmark/benchmark.h>
 
 #include "ask/ask.h"
@@ -11,6 +11,8 @@ namespace veltra {
 namespace {
 
 constexpr std::string_view WORKED_EXAMPLE = "555 astable: RA = 1000 ohm, RB = 10000 ohm, C = 10 uF";
+constexpr std::string_view FREE_TEXT_555 =
+    "What is the frequency of a 555 astable with RA = 1000 ohm, RB = 10000 ohm and C = 10 uF?";
 
 const Model& indexed_model() {
   const Model& model = electronics_engineering_model();
@@ -52,6 +54,25 @@ void BM_AskWorkedExample(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AskWorkedExample);
+
+// Ranking, twelve procedure readings and the choice of one: everything but the computation.
+void BM_AskFreeText555WithoutCompute(benchmark::State& state) {
+  const Model& model = indexed_model();
+  for (auto _ : state) {
+    QuestionReading read = read_question(model, FREE_TEXT_555);
+    benchmark::DoNotOptimize(read);
+  }
+}
+BENCHMARK(BM_AskFreeText555WithoutCompute);
+
+void BM_AskFreeText555(benchmark::State& state) {
+  const Model& model = indexed_model();
+  for (auto _ : state) {
+    JsonValue reply = ask(model, FREE_TEXT_555);
+    benchmark::DoNotOptimize(reply);
+  }
+}
+BENCHMARK(BM_AskFreeText555);
 
 void BM_BuildReaderIndex(benchmark::State& state) {
   const Model& model = electronics_engineering_model();

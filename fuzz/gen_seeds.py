@@ -183,8 +183,21 @@ def compute_seeds():
     ]
 
 
+def free_text_questions():
+    """The questions in an engineer's words and the questions of the ask-eval tables."""
+    questions = []
+    with open(os.path.join(MODEL_DATA, "ask_free_text.txt"), encoding="utf-8") as f:
+        for line in f:
+            if line.strip() and not line.startswith("#"):
+                questions.append(line.rstrip("\n").split("|", 3)[3].strip())
+    for name in ("ask_eval.txt", "ask_relations_eval.txt", "ask_trace_eval.txt"):
+        with open(os.path.join(MODEL_DATA, name), encoding="utf-8") as f:
+            questions.extend(line[len("ask: "):].rstrip("\n") for line in f if line.startswith("ask: "))
+    return questions
+
+
 def ask_seeds():
-    """The pack's documented questions, and queries as they are typed."""
+    """The pack's documented questions, questions in free text, and queries as they are typed."""
     questions = []
 
     def walk(x):
@@ -202,7 +215,7 @@ def ask_seeds():
         if name.endswith(".json"):
             with open(os.path.join(PACK, name), encoding="utf-8") as f:
                 walk(json.load(f))
-    return questions + ["555 astab", "what is the frequency of a 555 astable with RA=1k RB=10k C=10uF?", "",
+    return questions + free_text_questions() + ["555 astab", "what is the frequency of a 555 astable with RA=1k RB=10k C=10uF?", "",
                         "ohms law V=5 V, R=\u2126", "f = ?"]
 
 

@@ -157,35 +157,72 @@ TEST(AskShippedModel, SeveralThreadsAskAndSearchAtOnce) {
   EXPECT_EQ(differences.load(), 0);
 }
 
-// ask-eval answers each line of tests/data/ask_eval.txt with the line that follows it there.
-TEST(AskEval, ToolAnswersEachLineAsDocumented) {
-  std::ifstream in(std::string(VELTRA_MODEL_TEST_DATA) + "/ask_eval.txt");
-  ASSERT_TRUE(in);
-  std::vector<std::string> inputs, expected;
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    (inputs.size() == expected.size() ? inputs : expected).push_back(line);
-  }
-  ASSERT_EQ(inputs.size(), expected.size());
-  const std::filesystem::path input_file = 
+// The output of ask-eval (with `options` and the environment `env` before it) for the input lines.
+std::string run_ask_eval(const std::vector<std::string>& inputs, const std::string& options = "",
+                         const std::string& env = "") {
+  const std::filesystem::path input_file =
       std::filesystem::temp_directory_path() / ("veltra_ask_eval_" + std::to_string(getpid()) + ".txt");
   {
     std::ofstream out(input_file);
     for (const std::string& line : inputs) out << line << '\n';
   }
-  const std::string command = std::string(VELTRA_BIN_DIR) + "/ask-eval < " + input_file.string();
+  const std::string command = env + " " + std::string(VELTRA_BIN_DIR) + "/ask-eval " + options + " < " +
+                              input_file.string() + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
+  EXPECT_NE(pipe, nullptr);
   std::string out;
   char buf[4096];
   while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-  ASSERT_EQ(pclose(pipe), 0);
+  EXPECT_EQ(pclose(pipe), 0);
   std::filesystem::remove(input_file);
-  std::vector<std::string> got;
-  for (size_t start = 0, end; (end = out.find('\n', start)) != std::string::npos; start = end + 1)
-    got.push_back(out.substr(start, end - start));
-  ASSERT_EQ(got.size(), inputs.size());
+  return out;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+std::vector<std::string> table_lines(const std::string& name) {
+  std::ifstream in(std::string(VELTRA_MODEL_TEST_DATA) + "/" + name);
+  EXPECT_TRUE(in) << name;
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != '#') lines.push_back(line);
+  return lines;
+}
+
+// Each input line of the table is followed by the line ask-eval answers it with.
+void expect_answers(const std::string& table, const std::string& options = "") {
+  const std::vector<std::string> lines = table_lines(table);
+  std::vector<std::string> inputs, expected;
+  for (const std::string& line : lines) (inputs.size() == expected.size() ? inputs : expected).push_back(line);
+  ASSERT_EQ(inputs.size(), expected.size()) << table;
+  const std::vector<std::string> got = lines_of(run_ask_eval(inputs, options));
+  ASSERT_EQ(got.size(), inputs.size()) << table;
   for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], expected[i]) << inputs[i];
+}
+
+TEST(AskEval, ToolAnswersEachLineAsDocumented) { expect_answers("ask_eval.txt"); }
+
+TEST(AskEval, RelationReaderOnAPackOfRelations) {
+  expect_answers("ask_relations_eval.txt",
+                 "--pack " + std::string(VELTRA_MODEL_TEST_DATA) + "/ask_relations/pack.json");
+}
+
+// The trace of the free-text route: at most eight lines before each reply, and only when
+// TROVA_ASK_DEBUG is exactly "1".
+TEST(AskEval, TraceOfTheReadingsOnRequest) {
+  std::vector<std::string> inputs, expected;
+  for (const std::string& line : table_lines("ask_trace_eval.txt"))
+    (line.starts_with("ask: ") ? inputs : expected).push_back(line);
+  EXPECT_EQ(lines_of(run_ask_eval(inputs, "", "TROVA_ASK_DEBUG=1")), expected);
+  const std::vector<std::string> replies = lines_of(run_ask_eval(inputs));
+  for (const char* value : {"true", "0", "11", "\"\""})
+    EXPECT_EQ(lines_of(run_ask_eval(inputs, "", std::string("TROVA_ASK_DEBUG=") + value)), replies) << value;
+  EXPECT_EQ(replies.size(), inputs.size());
 }
 
 }  // namespace

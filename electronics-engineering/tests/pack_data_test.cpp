@@ -173,6 +173,24 @@ TEST(PackData, ValidatorNamesEachFault) {
        "procedure elx_demo input R: unknown kind \"resistanse\""},
       {"unknown label kind", [](JsonValue& p) { item(at(at(p, "labels"), "load resistance"), 0) = json_string("load"); },
        "label load resistance: unknown kind \"load\""},
+      {"label phrase without a word", [](JsonValue& p) {
+         at(p, "labels").members().push_back({"555", json_array({json_string("resistance"), json_string("load")})});
+       },
+       "label 555: the phrase \"555\" holds no word"},
+      {"label without a role", [](JsonValue& p) { item(at(at(p, "labels"), "load resistance"), 1) = json_string(""); },
+       "label load resistance: the role must not be empty"},
+      {"context phrase twice", [](JsonValue& p) {
+         at(at(p, "terms"), "context").items().push_back(at(at(p, "terms"), "context").items()[0]);
+       },
+       "terms context: \"moon\" gives the tag non_earth twice"},
+      {"kind tag of a pure number", [](JsonValue& p) {
+         at(at(p, "terms"), "kind_tags").members().push_back({"number", json_string("count")});
+       },
+       "terms kind_tags: the kind number has no dimension, so its tag is never added"},
+      {"role default tag that no phrase gives", [](JsonValue& p) {
+         at(at(p, "terms"), "role_default_tags").items().push_back(json_string("wire"));
+       },
+       "terms role_default_tags: no context phrase gives the tag wire"},
       {"kind with seven exponents", [](JsonValue& p) { at(at(at(p, "kinds"), "number"), "dim").items().pop_back(); },
        "kind number: \"dim\" must hold eight exponents"},
       {"optional input first", [](JsonValue& p) { at(input(p, 0), "required") = json_bool(false); },

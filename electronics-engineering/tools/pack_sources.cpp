@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -239,9 +240,22 @@ class Validator {
       std::vector<std::string> dim = text_list(where, m.value, "dim");
       if (dim.size() != 8) fail(where, "\"dim\" must hold eight exponents");
       for (const std::string& e : dim) {
-        if (!json_number_to_i64(e)) fail(where, "exponent \"" + e + "\" is not an integer");
+        std::optional<int64_t> exponent = json_number_to_i64(e);
+        if (!exponent) fail(where, "exponent \"" + e + "\" is not an integer");
+        if (exponent && *exponent != 0) dimensioned_.insert(m.key);
       }
     }
+  }
+
+  // A wording is compared word by word with a question: it must hold a word.
+  static bool holds_word(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+  }
+  void wording(Where where, const std::string* text, std::string_view what) {
+    if (text && !holds_word(*text)) fail(where, std::string(what) + " \"" + *text + "\" holds no word");
+  }
+  void named(Where where, const std::string* text, std::string_view what) {
+    if (text && text->empty()) fail(where, std::string(what) + " must not be empty");
   }
 
   void check_vocabulary() {
@@ -253,35 +267,56 @@ class Validator {
         continue;
       }
       known_kind(where, (*pair)[0].as_string());
+      wording(where, &m.key, "the phrase");
+      named(where, &(*pair)[1].as_string(), "the role");
     }
     const JsonValue& terms = *pack_.find("terms");
     if (!check_keys("terms", terms, {"context", "implied", "kind_tags", "refine", "role_default_tags", "sign",
                                      "unsupported"}))
       return;
+    std::set<std::string> tags;
     if (expect("terms", terms.find("context"), JsonType::Array, "context")) {
+      std::set<std::pair<std::string, std::string>> entries;
       for (const JsonValue& c : terms.find("context")->items()) {
-        if (check_keys("terms context", c, {"phrase", "tag"})) {
-          text_field("terms context", c, "phrase");
-          text_field("terms context", c, "tag");
-        }
+        if (!check_keys("terms context", c, {"phrase", "tag"})) continue;
+        const std::string* phrase = text_field("terms context", c, "phrase");
+        const std::string* tag = text_field("terms context", c, "tag");
+        wording("terms context", phrase, "the phrase");
+        named("terms context", tag, "the tag");
+        if (!phrase || !tag) continue;
+        tags.insert(*tag);
+        if (!entries.emplace(*phrase, *tag).second)
+          fail("terms context", "\"" + *phrase + "\" gives the tag " + *tag + " twice");
       }
     }
     if (expect("terms", terms.find("implied"), JsonType::Array, "implied")) {
       for (const JsonValue& c : terms.find("implied")->items()) {
         const std::string where = "terms implied";
         if (!check_keys(where, c, {"kind", "phrase", "role", "unit", "value"})) continue;
-        for (const char* key : {"phrase", "role", "unit"}) text_field(where, c, key);
+        wording(where, text_field(where, c, "phrase"), "the phrase");
+        named(where, text_field(where, c, "role"), "the role");
+        text_field(where, c, "unit");
         if (const std::string* kind = text_field(where, c, "kind")) known_kind(where, *kind);
-        expect(where, c.find("value"), JsonType::Number, "value");
+        if (expect(where, c.find("value"), JsonType::Number, "value")) {
+          std::optional<double> v = json_number_to_f64(c.find("value")->number_text());
+          if (!v || !std::isfinite(*v)) fail(where, "the value must be a finite number");
+        }
       }
     }
     if (expect("terms", terms.find("kind_tags"), JsonType::Object, "kind_tags")) {
       for (const JsonMember& m : terms.find("kind_tags")->members()) {
         known_kind("terms kind_tags", m.key);
+        // Only a stated value of the kind's dimension adds the tag; a pure number never does.
+        if (kinds_.count(m.key) && !dimensioned_.count(m.key))
+          fail("terms kind_tags", "the kind " + m.key + " has no dimension, so its tag is never added");
         if (!m.value.is_string()) fail("terms kind_tags", "the tag of " + m.key + " must be a text");
+        else named("terms kind_tags", &m.value.as_string(), "the tag of " + m.key);
       }
     }
-    for (const char* key : {"refine", "role_default_tags", "sign", "unsupported"}) text_list("terms", terms, key);
+    for (const char* key : {"refine", "sign", "unsupported"})
+      for (const std::string& w : text_list("terms", terms, key)) wording(std::string("terms ") + key, &w, "the wording");
+    for (const std::string& tag : text_list("terms", terms, "role_default_tags"))
+      if (!tags.count(tag)) fail("terms role_default_tags", "no context phrase gives the tag " + tag);
   }
 
   struct Declared {
@@ -705,6 +740,7 @@ class Validator {
   const JsonValue& pack_;
   std::vector<std::string> errors_;
   std::set<std::string> kinds_;
+  std::set<std::string> dimensioned_;  // kinds with a non-zero exponent
   std::map<std::string, Declared> procedures_;
 };
 

@@ -119,6 +119,7 @@ TEST(AssignStatedValues, GreedyChoiceWithAnAmbiguityMargin) {
       {"two clear pairs", {{5, 1}, {1, 4}}, 1.5f, "0-0 1-1 ;  ; "},
       {"first maximum in row order wins", {{0, 4}, {4, 0}}, 1.0f, "0-1 1-0 ;  ; "},
       {"no rows", {}, 1.5f, " ;  ; "},
+      {"rows without columns stay open", {{}, {}}, 1.5f, " ; 0 1 ; "},
   };
   for (const Case& c : cases) {
     const Assignment a = assign_stated_values(c.scores, c.margin);

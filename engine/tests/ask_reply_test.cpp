@@ -192,9 +192,9 @@ TEST(Ask, TheFormRouteChoosesOneDocumentedQuestion) {
       {"documented outcomes that differ", {GAIN_NEEDS, GAIN_INVALID}, "gain A = 5", ambiguous + "[] \"form\" {}"},
       {"a SOLVED and a documented outcome", {GAIN_FORM, GAIN_NEEDS}, "gain A = 5",
        ambiguous + gain_alternative + " \"form\" {}"},
-      {"known words, no form", {GAIN_FORM}, "amplifier gain please",
-       R"("OUT_OF_SCOPE" "No capability of this model reads this question. Search the capabilities, or use a documented example." )"
-       + gain_alternative + " (absent) {}"},
+      {"known words, no form: read as free text", {GAIN_FORM}, "amplifier gain please",
+       R"("NEEDS_INPUT" "This looks like Amplifier gain in decibels, but the question could not be read completely )"
+       R"((it needs: A). Check the inputs and solve it from the form." (absent) "reader" {})"},
   };
   for (const Case& c : cases) EXPECT_EQ(summary(ask(named_model(c.forms), c.question)), c.reply) << c.what;
 }

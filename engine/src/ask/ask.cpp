@@ -39,20 +39,22 @@ QuestionReading answer_form(const Model& model, const FormMatch& match, TokenSpa
     set_reply_key(reply, "reading", json_string(std::string(READING_FORM)));
     return reply;
   }
-  Reading reading;
+  ChosenReading chosen{Reading{}, READING_FORM};
+  Reading& reading = chosen.reading;
   reading.key = form.key;
   reading.inputs = clone_stated_inputs(match.inputs);
   reading.target = form.target;
   if (const Procedure* procedure = find_capability_record(model.procedures, form.key))
     reading.target = find_asked_output(*procedure, tokens);
-  return reading;
+  return chosen;
 }
 
 }  // namespace
 
 JsonValue ask(const Model& model, std::string_view question) {
   QuestionReading read = read_question(model, question);
-  if (Reading* reading = std::get_if<Reading>(&read)) return build_reply(model, *reading, READING_FORM, {});
+  if (ChosenReading* chosen = std::get_if<ChosenReading>(&read))
+    return build_reply(model, chosen->reading, chosen->label, {});
   return std::move(std::get<JsonValue>(read));
 }
 

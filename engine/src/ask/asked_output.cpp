@@ -60,8 +60,7 @@ bool names_head_term(const OutputSpec& output, std::string_view head) {
   return false;
 }
 
-std::optional<std::string> by_head_term(const Procedure& p, const std::vector<std::string>& terms,
-                                        std::string_view head) {
+AskedOutput by_head_term(const Procedure& p, const std::vector<std::string>& terms, std::string_view head) {
   std::vector<const OutputSpec*> candidates;
   for (const OutputSpec& o : p.outputs)
     if (names_head_term(o, head)) candidates.push_back(&o);
@@ -88,15 +87,15 @@ std::optional<std::string> by_head_term(const Procedure& p, const std::vector<st
     }
     scored = true;
   }
-  if (scored) return tied ? std::nullopt : std::optional<std::string>(best->symbol);
+  if (scored) return {tied ? std::nullopt : std::optional<std::string>(best->symbol)};
 
   // No output names it in its words: the capability's own name may.
   std::optional<std::string> name_head = last_head_word(p.name);
-  if (!name_head || *name_head != head || p.outputs.empty()) return std::nullopt;
+  if (!name_head || *name_head != head || p.outputs.empty()) return {};
   for (const OutputSpec& o : p.outputs)
-    if (o.symbol == p.primary) return p.primary;
-  if (p.outputs.size() == 1) return p.outputs[0].symbol;
-  return std::nullopt;
+    if (o.symbol == p.primary) return {p.primary, true};
+  if (p.outputs.size() == 1) return {p.outputs[0].symbol, true};
+  return {};
 }
 
 std::optional<std::string> by_clause(const Procedure& p, TokenSpan tokens) {
@@ -126,6 +125,10 @@ std::optional<std::string> by_clause(const Procedure& p, TokenSpan tokens) {
 }  // namespace
 
 std::optional<std::string> find_asked_output(const Procedure& procedure, TokenSpan tokens) {
+  return find_asked_output_and_how(procedure, tokens).symbol;
+}
+
+AskedOutput find_asked_output_and_how(const Procedure& procedure, TokenSpan tokens) {
   const std::vector<std::string> terms = asked_terms(tokens);
   const std::string* head = nullptr;
   if (terms.size() == 1) {
@@ -135,7 +138,7 @@ std::optional<std::string> find_asked_output(const Procedure& procedure, TokenSp
       if (char_count(t) > 1) head = &t;
   }
   if (head) return by_head_term(procedure, terms, *head);
-  return by_clause(procedure, tokens);
+  return {by_clause(procedure, tokens)};
 }
 
 }  // namespace veltra

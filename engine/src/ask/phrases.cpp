@@ -181,7 +181,11 @@ Assignment assign_stated_values(const ScoreMatrix& scores, float margin) {
   Assignment out;
   const size_t rows = scores.size();
   const size_t columns = rows == 0 ? 0 : scores[0].size();
-  if (rows == 0 || columns == 0) return out;
+  // Values with no input to go to stay open: they are values the reading leaves unplaced.
+  if (columns == 0) {
+    for (size_t r = 0; r < rows; ++r) out.open_rows.push_back(r);
+    return out;
+  }
   // Open and not set aside: free. A set-aside line stays open but is never chosen again.
   std::vector<bool> row_open(rows, true), row_aside(rows, false);
   std::vector<bool> column_open(columns, true), column_aside(columns, false);

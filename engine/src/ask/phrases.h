@@ -60,4 +60,10 @@ std::vector<std::string> asked_phrase_words(TokenSpan tokens);
 // The output symbol the question asks for; nothing when it does not tell.
 std::optional<std::string> find_asked_output(const Procedure& procedure, TokenSpan tokens);
 
+struct AskedOutput {
+  std::optional<std::string> symbol;
+  bool by_name = false;  // the question asks for the capability by its name: its main output
+};
+AskedOutput find_asked_output_and_how(const Procedure& procedure, TokenSpan tokens);
+
 }  // namespace veltra

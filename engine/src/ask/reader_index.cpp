@@ -43,6 +43,15 @@ void index_field_words(std::vector<TextBag>& bags, const std::vector<std::string
   bags.push_back(std::move(bag));
 }
 
+// The number texts of the texts that name a capability ("555" of "555 timer astable").
+std::vector<std::string> numbers_of(const std::vector<std::string>& texts) {
+  std::vector<std::string> out;
+  for (const std::string& text : texts)
+    for (const QuestionToken& t : tokenize_question(text))
+      if (t.cls == TokenClass::Number && std::find(out.begin(), out.end(), t.text) == out.end()) out.push_back(t.text);
+  return out;
+}
+
 struct PendingCapability {
   IndexedCapability capability;
   std::vector<TextBag> bags;
@@ -68,6 +77,7 @@ PendingCapability index_relation(const Relation& r) {
   c.kind = "formula";
   c.lower_key = text_lower(c.key);
   c.lower_name = text_lower(c.name);
+  c.name_numbers = numbers_of({r.name, spaced_underscores(r.key), spaced_underscores(r.family)});
   return p;
 }
 
@@ -95,6 +105,9 @@ PendingCapability index_procedure(const Procedure& pr) {
   c.kind = "procedure";
   c.lower_key = text_lower(c.key);
   c.lower_name = text_lower(c.name);
+  std::vector<std::string> naming = {pr.name, spaced_underscores(pr.key), spaced_underscores(pr.topic)};
+  naming.insert(naming.end(), pr.keywords.begin(), pr.keywords.end());
+  c.name_numbers = numbers_of(naming);
   return p;
 }
 

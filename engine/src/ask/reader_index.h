@@ -40,6 +40,7 @@ struct IndexedCapability {
   std::string_view kind;  // "procedure" or "formula"
   std::string lower_key;
   std::string lower_name;
+  std::vector<std::string> name_numbers;  // the numbers written in its name, key, topic and keywords
 };
 
 struct NameWords {

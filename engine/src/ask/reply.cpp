@@ -47,7 +47,7 @@ JsonArray alternatives_json(const Model& model, const std::vector<std::string>& 
 
 RequestInputs clone_stated_inputs(const RequestInputs& inputs) { return inputs; }
 
-JsonValue build_reply(const Model& model, const Reading& reading, std::string_view label, JsonArray alternatives) {
+JsonValue reply_head(const Model& model, const Reading& reading, std::string_view label, JsonArray alternatives) {
   const CapabilityInfo info = capability_info(model, reading.key);
   const bool formula = info.kind == "formula";
   JsonObject inputs;
@@ -64,6 +64,13 @@ JsonValue build_reply(const Model& model, const Reading& reading, std::string_vi
                                  {"request", std::move(request)},
                                  {"reading", json_string(std::string(label))}});
   if (!alternatives.empty()) set_reply_key(reply, "alternatives", json_array(std::move(alternatives)));
+  return reply;
+}
+
+JsonValue build_reply(const Model& model, const Reading& reading, std::string_view label, JsonArray alternatives) {
+  const CapabilityInfo info = capability_info(model, reading.key);
+  const bool formula = info.kind == "formula";
+  JsonValue reply = reply_head(model, reading, label, std::move(alternatives));
 
   if (!reading.complete()) {
     std::vector<std::string> details;

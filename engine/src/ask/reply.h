@@ -59,13 +59,24 @@ RequestInputs clone_stated_inputs(const RequestInputs& inputs);
 // The full reply of one reading: NEEDS_INPUT with what is open, or the computed answer.
 JsonValue build_reply(const Model& model, const Reading& reading, std::string_view label, JsonArray alternatives);
 
-// What ask makes of a question before anything is computed: a reply, or the reading of a
-// documented SOLVED question, from which the computed reply is built.
-using QuestionReading = std::variant<JsonValue, Reading>;
+// The keys of a reading's reply before its outcome: "capability" to "reading", and
+// "alternatives" when there are any. Nothing is computed.
+JsonValue reply_head(const Model& model, const Reading& reading, std::string_view label, JsonArray alternatives);
+
+// A reading chosen to be answered with build_reply, and how it was read ("form" or "reader").
+struct ChosenReading {
+  Reading reading;
+  std::string_view label;
+};
+
+// What ask makes of a question before anything is computed: a reply, or the one reading whose
+// reply is computed.
+using QuestionReading = std::variant<JsonValue, ChosenReading>;
 QuestionReading read_question(const Model& model, std::string_view question);
 
 // The second route of ask: a question that matches no documented form, read as free text over
 // the tokens and their narrowed range [start, end).
-JsonValue read_free_text(const Model& model, const ReaderIndex& index, TokenSpan tokens, size_t start, size_t end);
+QuestionReading read_free_text(const Model& model, const ReaderIndex& index, TokenSpan tokens, size_t start,
+                               size_t end);
 
 }  // namespace veltra

@@ -1,15 +1,21 @@
-// ask-eval: one command a line, one line of output for each, against the shipped model.
+// ask-eval: one command a line, one line of output for each, against the shipped model, or with
+// --pack FILE against the engine pack in FILE (its relations are read by the relation reader).
 //   ask: TEXT       the AskReply of the question TEXT as compact JSON
 //   search N: TEXT  the search hits of the query TEXT, at most N of them
 // Anything else is answered with an error line, so that output lines stay in step with input.
+// The reader's trace (TROVA_ASK_DEBUG=1) goes to standard error, before the reply it explains.
 #include <charconv>
+#include <fstream>
 #include <iostream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "ask/ask.h"
 #include "lib/json.h"
 #include "lib/model.h"
+#include "pack/load_pack.h"
 
 namespace {
 
@@ -25,11 +31,37 @@ std::string eval_line(const veltra::Model& model, std::string_view line) {
   return "error: expected \"ask: TEXT\" or \"search N: TEXT\"";
 }
 
+std::optional<veltra::Model> load_pack_file(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::cerr << "ask-eval: cannot read " << path << "\n";
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  veltra::PackLoadResult loaded = veltra::load_pack_text(text.str());
+  if (!loaded.ok()) {
+    std::cerr << "ask-eval: " << path << ": " << loaded.message() << "\n";
+    return std::nullopt;
+  }
+  veltra::Model model = std::move(loaded).model();
+  model.run = veltra::electronics_engineering_model().run;
+  return model;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  const veltra::Model& model = veltra::electronics_engineering_model();
+  std::optional<veltra::Model> pack_model;
+  if (argc == 3 && std::string_view(argv[1]) == "--pack") {
+    pack_model = load_pack_file(argv[2]);
+    if (!pack_model) return 2;
+  } else if (argc != 1) {
+    std::cerr << "usage: ask-eval [--pack FILE] < commands\n";
+    return 2;
+  }
+  const veltra::Model& model = pack_model ? *pack_model : veltra::electronics_engineering_model();
   std::string line;
   while (std::getline(std::cin, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

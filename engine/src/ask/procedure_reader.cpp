@@ -1,0 +1,778 @@
+// The procedure reader: a question read against one procedure capability. The first half finds
+// the values the question states (after a symbol and "=", lists, numbers with units, named
+// choices) and places them on the inputs; the second half finds the asked output, adds the
+// doubts about the asked quantity and the choice of capability, and scores the fit.
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "ask/readers.h"
+#include "lib/utf8.h"
+#include "num/num.h"
+#include "py/unicode.h"
+
+namespace veltra {
+
+namespace {
+
+constexpr std::string_view ARITHMETIC_WORDS[] = {
+    "divided", "divide",     "ratio",    "times",   "plus",       "minus",    "multiplied", "multiply",
+    "product", "squared",    "square",   "root",    "twice",      "double",   "triple",     "half",
+    "adding",  "add",        "subtract", "subtracting", "difference", "quotient", "reciprocal", "inverse",
+    "percent", "percentage", "fraction", "proportion",  "total",      "combined",
+};
+
+inline constexpr float LIST_MARGIN = 1.25f;
+inline constexpr float NUMBER_MARGIN = 1.5f;
+inline constexpr size_t RUN_MAX_NUMBERS = 2000;
+inline constexpr size_t LOOK_ALIKES_MAX = 64;
+
+bool is_arithmetic_word(std::string_view word) {
+  return std::find(std::begin(ARITHMETIC_WORDS), std::end(ARITHMETIC_WORDS), word) != std::end(ARITHMETIC_WORDS);
+}
+
+bool is_numeric_type(std::string_view type) { return type.empty() || type == "number" || type == "integer"; }
+
+// The nesting depth a list input takes; 0 for other types.
+size_t list_type_depth(std::string_view type) {
+  if (type == "vector") return 1;
+  if (type == "matrix" || type == "edges") return 2;
+  return 0;
+}
+
+size_t nesting_depth(const JsonValue& v) {
+  const JsonArray* items = v.if_array();
+  if (!items) return 0;
+  return items->empty() ? 1 : 1 + nesting_depth(items->front());
+}
+
+// The dimension of an input's kind when it has one; nullptr for a plain kind.
+const Dimension* kind_dimension(const Model& model, std::string_view kind) {
+  const QuantityKind* k = find_kind(model, kind);
+  return k && !k->dim.is_dimensionless() ? &k->dim : nullptr;
+}
+
+bool unit_is_plain(const std::optional<ScannedUnit>& u) { return !u || u->unit.dimension.is_dimensionless(); }
+
+bool text_is(const QuestionToken& t, std::string_view text) { return t.text == text; }
+
+bool is_whole(double x) { return x == std::trunc(x); }
+
+int64_t saturating_int(double x) {
+  if (std::isnan(x)) return 0;
+  if (x >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
+  if (x <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(x);
+}
+
+void insert_symbol_pieces(WordSet& set, std::string_view symbol) {
+  const std::string lower = text_lower(symbol);
+  std::string_view rest = lower;
+  while (true) {
+    const size_t bar = rest.find('_');
+    const std::string_view piece = rest.substr(0, bar);
+    if (!piece.empty()) word_set_insert(set, normalize_word(piece));
+    if (bar == std::string_view::npos) return;
+    rest.remove_prefix(bar + 1);
+  }
+}
+
+WordSet words_of(const std::vector<std::string>& words) { return WordSet(words.begin(), words.end()); }
+
+WordSet output_word_set(const OutputSpec& output) {
+  WordSet set = words_of(content_words(output.meaning));
+  insert_symbol_pieces(set, output.symbol);
+  return set;
+}
+
+// ln(N / 15 + 1) in 32-bit floats: the idf a word reaches when at most 15 capabilities hold it.
+float rare_word_idf(const ReaderIndex& index) {
+  return std::log(static_cast<float>(index.capabilities.size()) / 15.0f + 1.0f);
+}
+
+bool holds(const WordSet& set, std::string_view word) { return set.find(word) != set.end(); }
+
+// A stored value and the place it came from in the question.
+struct StatedList {
+  size_t token;
+  JsonValue value;
+};
+
+class ProcedureReader {
+ public:
+  ProcedureReader(const Model& model, const ReaderIndex& index, const Procedure& procedure, TokenSpan tokens)
+      : model_(model), index_(index), p_(procedure), t_(tokens), used_(tokens.size(), false), named_(tokens.size(), false) {}
+
+  Reading read() {
+    reading_.key = p_.key;
+    read_named_values();
+    read_lists();
+    place_lists();
+    place_numbers();
+    read_choices();
+    collect_inputs();
+    // The second half.
+    find_target();
+    check_unmentioned_words();
+    check_look_alikes();
+    score_asked_words();
+    check_head_words();
+    check_qualifier_words();
+    return std::move(reading_);
+  }
+
+ private:
+  const Model& model_;
+  const ReaderIndex& index_;
+  const Procedure& p_;
+  TokenSpan t_;
+  std::vector<bool> used_;
+  std::vector<bool> named_;  // the tokens of a value written after an input's symbol and "="
+  TextMap<InputValue> stated_;
+  std::vector<StatedList> lists_;
+  Reading reading_;
+  // Shared by the second half's steps.
+  const OutputSpec* target_output_ = nullptr;
+  std::vector<std::string> head_;
+  std::vector<std::string> qualifiers_;
+
+  size_t count() const { return t_.size(); }
+  bool exists(size_t k) const { return k < t_.size(); }
+  void doubt(std::string text) { reading_.doubts.push_back(std::move(text)); }
+  bool is_stated(std::string_view symbol) const { return stated_.find(symbol) != stated_.end(); }
+  void store(const std::string& symbol, InputValue value) { stated_.insert_or_assign(symbol, std::move(value)); }
+
+  // The unit written after the number at k, with the tokens it spans; "%" counts as one token.
+  size_t unit_extent(size_t k, const std::optional<ScannedUnit>& u) const {
+    if (exists(k + 1) && text_is(t_[k + 1], "%")) return 1;
+    return u ? u->used : 0;
+  }
+
+  // ---- Step 1: a value after an input's symbol and "=" or ":".
+  void read_named_values() {
+    if (count() < 3) return;
+    for (size_t i = 0; i + 2 < count(); ++i) {
+      if (t_[i].cls != TokenClass::Word || !(text_is(t_[i + 1], "=") || text_is(t_[i + 1], ":"))) continue;
+      const InputSpec* input = nullptr;
+      for (const InputSpec& in : p_.inputs) {
+        if (text_lower(in.symbol) == t_[i].lower) {
+          input = &in;
+          break;
+        }
+      }
+      const QuestionToken& v = t_[i + 2];
+      if (!input) {
+        if (holds(index_.input_symbols, t_[i].lower) && (v.cls == TokenClass::Number || v.cls == TokenClass::List)) {
+          used_[i + 2] = true;
+          ++reading_.unread;
+        }
+        continue;
+      }
+      size_t unit_tokens = 0;
+      std::optional<InputValue> value = named_value(*input, i, unit_tokens);
+      if (!value) continue;
+      if (is_stated(input->symbol)) doubt(input->symbol + " is given twice");
+      store(input->symbol, std::move(*value));
+      used_[i] = used_[i + 1] = used_[i + 2] = true;
+      for (size_t k = i; k < i + 3 + unit_tokens && k < count(); ++k) named_[k] = true;
+    }
+  }
+
+  // The value after "=" or ":", with the count of unit tokens it takes after the number.
+  std::optional<InputValue> named_value(const InputSpec& input, size_t i, size_t& unit_tokens) {
+    const QuestionToken& v = t_[i + 2];
+    const bool words_type = input.type == "choice" || input.type == "text";
+    switch (v.cls) {
+      case TokenClass::Word: {
+        if (!words_type) return std::nullopt;
+        const bool ends = !exists(i + 3) || t_[i + 3].lower == "and" ||
+                          (t_[i + 3].text.size() == 1 && std::string_view("!,.;?").find(t_[i + 3].text[0]) !=
+                                                             std::string_view::npos);
+        if (ends) return InputValue::from_text(v.text);
+        doubt(input.symbol + " is written as an expression this reader does not read");
+        return std::nullopt;
+      }
+      case TokenClass::Number: {
+        if (!is_numeric_type(input.type)) return std::nullopt;
+        const std::optional<ScannedUnit> u = scan_unit_text(t_, i + 2);
+        if (const Dimension* dim = kind_dimension(model_, input.kind)) {
+          if (u && u->unit.dimension == *dim) {
+            for (size_t k = i + 3; k < i + 3 + u->used && k < count(); ++k) used_[k] = true;
+            unit_tokens = u->used;
+            return InputValue::from_text(v.text + " " + u->text);
+          }
+          doubt(input.symbol + " needs a unit of its kind");
+          return std::nullopt;
+        }
+        if (!unit_is_plain(u)) {
+          doubt(input.symbol + " is a pure number, but a unit is written after it");
+          return std::nullopt;
+        }
+        if (exists(i + 3) && text_is(t_[i + 3], "%")) {
+          used_[i + 3] = true;
+          unit_tokens = 1;
+          return InputValue::from_float(v.number_value / 100.0);
+        }
+        return InputValue::from_float(v.number_value);
+      }
+      case TokenClass::List: {
+        if (is_numeric_type(input.type)) return std::nullopt;
+        std::optional<JsonValue> list = read_stated_number(v.text);
+        if (!list) return std::nullopt;
+        return InputValue::from_json(std::move(*list));
+      }
+      case TokenClass::Punctuation:
+        return std::nullopt;
+    }
+    return std::nullopt;
+  }
+
+  // ---- Step 2: bracketed lists and runs of numbers.
+  void read_lists() {
+    const bool has_list_input =
+        std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const InputSpec& in) { return list_type_depth(in.type) > 0; });
+    for (size_t k = 0; k < count(); ++k) {
+      if (used_[k]) continue;
+      if (t_[k].cls == TokenClass::List) {
+        if (t_[k].text.starts_with('(')) {
+          const auto pairs = std::count_if(t_.begin(), t_.end(), [](const QuestionToken& t) {
+            return t.cls == TokenClass::List && t.text.starts_with('(');
+          });
+          if (pairs >= 2) doubt("points written as pairs are read only by a documented form");
+        }
+        if (std::optional<JsonValue> list = read_stated_number(t_[k].text))
+          lists_.push_back({k, std::move(*list)});
+        else
+          doubt("a list that is not a list of numbers");
+        used_[k] = true;
+      } else if (t_[k].cls == TokenClass::Number && has_list_input) {
+        read_number_run(k);
+      }
+    }
+  }
+
+  // Numbers separated by ",", closed by "and": three or more make a list.
+  void read_number_run(size_t k) {
+    std::vector<size_t> run{k};
+    size_t j = k + 1;
+    while (run.size() < RUN_MAX_NUMBERS) {
+      bool stepped = false, after_and = false;
+      if (exists(j) && text_is(t_[j], ",")) {
+        ++j;
+        stepped = true;
+      }
+      if (exists(j) && t_[j].lower == "and") {
+        ++j;
+        stepped = after_and = true;
+        if (exists(j + 1) && text_is(t_[j + 1], ",")) break;
+      }
+      if (!stepped || !exists(j)) break;
+      if (t_[j].cls != TokenClass::Number || used_[j]) break;
+      run.push_back(j);
+      ++j;
+      if (after_and) break;
+    }
+    if (run.size() < 3) return;
+    JsonArray items;
+    for (size_t r : run) {
+      const double x = t_[r].number_value;
+      items.push_back(std::isfinite(x) ? json_number(float_repr(x)) : json_null());
+      used_[r] = true;
+    }
+    lists_.push_back({k, json_array(std::move(items))});
+  }
+
+  // ---- Step 3: lists to list inputs, by the words before them or else in order.
+  void place_lists() {
+    std::vector<const InputSpec*> inputs;
+    for (const InputSpec& in : p_.inputs)
+      if (list_type_depth(in.type) > 0 && !is_stated(in.symbol)) inputs.push_back(&in);
+    if (lists_.size() >= 2 && inputs.size() >= 2) {
+      std::vector<WordSet> words;
+      for (const InputSpec* in : inputs) words.push_back(input_word_set(*in));
+      ScoreMatrix scores(lists_.size(), std::vector<float>(inputs.size(), 0.0f));
+      bool any_positive = false;
+      for (size_t r = 0; r < lists_.size(); ++r) {
+        if (!lists_[r].value.is_array()) continue;
+        const std::vector<ContextWord> context = value_context_words(t_, lists_[r].token, 0);
+        const size_t depth = nesting_depth(lists_[r].value);
+        for (size_t c = 0; c < inputs.size(); ++c) {
+          if (list_type_depth(inputs[c]->type) != depth) continue;
+          scores[r][c] = phrase_match_score(context, words[c], index_.idf);
+          any_positive = any_positive || scores[r][c] > 0.0f;
+        }
+      }
+      const Assignment a = assign_stated_values(scores, LIST_MARGIN);
+      if (a.open_rows.empty() && a.pairs.size() == lists_.size()) {
+        for (const auto& [r, c] : a.pairs) store(inputs[c]->symbol, InputValue::from_json(lists_[r].value));
+        lists_.clear();
+        return;
+      }
+      if (any_positive) doubt("which list is which is not clear from the words before them");
+    }
+    size_t cursor = 0;
+    for (StatedList& list : lists_) {
+      const size_t depth = nesting_depth(list.value);
+      bool placed = false;
+      while (cursor < inputs.size()) {
+        const InputSpec& in = *inputs[cursor];
+        if (list_type_depth(in.type) == depth) {
+          store(in.symbol, InputValue::from_json(std::move(list.value)));
+          ++cursor;
+          placed = true;
+          break;
+        }
+        if (in.required) break;
+        ++cursor;
+      }
+      if (!placed) ++reading_.unread;
+    }
+    lists_.clear();
+  }
+
+  // ---- Steps 4 to 6: stated numbers to numeric inputs by the words around them.
+  struct StatedNumber {
+    size_t token;
+    std::optional<ScannedUnit> unit;
+    bool percent;
+    std::vector<ContextWord> context;
+  };
+
+  void place_numbers() {
+    std::vector<StatedNumber> numbers;
+    for (size_t k = 0; k < count(); ++k) {
+      if (used_[k] || t_[k].cls != TokenClass::Number) continue;
+      if (k > 0 && text_is(t_[k - 1], "^")) continue;
+      StatedNumber n{k, scan_unit_text(t_, k), exists(k + 1) && text_is(t_[k + 1], "%"), {}};
+      n.context = value_context_words(t_, k, unit_extent(k, n.unit));
+      numbers.push_back(std::move(n));
+    }
+    std::vector<const InputSpec*> inputs;
+    for (const InputSpec& in : p_.inputs)
+      if (is_numeric_type(in.type) && !is_stated(in.symbol)) inputs.push_back(&in);
+    std::vector<WordSet> words;
+    for (const InputSpec* in : inputs) words.push_back(input_word_set(*in));
+
+    ScoreMatrix scores(numbers.size(), std::vector<float>(inputs.size(), 0.0f));
+    for (size_t r = 0; r < numbers.size(); ++r) {
+      const StatedNumber& n = numbers[r];
+      for (size_t c = 0; c < inputs.size(); ++c) {
+        const InputSpec& in = *inputs[c];
+        const Dimension* dim = kind_dimension(model_, in.kind);
+        bool fits = dim ? (n.unit && n.unit->unit.dimension == *dim) : unit_is_plain(n.unit);
+        if (in.type == "integer") fits = fits && is_whole(t_[n.token].number_value) && !n.percent;
+        if (fits) scores[r][c] = phrase_match_score(n.context, words[c], index_.idf);
+      }
+    }
+    Assignment a = assign_stated_values(scores, NUMBER_MARGIN);
+    take_lone_leftover(a, numbers, inputs, scores);
+    check_result_words(a, numbers, inputs, words);
+    for (const auto& [r, c] : a.pairs) bind_number(numbers[r], *inputs[c]);
+    reading_.unread += a.open_rows.size();
+  }
+
+  // One number and one required input left, the number near no input's words: an input whose
+  // meaning says nothing particular ("the value") takes it, unless the words name a result.
+  void take_lone_leftover(Assignment& a, const std::vector<StatedNumber>& numbers,
+                          const std::vector<const InputSpec*>& inputs, const ScoreMatrix& scores) {
+    std::vector<size_t> required;
+    for (size_t c : a.open_columns)
+      if (inputs[c]->required) required.push_back(c);
+    if (a.open_rows.size() != 1 || required.size() != 1) return;
+    const size_t r = a.open_rows[0], c = required[0];
+    if (!std::all_of(scores[r].begin(), scores[r].end(), [](float s) { return s == 0.0f; })) return;
+    const InputSpec& in = *inputs[c];
+    const StatedNumber& n = numbers[r];
+    bool flag = kind_dimension(model_, in.kind) == nullptr;
+    if (in.type == "integer") flag = flag && is_whole(t_[n.token].number_value);
+    if (n.unit) flag = flag && unit_is_plain(n.unit);
+    for (const std::string& w : content_words(in.meaning))
+      if (!is_generic_word(w) && char_count(w) >= 2) flag = false;
+    for (const OutputSpec& o : p_.outputs)
+      if (phrase_match_score(n.context, words_of(content_words(o.meaning)), index_.idf) > 0.0f) return;
+    if (!flag) return;
+    a.pairs.emplace_back(r, c);
+    a.open_rows.clear();
+  }
+
+  void check_result_words(const Assignment& a, const std::vector<StatedNumber>& numbers,
+                          const std::vector<const InputSpec*>& inputs, const std::vector<WordSet>& words) {
+    if (a.pairs.empty()) return;
+    std::vector<WordSet> outputs;
+    for (const OutputSpec& o : p_.outputs) outputs.push_back(output_word_set(o));
+    for (const auto& [r, c] : a.pairs) {
+      const StatedNumber& n = numbers[r];
+      const float s = phrase_match_score(n.context, words[c], index_.idf);
+      for (const WordSet& o : outputs) {
+        if (s < phrase_match_score(n.context, o, index_.idf)) {
+          doubt("the words before " + t_[n.token].text + " describe a result, not " + inputs[c]->symbol);
+          break;
+        }
+      }
+    }
+  }
+
+  void bind_number(const StatedNumber& n, const InputSpec& in) {
+    const QuestionToken& t = t_[n.token];
+    if (kind_dimension(model_, in.kind) && n.unit) {
+      store(in.symbol, InputValue::from_text(t.text + " " + n.unit->text));
+    } else if (n.percent && text_lower(in.meaning).find("percent") == std::string::npos) {
+      store(in.symbol, InputValue::from_float(t.number_value / 100.0));
+    } else if (in.type == "integer") {
+      store(in.symbol, InputValue::from_int(saturating_int(t.number_value)));
+    } else {
+      store(in.symbol, InputValue::from_float(t.number_value));
+    }
+  }
+
+  // ---- Step 7: a choice named in the question's words. A choice whose words are only ever
+  // part of a longer choice written there ("inverting" in "non-inverting") is not written.
+  void read_choices() {
+    const std::vector<std::string> words = question_words(t_);
+    struct Span {
+      size_t choice, start, length;
+    };
+    for (const InputSpec& in : p_.inputs) {
+      if (in.type != "choice" || is_stated(in.symbol)) continue;
+      std::vector<Span> spans;
+      for (size_t k = 0; k < in.choices.size(); ++k) {
+        const std::vector<std::string> run = label_words(in.choices[k]);
+        if (run.empty() || run.size() > words.size()) continue;
+        for (size_t s = 0; s + run.size() <= words.size(); ++s)
+          if (std::equal(run.begin(), run.end(), words.begin() + static_cast<long>(s)))
+            spans.push_back({k, s, run.size()});
+      }
+      auto inside_longer = [&](const Span& a) {
+        return std::any_of(spans.begin(), spans.end(), [&](const Span& b) {
+          return b.length > a.length && b.start <= a.start && a.start + a.length <= b.start + b.length;
+        });
+      };
+      std::vector<size_t> written;
+      for (const Span& span : spans)
+        if (!inside_longer(span) && std::find(written.begin(), written.end(), span.choice) == written.end())
+          written.push_back(span.choice);
+      if (written.size() == 1)
+        store(in.symbol, InputValue::from_text(in.choices[written[0]]));
+      else if (written.size() >= 2)
+        doubt("several values of " + in.symbol + " are written");
+    }
+  }
+
+  // ---- Step 8: the inputs in declaration order, the needs, and optional inputs mentioned.
+  void collect_inputs() {
+    WordSet question;
+    for (const std::string& w : question_words(t_)) question.insert(normalize_word(w));
+    const float rare = rare_word_idf(index_);
+    for (const InputSpec& in : p_.inputs) {
+      if (auto it = stated_.find(in.symbol); it != stated_.end()) {
+        reading_.inputs.emplace_back(in.symbol, std::move(it->second));
+        stated_.erase(it);
+      } else if (in.required) {
+        reading_.needs.push_back(in.symbol);
+      } else if (in.type != "choice") {
+        for (const std::string& w : content_words(in.meaning)) {
+          if (is_generic_word(w) || !holds(question, w)) continue;
+          const float* idf = index_.idf_of(w);
+          if (!idf || !(*idf >= rare)) continue;
+          doubt("the question mentions '" + w + "' of the optional input " + in.symbol + ", which is not read");
+          break;
+        }
+      }
+    }
+  }
+
+  // ---- Second half.
+
+  WordSet question_word_set() const {
+    WordSet q;
+    for (const std::string& w : question_words(t_)) q.insert(normalize_word(w));
+    return q;
+  }
+
+  // Step 9: the asked output, and a word of its meaning the question leaves out.
+  void find_target() {
+    AskedOutput asked = find_asked_output_and_how(p_, t_);
+    reading_.target = std::move(asked.symbol);
+    if (!reading_.target) {
+      doubt("the question does not name a result this capability gives");
+      return;
+    }
+    for (const OutputSpec& o : p_.outputs) {
+      if (o.symbol == *reading_.target) {
+        target_output_ = &o;
+        break;
+      }
+    }
+    // A question that asks for the capability by its name ("555 astable: RA = ...") asks for its
+    // main output, which it need not name further.
+    if (!target_output_ || asked.by_name) return;
+    const Tokens meaning = tokenize_question(target_output_->meaning);
+    const WordSet q = question_word_set();
+    for (const std::string& word : quantity_phrase_words(meaning, meaning.size(), 0, meaning.size()).head_words) {
+      for (const std::string& piece : hyphen_pieces(word)) {
+        if (char_count(piece) < 3 || is_stop_word(piece) || is_generic_word(piece) || holds(q, piece)) continue;
+        doubt("the result is the '" + piece + "' one, which the question does not say");
+        return;
+      }
+    }
+  }
+
+  static std::vector<std::string> hyphen_pieces(std::string_view word) {
+    std::vector<std::string> out;
+    while (true) {
+      const size_t dash = word.find('-');
+      out.push_back(normalize_word(word.substr(0, dash)));
+      if (dash == std::string_view::npos) return out;
+      word.remove_prefix(dash + 1);
+    }
+  }
+
+  // Every character an upper-case letter or an ASCII digit, at least two of them.
+  static bool in_capitals(std::string_view text, bool needs_letter) {
+    const std::vector<char32_t> cps = decode_code_points(text);
+    if (cps.size() < 2) return false;
+    bool letter = false;
+    for (char32_t c : cps) {
+      const bool digit = c >= '0' && c <= '9';
+      if (!digit && !u_isUUppercase(static_cast<UChar32>(c))) return false;
+      letter = letter || is_alphabetic(c);
+    }
+    return letter || !needs_letter;
+  }
+
+  // Step 10: a word the capability does not mention, in capitals anywhere or rare in the asked
+  // clause.
+  void check_unmentioned_words() {
+    size_t own = index_.capabilities.size();
+    for (size_t i = 0; i < index_.capabilities.size(); ++i) {
+      if (index_.capabilities[i].key == p_.key) {
+        own = i;
+        break;
+      }
+    }
+    if (own == index_.capabilities.size()) return;
+    auto unmentioned = [&](const std::string& w) {
+      doubt("the question asks about '" + w + "', which this capability does not mention");
+    };
+    for (const QuestionToken& t : t_) {
+      if (t.cls != TokenClass::Word || !in_capitals(t.text, true)) continue;
+      const std::string w = normalize_word(t.lower);
+      if (index_.idf_of(w) && !index_.capability_has_word(own, w)) return unmentioned(w);
+    }
+    const float rare = rare_word_idf(index_);
+    const auto [start, end] = find_asked_clause(t_);
+    for (size_t i = start; i < end; ++i) {
+      const QuestionToken& t = t_[i];
+      // A stated value ("C = 10 nF", "0.5 V/us"): the question states it, it does not ask about
+      // it, so neither the symbol before it nor the unit after it is an asked word.
+      if (named_[i]) continue;
+      if (t.cls == TokenClass::Number) {
+        if (const std::optional<ScannedUnit> u = scan_unit_text(t_, i)) i += u->used;
+        continue;
+      }
+      if (t.cls == TokenClass::Punctuation) {
+        if (t.text.size() == 1 && std::string_view("/+*|").find(t.text[0]) != std::string_view::npos)
+          return unmentioned(t.text);
+        continue;
+      }
+      if (t.cls != TokenClass::Word) continue;
+      const bool caps = in_capitals(t.text, false);
+      std::string_view rest = t.lower;
+      while (true) {
+        const size_t dash = rest.find('-');
+        const std::string p = normalize_word(without_apostrophes(rest.substr(0, dash)));
+        if (!is_stop_word(p) && char_count(p) >= 2) {
+          const float* idf = index_.idf_of(p);
+          const bool flagged = caps || is_arithmetic_word(p) || (idf && *idf >= rare);
+          if (flagged && !index_.capability_has_word(own, p)) return unmentioned(p);
+        }
+        if (dash == std::string_view::npos) break;
+        rest.remove_prefix(dash + 1);
+      }
+    }
+  }
+
+  // The content words of a name of three characters or more, without '-' and not generic.
+  static WordSet significant_name_words(std::string_view name) {
+    WordSet out;
+    for (std::string& w : content_words(name))
+      if (char_count(w) >= 3 && w.find('-') == std::string::npos && !is_generic_word(w)) out.insert(std::move(w));
+    return out;
+  }
+
+  // Step 11: another capability that takes the same kinds of inputs, and none of the name words
+  // that tell the two apart in the question.
+  void check_look_alikes() {
+    std::vector<std::string_view> keys;
+    auto add_keys = [&](const InputSignature& sig) {
+      auto it = index_.signatures.find(sig);
+      if (it == index_.signatures.end()) return;
+      for (const std::string& k : it->second)
+        if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(k);
+    };
+    add_keys(input_signature(p_.inputs, true));
+    InputSignature all = input_signature(p_.inputs, false);
+    all.emplace_back("*", "all");
+    add_keys(all);
+    if (keys.size() < 2) return;
+    const WordSet own = significant_name_words(p_.name);
+    if (own.empty()) return;
+    const WordSet q = question_word_set();
+    size_t visited = 0;
+    for (std::string_view key : keys) {
+      if (key == p_.key) continue;
+      if (visited++ == LOOK_ALIKES_MAX) break;
+      const Procedure* other = find_capability_record(model_.procedures, key);
+      if (!other) continue;
+      const WordSet theirs = significant_name_words(other->name);
+      std::vector<std::string> differ;
+      for (const std::string& w : own)
+        if (!holds(theirs, w)) differ.push_back(w);
+      if (differ.empty()) continue;
+      std::sort(differ.begin(), differ.end());
+      if (std::none_of(differ.begin(), differ.end(), [&](const std::string& w) { return holds(q, w); })) {
+        doubt("the question does not say '" + differ.front() + "', which tells this capability from " + other->name);
+        return;
+      }
+    }
+  }
+
+  // Step 12: the asked words, the reader score, and an input that fits them better.
+  void score_asked_words() {
+    const auto [start, end] = find_asked_clause(t_);
+    const size_t from =
+        exists(start) && t_[start].cls == TokenClass::Word && is_asking_word(t_[start].lower) ? start + 1 : start;
+    if (!asked_phrase_words(t_).empty()) {
+      PhraseWords pw = quantity_phrase_words(t_, count(), from, end);
+      head_ = std::move(pw.head_words);
+      qualifiers_ = std::move(pw.qualifier_words);
+    }
+    if (head_.empty()) doubt("the question does not say which quantity it asks for");
+    WordSet asked;
+    auto add_asked = [&](const std::string& w) {
+      std::string n = normalize_word(w);
+      if (!is_stop_word(n) && !is_generic_word(n)) asked.insert(std::move(n));
+    };
+    for (const std::string& w : head_) add_asked(w);
+    for (const std::string& w : qualifiers_) add_asked(w);
+    if (!reading_.target) return;
+    WordSet target_words;
+    if (target_output_) {
+      target_words = words_of(content_words(target_output_->meaning));
+      target_words.insert(normalize_word(text_lower(target_output_->symbol)));
+    }
+    const size_t k = static_cast<size_t>(
+        std::count_if(asked.begin(), asked.end(), [&](const std::string& w) { return holds(target_words, w); }));
+    reading_.reader_score = static_cast<float>(k) + (*reading_.target == p_.primary ? 1.5f : 0.0f);
+    for (const InputSpec& in : p_.inputs) {
+      const WordSet words = input_word_set(in);
+      const size_t m = static_cast<size_t>(
+          std::count_if(asked.begin(), asked.end(), [&](const std::string& w) { return holds(words, w); }));
+      if (m > k) {
+        doubt("the asked quantity is the input " + in.symbol);
+        return;
+      }
+    }
+  }
+
+  static void add_content_words(WordSet& set, std::string_view text) {
+    for (std::string& w : content_words(text)) set.insert(std::move(w));
+  }
+
+  // Step 13: each asked head word is a word of the capability.
+  void check_head_words() {
+    WordSet v;
+    add_content_words(v, p_.name);
+    add_content_words(v, p_.topic);
+    for (const std::string& k : p_.keywords) add_content_words(v, k);
+    if (reading_.target && target_output_) {
+      add_content_words(v, target_output_->meaning);
+      insert_symbol_pieces(v, target_output_->symbol);
+      v.insert(normalize_word(text_lower(target_output_->symbol)));
+    }
+    for (const std::string& h : head_) {
+      const std::string n = normalize_word(h);
+      if (is_stop_word(n) || is_generic_word(n)) continue;
+      if (char_count(n) < 3) return doubt("the asked quantity is written as the symbol '" + n + "'");
+      if (h.find('-') == std::string::npos) {
+        if (holds(v, n)) continue;
+        return doubt("the asked '" + n + "' is not a word of this capability");
+      }
+      const std::vector<std::string> pieces = hyphen_pieces(h);
+      const bool pass = std::all_of(pieces.begin(), pieces.end(), [&](const std::string& piece) {
+        return char_count(piece) < 3 || is_stop_word(piece) || is_generic_word(piece) || holds(v, piece);
+      });
+      if (pass || holds(v, n)) continue;
+      return doubt("the asked '" + n + "' is not a word of this capability");
+    }
+  }
+
+  // Step 14: the words after "of", "in", "for" ... name something of this capability.
+  void check_qualifier_words() {
+    if (qualifiers_.empty()) return;
+    WordSet y;
+    add_content_words(y, p_.name);
+    for (const OutputSpec& o : p_.outputs) {
+      add_content_words(y, o.meaning);
+      y.insert(normalize_word(text_lower(o.symbol)));
+    }
+    // An input's symbol names it too: "the time constant of R = 2.2 kohm" asks about a result of
+    // the capability's own R.
+    for (const InputSpec& in : p_.inputs) {
+      add_content_words(y, in.meaning);
+      y.insert(normalize_word(text_lower(in.symbol)));
+    }
+    for (const std::string& k : p_.keywords) add_content_words(y, k);
+    for (const std::string& word : qualifiers_) {
+      for (const std::string& piece : hyphen_pieces(word)) {
+        if (is_stop_word(piece) || is_generic_word(piece) || holds(y, piece)) continue;
+        return doubt("the question asks about a result of '" + piece + "', which this capability does not name");
+      }
+    }
+  }
+};
+
+}  // namespace
+
+WordSet input_word_set(const InputSpec& input) {
+  WordSet set = words_of(content_words(input.meaning));
+  insert_symbol_pieces(set, input.symbol);
+  return set;
+}
+
+bool is_name_number(TokenSpan tokens, size_t at, const std::vector<std::string>& name_numbers) {
+  const QuestionToken& t = tokens[at];
+  if (t.cls != TokenClass::Number || std::find(name_numbers.begin(), name_numbers.end(), t.text) == name_numbers.end())
+    return false;
+  if (at > 0 && (text_is(tokens[at - 1], "=") || text_is(tokens[at - 1], ":"))) return false;
+  return unit_is_plain(scan_unit_text(tokens, at));
+}
+
+Reading read_against_procedure(const Model& model, const ReaderIndex& index, const Procedure& procedure,
+                               TokenSpan tokens) {
+  // The reader sees the question without the numbers that belong to the capability's name.
+  const std::vector<std::string>* numbers = nullptr;
+  for (const IndexedCapability& c : index.capabilities) {
+    if (c.key == procedure.key) {
+      numbers = &c.name_numbers;
+      break;
+    }
+  }
+  std::vector<bool> named(tokens.size(), false);
+  bool any = false;
+  if (numbers && !numbers->empty()) {
+    for (size_t i = 0; i < tokens.size(); ++i) {
+      named[i] = is_name_number(tokens, i, *numbers);
+      any = any || named[i];
+    }
+  }
+  if (!any) return ProcedureReader(model, index, procedure, tokens).read();
+  Tokens rest;
+  for (size_t i = 0; i < tokens.size(); ++i)
+    if (!named[i]) rest.push_back(tokens[i]);
+  return ProcedureReader(model, index, procedure, rest).read();
+}
+
+}  // namespace veltra

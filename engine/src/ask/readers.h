@@ -1,0 +1,75 @@
+// Inside the question reader: the readers of the free-text route. The procedure reader reads a
+// question against one procedure capability; the relation reader reads it against the formula
+// capabilities the search ranked, with the pack's vocabulary of situations and labels.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ask/phrases.h"
+#include "ask/reader_index.h"
+#include "ask/reply.h"
+#include "ask/search.h"
+#include "pack/records.h"
+#include "units/units.h"
+
+namespace veltra {
+
+// The words by which a value is matched to an input: its meaning's content words and the pieces
+// of its symbol split at '_'. An output's words are made by the same rule.
+WordSet input_word_set(const InputSpec& input);
+
+// One reading of the question against the procedure: its stated values placed on the inputs,
+// the needs, the unread values, the asked output, the doubts and the reader score. `score` is
+// left 0 for the caller.
+Reading read_against_procedure(const Model& model, const ReaderIndex& index, const Procedure& procedure,
+                               TokenSpan tokens);
+
+// ---------------------------------------------------------------------------
+// Relations
+
+struct StatedValue {
+  std::string value_text;  // "3 kg", or the number alone
+  std::vector<ContextWord> context_words;
+  Dimension dimension;
+  size_t token;  // the number's position in the question
+};
+
+// What the relation reader learns once per question.
+struct RelationQuestion {
+  std::vector<std::string> all_words;
+  std::vector<std::string> question_notes;
+  WordSet situation_tags;
+  std::vector<StatedValue> stated_values;
+  WordSet asked_word_set;
+  std::optional<Label> asked_label;
+  std::vector<std::string> leftover_asked_words;  // byte order
+};
+
+// The phrase occurs as a run of the words; with `prefix`, a one-word phrase of six bytes or more
+// also occurs as the beginning of a word.
+bool phrase_occurs(std::string_view phrase, const std::vector<std::string>& words, bool prefix);
+
+RelationQuestion analyse_question_for_relations(const Model& model, TokenSpan tokens);
+
+struct RelationReadings {
+  std::vector<Reading> readings;
+  std::vector<std::string> question_notes;
+};
+
+// The readings of the relations among the first 40 ranked capabilities, and the notes on the
+// question as a whole.
+RelationReadings read_against_relations(const Model& model, const ReaderIndex& index, TokenSpan tokens,
+                                        const std::vector<CapabilityScore>& ranking);
+
+// ---------------------------------------------------------------------------
+// Shared by both readers
+
+// A bare number that is one of the capability's own name numbers ("555" in "a 555 astable"):
+// it is part of the capability's name, not a stated value. A number after "=" or ":", or with a
+// unit of some dimension, is a value all the same.
+bool is_name_number(TokenSpan tokens, size_t at, const std::vector<std::string>& name_numbers);
+
+}  // namespace veltra

@@ -1,0 +1,326 @@
+// The relation reader: what a question says about situations, stated values and the asked
+// quantity, read once with the pack's vocabulary and labels, then placed on each ranked formula
+// capability whose symbols fit.
+#include <algorithm>
+#include <cmath>
+
+#include "ask/readers.h"
+#include "num/num.h"
+
+namespace veltra {
+
+namespace {
+
+inline constexpr size_t RANKED_RELATIONS_READ = 40;
+inline constexpr float RELATION_MARGIN = 1.25f;
+inline constexpr size_t PREFIX_PHRASE_MIN_BYTES = 6;
+
+std::string note_wording(std::string_view wording) {
+  return "the wording '" + std::string(wording) + "' is not read by this reader";
+}
+
+// An element of the vocabulary that should be a text; anything else reads as the empty text.
+std::string_view text_or_empty(const JsonValue* v) {
+  const std::string* s = v ? v->if_string() : nullptr;
+  return s ? std::string_view(*s) : std::string_view();
+}
+
+const JsonArray* term_list(const Model& model, std::string_view key) {
+  const JsonValue* v = model.terms.find(key);
+  return v ? v->if_array() : nullptr;
+}
+
+bool run_occurs(const std::vector<std::string>& run, const std::vector<std::string>& words) {
+  if (run.empty() || run.size() > words.size()) return false;
+  for (size_t start = 0; start + run.size() <= words.size(); ++start)
+    if (std::equal(run.begin(), run.end(), words.begin() + static_cast<long>(start))) return true;
+  return false;
+}
+
+void note_wordings(const Model& model, std::string_view key, bool prefix, RelationQuestion& q) {
+  if (const JsonArray* list = term_list(model, key))
+    for (const JsonValue& item : *list)
+      if (const std::string* wording = item.if_string(); wording && phrase_occurs(*wording, q.all_words, prefix))
+        q.question_notes.push_back(note_wording(*wording));
+}
+
+void read_stated_values(TokenSpan tokens, RelationQuestion& q) {
+  for (size_t i = 0; i < tokens.size();) {
+    const QuestionToken& t = tokens[i];
+    if (t.cls == TokenClass::List) {
+      q.question_notes.push_back("a list of values");
+      ++i;
+      continue;
+    }
+    if (t.cls != TokenClass::Number || (i > 0 && tokens[i - 1].text == "^")) {
+      ++i;
+      continue;
+    }
+    StatedValue v{t.text, {}, Dimension{}, i};
+    size_t extent = 0;
+    if (std::optional<ScannedUnit> u = scan_unit_text(tokens, i)) {
+      v.value_text += " " + u->text;
+      v.dimension = u->unit.dimension;
+      extent = u->used;
+    }
+    v.context_words = value_context_words(tokens, i, extent);
+    q.stated_values.push_back(std::move(v));
+    i += extent + 1;
+  }
+}
+
+void read_asked_label(const Model& model, TokenSpan tokens, RelationQuestion& q) {
+  std::vector<std::string> asked_words;
+  const auto [start, end] = find_asked_clause(tokens);
+  (void)end;
+  if (start < tokens.size() && tokens[start].lower == "how") asked_words.push_back("how");
+  for (const std::string& word : asked_phrase_words(tokens)) {
+    std::string_view rest = word;
+    while (true) {
+      const size_t dash = rest.find('-');
+      if (const std::string_view piece = rest.substr(0, dash); !piece.empty()) asked_words.emplace_back(piece);
+      if (dash == std::string_view::npos) break;
+      rest.remove_prefix(dash + 1);
+    }
+  }
+  for (const std::string& w : asked_words) {
+    std::string n = normalize_word(w);
+    if (!is_stop_word(n)) q.asked_word_set.insert(std::move(n));
+  }
+
+  std::vector<const std::pair<const std::string, Label>*> labels;
+  for (const auto& entry : model.labels) labels.push_back(&entry);
+  std::sort(labels.begin(), labels.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+  size_t best_length = 0;
+  const Label* best = nullptr;
+  std::vector<std::string> best_words;
+  bool disagree = false;
+  for (const auto* label : labels) {
+    std::vector<std::string> p = label_words(label->first);
+    if (p.size() < best_length || !run_occurs(p, asked_words)) continue;
+    if (p.size() > best_length) {
+      best_length = p.size();
+      best = &label->second;
+      best_words = std::move(p);
+      disagree = false;
+    } else if (label->second.kind != best->kind || label->second.role != best->role) {
+      disagree = true;
+    }
+  }
+  if (best && !disagree) q.asked_label = *best;
+
+  WordSet accounted;
+  for (const std::string& w : best_words) accounted.insert(normalize_word(w));
+  for (const std::string& w : q.asked_word_set)
+    if (accounted.find(w) == accounted.end()) q.leftover_asked_words.push_back(w);
+  std::sort(q.leftover_asked_words.begin(), q.leftover_asked_words.end());
+}
+
+WordSet content_word_set(std::string_view text) {
+  std::vector<std::string> words = content_words(text);
+  return WordSet(words.begin(), words.end());
+}
+
+class RelationReader {
+ public:
+  RelationReader(const Model& model, const ReaderIndex& index, const RelationQuestion& q)
+      : model_(model), index_(index), q_(q) {}
+
+  std::optional<Reading> read(const Relation& r, const CapabilityScore& entry, TokenSpan tokens) {
+    const RelationSymbol* target = find_target(r);
+    if (!target) return std::nullopt;
+    Reading reading;
+    reading.key = r.key;
+    reading.target = target->name;
+    for (const std::string& tag : r.requires_) {
+      if (q_.situation_tags.find(tag) != q_.situation_tags.end()) continue;
+      std::string spaced = tag;
+      std::replace(spaced.begin(), spaced.end(), '_', ' ');
+      reading.doubts.push_back("the situation '" + spaced + "' is not stated");
+    }
+    for (const std::string& tag : r.excludes)
+      if (q_.situation_tags.find(tag) != q_.situation_tags.end()) return std::nullopt;
+
+    std::vector<const RelationSymbol*> inputs;
+    for (const RelationSymbol& s : r.symbols)
+      if (s.name != target->name) inputs.push_back(&s);
+    TextMap<InputValue> stated;
+    if (!place_stated_values(r, inputs, tokens, stated)) return std::nullopt;
+    apply_implied_values(inputs, stated);
+
+    for (const RelationSymbol* s : inputs) {
+      if (stated.find(s->name) != stated.end()) continue;
+      const bool defaulted = s->default_value && std::none_of(s->default_value->unless.begin(),
+                                                              s->default_value->unless.end(), [&](const std::string& t) {
+                                                                return q_.situation_tags.find(t) != q_.situation_tags.end();
+                                                              });
+      if (!defaulted) reading.needs.push_back(s->name);
+    }
+    for (const RelationSymbol& s : r.symbols)
+      if (auto it = stated.find(s.name); it != stated.end()) reading.inputs.emplace_back(s.name, it->second);
+    reading.doubts.insert(reading.doubts.end(), q_.question_notes.begin(), q_.question_notes.end());
+    check_asked_words(*target, reading);
+    reading.score = entry.score;
+    return reading;
+  }
+
+ private:
+  const Model& model_;
+  const ReaderIndex& index_;
+  const RelationQuestion& q_;
+
+  const RelationSymbol* find_target(const Relation& r) const {
+    if (!q_.asked_label) return nullptr;
+    const Label& asked = *q_.asked_label;
+    std::vector<const RelationSymbol*> candidates;
+    for (const RelationSymbol& s : r.symbols)
+      if (s.kind == asked.kind && (asked.role == "plain" || s.role == asked.role)) candidates.push_back(&s);
+    if (candidates.size() <= 1) return candidates.empty() ? nullptr : candidates[0];
+    std::vector<size_t> counts;
+    for (const RelationSymbol* s : candidates) {
+      const WordSet desc = content_word_set(s->desc);
+      counts.push_back(static_cast<size_t>(std::count_if(desc.begin(), desc.end(), [&](const std::string& w) {
+        return q_.asked_word_set.find(w) != q_.asked_word_set.end();
+      })));
+    }
+    std::vector<size_t> order(candidates.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return counts[a] > counts[b]; });
+    if (counts[order[0]] > 0 && counts[order[0]] > counts[order[1]]) return candidates[order[0]];
+    return nullptr;
+  }
+
+  // Every stated value lands on an input symbol, or the relation gives no reading.
+  bool place_stated_values(const Relation& r, const std::vector<const RelationSymbol*>& inputs, TokenSpan tokens,
+                           TextMap<InputValue>& stated) const {
+    std::vector<const StatedValue*> values;
+    const std::vector<std::string>& name_numbers = relation_name_numbers(r);
+    for (const StatedValue& v : q_.stated_values)
+      if (!is_name_number(tokens, v.token, name_numbers)) values.push_back(&v);
+
+    std::vector<WordSet> phrase_words;
+    for (const RelationSymbol* s : inputs) {
+      WordSet words = content_word_set(s->desc);
+      for (const auto& [phrase, label] : model_.labels)
+        if (label.kind == s->kind && label.role == s->role)
+          for (std::string& w : content_words(phrase)) words.insert(std::move(w));
+      phrase_words.push_back(std::move(words));
+    }
+    ScoreMatrix scores(values.size(), std::vector<float>(inputs.size(), 0.0f));
+    for (size_t row = 0; row < values.size(); ++row) {
+      const Dimension& dim = values[row]->dimension;
+      const size_t same_dimension = static_cast<size_t>(std::count_if(inputs.begin(), inputs.end(), [&](const RelationSymbol* s) {
+        const QuantityKind* k = find_kind(model_, s->kind);
+        return k && k->dim == dim;
+      }));
+      for (size_t c = 0; c < inputs.size(); ++c) {
+        const QuantityKind* k = find_kind(model_, inputs[c]->kind);
+        if (!k || k->dim != dim) continue;
+        scores[row][c] = phrase_match_score(values[row]->context_words, phrase_words[c], index_.idf) +
+                         (same_dimension == 1 ? 1.0f : 0.0f);
+      }
+    }
+    const Assignment a = assign_stated_values(scores, RELATION_MARGIN);
+    if (!a.open_rows.empty()) return false;
+    for (const auto& [row, c] : a.pairs) stated.insert_or_assign(inputs[c]->name, InputValue::from_text(values[row]->value_text));
+    return true;
+  }
+
+  const std::vector<std::string>& relation_name_numbers(const Relation& r) const {
+    for (const IndexedCapability& c : index_.capabilities)
+      if (c.key == r.key) return c.name_numbers;
+    static const std::vector<std::string> none;
+    return none;
+  }
+
+  void apply_implied_values(const std::vector<const RelationSymbol*>& inputs, TextMap<InputValue>& stated) const {
+    const JsonArray* implied = term_list(model_, "implied");
+    if (!implied) return;
+    for (const JsonValue& e : *implied) {
+      if (!phrase_occurs(text_or_empty(e.find("phrase")), q_.all_words, false)) continue;
+      const std::string_view kind = text_or_empty(e.find("kind"));
+      const JsonValue* role_value = e.find("role");
+      const std::string_view role = role_value && role_value->is_string() ? std::string_view(role_value->as_string()) : "plain";
+      const JsonValue* v = e.find("value");
+      std::optional<double> x = v && v->is_number() ? v->if_f64() : std::nullopt;
+      const double value = x && std::isfinite(*x) ? *x : std::nan("");
+      for (const RelationSymbol* s : inputs) {
+        if (s->kind != kind || s->role != role || stated.find(s->name) != stated.end()) continue;
+        stated.emplace(s->name, InputValue::from_text(float_repr(value) + " " + std::string(text_or_empty(e.find("unit")))));
+        break;
+      }
+    }
+  }
+
+  void check_asked_words(const RelationSymbol& target, Reading& reading) const {
+    WordSet target_words = content_word_set(target.desc);
+    for (const std::string* text : {&target.kind, &target.role}) {
+      std::string_view rest = *text;
+      while (true) {
+        const size_t bar = rest.find('_');
+        target_words.insert(normalize_word(rest.substr(0, bar)));
+        if (bar == std::string_view::npos) break;
+        rest.remove_prefix(bar + 1);
+      }
+    }
+    for (const std::string& w : q_.leftover_asked_words) {
+      if (target_words.find(w) != target_words.end() || is_generic_word(w)) continue;
+      reading.doubts.push_back("the asked '" + w + "' is not part of " + target.desc);
+      return;
+    }
+  }
+};
+
+}  // namespace
+
+bool phrase_occurs(std::string_view phrase, const std::vector<std::string>& words, bool prefix) {
+  const std::vector<std::string> p = label_words(phrase);
+  if (run_occurs(p, words)) return true;
+  if (!prefix || p.size() != 1 || p[0].size() < PREFIX_PHRASE_MIN_BYTES || words.empty()) return false;
+  return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return w.starts_with(p[0]); });
+}
+
+RelationQuestion analyse_question_for_relations(const Model& model, TokenSpan tokens) {
+  RelationQuestion q;
+  q.all_words = question_words(tokens);
+  note_wordings(model, "unsupported", false, q);
+  note_wordings(model, "sign", true, q);
+  note_wordings(model, "refine", true, q);
+  if (const JsonArray* context = term_list(model, "context"))
+    for (const JsonValue& entry : *context)
+      if (phrase_occurs(text_or_empty(entry.find("phrase")), q.all_words, false))
+        q.situation_tags.insert(std::string(text_or_empty(entry.find("tag"))));
+  read_stated_values(tokens, q);
+  if (const JsonValue* kind_tags = model.terms.find("kind_tags"); kind_tags && kind_tags->is_object()) {
+    for (const JsonMember& m : kind_tags->members()) {
+      const QuantityKind* kind = find_kind(model, m.key);
+      if (!kind || kind->dim.is_dimensionless()) continue;
+      if (std::any_of(q.stated_values.begin(), q.stated_values.end(),
+                      [&](const StatedValue& v) { return v.dimension == kind->dim; }))
+        q.situation_tags.insert(std::string(text_or_empty(&m.value)));
+    }
+  }
+  if (const JsonArray* tags = term_list(model, "role_default_tags"))
+    for (const JsonValue& tag : *tags)
+      if (q.situation_tags.find(text_or_empty(&tag)) != q.situation_tags.end())
+        q.question_notes.push_back("the wording sets which state a stated quantity belongs to");
+  read_asked_label(model, tokens, q);
+  return q;
+}
+
+RelationReadings read_against_relations(const Model& model, const ReaderIndex& index, TokenSpan tokens,
+                                        const std::vector<CapabilityScore>& ranking) {
+  RelationQuestion q = analyse_question_for_relations(model, tokens);
+  RelationReadings out;
+  RelationReader reader(model, index, q);
+  for (size_t i = 0; i < ranking.size() && i < RANKED_RELATIONS_READ; ++i) {
+    const Relation* r = find_capability_record(model.relations, index.capabilities[ranking[i].capability].key);
+    if (!r) continue;
+    if (std::optional<Reading> reading = reader.read(*r, ranking[i], tokens)) out.readings.push_back(std::move(*reading));
+  }
+  if (!q.asked_label) q.question_notes.push_back("the asked quantity is not named");
+  out.question_notes = std::move(q.question_notes);
+  return out;
+}
+
+}  // namespace veltra

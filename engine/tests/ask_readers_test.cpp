@@ -1,0 +1,216 @@
+// The procedure reader on a small model of its own: values after a symbol and "=", lists, numbers
+// with units placed by their words, choices, needs and the optional inputs a question mentions;
+// and the free-text route's choice among readings.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ask/ask.h"
+#include "ask/readers.h"
+#include "ask_fixture.h"
+
+namespace veltra {
+namespace {
+
+using test::input_spec;
+using test::output_spec;
+
+Procedure procedure(const char* key, const char* name, std::vector<InputSpec> inputs,
+                    std::vector<OutputSpec> outputs = {output_spec("y", "number", "result")}) {
+  Procedure p;
+  p.key = key;
+  p.name = name;
+  p.primary = outputs.front().symbol;
+  p.inputs = std::move(inputs);
+  p.outputs = std::move(outputs);
+  p.native = true;
+  return p;
+}
+
+InputSpec choice_input(const char* symbol, const char* meaning, std::vector<std::string> choices) {
+  InputSpec s = input_spec(symbol, "number", meaning, "choice");
+  s.choices = std::move(choices);
+  return s;
+}
+
+const Model& reader_model() {
+  static const Model model = [] {
+    Model m = test::fixture_model();
+    m.model = "procedure reader cases";
+    m.procedures = {
+        procedure("values", "Values by symbol",
+                  {input_spec("R", "resistance", "load resistance"), input_spec("x", "number", "first value"),
+                   input_spec("y", "number", "second value")}),
+        procedure("other", "Another capability", {input_spec("k", "number", "spring factor")}),
+        procedure("stages", "Stage count", {input_spec("n", "number", "number of stages", "integer")}),
+        procedure("percent", "Share in percent", {input_spec("p", "number", "share in percent")}),
+        procedure("fraction", "Share as a fraction", {input_spec("q", "number", "share fraction")}),
+        procedure("vector", "Samples", {input_spec("v", "number", "sample voltages", "vector")}),
+        procedure("vector_matrix", "Samples and couplings",
+                  {input_spec("v", "number", "sample voltages", "vector"),
+                   input_spec("m", "number", "coupling terms", "matrix", false)}),
+        procedure("generic", "Lone value", {input_spec("g", "number", "the value")}),
+        procedure("gain", "Lone gain", {input_spec("g", "number", "the gain")}),
+        procedure("mode", "Connection mode", {choice_input("mode", "how the parts connect", {"series", "parallel"}),
+                                              choice_input("config", "amplifier", {"inverting", "non-inverting"})}),
+        procedure("trim", "Trimmed divider",
+                  {input_spec("R", "resistance", "divider resistance"),
+                   input_spec("Rt", "resistance", "trimmer resistance", "", false)}),
+    };
+    return m;
+  }();
+  return model;
+}
+
+// The reading as one line: inputs (symbol=value as JSON), needs, unread count and doubts.
+std::string read(const char* key, std::string_view question) {
+  const Model& model = reader_model();
+  const Reading r = read_against_procedure(model, *reader_index(model),
+                                           *find_capability_record(model.procedures, key), tokenize_question(question));
+  std::string out;
+  for (const auto& [symbol, value] : r.inputs) out += symbol + "=" + write_json(input_value_to_json(value)) + " ";
+  out += "needs";
+  for (const std::string& n : r.needs) out += " " + n;
+  out += " unread " + std::to_string(r.unread);
+  // The second half's doubts about the asked quantity and the capability are left out.
+  for (const std::string& d : r.doubts)
+    if (!d.starts_with("the asked") && !d.starts_with("the result") && !d.starts_with("the question does not") &&
+        !d.starts_with("the question asks"))
+      out += "; " + d;
+  return out;
+}
+
+TEST(ProcedureReader, ValuesAfterASymbol) {
+  struct Case {
+    const char* key;
+    const char* question;
+    const char* reading;
+  };
+  const Case cases[] = {
+      {"values", "R = 10 kohm, x = 1, y = 2", R"(R="10 kohm" x=1.0 y=2.0 needs unread 0)"},
+      // Without its unit the value is refused after "=" and read again as a stated number, which
+      // no word places.
+      {"values", "R = 10, x = 1, y = 2", "x=1.0 y=2.0 needs R unread 1; R needs a unit of its kind"},
+      {"values", "x = 1 V, y = 2", R"(y=2.0 needs R x unread 1; x is a pure number, but a unit is written after it)"},
+      {"values", "x = 1, y = 2, x = 4", "x=4.0 y=2.0 needs R unread 0; x is given twice"},
+      // k is another capability's input: its value is unread, the name and "=" are left alone.
+      {"values", "k = 4", "needs R x y unread 1"},
+      {"percent", "p = 5 %", "p=0.05 needs unread 0"},
+      {"stages", "n = 3", "n=3.0 needs unread 0"},
+      {"stages", "", "needs n unread 0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read(c.key, c.question), c.reading) << c.question;
+}
+
+TEST(ProcedureReader, NumbersPlacedByTheirWords) {
+  struct Case {
+    const char* key;
+    const char* question;
+    const char* reading;
+  };
+  const Case cases[] = {
+      {"values", "a load resistance of 2 kohm, a first value of 3 and a second value of 4",
+       R"(R="2 kohm" x=3.0 y=4.0 needs unread 0)"},
+      // A number after "^" is an exponent.
+      {"values", "a first value of 10^3", "x=10.0 needs R y unread 0"},
+      {"stages", "3 stages", "n=3 needs unread 0"},
+      {"stages", "3.5 stages", "needs n unread 1"},
+      {"percent", "a share of 5 %", "p=5.0 needs unread 0"},
+      {"fraction", "a share of 5 %", "q=0.05 needs unread 0"},
+      // One number left and one input whose meaning says nothing particular.
+      {"generic", "what for 7", "g=7.0 needs unread 0"},
+      {"gain", "what for 7", "needs g unread 1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read(c.key, c.question), c.reading) << c.question;
+}
+
+TEST(ProcedureReader, ListsOfNumbers) {
+  struct Case {
+    const char* key;
+    const char* question;
+    const char* reading;
+  };
+  const Case cases[] = {
+      {"vector", "samples 1, 2 and 3", "v=[1.0,2.0,3.0] needs unread 0"},
+      {"vector", "samples 1 and 2", "needs v unread 2"},
+      {"vector", "samples 1, 2", "needs v unread 2"},
+      {"vector", "samples 1, 2 and 3, 4", "needs v unread 4"},
+      {"values", "x = 1, y = 2, R = 1 ohm and [1, 2]", R"(R="1 ohm" x=1.0 y=2.0 needs unread 1)"},
+      // A nested list first meets the required vector, which stops the walk: the optional matrix
+      // input is never reached.
+      {"vector_matrix", "[[1, 2], [3, 4]] and [1, 2, 3]", "v=[1,2,3] needs unread 1"},
+      {"vector_matrix", "[1, 2, 3] then [[1, 2], [3, 4]]", "v=[1,2,3] m=[[1,2],[3,4]] needs unread 0"},
+      {"vector", "[[1, 2], [3, 4]] then [1, 2, 3]", "v=[1,2,3] needs unread 1"},
+      {"vector", "[1, x]", "needs v unread 0; a list that is not a list of numbers"},
+      {"vector", "(1, 2) and (3, 4)",
+       "v=[1,2] needs unread 1; points written as pairs are read only by a documented form; points written as pairs "
+       "are read only by a documented form"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read(c.key, c.question), c.reading) << c.question;
+}
+
+TEST(ProcedureReader, ChoicesAndMentionedOptionalInputs) {
+  EXPECT_EQ(read("mode", "parts in parallel, an inverting amplifier"),
+            R"(mode="parallel" config="inverting" needs unread 0)");
+  EXPECT_EQ(read("mode", "parts in series or in parallel, a non-inverting amplifier"),
+            R"(config="non-inverting" needs mode unread 0; several values of mode are written)");
+  EXPECT_EQ(read("trim", "R = 1 kohm with a trimmer"),
+            R"(R="1 kohm" needs unread 0; the question mentions 'trimmer' of the optional input Rt, which is not read)");
+  EXPECT_EQ(read("trim", "R = 1 kohm"), R"(R="1 kohm" needs unread 0)");
+}
+
+// The reading chosen among several: a complete one is computed, a closer rival makes the reply
+// AMBIGUOUS, and a much better incomplete reading is offered beside the first complete one.
+TEST(FreeTextRoute, ChoiceAmongReadings) {
+  Model m = test::fixture_model();
+  m.model = "choice among readings";
+  m.procedures = {
+      procedure("elx_gain", "Amplifier gain in decibels", {input_spec("A", "number", "voltage gain ratio")},
+                {output_spec("G", "number", "gain in decibels")}),
+      procedure("elx_gauge", "Gauge gain reading in decibels gauge",
+                {input_spec("A", "number", "gauge gain ratio"), input_spec("B", "number", "gauge offset")},
+                {output_spec("G", "number", "gain in decibels")}),
+  };
+  m.relations.clear();
+  auto summary = [&](std::string_view q) {
+    const JsonValue reply = ask(m, q);
+    const JsonValue* alternatives = reply.find("alternatives");
+    return reply.find("outcome")->as_string() + " " + write_json(*reply.find("capability")) + " " +
+           (alternatives ? write_json(*alternatives) : "") + " " + reply.find("message")->as_string();
+  };
+  // The gauge needs B; the gain is complete and the best reading: it is computed.
+  EXPECT_EQ(summary("What is the gain in decibels for A = 5?"), R"(SOLVED "elx_gain"  Amplifier gain in decibels.)");
+  // Words before the asked clause raise the gauge far above the complete gain reading.
+  EXPECT_EQ(summary("Gauge reading. What is the gain in decibels for A = 5?"),
+            R"(AMBIGUOUS "elx_gauge" [{"capability":"elx_gain","name":"Amplifier gain in decibels"}] )"
+            "This could be Gauge gain reading in decibels gauge or Amplifier gain in decibels: choose one.");
+  EXPECT_EQ(write_json(*ask(m, "Gauge reading. What is the gain in decibels for A = 5?").find("needs")), R"(["B"])");
+}
+
+// A complete reading of a formula leaves only the formula readings; the trace shows what stays.
+TEST(FreeTextRoute, ACompleteRelationReadingSetsProceduresAside) {
+  Model m = test::fixture_model();
+  m.model = "relation preference";
+  m.relations.front().symbols.pop_back();  // V = I R without its ratio
+  m.labels = {{"voltage", Label{"voltage", "plain"}}};
+  m.procedures = {procedure("elx_drop", "Voltage drop estimate", {input_spec("Vd", "voltage", "voltage drop")},
+                            {output_spec("V", "voltage", "voltage")})};
+  testing::internal::CaptureStderr();
+  setenv("TROVA_ASK_DEBUG", "1", 1);
+  const JsonValue reply = ask(m, "What is the voltage for a current of 2 mA through 5 kohm?");
+  unsetenv("TROVA_ASK_DEBUG");
+  const std::string trace = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(write_json(*reply.find("inputs")), R"({"I":"2 mA","R":"5 kohm"})");
+  EXPECT_EQ(reply.find("kind")->as_string(), "formula");
+  EXPECT_EQ(reply.find("alternatives"), nullptr);
+  EXPECT_TRUE(trace.starts_with("ohms_law ")) << trace;
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 1) << trace;
+  // Without the relation's reading the procedure is read and offered.
+  EXPECT_EQ(ask(m, "What is the voltage drop for a current of 2 mA?").find("capability")->as_string(), "elx_drop");
+}
+
+}  // namespace
+}  // namespace veltra
