@@ -111,7 +111,7 @@ TEST(AskFreeText, QuestionsInAnEngineersWordsAreReadAsMeant) {
   const Model& model = electronics_engineering_model();
   const std::vector<FreeTextCase> cases = read_cases();
   ASSERT_GE(cases.size(), 150u);
-  size_t read = 0, doubted = 0, needs = 0, ambiguous = 0, wrong = 0;
+  size_t read = 0, doubted = 0, computed = 0, needs = 0, ambiguous = 0, wrong = 0;
   std::string report;
   for (const FreeTextCase& c : cases) {
     const JsonValue reply = ask(model, c.question);
@@ -123,6 +123,7 @@ TEST(AskFreeText, QuestionsInAnEngineersWordsAreReadAsMeant) {
     if (meant) {
       ++read;
       if (!without_doubt(reply, c)) ++doubted;
+      if (outcome != "NEEDS_INPUT") ++computed;
       continue;
     }
     if (outcome == "NEEDS_INPUT") {
@@ -139,14 +140,18 @@ TEST(AskFreeText, QuestionsInAnEngineersWordsAreReadAsMeant) {
               text_of(reply, "message") + "\n";
   }
   const std::string figure = "read " + std::to_string(read) + " (" + std::to_string(read - doubted) +
-                             " of them without a doubt), needs input " + std::to_string(needs) +
+                             " of them without a doubt, " + std::to_string(computed) +
+                             " computed at once), needs input " + std::to_string(needs) +
                              ", ambiguous " + std::to_string(ambiguous) + ", wrong " + std::to_string(wrong) +
                              " of " + std::to_string(cases.size());
   RecordProperty("figure", figure);
   std::cout << figure << "\n" << report;
-  // 171 of the 192 questions are read as meant (89 %), 68 of them without a doubt; the others are
-  // left to rules the reader keeps on purpose (a value needs words that name its input, an asked
-  // word must be one of the capability's own). This guards against the figure falling.
+  // 171 of the 192 questions are read as meant (89 %), 68 of them without a doubt and 63 computed
+  // at once. The others are left to rules the reader keeps on purpose: a stated number goes to an
+  // input only by words near it that name the input (its unit's dimension alone places nothing),
+  // two inputs that score within the margin both stay open, a hyphenated word ranks whole, a unit
+  // spans at most seven tokens, and the asked words must name one output of the capability's own.
+  // This guards against the figure falling.
   EXPECT_GE(read * 100, cases.size() * 88) << figure;
   EXPECT_EQ(wrong, 0u) << figure;
 }

@@ -54,6 +54,7 @@ const Model& reader_model() {
                    input_spec("m", "number", "coupling terms", "matrix", false)}),
         procedure("generic", "Lone value", {input_spec("g", "number", "the value")}),
         procedure("gain", "Lone gain", {input_spec("g", "number", "the gain")}),
+        procedure("lone_load", "Lone load", {input_spec("R", "resistance", "the value")}),
         procedure("mode", "Connection mode", {choice_input("mode", "how the parts connect", {"series", "parallel"}),
                                               choice_input("config", "amplifier", {"inverting", "non-inverting"})}),
         procedure("trim", "Trimmed divider",
@@ -123,6 +124,8 @@ TEST(ProcedureReader, NumbersPlacedByTheirWords) {
       // One number left and one input whose meaning says nothing particular.
       {"generic", "what for 7", "g=7.0 needs unread 0"},
       {"gain", "what for 7", "needs g unread 1"},
+      // Nor one with a unit: its dimension fitting the only input does not name that input.
+      {"lone_load", "what for 7 kohm", "needs R unread 1"},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.key, c.question), c.reading) << c.question;
 }
