@@ -34,6 +34,8 @@ std::vector<std::string> frames_of(const std::vector<SDL_Event>& events) {
       if (e.type == SDL_TEXTINPUT) frame += e.text.text;
       if (e.type == SDL_KEYDOWN) frame += "v" + std::to_string(e.key.keysym.scancode);
       if (e.type == SDL_KEYUP) frame += "^" + std::to_string(e.key.keysym.scancode);
+      if (e.type == SDL_MOUSEBUTTONDOWN) frame += "click";
+      if (e.type == SDL_MOUSEBUTTONUP) frame += "release";
       frame += ' ';
     }
     frames.push_back(frame);
@@ -55,6 +57,12 @@ TEST(FrameInput, AReleaseBeforeTheNextFrameWaitsForItWithEverythingAfterIt) {
   EXPECT_EQ(frames_of({key(SDL_KEYDOWN, shift), key(SDL_KEYDOWN, a), text("A"), key(SDL_KEYUP, a),
                        key(SDL_KEYUP, shift)}),
             (std::vector<std::string>{"v225 v4 A ", "^4 ^225 "}));
+  // Text typed right after a click waits for the frame after it, when the clicked field has the focus.
+  SDL_Event down{}, up{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  up.type = SDL_MOUSEBUTTONUP;
+  EXPECT_EQ(frames_of({down, up, key(SDL_KEYDOWN, a), text("a"), key(SDL_KEYUP, a)}),
+            (std::vector<std::string>{"click ", "release v4 a ", "^4 "}));
   // The release of a key pressed in an earlier frame passes at once.
   FrameInput input;
   ASSERT_TRUE(input.admit(key(SDL_KEYDOWN, a)));

@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
-#include <thread>
 
 #include "virtual_display.h"
 
@@ -112,6 +111,16 @@ class Program {
     return false;
   }
 
+  // Settles until the window's idle report holds widget `id`.
+  bool settle_showing(const std::string& id, std::chrono::seconds timeout = 60s) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+      const auto left = std::chrono::duration_cast<std::chrono::seconds>(until - std::chrono::steady_clock::now());
+      if (left.count() <= 0 || !settle(left)) return false;
+      if (widgets_.contains(id)) return true;
+    }
+  }
+
   std::optional<Rect> widget(const std::string& id) const {
     auto found = widgets_.find(id);
     if (found == widgets_.end()) return std::nullopt;
@@ -161,7 +170,9 @@ class Program {
   int window_y_ = 0;
 };
 
-// A person's hands on the X server: the pointer and the keyboard.
+// A person's hands on the X server: the pointer and the keyboard, as quick as the server takes
+// them. A keystroke's press and release reach the program together, as a fast typist's do
+// within one frame of a busy program: it must lose none of them.
 class Hands {
  public:
   explicit Hands(const std::string& display) : x_(XOpenDisplay(display.c_str())) {}
@@ -189,7 +200,7 @@ class Hands {
 
   void move(int x, int y) {
     XTestFakeMotionEvent(x_, -1, x, y, CurrentTime);
-    pause();
+    XSync(x_, False);
   }
   void click(int x, int y) {
     move(x, y);
@@ -204,10 +215,9 @@ class Hands {
     const KeyCode shift_code = XKeysymToKeycode(x_, XK_Shift_L);
     if (shift) XTestFakeKeyEvent(x_, shift_code, True, CurrentTime);
     XTestFakeKeyEvent(x_, code, True, CurrentTime);
-    pause();
     XTestFakeKeyEvent(x_, code, False, CurrentTime);
     if (shift) XTestFakeKeyEvent(x_, shift_code, False, CurrentTime);
-    pause();
+    XSync(x_, False);
   }
   void type(std::string_view text) {
     for (char c : text) key(static_cast<KeySym>(static_cast<unsigned char>(c)));  // Latin-1 keysyms
@@ -216,13 +226,8 @@ class Hands {
  private:
   void button(unsigned int number) {
     XTestFakeButtonEvent(x_, number, True, CurrentTime);
-    pause();
     XTestFakeButtonEvent(x_, number, False, CurrentTime);
-    pause();
-  }
-  void pause() {
     XSync(x_, False);
-    std::this_thread::sleep_for(25ms);
   }
 
   Display* x_;
@@ -276,8 +281,7 @@ TEST(ProgramInUse, SearchOpenComputeSwitchThemeAndAskPictured) {
 
   click(hands, program, "search");
   hands.type("555 astable");
-  ASSERT_TRUE(program.settle());
-  ASSERT_TRUE(program.widget("hit-0")) << program.log();
+  ASSERT_TRUE(program.settle_showing("hit-0")) << program.log();
   click(hands, program, "hit-0");
   ASSERT_TRUE(program.wait_for("computed elx_555_astable SOLVED")) << program.log();
   ASSERT_TRUE(program.settle());
@@ -296,17 +300,15 @@ TEST(ProgramInUse, SearchOpenComputeSwitchThemeAndAskPictured) {
   EXPECT_TRUE(program.keep_shot("astable-light-figures.png"));
 
   click(hands, program, "question");
-  hands.type("555 astable: RA = 1000 ohm, RB = 10000 ohm, C = 10 uF");
+  hands.type("What is the frequency of a 555 astable with RA = 1000 ohm, RB = 10000 ohm and C = 10 uF?");
   hands.key(XK_Return);
   ASSERT_TRUE(program.wait_for("computed elx_555_astable SOLVED")) << program.log();
-  ASSERT_TRUE(program.settle());
+  ASSERT_TRUE(program.settle_showing("reading-card")) << program.log();
   rest_pointer(hands, program);
-  EXPECT_TRUE(program.widget("reading-card")) << program.log();
   EXPECT_TRUE(program.keep_shot("question-light.png"));
 
   click(hands, program, "about");
-  ASSERT_TRUE(program.settle());
-  EXPECT_TRUE(program.widget("about-close"));
+  ASSERT_TRUE(program.settle_showing("about-close")) << program.log();
   EXPECT_TRUE(program.keep_shot("about-light.png"));
   std::filesystem::remove(shot);
 }

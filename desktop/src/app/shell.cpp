@@ -223,16 +223,18 @@ std::optional<std::string_view> choose_video_driver(const char* wayland_display,
 
 bool FrameInput::admit(const SDL_Event& event) {
   const bool early_release = event.type == SDL_KEYUP && std::ranges::find(pressed_, event.key.keysym.scancode) != pressed_.end();
-  if (!held_.empty() || early_release) {
+  if (!held_.empty() || early_release || clicked_) {
     held_.push_back(event);
     return false;
   }
   if (event.type == SDL_KEYDOWN) pressed_.push_back(event.key.keysym.scancode);
+  if (event.type == SDL_MOUSEBUTTONDOWN) clicked_ = true;
   return true;
 }
 
 std::vector<SDL_Event> FrameInput::next_frame() {
   pressed_.clear();
+  clicked_ = false;
   return std::exchange(held_, {});
 }
 

@@ -46,7 +46,8 @@ std::optional<std::string_view> choose_video_driver(const char* wayland_display,
 
 // The toolkit reads the keys' state once a frame, so a key pressed and released between two
 // frames (fast typing, a slow frame) would never be seen down: such a release, and every event
-// after it, waits for the next frame, in order.
+// after it, waits for the next frame, in order. A mouse press is the last event its frame takes,
+// so the field it clicks has the focus before the text typed after it arrives.
 class FrameInput {
  public:
   // True when the event is for this frame; otherwise it is held.
@@ -58,6 +59,7 @@ class FrameInput {
  private:
   std::vector<SDL_Scancode> pressed_;  // keys pressed since the last frame
   std::vector<SDL_Event> held_;
+  bool clicked_ = false;  // a mouse button went down since the last frame
 };
 
 // Takes a key press the window handles itself into `keys`: true when the toolkit must not see
