@@ -1,63 +1,18 @@
 #include "display_sources.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <span>
 
 #include "data/data.h"
 #include "lib/json.h"
+#include "lib/json_source.h"
 #include "math/formula.h"
 
 namespace veltra {
 
 namespace {
-
-std::optional<std::string> read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// One source file as a JSON object, or the reasons it is not usable. The JSON reader lets a
-// repeated key replace the earlier one; a source must not repeat a key in any object.
-std::optional<JsonValue> read_source(const std::filesystem::path& path, std::vector<std::string>& errors) {
-  const std::string name = path.filename().string();
-  std::optional<std::string> text = read_file(path);
-  if (!text) {
-    errors.push_back(name + ": cannot be read");
-    return std::nullopt;
-  }
-  JsonResult<JsonTape> tape = read_json_tape(*text);
-  if (!tape) {
-    errors.push_back(name + ": " + tape.error().description());
-    return std::nullopt;
-  }
-  const std::vector<JsonToken>& tokens = tape->tokens;
-  bool repeated = false;
-  for (size_t i = 0; i < tokens.size(); ++i) {
-    if (tokens[i].kind != JsonTokenKind::ObjectStart) continue;
-    std::set<std::string_view> keys;
-    // Members are a key token followed by its value.
-    for (size_t k = i + 1; tokens[k].kind != JsonTokenKind::ObjectEnd; k = tokens[k + 1].next) {
-      const std::string_view key = tape->text(tokens[k]);
-      if (keys.insert(key).second) continue;
-      errors.push_back(name + ": " +
-                       json_error_at("key \"" + std::string(key) + "\" is repeated in an object", *text, tokens[k].end)
-                           .description());
-      repeated = true;
-    }
-  }
-  if (repeated) return std::nullopt;
-  JsonValue value = json_tape_value(*tape, 0);
-  if (!value.is_object()) {
-    errors.push_back(name + ": is not a JSON object");
-    return std::nullopt;
-  }
-  return value;
-}
 
 // ASCII letters compared without case: the order in which topics and titles are listed.
 bool before_ignoring_case(std::string_view a, std::string_view b) {
@@ -324,7 +279,7 @@ DisplayBuild build_display_texts(const std::filesystem::path& source_dir) {
   DisplayBuild build;
   std::vector<std::string>& errors = build.errors;
   Checker c(errors);
-  std::optional<JsonValue> manifest = read_source(source_dir / "manifest.json", errors);
+  std::optional<JsonValue> manifest = read_json_source(source_dir / "manifest.json", errors);
   if (!manifest) return build;
   static constexpr KeySpec MANIFEST_KEYS[] = {{"sources"}};
   const JsonArray* listed =
@@ -351,7 +306,7 @@ DisplayBuild build_display_texts(const std::filesystem::path& source_dir) {
       errors.push_back(name + ": is not listed in manifest.json");
   }
 
-  std::optional<JsonValue> model = read_source(source_dir / "model.json", errors);
+  std::optional<JsonValue> model = read_json_source(source_dir / "model.json", errors);
   if (!model) return build;
   const std::vector<Topic> topics = check_model(*model, c);
   std::map<std::string, const std::string*> titles;
@@ -364,7 +319,7 @@ DisplayBuild build_display_texts(const std::filesystem::path& source_dir) {
   std::map<std::string, JsonValue> records;
   std::map<std::string, std::string> record_file;
   for (size_t i = 1; i < names.size(); ++i) {
-    std::optional<JsonValue> family = read_source(source_dir / names[i], errors);
+    std::optional<JsonValue> family = read_json_source(source_dir / names[i], errors);
     if (!family) continue;
     static constexpr KeySpec FAMILY_KEYS[] = {{"caps"}};
     if (!c.keys_in_order(names[i], *family, FAMILY_KEYS)) continue;

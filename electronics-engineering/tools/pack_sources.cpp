@@ -1,18 +1,14 @@
 #include "pack_sources.h"
 
-#include <rapidjson/memorystream.h>
-#include <rapidjson/reader.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
 
 #include "lib/decimal.h"
+#include "lib/json_source.h"
 
 namespace veltra {
 
@@ -71,80 +67,6 @@ bool write_canonical(std::string& out, const JsonValue& v) {
 
 // ---------------------------------------------------------------------------
 // Source files
-
-// The JSON reader lets a repeated key replace the earlier one; a source must not repeat a key,
-// so the raw text is scanned for that first.
-class DuplicateKeyScan : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, DuplicateKeyScan> {
- public:
-  bool Default() { return true; }
-  bool StartObject() {
-    frames_.emplace_back(true);
-    return true;
-  }
-  bool StartArray() {
-    frames_.emplace_back(false);
-    return true;
-  }
-  bool EndObject(rapidjson::SizeType) { return end(); }
-  bool EndArray(rapidjson::SizeType) { return end(); }
-  bool Key(const char* s, rapidjson::SizeType n, bool) {
-    std::string key(s, n);
-    if (!frames_.back().keys.insert(key).second) repeated.push_back(key);
-    return true;
-  }
-  std::vector<std::string> repeated;
-
- private:
-  struct Frame {
-    explicit Frame(bool obj) : is_object(obj) {}
-    bool is_object;
-    std::set<std::string> keys;
-  };
-  bool end() {
-    frames_.pop_back();
-    return true;
-  }
-  std::vector<Frame> frames_;
-};
-
-std::optional<std::string> read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// One source file as a JSON object, or the reasons it is not usable.
-std::optional<JsonValue> read_source(const std::filesystem::path& path, std::vector<std::string>& errors) {
-  const std::string name = path.filename().string();
-  std::optional<std::string> text = read_file(path);
-  if (!text) {
-    errors.push_back(name + ": cannot be read");
-    return std::nullopt;
-  }
-  for (size_t i = 0; i < text->size(); ++i) {
-    unsigned char c = static_cast<unsigned char>((*text)[i]);
-    if (c >= 0x80 || (c < 0x20 && c != '\n' && c != '\r' && c != '\t')) {
-      errors.push_back(name + ": byte " + std::to_string(i) + " is not printable ASCII");
-      return std::nullopt;
-    }
-  }
-  JsonResult<JsonValue> parsed = parse_json_text(*text);
-  if (!parsed) {
-    errors.push_back(name + ": " + parsed.error().description());
-    return std::nullopt;
-  }
-  DuplicateKeyScan scan;
-  rapidjson::MemoryStream stream(text->data(), text->size());
-  rapidjson::Reader reader;
-  reader.Parse(stream, scan);
-  for (const std::string& key : scan.repeated) errors.push_back(name + ": key \"" + key + "\" is repeated in an object");
-  if (!parsed->is_object()) {
-    errors.push_back(name + ": is not a JSON object");
-    return std::nullopt;
-  }
-  if (!scan.repeated.empty()) return std::nullopt;
-  return std::move(parsed).value();
-}
 
 // ---------------------------------------------------------------------------
 // Validation
@@ -756,7 +678,7 @@ std::vector<std::string> validate_pack(const JsonValue& pack) { return Validator
 
 PackBuild build_pack_text(const std::filesystem::path& source_dir) {
   PackBuild build;
-  std::optional<JsonValue> manifest = read_source(source_dir / "manifest.json", build.errors);
+  std::optional<JsonValue> manifest = read_json_source(source_dir / "manifest.json", build.errors, SourceText::PrintableAscii);
   if (!manifest) return build;
   const JsonValue* listed = manifest->find("sources");
   if (!listed || !listed->is_array() || listed->items().empty()) {
@@ -770,7 +692,7 @@ PackBuild build_pack_text(const std::filesystem::path& source_dir) {
       build.errors.push_back("manifest.json: every source is listed once, by its file name");
       continue;
     }
-    std::optional<JsonValue> source = read_source(source_dir / item.as_string(), build.errors);
+    std::optional<JsonValue> source = read_json_source(source_dir / item.as_string(), build.errors, SourceText::PrintableAscii);
     if (!source) continue;
     for (JsonMember& m : source->members()) {
       JsonValue* have = nullptr;

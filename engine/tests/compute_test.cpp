@@ -11,6 +11,8 @@
 #include "num/num.h"
 #include "pack/records.h"
 
+#include "ask_fixture.h"
+
 namespace veltra {
 namespace {
 
@@ -19,20 +21,8 @@ InputValue I(int64_t v) { return InputValue::from_int(v); }
 InputValue F(double v) { return InputValue::from_float(v); }
 InputValue J(const char* json) { return InputValue::from_json(std::move(parse_json_text(json)).value()); }
 
-QuantityKind kind_of(const char* name, const char* unit, bool difference = false) {
-  return {name, unit, parse_unit(unit).unit().dimension, difference};
-}
-
-InputSpec input(const char* symbol, const char* kind, const char* meaning, const char* type = "",
-                bool required = true) {
-  InputSpec s;
-  s.symbol = symbol;
-  s.kind = kind;
-  s.meaning = meaning;
-  s.type = type;
-  s.required = required;
-  return s;
-}
+using test::input_spec;
+using test::quantity_kind;
 
 // Shaped like the 555 astable; the other native keys make the fake runner misbehave in one way each.
 Procedure astable(const char* key) {
@@ -41,9 +31,9 @@ Procedure astable(const char* key) {
   p.name = "555 timer astable: frequency and duty cycle";
   p.method = "t_H = ln2 (RA + RB) C; t_L = ln2 RB C; f = 1/(t_H + t_L)";
   p.primary = "f";
-  p.inputs = {input("RA", "resistance", "resistor from Vcc to the discharge pin"),
-              input("RB", "resistance", "resistor from discharge to threshold/trigger"),
-              input("C", "capacitance", "timing capacitor")};
+  p.inputs = {input_spec("RA", "resistance", "resistor from Vcc to the discharge pin"),
+              input_spec("RB", "resistance", "resistor from discharge to threshold/trigger"),
+              input_spec("C", "capacitance", "timing capacitor")};
   p.outputs = {{"t_high", "time", "output high time", std::nullopt},
                {"f", "frequency", "oscillation frequency", std::nullopt}};
   p.assumptions = {"thresholds Vcc/3 and 2Vcc/3"};
@@ -57,13 +47,13 @@ Procedure native_mixed() {
   p.key = "elx_mixed";
   p.name = "mixed inputs";
   p.primary = "seen";
-  p.inputs = {input("Vp", "voltage", "peak voltage"),
-              input("mode", "number", "rectifier circuit", "choice"),
-              input("T", "temperature", "ambient temperature", "", false),
-              input("dT", "temperature_difference", "temperature rise", "", false),
-              input("n", "number", "a plain count", "number", false),
-              input("k", "integer", "stages", "", false),
-              input("v", "number", "samples", "vector", false)};
+  p.inputs = {input_spec("Vp", "voltage", "peak voltage"),
+              input_spec("mode", "number", "rectifier circuit", "choice"),
+              input_spec("T", "temperature", "ambient temperature", "", false),
+              input_spec("dT", "temperature_difference", "temperature rise", "", false),
+              input_spec("n", "number", "a plain count", "number", false),
+              input_spec("k", "integer", "stages", "", false),
+              input_spec("v", "number", "samples", "vector", false)};
   p.inputs[1].choices = {"half-wave", "full-wave"};
   p.outputs = {{"seen", "number", "what the runner saw", std::nullopt}};
   p.structured_example = "solve('elx_mixed', Vp='5 V', mode='half-wave')";
@@ -79,8 +69,8 @@ Procedure non_native(const char* key, ExprNode y, std::vector<Equation> equation
   p.key = key;
   p.name = "plain root";
   p.primary = "y";
-  p.inputs = {input("x", "number", "radicand"), input("v", "number", "samples", "vector", false),
-              input("mode", "number", "branch", "choice", false)};
+  p.inputs = {input_spec("x", "number", "radicand"), input_spec("v", "number", "samples", "vector", false),
+              input_spec("mode", "number", "branch", "choice", false)};
   p.inputs[2].choices = {"principal"};
   p.outputs = {{"y", "number", "root", std::move(y)}};
   p.conditions = {{"x != 0", sym("x"), "!="}};
@@ -129,9 +119,9 @@ RunOutcome fake_runner(std::string_view key, const RunMap& inputs) {
 const Model& test_model() {
   static const Model model = [] {
     Model m;
-    for (QuantityKind k : {kind_of("resistance", "ohm"), kind_of("capacitance", "F"), kind_of("voltage", "V"),
-                           kind_of("time", "s"), kind_of("frequency", "Hz"), kind_of("temperature", "K"),
-                           kind_of("temperature_difference", "K", true), kind_of("number", "1")})
+    for (QuantityKind k : {quantity_kind("resistance", "ohm"), quantity_kind("capacitance", "F"), quantity_kind("voltage", "V"),
+                           quantity_kind("time", "s"), quantity_kind("frequency", "Hz"), quantity_kind("temperature", "K"),
+                           quantity_kind("temperature_difference", "K", true), quantity_kind("number", "1")})
       m.kinds.emplace(k.name, k);
     m.procedures = {astable("elx_555_astable"), astable("elx_no_answer"), astable("elx_drifting"),
                     astable("elx_text_primary"), native_mixed()};

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/formula.h"
+#include "lib/utf8.h"
 #include "num/num.h"
 #include "py/text.h"
 #include "py/unicode.h"
@@ -27,15 +28,6 @@ std::string spaced(std::string text) {
   return text;
 }
 
-std::string joined(const std::vector<std::string>& texts, std::string_view separator) {
-  std::string out;
-  for (size_t i = 0; i < texts.size(); ++i) {
-    if (i > 0) out.append(separator);
-    out.append(texts[i]);
-  }
-  return out;
-}
-
 std::string kind_unit(const Model& model, std::string_view kind_name) {
   const QuantityKind* kind = find_kind(model, kind_name);
   return kind ? kind->unit : std::string();
@@ -53,7 +45,7 @@ std::string symbol_list(const Relation& relation, const Model& model) {
     e.append(", ").append(kind_unit(model, s.kind)).append(")");
     entries.push_back(std::move(e));
   }
-  return joined(entries, ", ");
+  return join_str_slices(entries, ", ");
 }
 
 bool is_open(const std::vector<std::string>& open, std::string_view name) {
@@ -145,7 +137,7 @@ std::string failure_text(const Relation& relation, const SolveFailure& f) {
   }
   if (const auto* v = std::get_if<SeveralValues>(&f)) {
     return std::to_string(v->values.size()) + " admissible values for " + v->target + " (" +
-           joined(candidate_texts(v->values), ", ") + "); the branch is not determined.";
+           join_str_slices(candidate_texts(v->values), ", ") + "); the branch is not determined.";
   }
   if (const auto* v = std::get_if<NoDigits>(&f)) return v->target + " cannot be computed reliably.";
   const std::string target = std::visit(
@@ -229,11 +221,11 @@ ComputeResult compute_relation(const Model& model, const Relation& relation, con
   if (!target || !others.empty()) {
     const std::vector<std::string> needed = needed_quantities(others, relation.symbols, model);
     const std::string example =
-        joined(example_assignments(relation.symbols, model, target ? *target : relation.lhs), ", ");
+        join_str_slices(example_assignments(relation.symbols, model, target ? *target : relation.lhs), ", ");
     return outcome_result(OUTCOME_NEEDS_INPUT,
                           relation.key + " needs " +
                               (needed.empty() ? "to know which quantity to compute (pass target=)"
-                                              : joined(needed, ", ")) +
+                                              : join_str_slices(needed, ", ")) +
                               ". Example: solve(" + str_repr(relation.key) + ", " + example + ").");
   }
 
@@ -269,7 +261,7 @@ ComputeResult compute_relation(const Model& model, const Relation& relation, con
     return cancellation_result(model, relation, target_symbol, v, relative_error, si);
 
   if (!relation.requires_.empty())
-    state.assumptions.push_back("the situation is: " + joined(requirement_texts(relation), ", "));
+    state.assumptions.push_back("the situation is: " + join_str_slices(requirement_texts(relation), ", "));
 
   const bool accepted = passed && relation.dimensions_consistent && !(relative_error > MAX_RELATIVE_ERROR);
   ComputeResult r;

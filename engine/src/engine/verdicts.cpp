@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "engine/formula.h"
+#include "lib/utf8.h"
 #include "num/num.h"
 
 namespace veltra {
@@ -44,15 +45,6 @@ std::string decade_text(double log10) {
   std::array<char, 32> buf;
   auto r = std::to_chars(buf.data(), buf.data() + buf.size(), std::floor(log10), std::chars_format::fixed, 0);
   return std::string(buf.data(), r.ptr);
-}
-
-std::string joined(const std::vector<std::string>& texts, std::string_view separator) {
-  std::string out;
-  for (size_t i = 0; i < texts.size(); ++i) {
-    if (i > 0) out.append(separator);
-    out.append(texts[i]);
-  }
-  return out;
 }
 
 // The symbol a verdict is about: the stated symbol of a sign violation, else the target.
@@ -105,7 +97,7 @@ std::string sentence(const Wording& w, const SeveralValues& v, const TextMap<std
   texts.reserve(v.values.size());
   for (double x : v.values) texts.push_back(value_with_unit_text(x, w.unit));
   return "these inputs allow " + std::to_string(v.values.size()) + " values of " + w.phrase + " (" + w.name +
-         "): " + joined(texts, ", ") +
+         "): " + join_str_slices(texts, ", ") +
          ". The formula alone cannot choose between them; use a capability or a condition that tells them apart.";
 }
 

@@ -50,13 +50,6 @@ bool values_differ(const std::vector<std::optional<double>>& values) {
   return present >= 2 && hi - lo > 1e-12 * std::max(std::fabs(hi), std::fabs(lo));
 }
 
-const FigureInput* find_input(const std::vector<FigureInput>& inputs, std::string_view name) {
-  for (const FigureInput& fi : inputs) {
-    if (fi.name == name) return &fi;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 std::optional<FigureParts> choice_bars_figure(FigureBudget& budget, const FigureContext& ctx) {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "coerce/coerced_value.h"
 #include "figures/figures.h"
 
 namespace veltra::figures {
@@ -292,6 +293,10 @@ std::optional<FigureContext> figure_context(const Model& model, std::string_view
 std::optional<std::string> answer_value_text(const AnswerValue& v);
 std::string slug_base(std::string_view key);
 std::string inputs_sentence(const RequestInputs& entered);
+// The declared input of that name; nullptr when none has it.
+const FigureInput* find_input(const std::vector<FigureInput>& inputs, std::string_view name);
+// The value as the input's declaration reads it; nothing for a relation symbol or a value it refuses.
+std::optional<CoercedValue> coerced(const FigureInput* fi, const InputValue& value);
 
 // ---------------------------------------------------------------------------
 // Sweep targets, ranges and samples

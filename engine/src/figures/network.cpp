@@ -34,20 +34,6 @@ struct Point {
   double y;
 };
 
-const FigureInput* find_input(const std::vector<FigureInput>& inputs, std::string_view name) {
-  for (const FigureInput& fi : inputs) {
-    if (fi.name == name) return &fi;
-  }
-  return nullptr;
-}
-
-std::optional<CoercedValue> coerced(const FigureInput* fi, const InputValue& value) {
-  if (!fi || !fi->declared) return std::nullopt;
-  CoerceResult<CoercedValue> c = coerce_input(*fi->declared, value);
-  if (!c.ok()) return std::nullopt;
-  return c.release_value();
-}
-
 // A string's text, or a number's compact JSON text (the number 3 gives 3).
 std::string node_text(const JsonValue& v) {
   if (const std::string* s = v.if_string()) return *s;

@@ -200,6 +200,20 @@ std::string slug_base(std::string_view key) {
   return out;
 }
 
+const FigureInput* find_input(const std::vector<FigureInput>& inputs, std::string_view name) {
+  for (const FigureInput& fi : inputs) {
+    if (fi.name == name) return &fi;
+  }
+  return nullptr;
+}
+
+std::optional<CoercedValue> coerced(const FigureInput* fi, const InputValue& value) {
+  if (!fi || !fi->declared) return std::nullopt;
+  CoerceResult<CoercedValue> c = coerce_input(*fi->declared, value);
+  if (!c.ok()) return std::nullopt;
+  return c.release_value();
+}
+
 std::string inputs_sentence(const RequestInputs& entered) {
   if (entered.empty()) return {};
   std::string list;

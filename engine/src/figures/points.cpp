@@ -50,20 +50,6 @@ struct Labels {
   std::vector<Label> entries;
 };
 
-const FigureInput* find_input(const std::vector<FigureInput>& inputs, std::string_view name) {
-  for (const FigureInput& fi : inputs) {
-    if (fi.name == name) return &fi;
-  }
-  return nullptr;
-}
-
-std::optional<CoercedValue> coerced(const FigureInput* fi, const InputValue& value) {
-  if (!fi || !fi->declared) return std::nullopt;
-  CoerceResult<CoercedValue> c = coerce_input(*fi->declared, value);
-  if (!c.ok()) return std::nullopt;
-  return c.release_value();
-}
-
 std::string shortest(double x) {
   char buf[64];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x);

@@ -38,13 +38,6 @@ std::string ascii_letters(std::string_view text) {
   return out;
 }
 
-const FigureInput* find_input(const std::vector<FigureInput>& inputs, std::string_view name) {
-  for (const FigureInput& fi : inputs) {
-    if (fi.name == name) return &fi;
-  }
-  return nullptr;
-}
-
 struct WordInput {
   std::string name;
   std::string text;

@@ -164,4 +164,8 @@ std::string join_str_slices(const std::vector<std::string_view>& items, std::str
   return out;
 }
 
+std::string join_str_slices(const std::vector<std::string>& items, std::string_view sep) {
+  return join_str_slices(std::vector<std::string_view>(items.begin(), items.end()), sep);
+}
+
 }  // namespace veltra

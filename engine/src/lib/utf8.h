@@ -47,5 +47,6 @@ size_t count_code_points(std::string_view text);
 
 // The items with `sep` between neighbours; an empty list gives the empty text.
 std::string join_str_slices(const std::vector<std::string_view>& items, std::string_view sep);
+std::string join_str_slices(const std::vector<std::string>& items, std::string_view sep);
 
 }  // namespace veltra

@@ -14,16 +14,6 @@ using detail::find_method;
 using detail::MethodEntry;
 using detail::method_table_sorted;
 
-size_t child_count(const SymExpr& e) {
-  switch (e.kind()) {
-    case SymKind::Add:
-    case SymKind::Mul: return e.items().size();
-    case SymKind::Pow: return 2;
-    case SymKind::Func: return 1;
-    default: return 0;
-  }
-}
-
 // Whether x is e or one of its parts, at any depth: terms, factors, base and exponent,
 // function arguments.
 bool occurs_in(const SymExpr& x, const SymExpr& e) {
@@ -32,7 +22,7 @@ bool occurs_in(const SymExpr& x, const SymExpr& e) {
     const SymExpr& s = *pending.back();
     pending.pop_back();
     if (expr_equal(s, x)) return true;
-    for (size_t i = 0; i < child_count(s); ++i) pending.push_back(&sym_child(s, i));
+    for (size_t i = 0; i < sym_child_count(s); ++i) pending.push_back(&sym_child(s, i));
   }
   return false;
 }

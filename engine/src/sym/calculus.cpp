@@ -53,23 +53,12 @@ SymExpr expand_product(const SymExpr& a, const SymExpr& b) {
 
 namespace {
 
-// How many sub-expressions a walk that rebuilds every level takes of each node.
-size_t all_children(const SymExpr& e) {
-  switch (e.kind()) {
-    case SymKind::Add:
-    case SymKind::Mul: return e.items().size();
-    case SymKind::Pow: return 2;
-    case SymKind::Func: return 1;
-    default: return 0;
-  }
-}
-
 // The walks below rebuild every level through the canonical constructors, bottom-up.
 
 struct ExpandWalk {
   using Result = SymExpr;
   // The exponent of a power is never expanded.
-  static size_t arity(const SymExpr& e) { return e.is(SymKind::Pow) ? 1 : all_children(e); }
+  static size_t arity(const SymExpr& e) { return e.is(SymKind::Pow) ? 1 : sym_child_count(e); }
   static bool stops(const SymExpr&) { return false; }
 
   static SymExpr finish(const SymExpr& e, std::span<SymExpr> parts) {
@@ -101,7 +90,7 @@ struct SubsWalk {
   using Result = SymExpr;
   std::span<const SymBinding> bindings;
 
-  static size_t arity(const SymExpr& e) { return all_children(e); }
+  static size_t arity(const SymExpr& e) { return sym_child_count(e); }
   static bool stops(const SymExpr&) { return false; }
 
   SymExpr finish(const SymExpr& e, std::span<SymExpr> parts) const {
@@ -128,7 +117,7 @@ struct DerivativeWalk {
   using Result = SymExpr;
   std::string_view var;
 
-  static size_t arity(const SymExpr& e) { return all_children(e); }
+  static size_t arity(const SymExpr& e) { return sym_child_count(e); }
   static bool stops(const SymExpr&) { return false; }
 
   SymExpr finish(const SymExpr& e, std::span<SymExpr> d) const {

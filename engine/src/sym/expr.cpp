@@ -148,6 +148,16 @@ const SymExpr& sym_child(const SymExpr& e, size_t i) {
   }
 }
 
+size_t sym_child_count(const SymExpr& e) {
+  switch (e.kind()) {
+    case SymKind::Add:
+    case SymKind::Mul: return e.items().size();
+    case SymKind::Pow: return 2;
+    case SymKind::Func: return 1;
+    default: return 0;
+  }
+}
+
 std::strong_ordering expr_cmp(const SymExpr& a, const SymExpr& b) {
   // One step compares two expressions, or (when `a` is null) the lengths of two lists
   // whose common items were all equal: pre-order, as a recursive comparison would meet them.

@@ -142,6 +142,8 @@ bool expr_contains_symbol(const SymExpr& e, std::string_view name);
 // The i-th sub-expression of e: a term or factor, the base (0) or exponent (1) of a
 // power, the argument (0) of a function.
 const SymExpr& sym_child(const SymExpr& e, size_t i);
+// How many sub-expressions sym_child gives of e.
+size_t sym_child_count(const SymExpr& e);
 
 // A bottom-up fold over e that keeps its own stack, so that no depth of nesting exhausts
 // the machine's. For each node, `walk.arity(node)` tells how many of its first

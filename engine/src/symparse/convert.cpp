@@ -38,15 +38,7 @@ struct NumberBitsWalk {
   struct Result {
     size_t bits;
   };
-  static size_t arity(const SymExpr& e) {
-    switch (e.kind()) {
-      case SymKind::Add:
-      case SymKind::Mul: return e.items().size();
-      case SymKind::Pow: return 2;
-      case SymKind::Func: return 1;
-      default: return 0;
-    }
-  }
+  static size_t arity(const SymExpr& e) { return sym_child_count(e); }
   static bool stops(Result) { return false; }
   static Result finish(const SymExpr& e, std::span<Result> parts) {
     if (e.is(SymKind::Rational)) {

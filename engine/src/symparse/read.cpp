@@ -168,15 +168,7 @@ struct UndefinedWalk {
   struct Result {
     bool undefined;
   };
-  static size_t arity(const SymExpr& e) {
-    switch (e.kind()) {
-      case SymKind::Add:
-      case SymKind::Mul: return e.items().size();
-      case SymKind::Pow: return 2;
-      case SymKind::Func: return 1;
-      default: return 0;
-    }
-  }
+  static size_t arity(const SymExpr& e) { return sym_child_count(e); }
   static bool stops(Result r) { return r.undefined; }
   static Result finish(const SymExpr& e, std::span<Result>) {
     return {e.is(SymKind::ComplexInfinity) || e.is(SymKind::NaN)};
