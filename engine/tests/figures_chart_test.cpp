@@ -64,7 +64,7 @@ TEST(FigureAxes, AxesWithoutAnXAxisDrawYTicksFrameTitlesAndHeadline) {
                 labels[i] + "</text>";
   }
   expected += R"(<rect class="trovap-f" x="96" y="44" width="408" height="234"/>)";
-  expected += R"(<text class="trovap-l" x="300.0" y="326" text-anchor="middle">)" + std::string(59, 'x') + "...</text>";
+  expected += R"(<text class="trovap-l" x="300.0" y="326" text-anchor="middle">)" + std::string(45, 'x') + "...</text>";
   expected += R"x(<text class="trovap-l" transform="translate(16,161.0) rotate(-90)" text-anchor="middle">)x" +
               std::string(31, 'y') + "...</text>";
   expected += R"(<text class="trovap-mt" x="96" y="20">H &lt;1&gt;</text>)";
@@ -75,6 +75,45 @@ TEST(FigureAxes, AxesWithoutAnXAxisDrawYTicksFrameTitlesAndHeadline) {
   EXPECT_TRUE(x_only.starts_with(R"(<line class="trovap-g" x1="96.0" y1="44" x2="96.0" y2="278"/>)"
                                  R"(<text class="trovap-t" x="96.0" y="298" text-anchor="middle">0</text>)"));
   EXPECT_TRUE(x_only.ends_with(R"(<rect class="trovap-f" x="96" y="44" width="408" height="234"/>)"));
+}
+
+// The x tick labels as drawn: (x, text) of every text at y 298.
+std::vector<std::pair<std::string, std::string>> drawn_x_labels(const AxisScale& x) {
+  std::string body;
+  draw_axes(body, x, std::nullopt, "", "", "");
+  std::vector<std::pair<std::string, std::string>> out;
+  const std::string open = R"(<text class="trovap-t" x=")";
+  for (size_t at = body.find(open); at != std::string::npos; at = body.find(open, at + 1)) {
+    const size_t x_end = body.find('"', at + open.size());
+    const size_t text_start = body.find('>', x_end) + 1;
+    out.emplace_back(body.substr(at + open.size(), x_end - at - open.size()),
+                     body.substr(text_start, body.find('<', text_start) - text_start));
+  }
+  return out;
+}
+
+TEST(FigureAxes, XTickLabelsStayInsideTheViewAndApart) {
+  using Labels = std::vector<std::pair<std::string, std::string>>;
+  struct Case {
+    const char* what;
+    AxisScale x;
+    Labels labels;
+  };
+  const Case cases[] = {
+      {"short labels keep their ticks", x_axis(0, 10, false),
+       {{"96.0", "0"}, {"177.6", "2"}, {"259.2", "4"}, {"340.8", "6"}, {"422.4", "8"}, {"504.0", "10"}}},
+      // 4e-05 centred on the right end would run past 520.
+      {"an end label moves inward", x_axis(0, 4e-05, false),
+       {{"96.0", "0"}, {"198.0", "1e-05"}, {"300.0", "2e-05"}, {"402.0", "3e-05"}, {"496.8", "4e-05"}}},
+      // 0.0001 and 0.00012 would overlap: every second tick keeps its label.
+      {"crowded labels are thinned", x_axis(2.5e-05, 0.000175, false),
+       {{"136.8", "4e-05"}, {"245.6", "8e-05"}, {"354.4", "0.00012"}, {"463.2", "0.00016"}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(drawn_x_labels(c.x), c.labels) << c.what;
+  // Every tick keeps its grid line.
+  std::string body;
+  draw_axes(body, x_axis(2.5e-05, 0.000175, false), std::nullopt, "", "", "");
+  EXPECT_EQ(count_of(body, R"(<line class="trovap-g")"), 7u);
 }
 
 TEST(FigureAxes, SeriesPathsBreakAtGapsPolesAndUnplaceablePoints) {

@@ -13,7 +13,15 @@ namespace {
 
 constexpr size_t MAX_TICKS = 12;
 constexpr size_t MAX_LEGEND_ENTRIES = 4;
-constexpr size_t X_TITLE_CHARS = 62;
+// The x title is centred under the plot at x 300, so it has 2 x (520 - 300) units; a character
+// of the bold title face takes about 9.
+constexpr size_t X_TITLE_CHARS = 48;
+// Tick labels are set in a 14 px monospace face: 0.6 em a character, with a little air between
+// neighbours and at the edge of the view.
+constexpr double TICK_CHAR_PX = 8.5;
+constexpr double TICK_GAP_PX = 6.0;
+constexpr double VIEW_EDGE_PX = 2.0;
+constexpr double VIEW_WIDTH = 520.0;
 constexpr size_t Y_TITLE_CHARS = 34;
 constexpr size_t LEGEND_LABEL_CHARS = 22;
 // Neighbours of opposite sign further apart than this (0.6 of the plot height) are taken to
@@ -54,6 +62,41 @@ std::vector<double> log_ticks(double lo, double hi) {
   std::vector<double> ticks;
   for (int64_t e = e_lo; e <= e_hi; e += step) ticks.push_back(std::pow(10.0, static_cast<double>(e)));
   return ticks;
+}
+
+struct XTickLabel {
+  double px;  // the tick's pixel
+  double at;  // where its text is centred
+  std::string text;
+};
+
+// Labels near the ends of the view move inward so that none is cut off; when neighbours would
+// still touch, only every second (third, ...) tick keeps its label, the grid lines all stay.
+std::vector<XTickLabel> x_tick_labels(const AxisScale& x) {
+  std::vector<XTickLabel> labels;
+  for (double t : nice_ticks(x)) {
+    const double px = axis_pixel(x, t);
+    std::string text = sig4(t);
+    const double half = 0.5 * TICK_CHAR_PX * static_cast<double>(char_count(text));
+    const double at = std::clamp(px, VIEW_EDGE_PX + half, std::max(VIEW_EDGE_PX + half, VIEW_WIDTH - VIEW_EDGE_PX - half));
+    labels.push_back({px, at, std::move(text)});
+  }
+  const auto fits = [&](size_t stride) {
+    for (size_t i = 0; i + stride < labels.size(); i += stride) {
+      const XTickLabel& a = labels[i];
+      const XTickLabel& b = labels[i + stride];
+      const double room = std::fabs(b.at - a.at);
+      const double need = 0.5 * TICK_CHAR_PX * static_cast<double>(char_count(a.text) + char_count(b.text)) + TICK_GAP_PX;
+      if (room < need) return false;
+    }
+    return true;
+  };
+  size_t stride = 1;
+  while (stride < labels.size() && !fits(stride)) ++stride;
+  for (size_t i = 0; i < labels.size(); ++i) {
+    if (i % stride != 0) labels[i].text.clear();
+  }
+  return labels;
 }
 
 }  // namespace
@@ -114,11 +157,12 @@ std::vector<double> nice_ticks(const AxisScale& axis) {
 void draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
                std::string_view x_title, std::string_view y_title, std::string_view headline) {
   if (x) {
-    for (double t : nice_ticks(*x)) {
-      const std::string px = coord_text(axis_pixel(*x, t));
+    for (const XTickLabel& label : x_tick_labels(*x)) {
+      const std::string px = coord_text(label.px);
       body += R"(<line class="trovap-g" x1=")" + px + R"(" y1="44" x2=")" + px + R"(" y2="278"/>)";
-      body += R"(<text class="trovap-t" x=")" + px + R"(" y="298" text-anchor="middle">)" + xml_escape(sig4(t)) +
-              "</text>";
+      if (label.text.empty()) continue;
+      body += R"(<text class="trovap-t" x=")" + coord_text(label.at) + R"(" y="298" text-anchor="middle">)" +
+              xml_escape(label.text) + "</text>";
     }
   }
   if (y) {
