@@ -144,14 +144,20 @@ TEST(FigureAxes, LegendShowsTheLastFourLabelledEntriesRightAligned) {
   std::string body;
   draw_legend(body, {{"a", "trovap-b"}, {"b", "trovap-b2"}, {"c", "trovap-b3"}, {"d", "trovap-b4"}, {"e", "x"}});
   EXPECT_EQ(body,
-            R"(<rect class="x" x="475.0" y="28" width="12" height="10"/><text class="trovap-lt" x="491.0" y="37">e</text>)"
-            R"(<rect class="trovap-b4" x="446.0" y="28" width="12" height="10"/><text class="trovap-lt" x="462.0" y="37">d</text>)"
-            R"(<rect class="trovap-b3" x="417.0" y="28" width="12" height="10"/><text class="trovap-lt" x="433.0" y="37">c</text>)"
-            R"(<rect class="trovap-b2" x="388.0" y="28" width="12" height="10"/><text class="trovap-lt" x="404.0" y="37">b</text>)");
+            R"(<rect class="x" x="474.0" y="28" width="12" height="10"/><text class="trovap-lt" x="490.0" y="37">e</text>)"
+            R"(<rect class="trovap-b4" x="444.0" y="28" width="12" height="10"/><text class="trovap-lt" x="460.0" y="37">d</text>)"
+            R"(<rect class="trovap-b3" x="414.0" y="28" width="12" height="10"/><text class="trovap-lt" x="430.0" y="37">c</text>)"
+            R"(<rect class="trovap-b2" x="384.0" y="28" width="12" height="10"/><text class="trovap-lt" x="400.0" y="37">b</text>)");
   std::string some;
   draw_legend(some, {{"a", "trovap-b"}, {"", "trovap-b2"}, {"c", "trovap-b3"}});
   EXPECT_EQ(count_of(some, "<rect"), 2u);
-  EXPECT_NE(some.find(R"(<rect class="trovap-b" x="446.0")"), std::string::npos);
+  EXPECT_NE(some.find(R"(<rect class="trovap-b" x="444.0")"), std::string::npos);
+  // "theta_sa_max" is 90 units wide in the 13 px face: the next swatch starts clear of it.
+  std::string two;
+  draw_legend(two, {{"theta_sa_max", "trovap-b"}, {"theta_ja_max", "trovap-b2"}});
+  EXPECT_EQ(two,
+            R"(<rect class="trovap-b2" x="386.0" y="28" width="12" height="10"/><text class="trovap-lt" x="402.0" y="37">theta_ja_max</text>)"
+            R"(<rect class="trovap-b" x="268.0" y="28" width="12" height="10"/><text class="trovap-lt" x="284.0" y="37">theta_sa_max</text>)");
 }
 
 LineSeries series_of(std::vector<double> ys, const char* label = "") {

@@ -24,6 +24,8 @@ constexpr double VIEW_EDGE_PX = 2.0;
 constexpr double VIEW_WIDTH = 520.0;
 constexpr size_t Y_TITLE_CHARS = 34;
 constexpr size_t LEGEND_LABEL_CHARS = 22;
+// A character of the 13 px legend face: lower-case text with underscores averages about 7.5.
+constexpr double LEGEND_CHAR_PX = 8.0;
 // Neighbours of opposite sign further apart than this (0.6 of the plot height) are taken to
 // lie across a pole, and the line is broken between them.
 constexpr double POLE_JUMP_PX = 140.4;
@@ -224,7 +226,7 @@ void draw_legend(std::string& body, const std::vector<LegendEntry>& entries) {
   for (auto it = entries.rbegin(); it != entries.rend() && drawn < MAX_LEGEND_ENTRIES; ++it) {
     if (it->label.empty()) continue;
     const std::string label = shorten_label(it->label, LEGEND_LABEL_CHARS);
-    x = x - (7.0 * static_cast<double>(char_count(label)) + 22.0);
+    x = x - (LEGEND_CHAR_PX * static_cast<double>(char_count(label)) + 22.0);
     body += R"(<rect class=")" + it->css_class + R"(" x=")" + coord_text(x) + R"(" y="28" width="12" height="10"/>)";
     body += R"(<text class="trovap-lt" x=")" + coord_text(x + 16.0) + R"(" y="37">)" + xml_escape(label) + "</text>";
     ++drawn;
