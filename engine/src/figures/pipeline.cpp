@@ -10,7 +10,9 @@ namespace veltra::figures {
 
 namespace {
 
-constexpr size_t HEADLINE_CHARS = 64;
+// The headline starts at x 96 in a 15 px monospace face (about 9 units a character): 46
+// characters reach to the right edge of the 520-wide view and no further.
+constexpr size_t HEADLINE_CHARS = 46;
 constexpr size_t MAX_SENTENCE_INPUTS = 8;
 constexpr size_t SENTENCE_VALUE_CHARS = 28;
 constexpr size_t MAX_SERIES_WHOLES = 3;
@@ -135,7 +137,8 @@ std::string headline_of(const std::string& primary, const AnswerValues& values, 
       if (v.name == head->name) continue;
       std::optional<std::string> second = answer_value_text(v);
       if (!second) continue;
-      if (char_count(first) + char_count(*second) <= 55) line = first + ";  " + *second;
+      // A second value that would be cut short is left out whole.
+      if (char_count(first) + char_count(*second) + 3 <= HEADLINE_CHARS) line = first + ";  " + *second;
       break;
     }
   }
