@@ -104,7 +104,7 @@ TEST(FigureAxes, XTickLabelsStayInsideTheViewAndApart) {
        {{"96.0", "0"}, {"177.6", "2"}, {"259.2", "4"}, {"340.8", "6"}, {"422.4", "8"}, {"504.0", "10"}}},
       // 4e-05 centred on the right end would run past 520.
       {"an end label moves inward", x_axis(0, 4e-05, false),
-       {{"96.0", "0"}, {"198.0", "1e-05"}, {"300.0", "2e-05"}, {"402.0", "3e-05"}, {"496.8", "4e-05"}}},
+       {{"96.0", "0"}, {"198.0", "1e-05"}, {"300.0", "2e-05"}, {"402.0", "3e-05"}, {"494.8", "4e-05"}}},
       // 0.0001 and 0.00012 would overlap: every second tick keeps its label.
       {"crowded labels are thinned", x_axis(2.5e-05, 0.000175, false),
        {{"136.8", "4e-05"}, {"245.6", "8e-05"}, {"354.4", "0.00012"}, {"463.2", "0.00016"}}},

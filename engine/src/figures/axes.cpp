@@ -20,7 +20,7 @@ constexpr size_t X_TITLE_CHARS = 48;
 // neighbours and at the edge of the view.
 constexpr double TICK_CHAR_PX = 8.5;
 constexpr double TICK_GAP_PX = 6.0;
-constexpr double VIEW_EDGE_PX = 2.0;
+constexpr double VIEW_EDGE_PX = 4.0;
 constexpr double VIEW_WIDTH = 520.0;
 constexpr size_t Y_TITLE_CHARS = 34;
 constexpr size_t LEGEND_LABEL_CHARS = 22;
