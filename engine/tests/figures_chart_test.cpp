@@ -116,6 +116,29 @@ TEST(FigureAxes, XTickLabelsStayInsideTheViewAndApart) {
   EXPECT_EQ(count_of(body, R"(<line class="trovap-g")"), 7u);
 }
 
+TEST(FigureAxes, WideYTickLabelsAreSetSmallerToClearTheYTitle) {
+  struct Case {
+    AxisScale y;
+    const char* label;  // the first y tick label as drawn
+  };
+  const Case cases[] = {
+      {y_axis(0, 1, false), R"(text-anchor="end">0</text>)"},
+      // Seven characters fit the room left of the plot.
+      {y_axis(0.0005, 0.0015, false), R"(text-anchor="end">0.0006</text>)"},
+      // 0.0009975 and its neighbours would run into the rotated y title at x 16.
+      {y_axis(0.0009970, 0.001, false), R"(text-anchor="end" style="font-size:12.0px">0.0009975</text>)"},
+      {y_axis(-2.5e-05, 0, false), R"(text-anchor="end" style="font-size:13.5px">-2.5e-05</text>)"},
+  };
+  for (const Case& c : cases) {
+    std::string body;
+    draw_axes(body, std::nullopt, c.y, "", "Output current (A)", "");
+    EXPECT_NE(body.find(c.label), std::string::npos) << c.label << "\n" << body;
+    // Every label of an axis alike.
+    const bool styled = std::string_view(c.label).find("style") != std::string_view::npos;
+    EXPECT_EQ(count_of(body, "style="), styled ? count_of(body, R"(class="trovap-t")") : 0u) << c.label;
+  }
+}
+
 TEST(FigureAxes, SeriesPathsBreakAtGapsPolesAndUnplaceablePoints) {
   struct Case {
     const char* what;

@@ -20,6 +20,8 @@ constexpr size_t X_TITLE_CHARS = 48;
 // neighbours and at the edge of the view.
 constexpr double TICK_CHAR_PX = 8.5;
 constexpr double TICK_GAP_PX = 6.0;
+constexpr double TICK_FONT_PX = 14.0;
+constexpr double Y_TICK_ROOM_PX = 66.0;
 constexpr double VIEW_EDGE_PX = 4.0;
 constexpr double VIEW_WIDTH = 520.0;
 constexpr size_t Y_TITLE_CHARS = 34;
@@ -101,6 +103,18 @@ std::vector<XTickLabel> x_tick_labels(const AxisScale& x) {
   return labels;
 }
 
+// The y tick labels end at x 90 and the rotated y title reaches to about x 24: labels wider than
+// the room between are all set smaller, alike, so that none runs into the title. An inline
+// style, since the stylesheet's rule would win over a plain attribute.
+std::string y_tick_style(const std::vector<double>& ticks) {
+  size_t widest = 0;
+  for (double t : ticks) widest = std::max(widest, char_count(sig4(t)));
+  const double width = TICK_CHAR_PX * static_cast<double>(widest);
+  if (width <= Y_TICK_ROOM_PX) return "";
+  const double size = std::floor(TICK_FONT_PX * Y_TICK_ROOM_PX / width * 10.0) / 10.0;
+  return R"( style="font-size:)" + coord_text(size) + R"(px")";
+}
+
 }  // namespace
 
 void widen_degenerate(double& lo, double& hi) {
@@ -168,11 +182,13 @@ void draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::
     }
   }
   if (y) {
-    for (double t : nice_ticks(*y)) {
+    const std::vector<double> ticks = nice_ticks(*y);
+    const std::string style = y_tick_style(ticks);
+    for (double t : ticks) {
       const double py = axis_pixel(*y, t);
       const std::string pys = coord_text(py);
       body += R"(<line class="trovap-g" x1="96" y1=")" + pys + R"(" x2="504" y2=")" + pys + R"("/>)";
-      body += R"(<text class="trovap-t" x="90" y=")" + coord_text(py + 5.0) + R"(" text-anchor="end">)" +
+      body += R"(<text class="trovap-t" x="90" y=")" + coord_text(py + 5.0) + R"(" text-anchor="end")" + style + ">" +
               xml_escape(sig4(t)) + "</text>";
     }
   }
