@@ -238,5 +238,46 @@ TEST(FormulaFonts, AskingBeforeTheAtlasIsBuiltIsABrokenInvariant) {
   ImGui::SetCurrentContext(previous);
 }
 
+// A row sets a scripted function name such as log with its subscript flush against a number
+// before it ("10log"), since only a bare word gets space from its neighbours: the shipped trees
+// put a thin space there, as they do after ln.
+void find_numbers_against_scripted_words(const JsonValue& value, const std::string& key, std::vector<std::string>& out) {
+  const JsonArray* node = value.if_array();
+  if (!node) return;
+  auto tag_of = [](const JsonValue& v) -> std::string {
+    const JsonArray* a = v.if_array();
+    return a && !a->empty() && (*a)[0].is_string() ? (*a)[0].as_string() : std::string();
+  };
+  auto is_scripted_word = [&](const JsonValue& v) {
+    const std::string tag = tag_of(v);
+    if (tag != "_" && tag != "^" && tag != "^_") return false;
+    const JsonValue& base = (*v.if_array())[1];
+    const JsonArray* b = base.if_array();
+    return tag_of(base) == "r" && b->size() > 1 && (*b)[1].is_string() && (*b)[1].as_string().size() >= 2;
+  };
+  if (tag_of(value) == "g" && node->size() > 1 && (*node)[1].is_array()) {
+    const JsonArray& row = *(*node)[1].if_array();
+    for (size_t i = 1; i < row.size(); ++i) {
+      if (tag_of(row[i - 1]) == "n" && is_scripted_word(row[i])) out.push_back(key + ": " + write_json(row[i - 1]));
+    }
+  }
+  for (const JsonValue& child : *node) find_numbers_against_scripted_words(child, key, out);
+}
+
+TEST_F(ShippedFormulas, AScriptedFunctionNameIsNotSetAgainstANumber) {
+  std::vector<std::string> flush;
+  for (const auto& [key, cap] : model().caps) {
+    if (cap.math) find_numbers_against_scripted_words(*cap.math, key, flush);
+    for (const std::optional<JsonValue>& condition : cap.cond_math) {
+      if (condition) find_numbers_against_scripted_words(*condition, key, flush);
+    }
+  }
+  EXPECT_TRUE(flush.empty()) << ::testing::PrintToString(flush);
+  std::vector<std::string> fixture;
+  find_numbers_against_scripted_words(tree(R"j(["g",[["n","10"],["_",["r","log"],["g",[["n","10"]]]],["i","x"]]])j"),
+                                      "fixture", fixture);
+  EXPECT_EQ(fixture.size(), 1u);
+}
+
 }  // namespace
 }  // namespace veltra

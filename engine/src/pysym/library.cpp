@@ -219,8 +219,12 @@ PyResult<PyValue> call_poly(std::string_view name, SymFunc, SymArgs args) {
   if (args.size() < 2) return PyError::unsupported("Poly without a generator");
   const std::string g = TRY(value_to_var_name(args[1]));
   SymExpr generator = sym_symbol(g);
-  // A Poly takes the new generator without comparison; symbolic coefficients stay behind.
+  // A Poly takes the new generator without comparison. One with symbolic coefficients has no
+  // rational list to carry over, and would come back as the zero polynomial: it is refused.
   if (f.is(Kind::Poly)) {
+    if (poly_of(f).has_symbolic_coefficients()) {
+      return PyError::unsupported("Poly of a polynomial with irrational coefficients");
+    }
     return new_poly_value(poly_from_coefficients(clone_coefficients(poly_of(f).coefficients), std::move(generator)));
   }
   const SymExpr e = TRY(value_to_expr(f));

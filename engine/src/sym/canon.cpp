@@ -46,6 +46,14 @@ void flatten(SymVec& items, SymKind kind) {
 
 void sort_stable(SymVec& items) { std::ranges::stable_sort(items, less); }
 
+// The root of a fraction's denominator (2**(-1/2)) is built as it is, but as a factor its
+// power is taken again: 3*2**(-1/2) is 3/2*2**(1/2). Every other canonical factor is its
+// own merged power.
+bool is_denominator_radical(const SymExpr& f) {
+  return f.is(SymKind::Pow) && f.base().is(SymKind::Rational) && f.exponent().is(SymKind::Rational) &&
+         sgn(f.exponent().rational()) < 0;
+}
+
 }  // namespace
 
 std::pair<mpq_class, SymExpr> split_coefficient(const SymExpr& term) {
@@ -134,7 +142,7 @@ bool merge_factors(SymVec& items, mpq_class& z, SymVec& out, bool& bases_may_rep
     auto [base, exponent] = factor_base_exponent(e);
     bool inserted;
     Powers& entry = powers.at(base, inserted);
-    entry.only = inserted ? &e : nullptr;
+    entry.only = inserted && !is_denominator_radical(e) ? &e : nullptr;
     entry.exponents.push_back(std::move(exponent));
   }
   bases_may_repeat = false;
@@ -185,11 +193,13 @@ std::optional<SymExpr> scaled_factor(const SymExpr& c, const SymExpr& t) {
     case SymKind::Symbol:
     case SymKind::Pow:
     case SymKind::Func:
+      if (is_denominator_radical(t)) return std::nullopt;
       if (c.rational() == 1) return t;
       return raw_mul({c, t});
     case SymKind::Mul: {
-      if (c.rational() == 1) return t;
       std::span<const SymExpr> f = t.items();
+      if (std::ranges::any_of(f, is_denominator_radical)) return std::nullopt;
+      if (c.rational() == 1) return t;
       SymVec factors;
       factors.reserve(f.size() + 1);
       if (f[0].is(SymKind::Rational)) {

@@ -133,6 +133,13 @@ def rational_powers():
         C("(pow (S (fraction 9 8)) (fraction 1 2))", "sqrt(Rational(9, 8))", "3/(2*sqrt(2))",
           RADICAL_DENOMINATOR),
         C("(pow (S (fraction 1 3)) (fraction 1 2))", "sqrt(Rational(1, 3))", "1/sqrt(3)", RADICAL_DENOMINATOR),
+        # A denominator's root is taken again when it becomes a factor of a product.
+        C("(mul 3 (pow (S (fraction 1 2)) (fraction 1 2)))", "3*sqrt(Rational(1, 2))"),
+        C("(mul x (pow (S (fraction 1 2)) (fraction 1 2)))", "x*sqrt(Rational(1, 2))", "x*sqrt(2)/2",
+          PRODUCT_ORDER),
+        C("(mul (pow (S (fraction 9 8)) (fraction 1 2)) 2)", "sqrt(Rational(9, 8))*2"),
+        C("(mul (pow (S (fraction 9 8)) (fraction 1 2)) (pow (S (fraction 1 2)) (fraction 1 2)))",
+          "sqrt(Rational(9, 8))*sqrt(Rational(1, 2))"),
         C("(mul (pow (S 2) (fraction 1 2)) (pow (S 8) (fraction 1 2)))", "sqrt(2)*sqrt(8)"),
         C("(mul (pow (S 2) (fraction 1 2)) (pow (S 2) (fraction 1 2)))", "sqrt(2)*sqrt(2)"),
         C("(mul (pow (S 6) (fraction 1 2)) (pow (S 6) (fraction 1 2)))", "sqrt(6)*sqrt(6)"),
