@@ -10,7 +10,7 @@ namespace {
 void BM_ExpandAndPrintPowerOfSum(benchmark::State& state) {
   for (auto _ : state) {
     SymExpr x = sym_symbol("x");
-    SymExpr e = sym_expand(sym_pow(sym_add(x, sym_int(1)), sym_int(10)));
+    SymExpr e = *sym_expand(sym_pow(sym_add(x, sym_int(1)), sym_int(10)));
     std::string text = display_expr(e);
     benchmark::DoNotOptimize(text);
   }
@@ -21,14 +21,14 @@ void BM_ExpandPowerOfSum(benchmark::State& state) {
   SymExpr x = sym_symbol("x");
   SymExpr power = sym_pow(sym_add(x, sym_int(1)), sym_int(10));
   for (auto _ : state) {
-    SymExpr e = sym_expand(power);
+    SymExpr e = *sym_expand(power);
     benchmark::DoNotOptimize(e);
   }
 }
 BENCHMARK(BM_ExpandPowerOfSum);
 
 void BM_PrintExpandedPowerOfSum(benchmark::State& state) {
-  SymExpr e = sym_expand(sym_pow(sym_add(sym_symbol("x"), sym_int(1)), sym_int(10)));
+  SymExpr e = *sym_expand(sym_pow(sym_add(sym_symbol("x"), sym_int(1)), sym_int(10)));
   for (auto _ : state) {
     std::string text = display_expr(e);
     benchmark::DoNotOptimize(text);

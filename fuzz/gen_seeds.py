@@ -147,10 +147,11 @@ def format_seeds():
 
 
 def rt_eval_seeds():
-    # Lines that build texts or lists of millions of items, or take a derivative that doubles
-    # at each order many times over, take seconds under the sanitizers and would eat the
-    # bounded run; the fuzzer still reaches those sizes on its own.
-    heavy = re.compile(r"(?<![\d.])\d{6,8}(?![\d.])|\"x\^x\"\) x \d{2}")
+    # Lines that build texts or lists of millions of items, take a derivative that doubles at
+    # each order many times over, or expand a power of a four-term sum to its limit take
+    # seconds under the sanitizers and would eat the bounded run; the fuzzer still reaches
+    # those sizes on its own.
+    heavy = re.compile(r"(?<![\d.])\d{6,8}(?![\d.])|\"x\^x\"\) x \d{2}|\(add z t\)\) \d{2}\)|\(sym \"t\"\)\)\) \d{2}\)")
     return [line for line in rt_eval_inputs() if not heavy.search(line)]
 
 

@@ -53,7 +53,7 @@ TEST(SymDeepExpressions, ExpandSubstituteDifferentiateAndCoefficientsNeverExhaus
   SymExpr chain = sym_add(x, y);
   for (int i = 0; i < DEPTH; ++i) chain = sym_apply_func(SymFunc::Sin, std::move(chain));
 
-  SymExpr expanded = sym_expand(chain);
+  SymExpr expanded = *sym_expand(chain);
   EXPECT_TRUE(expr_equal(expanded, chain));
   std::vector<SymBinding> bindings = {{"y", sym_int(0)}};
   SymExpr substituted = sym_subs(chain, bindings);

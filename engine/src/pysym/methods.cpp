@@ -45,7 +45,9 @@ PyResult<PyValue> sym_evalf(const PyValue& recv, std::string_view, SymArgs) {
 }
 
 PyResult<PyValue> sym_expand_method(const PyValue& recv, std::string_view, SymArgs) {
-  return expr_to_value(sym_expand(sym_of(recv)));
+  std::optional<SymExpr> expanded = sym_expand(sym_of(recv));
+  if (!expanded) return PyError::unsupported("expand() of an expression that grows too large");
+  return expr_to_value(std::move(*expanded));
 }
 
 PyResult<PyValue> sym_has(const PyValue& recv, std::string_view, SymArgs args) {

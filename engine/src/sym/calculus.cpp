@@ -9,6 +9,10 @@ namespace {
 
 // Expansion multiplies powers of sums out only up to this exponent.
 constexpr long MAX_EXPAND_POWER = 64;
+// ...and forms at most this many products of two terms in all: a power of a sum of several
+// terms grows as a binomial, and (x+y+z+t)**64 alone would ask for about 3 million, most of
+// a minute of work.
+constexpr uint64_t MAX_EXPAND_PRODUCTS = 200000;
 
 std::span<const SymExpr> terms_of(const SymExpr& e) {
   return e.is(SymKind::Add) ? e.items() : std::span<const SymExpr>(&e, 1);
@@ -57,16 +61,29 @@ namespace {
 
 struct ExpandWalk {
   using Result = SymExpr;
+  uint64_t products_left = MAX_EXPAND_PRODUCTS;
+  bool too_large = false;
+
   // The exponent of a power is never expanded.
   static size_t arity(const SymExpr& e) { return e.is(SymKind::Pow) ? 1 : sym_child_count(e); }
-  static bool stops(const SymExpr&) { return false; }
+  bool stops(const SymExpr&) const { return too_large; }
 
-  static SymExpr finish(const SymExpr& e, std::span<SymExpr> parts) {
+  SymExpr multiply(SymExpr acc, const SymExpr& factor) {
+    const uint64_t n = static_cast<uint64_t>(terms_of(acc).size()) * terms_of(factor).size();
+    if (too_large || n > products_left) {
+      too_large = true;
+      return acc;
+    }
+    products_left -= n;
+    return expand_product(acc, factor);
+  }
+
+  SymExpr finish(const SymExpr& e, std::span<SymExpr> parts) {
     switch (e.kind()) {
       case SymKind::Add: return make_sum(SymVec(std::make_move_iterator(parts.begin()), std::make_move_iterator(parts.end())));
       case SymKind::Mul: {
         SymExpr acc = sym_int(1);
-        for (SymExpr& f : parts) acc = expand_product(acc, f);
+        for (SymExpr& f : parts) acc = multiply(std::move(acc), f);
         return acc;
       }
       case SymKind::Pow: {
@@ -75,7 +92,7 @@ struct ExpandWalk {
         if (base.is(SymKind::Add) && p.is_integer() && p.rational() >= 1 && p.rational() <= MAX_EXPAND_POWER) {
           long n = mpz_get_si(p.rational().get_num_mpz_t());
           SymExpr acc = sym_int(1);
-          for (long i = 0; i < n; ++i) acc = expand_product(acc, base);
+          for (long i = 0; i < n && !too_large; ++i) acc = multiply(std::move(acc), base);
           return acc;
         }
         return sym_pow(std::move(base), p);
@@ -167,9 +184,11 @@ struct DerivativeWalk {
 
 }  // namespace
 
-SymExpr sym_expand(const SymExpr& e) {
+std::optional<SymExpr> sym_expand(const SymExpr& e) {
   ExpandWalk walk;
-  return fold_expr(e, walk);
+  SymExpr r = fold_expr(e, walk);
+  if (walk.too_large) return std::nullopt;
+  return r;
 }
 
 SymExpr sym_subs(const SymExpr& e, std::span<const SymBinding> bindings) {

@@ -193,7 +193,8 @@ std::string display_expr(const SymExpr& e);
 // ---------------------------------------------------------------------------
 // Expansion, substitution, derivative
 
-SymExpr sym_expand(const SymExpr& e);
+// Nothing when the expansion would form too many products of terms to finish in reasonable time.
+std::optional<SymExpr> sym_expand(const SymExpr& e);
 SymExpr expand_product(const SymExpr& a, const SymExpr& b);
 
 struct SymBinding {

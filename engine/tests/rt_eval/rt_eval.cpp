@@ -443,7 +443,11 @@ PyResult<PyValue> head_form(Interp&, const Node&, ValueVec& a) {
   SymExpr e = TRY(expr_arg(a[0]));
   return new_tuple({new_str_owned(display_expr(e)), new_str_owned(expr_form(e))});
 }
-PyResult<PyValue> head_expand(Interp&, const Node&, ValueVec& a) { return expr_to_value(sym_expand(TRY(expr_arg(a[0])))); }
+PyResult<PyValue> head_expand(Interp&, const Node&, ValueVec& a) {
+  std::optional<SymExpr> expanded = sym_expand(TRY(expr_arg(a[0])));
+  if (!expanded) return PyError::unsupported("expand() of an expression that grows too large");
+  return expr_to_value(std::move(*expanded));
+}
 PyResult<PyValue> head_diff(Interp&, const Node&, ValueVec& a) {
   return expr_to_value(derivative(TRY(expr_arg(a[0])), TRY(value_to_var_name(a[1]))));
 }
