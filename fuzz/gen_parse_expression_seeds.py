@@ -4,6 +4,8 @@ that the rt-eval tables hand to the reader, one escaped seed a line (\\\\, \\n, 
 import os
 import re
 
+from gen_seeds import escape
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 TABLES = os.path.join(os.path.dirname(HERE), "engine", "tests", "data", "rt_eval")
 # A string literal right after the heads that read typed text.
@@ -27,22 +29,6 @@ def unescape(body):
         else:
             out.append({"n": "\n", "r": "\r", "t": "\t"}.get(e, e))
             i += 2
-    return "".join(out)
-
-
-def escape(seed):
-    out = []
-    for b in seed.encode("utf-8"):
-        if b == 0x5C:
-            out.append("\\\\")
-        elif b == 0x0A:
-            out.append("\\n")
-        elif b == 0x0D:
-            out.append("\\r")
-        elif b == 0x09 or 0x20 <= b < 0x7F:
-            out.append(chr(b))
-        else:
-            out.append("\\x%02x" % b)
     return "".join(out)
 
 

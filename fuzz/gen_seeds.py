@@ -295,4 +295,5 @@ def main():
                 rt_eval_dict())
 
 
-main()
+if __name__ == "__main__":
+    main()
