@@ -213,15 +213,15 @@ TEST(AskEval, RelationReaderOnAPackOfRelations) {
 }
 
 // The trace of the free-text route: at most eight lines before each reply, and only when
-// TROVA_ASK_DEBUG is exactly "1".
+// VELTRA_ASK_DEBUG is exactly "1".
 TEST(AskEval, TraceOfTheReadingsOnRequest) {
   std::vector<std::string> inputs, expected;
   for (const std::string& line : table_lines("ask_trace_eval.txt"))
     (line.starts_with("ask: ") ? inputs : expected).push_back(line);
-  EXPECT_EQ(lines_of(run_ask_eval(inputs, "", "TROVA_ASK_DEBUG=1")), expected);
+  EXPECT_EQ(lines_of(run_ask_eval(inputs, "", "VELTRA_ASK_DEBUG=1")), expected);
   const std::vector<std::string> replies = lines_of(run_ask_eval(inputs));
   for (const char* value : {"true", "0", "11", "\"\""})
-    EXPECT_EQ(lines_of(run_ask_eval(inputs, "", std::string("TROVA_ASK_DEBUG=") + value)), replies) << value;
+    EXPECT_EQ(lines_of(run_ask_eval(inputs, "", std::string("VELTRA_ASK_DEBUG=") + value)), replies) << value;
   EXPECT_EQ(replies.size(), inputs.size());
 }
 

@@ -47,7 +47,7 @@ TEST(ShippedFigures, EverySolvedWorkedExampleGetsWholeDocuments) {
     for (size_t i = 0; i < figures.size(); ++i) {
       const Figure& f = figures[i];
       EXPECT_EQ(f.slug, base + "-live-" + std::to_string(i + 1));
-      EXPECT_TRUE(f.svg.starts_with(R"(<svg class="trovap" viewBox="0 0 520 340" role="img")"));
+      EXPECT_TRUE(f.svg.starts_with(R"(<svg class="veltra" viewBox="0 0 520 340" role="img")"));
       EXPECT_TRUE(f.svg.ends_with("</svg>"));
       EXPECT_EQ(f.svg.find("CLIPID"), std::string::npos);
       EXPECT_EQ(f.svg.find('\n'), std::string::npos);
@@ -73,8 +73,8 @@ TEST(ShippedFigures, TheAstableAndTheBjtStagesShowTheirSweeps) {
         build_figures(model, key, inputs, std::nullopt, std::nullopt, std::nullopt, std::nullopt, still_clock());
     ASSERT_FALSE(figures.empty()) << key;
     EXPECT_TRUE(figures[0].title.ends_with(" varies")) << key << ": " << figures[0].title;
-    EXPECT_NE(figures[0].svg.find(R"(<path class="trovap-c")"), std::string::npos) << key;
-    EXPECT_NE(figures[0].svg.find(R"(<circle class="trovap-m")"), std::string::npos) << key;
+    EXPECT_NE(figures[0].svg.find(R"(<path class="veltra-c")"), std::string::npos) << key;
+    EXPECT_NE(figures[0].svg.find(R"(<circle class="veltra-m")"), std::string::npos) << key;
   }
   const Procedure* astable = find_capability_record(model.procedures, "elx_555_astable");
   const std::vector<Figure> figures = build_figures(
@@ -120,8 +120,8 @@ TEST(ShippedFigures, ChoiceBarsComputedListAndTwoInputHeatMap) {
   EXPECT_EQ(choices->caption.substr(0, choices->caption.find(" Your inputs:")),
             "Minimum filter order for every choice of ftype, every other input as you entered it (highlighted: your "
             "choice). Butterworth: 6; Chebyshev: 4.");
-  EXPECT_NE(choices->svg.find(R"(<rect class="trovap-b" x="168.0")"), std::string::npos);
-  EXPECT_NE(choices->svg.find(R"(<rect class="trovap-b4" x="372.0")"), std::string::npos);
+  EXPECT_NE(choices->svg.find(R"(<rect class="veltra-b" x="168.0")"), std::string::npos);
+  EXPECT_NE(choices->svg.find(R"(<rect class="veltra-b4" x="372.0")"), std::string::npos);
 
   figures = example_figures("elx_elmore_delay");
   const Figure* list = titled(figures, "The computed elmore delay at each node");
@@ -135,7 +135,7 @@ TEST(ShippedFigures, ChoiceBarsComputedListAndTwoInputHeatMap) {
   EXPECT_EQ(figures[1].title, "Cutoff, triode or saturation over VDS and VGS");
   EXPECT_TRUE(figures[1].caption.starts_with("Cutoff, triode or saturation for 121 of 11 x 11 combinations of VDS "
                                              "and VGS around your inputs"));
-  for (const char* cls : {"trovap-b", "trovap-b2", "trovap-b3"})
+  for (const char* cls : {"veltra-b", "veltra-b2", "veltra-b3"})
     EXPECT_NE(figures[1].svg.find(std::string(R"(<rect class=")") + cls + R"(" x=)"), std::string::npos) << cls;
 }
 

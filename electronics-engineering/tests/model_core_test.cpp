@@ -1,5 +1,5 @@
 // The model core: once-only set-up, dispatch by key with its defaults, the run-and-check wrapper
-// with its TROVA_DEBUG lines, the validators, rounding, constants and formula helpers.
+// with its VELTRA_DEBUG lines, the validators, rounding, constants and formula helpers.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -291,16 +291,16 @@ struct Captured {
 
 Captured run_fake(BodyInvoker body, bool debug, const RunMap& inputs = {{"x", CoercedValue::from_float(2.0)}}) {
   if (debug)
-    setenv("TROVA_DEBUG", "", 1);
+    setenv("VELTRA_DEBUG", "", 1);
   else
-    unsetenv("TROVA_DEBUG");
+    unsetenv("VELTRA_DEBUG");
   body_calls = 0;
   ProcedureEntry e = fake_entry(body);
   PyValue x = py_float(2.0);
   testing::internal::CaptureStderr();
   Captured c{run_and_check(e, body(&x), inputs), {}};
   c.err = testing::internal::GetCapturedStderr();
-  unsetenv("TROVA_DEBUG");
+  unsetenv("VELTRA_DEBUG");
   return c;
 }
 
@@ -318,7 +318,7 @@ TEST(ModelCoreRunAndCheck, OutcomesAndDebugLines) {
     const char* name;
     BodyInvoker body;
     const char* outcome;
-    const char* debug_lines;  // standard error with TROVA_DEBUG set to the empty value
+    const char* debug_lines;  // standard error with VELTRA_DEBUG set to the empty value
   };
   const std::string out_of_range = "InputError: these values are outside the range that this computation can handle";
   const Case cases[] = {
@@ -350,7 +350,7 @@ TEST(ModelCoreRunAndCheck, OutcomesAndDebugLines) {
 }
 
 TEST(ModelCoreRunAndCheck, WorkLimitInTheReRunIsACheckError) {
-  setenv("TROVA_DEBUG", "1", 1);
+  setenv("VELTRA_DEBUG", "1", 1);
   ProcedureEntry e = fake_entry(counted_body);
   PyValue x = py_float(2.0);
   PyResult<PyValue> first = counted_body(&x);
@@ -360,7 +360,7 @@ TEST(ModelCoreRunAndCheck, WorkLimitInTheReRunIsACheckError) {
   RunOutcome out = run_and_check(e, std::move(first), {{"x", CoercedValue::from_float(2.0)}});
   std::string err = testing::internal::GetCapturedStderr();
   work_budget() = saved;
-  unsetenv("TROVA_DEBUG");
+  unsetenv("VELTRA_DEBUG");
   ASSERT_TRUE(std::holds_alternative<RunOutputs>(out));
   EXPECT_TRUE(std::isnan(std::get<RunOutputs>(out).residual));
   EXPECT_EQ(err, "check error: Unsupported(\"work limit\")\ncheck failed: residual NaN\n");

@@ -202,9 +202,9 @@ TEST(FreeTextRoute, ACompleteRelationReadingSetsProceduresAside) {
   m.procedures = {procedure("elx_drop", "Voltage drop estimate", {input_spec("Vd", "voltage", "voltage drop")},
                             {output_spec("V", "voltage", "voltage")})};
   testing::internal::CaptureStderr();
-  setenv("TROVA_ASK_DEBUG", "1", 1);
+  setenv("VELTRA_ASK_DEBUG", "1", 1);
   const JsonValue reply = ask(m, "What is the voltage for a current of 2 mA through 5 kohm?");
-  unsetenv("TROVA_ASK_DEBUG");
+  unsetenv("VELTRA_ASK_DEBUG");
   const std::string trace = testing::internal::GetCapturedStderr();
   EXPECT_EQ(write_json(*reply.find("inputs")), R"({"I":"2 mA","R":"5 kohm"})");
   EXPECT_EQ(reply.find("kind")->as_string(), "formula");

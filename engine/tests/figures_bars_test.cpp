@@ -24,7 +24,7 @@ std::vector<std::string> texts_of(const std::vector<SvgElement>& elements) {
 std::vector<SvgElement> bars_of(const std::string& body) {
   std::vector<SvgElement> out;
   for (SvgElement& e : svg_elements(body, "rect")) {
-    if (e.attr("class").starts_with("trovap-b")) out.push_back(std::move(e));
+    if (e.attr("class").starts_with("veltra-b")) out.push_back(std::move(e));
   }
   return out;
 }
@@ -65,9 +65,9 @@ TEST(FigureBarChart, LayoutOfBarsAndLabels) {
         EXPECT_EQ(bar.attr("width"), c.width) << c.what;
       }
     }
-    EXPECT_EQ(svg_elements(body, "text", "trovap-bt").size(), c.value_labels) << c.what;
+    EXPECT_EQ(svg_elements(body, "text", "veltra-bt").size(), c.value_labels) << c.what;
     std::vector<std::string> labels;
-    for (const SvgElement& t : svg_elements(body, "text", "trovap-t")) {
+    for (const SvgElement& t : svg_elements(body, "text", "veltra-t")) {
       if (t.attr("y") == "298") labels.push_back(t.text);
     }
     EXPECT_EQ(labels, c.category_labels) << c.what;
@@ -89,7 +89,7 @@ TEST(FigureBarChart, ValueAxisHoldsZeroAndTurnsLogarithmicPastFourDecades) {
   std::vector<SvgElement> bars = bars_of(body);
   EXPECT_EQ(bars[0].attr("y"), "126.2");
   EXPECT_EQ(bars[0].attr("height"), "139.3");
-  EXPECT_EQ(attr_of(svg_elements(body, "text", "trovap-bt"), "y"), (std::vector<std::string>{"278.5", "55.0"}));
+  EXPECT_EQ(attr_of(svg_elements(body, "text", "veltra-bt"), "y"), (std::vector<std::string>{"278.5", "55.0"}));
 
   // 1 and 20000: logarithmic, the bars stand on the bottom of the plot.
   body = bar_chart(names(2), {series_of("", {1, 20000})}, {}, "", "", "");
@@ -105,8 +105,8 @@ TEST(FigureBarChart, ValueAxisHoldsZeroAndTurnsLogarithmicPastFourDecades) {
 TEST(FigureBarChart, HighlightsLegendAndEmptyCharts) {
   const std::string one = bar_chart(names(4), {series_of("", {1, 2, 3, 4})}, {0, 2}, "", "", "");
   EXPECT_EQ(attr_of(bars_of(one), "class"),
-            (std::vector<std::string>{"trovap-b", "trovap-b4", "trovap-b", "trovap-b4"}));
-  EXPECT_EQ(svg_elements(one, "text", "trovap-lt").size(), 0u);
+            (std::vector<std::string>{"veltra-b", "veltra-b4", "veltra-b", "veltra-b4"}));
+  EXPECT_EQ(svg_elements(one, "text", "veltra-lt").size(), 0u);
 
   const std::string two =
       bar_chart(names(2), {series_of("first", {1, 2}), series_of("second", {3, 4})}, {0, 1}, "", "", "");
@@ -114,9 +114,9 @@ TEST(FigureBarChart, HighlightsLegendAndEmptyCharts) {
   for (const SvgElement& bar : bars_of(two)) {
     if (bar.attr("y") != "28") classes.push_back(bar.attr("class"));
   }
-  EXPECT_EQ(classes, (std::vector<std::string>{"trovap-b", "trovap-b2", "trovap-b", "trovap-b2"}));
+  EXPECT_EQ(classes, (std::vector<std::string>{"veltra-b", "veltra-b2", "veltra-b", "veltra-b2"}));
   // The legend is laid out from the right, so its last entry comes first.
-  EXPECT_EQ(texts_of(svg_elements(two, "text", "trovap-lt")), (std::vector<std::string>{"second", "first"}));
+  EXPECT_EQ(texts_of(svg_elements(two, "text", "veltra-lt")), (std::vector<std::string>{"second", "first"}));
 
   // A shorter series leaves gaps.
   EXPECT_EQ(bars_of(bar_chart(names(3), {series_of("", {1})}, {}, "", "", "")).size(), 1u);
@@ -166,7 +166,7 @@ TEST(FigureValueBars, NumbersOfAKeyedAnswer) {
     }
     ASSERT_TRUE(parts) << c.what;
     std::vector<std::string> labels;
-    for (const SvgElement& t : svg_elements(parts->body, "text", "trovap-t")) {
+    for (const SvgElement& t : svg_elements(parts->body, "text", "veltra-t")) {
       if (t.attr("y") == "298") labels.push_back(t.text);
     }
     EXPECT_EQ(labels, c.bars) << c.what;
@@ -218,15 +218,15 @@ TEST(FigureValueBars, SignedCellGrid) {
   ASSERT_EQ(cells.size(), 2u);
   EXPECT_EQ(cells[0].attributes,
             (std::vector<std::pair<std::string, std::string>>{
-                {"class", "trovap-hp"}, {"x", "237.0"}, {"y", "52.0"}, {"width", "69.0"}, {"height", "69.0"},
+                {"class", "veltra-hp"}, {"x", "237.0"}, {"y", "52.0"}, {"width", "69.0"}, {"height", "69.0"},
                 {"fill-opacity", "0.51"}}));
-  EXPECT_EQ(cells[1].attr("class"), "trovap-hn");
+  EXPECT_EQ(cells[1].attr("class"), "veltra-hn");
   EXPECT_EQ(cells[1].attr("fill-opacity"), "0.90");
-  std::vector<SvgElement> values = svg_elements(body, "text", "trovap-ht");
+  std::vector<SvgElement> values = svg_elements(body, "text", "veltra-ht");
   EXPECT_EQ(texts_of(values), (std::vector<std::string>{"1.5", "-3"}));
   EXPECT_EQ(values[0].attr("font-size"), "14");
   EXPECT_EQ(values[0].attr("y"), "91.9");
-  std::vector<SvgElement> labels = svg_elements(body, "text", "trovap-lt");
+  std::vector<SvgElement> labels = svg_elements(body, "text", "veltra-lt");
   EXPECT_EQ(labels[0].attr("text-anchor"), "end");
   EXPECT_EQ(labels[0].attr("font-size"), "12");
   EXPECT_EQ(labels[1].attr("y"), "137.0");
@@ -234,25 +234,25 @@ TEST(FigureValueBars, SignedCellGrid) {
   // All zeros: positive cells of the faintest shade; a value that is not finite is a frame.
   body = signed_cell_grid({{0, 0}, {0, NAN}}, {}, {}, "H");
   cells = svg_elements(body, "rect");
-  EXPECT_EQ(attr_of(cells, "class"), (std::vector<std::string>{"trovap-hp", "trovap-hp", "trovap-hp", "trovap-f"}));
+  EXPECT_EQ(attr_of(cells, "class"), (std::vector<std::string>{"veltra-hp", "veltra-hp", "veltra-hp", "veltra-f"}));
   EXPECT_EQ(cells[0].attr("fill-opacity"), "0.12");
   EXPECT_EQ(cells[3].attr("width"), "70.0");
-  EXPECT_EQ(svg_elements(body, "text", "trovap-mt")[0].text, "H");
+  EXPECT_EQ(svg_elements(body, "text", "veltra-mt")[0].text, "H");
 
   // 13 by 12: no value texts; 20 rows: every second row labelled; fractional font sizes.
   const std::vector<std::vector<double>> big(13, std::vector<double>(12, 1.0));
   body = signed_cell_grid(big, names(13), names(12), "");
-  EXPECT_EQ(svg_elements(body, "text", "trovap-ht").size(), 0u);
+  EXPECT_EQ(svg_elements(body, "text", "veltra-ht").size(), 0u);
   const std::vector<std::vector<double>> tall(20, std::vector<double>(2, 1.0));
   body = signed_cell_grid(tall, names(20, "row"), {}, "");
-  EXPECT_EQ(texts_of(svg_elements(body, "text", "trovap-lt")),
+  EXPECT_EQ(texts_of(svg_elements(body, "text", "veltra-lt")),
             (std::vector<std::string>{"row0", "row2", "row4", "row6", "row8", "row10", "row12", "row14", "row16",
                                       "row18"}));
-  EXPECT_EQ(svg_elements(body, "text", "trovap-lt")[0].attr("font-size"), "8");
+  EXPECT_EQ(svg_elements(body, "text", "veltra-lt")[0].attr("font-size"), "8");
   body = signed_cell_grid({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}}, {}, names(12, "column"), "");
-  EXPECT_EQ(svg_elements(body, "text", "trovap-ht")[0].attr("font-size"), "10.506666666666668");
+  EXPECT_EQ(svg_elements(body, "text", "veltra-ht")[0].attr("font-size"), "10.506666666666668");
   // Columns of 32.8 units keep four characters of their labels, the last two after "..".
-  EXPECT_EQ(svg_elements(body, "text", "trovap-lt")[0].text, "..n0");
+  EXPECT_EQ(svg_elements(body, "text", "veltra-lt")[0].text, "..n0");
 }
 
 TEST(FigureComputedList, ModesAndLimits) {
@@ -304,9 +304,9 @@ TEST(FigureComputedList, PlotAgainstAnIncreasingList) {
   // Each label loses its unit, and only that, to cut_meaning.
   EXPECT_EQ(parts.title, "Output against frequency (swept)");
   EXPECT_EQ(parts.caption, "The computed g plotted against f (40 points, from your inputs).");
-  EXPECT_EQ(svg_elements(parts.body, "circle", "trovap-d").size(), 40u);
+  EXPECT_EQ(svg_elements(parts.body, "circle", "veltra-d").size(), 40u);
   std::vector<SvgElement> stems;
-  for (SvgElement& l : svg_elements(parts.body, "line", "trovap-g")) {
+  for (SvgElement& l : svg_elements(parts.body, "line", "veltra-g")) {
     if (l.attr("x1") == l.attr("x2") && l.attr("y1") != "44") stems.push_back(std::move(l));
   }
   ASSERT_EQ(stems.size(), 40u);
@@ -319,9 +319,9 @@ TEST(FigureComputedList, PlotAgainstAnIncreasingList) {
                                                      {"h", zs41.c_str(), "V", ""}}));
   EXPECT_EQ(parts.title, "Value against F");
   EXPECT_EQ(parts.caption, "The computed g and h plotted against f (41 points, from your inputs).");
-  EXPECT_EQ(svg_elements(parts.body, "line", "trovap-g").size(), svg_elements(parts.body, "text", "trovap-t").size());
-  EXPECT_EQ(svg_elements(parts.body, "circle", "trovap-d2").size(), 41u);
-  EXPECT_EQ(texts_of(svg_elements(parts.body, "text", "trovap-lt")), (std::vector<std::string>{"h", "g"}));
+  EXPECT_EQ(svg_elements(parts.body, "line", "veltra-g").size(), svg_elements(parts.body, "text", "veltra-t").size());
+  EXPECT_EQ(svg_elements(parts.body, "circle", "veltra-d2").size(), 41u);
+  EXPECT_EQ(texts_of(svg_elements(parts.body, "text", "veltra-lt")), (std::vector<std::string>{"h", "g"}));
 
   const std::string xs250 = list_json(250, 1.0), ys250 = list_json(250, 0.25);
   parts = *computed_list_figure(answer_context("x", {{"f", xs250.c_str(), "", ""}, {"g", ys250.c_str(), "", ""}}));
@@ -344,14 +344,14 @@ TEST(FigureComputedList, EveryEntryAsBarsOrALine) {
   EXPECT_EQ(bars_of(computed_list_figure(answer_context("x", {{"d", l40.c_str(), "s", ""}}))->body).size(), 40u);
   parts = *computed_list_figure(answer_context("x", {{"d", l41.c_str(), "s", ""}}));
   EXPECT_EQ(bars_of(parts.body).size(), 0u);
-  EXPECT_EQ(svg_elements(parts.body, "circle", "trovap-d").size(), 41u);
-  EXPECT_EQ(svg_elements(parts.body, "path", "trovap-c").size(), 1u);
+  EXPECT_EQ(svg_elements(parts.body, "circle", "veltra-d").size(), 41u);
+  EXPECT_EQ(svg_elements(parts.body, "path", "veltra-c").size(), 1u);
 
   // Entry labels from a list of as many texts; a list of another length is not used.
   parts = *computed_list_figure(answer_context(
       "x", {{"d", "[1.5, 2, 3, 4, 5]", "s", ""}, {"names", R"(["in", "n1", "n2", "n3", "the far end"])", "", ""}}));
   std::vector<std::string> labels;
-  for (const SvgElement& t : svg_elements(parts.body, "text", "trovap-t")) {
+  for (const SvgElement& t : svg_elements(parts.body, "text", "veltra-t")) {
     if (t.attr("y") == "298") labels.push_back(t.text);
   }
   EXPECT_EQ(labels, (std::vector<std::string>{"in", "n1", "n2", "n3", "the far..."}));

@@ -59,22 +59,22 @@ TEST(FigureAxes, AxesWithoutAnXAxisDrawYTicksFrameTitlesAndHeadline) {
                                  {"137.6", "142.6"}, {"90.8", "95.8"},   {"44.0", "49.0"}};
   const char* const labels[] = {"0", "0.2", "0.4", "0.6", "0.8", "1"};
   for (int i = 0; i < 6; ++i) {
-    expected += std::string(R"(<line class="trovap-g" x1="96" y1=")") + rows[i][0] + R"(" x2="504" y2=")" +
-                rows[i][0] + R"("/><text class="trovap-t" x="90" y=")" + rows[i][1] + R"(" text-anchor="end">)" +
+    expected += std::string(R"(<line class="veltra-g" x1="96" y1=")") + rows[i][0] + R"(" x2="504" y2=")" +
+                rows[i][0] + R"("/><text class="veltra-t" x="90" y=")" + rows[i][1] + R"(" text-anchor="end">)" +
                 labels[i] + "</text>";
   }
-  expected += R"(<rect class="trovap-f" x="96" y="44" width="408" height="234"/>)";
-  expected += R"(<text class="trovap-l" x="300.0" y="326" text-anchor="middle">)" + std::string(45, 'x') + "...</text>";
-  expected += R"x(<text class="trovap-l" transform="translate(16,161.0) rotate(-90)" text-anchor="middle">)x" +
+  expected += R"(<rect class="veltra-f" x="96" y="44" width="408" height="234"/>)";
+  expected += R"(<text class="veltra-l" x="300.0" y="326" text-anchor="middle">)" + std::string(45, 'x') + "...</text>";
+  expected += R"x(<text class="veltra-l" transform="translate(16,161.0) rotate(-90)" text-anchor="middle">)x" +
               std::string(31, 'y') + "...</text>";
-  expected += R"(<text class="trovap-mt" x="96" y="20">H &lt;1&gt;</text>)";
+  expected += R"(<text class="veltra-mt" x="96" y="20">H &lt;1&gt;</text>)";
   EXPECT_EQ(body, expected);
 
   std::string x_only;
   draw_axes(x_only, x_axis(0, 10, false), std::nullopt, "", "", "");
-  EXPECT_TRUE(x_only.starts_with(R"(<line class="trovap-g" x1="96.0" y1="44" x2="96.0" y2="278"/>)"
-                                 R"(<text class="trovap-t" x="96.0" y="298" text-anchor="middle">0</text>)"));
-  EXPECT_TRUE(x_only.ends_with(R"(<rect class="trovap-f" x="96" y="44" width="408" height="234"/>)"));
+  EXPECT_TRUE(x_only.starts_with(R"(<line class="veltra-g" x1="96.0" y1="44" x2="96.0" y2="278"/>)"
+                                 R"(<text class="veltra-t" x="96.0" y="298" text-anchor="middle">0</text>)"));
+  EXPECT_TRUE(x_only.ends_with(R"(<rect class="veltra-f" x="96" y="44" width="408" height="234"/>)"));
 }
 
 // The x tick labels as drawn: (x, text) of every text at y 298.
@@ -82,7 +82,7 @@ std::vector<std::pair<std::string, std::string>> drawn_x_labels(const AxisScale&
   std::string body;
   draw_axes(body, x, std::nullopt, "", "", "");
   std::vector<std::pair<std::string, std::string>> out;
-  const std::string open = R"(<text class="trovap-t" x=")";
+  const std::string open = R"(<text class="veltra-t" x=")";
   for (size_t at = body.find(open); at != std::string::npos; at = body.find(open, at + 1)) {
     const size_t x_end = body.find('"', at + open.size());
     const size_t text_start = body.find('>', x_end) + 1;
@@ -113,7 +113,7 @@ TEST(FigureAxes, XTickLabelsStayInsideTheViewAndApart) {
   // Every tick keeps its grid line.
   std::string body;
   draw_axes(body, x_axis(2.5e-05, 0.000175, false), std::nullopt, "", "", "");
-  EXPECT_EQ(count_of(body, R"(<line class="trovap-g")"), 7u);
+  EXPECT_EQ(count_of(body, R"(<line class="veltra-g")"), 7u);
 }
 
 TEST(FigureAxes, WideYTickLabelsAreSetSmallerToClearTheYTitle) {
@@ -135,7 +135,7 @@ TEST(FigureAxes, WideYTickLabelsAreSetSmallerToClearTheYTitle) {
     EXPECT_NE(body.find(c.label), std::string::npos) << c.label << "\n" << body;
     // Every label of an axis alike.
     const bool styled = std::string_view(c.label).find("style") != std::string_view::npos;
-    EXPECT_EQ(count_of(body, "style="), styled ? count_of(body, R"(class="trovap-t")") : 0u) << c.label;
+    EXPECT_EQ(count_of(body, "style="), styled ? count_of(body, R"(class="veltra-t")") : 0u) << c.label;
   }
 }
 
@@ -165,22 +165,22 @@ TEST(FigureAxes, SeriesPathsBreakAtGapsPolesAndUnplaceablePoints) {
 
 TEST(FigureAxes, LegendShowsTheLastFourLabelledEntriesRightAligned) {
   std::string body;
-  draw_legend(body, {{"a", "trovap-b"}, {"b", "trovap-b2"}, {"c", "trovap-b3"}, {"d", "trovap-b4"}, {"e", "x"}});
+  draw_legend(body, {{"a", "veltra-b"}, {"b", "veltra-b2"}, {"c", "veltra-b3"}, {"d", "veltra-b4"}, {"e", "x"}});
   EXPECT_EQ(body,
-            R"(<rect class="x" x="474.0" y="28" width="12" height="10"/><text class="trovap-lt" x="490.0" y="37">e</text>)"
-            R"(<rect class="trovap-b4" x="444.0" y="28" width="12" height="10"/><text class="trovap-lt" x="460.0" y="37">d</text>)"
-            R"(<rect class="trovap-b3" x="414.0" y="28" width="12" height="10"/><text class="trovap-lt" x="430.0" y="37">c</text>)"
-            R"(<rect class="trovap-b2" x="384.0" y="28" width="12" height="10"/><text class="trovap-lt" x="400.0" y="37">b</text>)");
+            R"(<rect class="x" x="474.0" y="28" width="12" height="10"/><text class="veltra-lt" x="490.0" y="37">e</text>)"
+            R"(<rect class="veltra-b4" x="444.0" y="28" width="12" height="10"/><text class="veltra-lt" x="460.0" y="37">d</text>)"
+            R"(<rect class="veltra-b3" x="414.0" y="28" width="12" height="10"/><text class="veltra-lt" x="430.0" y="37">c</text>)"
+            R"(<rect class="veltra-b2" x="384.0" y="28" width="12" height="10"/><text class="veltra-lt" x="400.0" y="37">b</text>)");
   std::string some;
-  draw_legend(some, {{"a", "trovap-b"}, {"", "trovap-b2"}, {"c", "trovap-b3"}});
+  draw_legend(some, {{"a", "veltra-b"}, {"", "veltra-b2"}, {"c", "veltra-b3"}});
   EXPECT_EQ(count_of(some, "<rect"), 2u);
-  EXPECT_NE(some.find(R"(<rect class="trovap-b" x="444.0")"), std::string::npos);
+  EXPECT_NE(some.find(R"(<rect class="veltra-b" x="444.0")"), std::string::npos);
   // "theta_sa_max" is 90 units wide in the 13 px face: the next swatch starts clear of it.
   std::string two;
-  draw_legend(two, {{"theta_sa_max", "trovap-b"}, {"theta_ja_max", "trovap-b2"}});
+  draw_legend(two, {{"theta_sa_max", "veltra-b"}, {"theta_ja_max", "veltra-b2"}});
   EXPECT_EQ(two,
-            R"(<rect class="trovap-b2" x="386.0" y="28" width="12" height="10"/><text class="trovap-lt" x="402.0" y="37">theta_ja_max</text>)"
-            R"(<rect class="trovap-b" x="268.0" y="28" width="12" height="10"/><text class="trovap-lt" x="284.0" y="37">theta_sa_max</text>)");
+            R"(<rect class="veltra-b2" x="386.0" y="28" width="12" height="10"/><text class="veltra-lt" x="402.0" y="37">theta_ja_max</text>)"
+            R"(<rect class="veltra-b" x="268.0" y="28" width="12" height="10"/><text class="veltra-lt" x="284.0" y="37">theta_sa_max</text>)");
 }
 
 LineSeries series_of(std::vector<double> ys, const char* label = "") {
@@ -258,12 +258,12 @@ TEST(FigureLineChart, DotsLegendAndClipPath) {
   c.discrete = false;
 
   c.series = {series_of({1, 2}, "a")};
-  EXPECT_EQ(count_of(line_chart(c), "trovap-lt"), 0u);
+  EXPECT_EQ(count_of(line_chart(c), "veltra-lt"), 0u);
   c.series = {series_of({1, 2}, "a"), series_of({2, 3}, "b"), series_of({3, 4}, "")};
   const std::string body = line_chart(c);
-  EXPECT_EQ(count_of(body, "trovap-lt"), 2u);
-  EXPECT_NE(body.find(R"(<path class="trovap-c3")"), std::string::npos);
-  EXPECT_NE(body.find(R"(<circle class="trovap-d2")"), std::string::npos);
+  EXPECT_EQ(count_of(body, "veltra-lt"), 2u);
+  EXPECT_NE(body.find(R"(<path class="veltra-c3")"), std::string::npos);
+  EXPECT_NE(body.find(R"(<circle class="veltra-d2")"), std::string::npos);
   EXPECT_NE(body.find(R"x(<clipPath id="CLIPID"><rect x="96" y="44" width="408" height="234"/></clipPath><g clip-path="url(#CLIPID)">)x"),
             std::string::npos);
 
@@ -281,10 +281,10 @@ TEST(FigureLineChart, MarkerLabelGoesRightThenLeftThenCentre) {
     const char* element;
   };
   const Case cases[] = {
-      {1, 5, 10, R"(<text class="trovap-mt" x="146.8" y="151.0" text-anchor="start">)"},
-      {9.5, 5, 20, R"(<text class="trovap-mt" x="473.6" y="151.0" text-anchor="end">)"},
-      {5, 5, 40, R"(<text class="trovap-mt" x="300.0" y="151.0" text-anchor="middle">)"},
-      {5, 10.5, 4, R"(<text class="trovap-mt" x="310.0" y="78.5" text-anchor="start">)"},  // below a point near the top
+      {1, 5, 10, R"(<text class="veltra-mt" x="146.8" y="151.0" text-anchor="start">)"},
+      {9.5, 5, 20, R"(<text class="veltra-mt" x="473.6" y="151.0" text-anchor="end">)"},
+      {5, 5, 40, R"(<text class="veltra-mt" x="300.0" y="151.0" text-anchor="middle">)"},
+      {5, 10.5, 4, R"(<text class="veltra-mt" x="310.0" y="78.5" text-anchor="start">)"},  // below a point near the top
   };
   for (const Case& c : cases) {
     LineChart chart;
@@ -293,7 +293,7 @@ TEST(FigureLineChart, MarkerLabelGoesRightThenLeftThenCentre) {
     chart.marker = {true, c.x, c.y};
     chart.marker_label = std::string(c.label_chars, 'm');
     const std::string body = line_chart(chart);
-    const size_t at = body.find("<text class=\"trovap-mt\" x=");
+    const size_t at = body.find("<text class=\"veltra-mt\" x=");
     EXPECT_EQ(body.substr(at == std::string::npos ? 0 : at), std::string(c.element) + std::string(c.label_chars, 'm') + "</text>");
     EXPECT_TRUE(body.ends_with("</text>"));
   }
@@ -304,18 +304,18 @@ TEST(FigureLineChart, BandsFollowRunsOfOneLabel) {
   c.x_hi = 3;
   c.bands = {{0, "A"}, {1, "A"}, {2, std::nullopt}, {3, "A"}};
   const std::string body = line_chart(c);
-  EXPECT_TRUE(body.starts_with(R"(<rect class="trovap-s" x="96.0" y="44" width="204.0" height="234"/>)"
-                               R"(<rect class="trovap-s" x="436.0" y="44" width="68.0" height="234"/>)"
-                               R"(<rect class="trovap-s" x="104" y="261.0" width="12" height="10"/>)"
-                               R"(<text class="trovap-lt" x="120" y="270.0">A</text>)"))
+  EXPECT_TRUE(body.starts_with(R"(<rect class="veltra-s" x="96.0" y="44" width="204.0" height="234"/>)"
+                               R"(<rect class="veltra-s" x="436.0" y="44" width="68.0" height="234"/>)"
+                               R"(<rect class="veltra-s" x="104" y="261.0" width="12" height="10"/>)"
+                               R"(<text class="veltra-lt" x="120" y="270.0">A</text>)"))
       << body;
   LineChart two;
   two.x_hi = 3;
   two.bands = {{0, "low"}, {1, "low"}, {2, "high"}, {3, "high"}};
   const std::string legend = line_chart(two);
-  EXPECT_NE(legend.find(R"(<rect class="trovap-s2" x="300.0" y="44" width="204.0" height="234"/>)"), std::string::npos);
-  EXPECT_NE(legend.find(R"(<text class="trovap-lt" x="120" y="254.0">low</text>)"), std::string::npos);
-  EXPECT_NE(legend.find(R"(<text class="trovap-lt" x="120" y="270.0">high</text>)"), std::string::npos);
+  EXPECT_NE(legend.find(R"(<rect class="veltra-s2" x="300.0" y="44" width="204.0" height="234"/>)"), std::string::npos);
+  EXPECT_NE(legend.find(R"(<text class="veltra-lt" x="120" y="254.0">low</text>)"), std::string::npos);
+  EXPECT_NE(legend.find(R"(<text class="veltra-lt" x="120" y="270.0">high</text>)"), std::string::npos);
 }
 
 }  // namespace

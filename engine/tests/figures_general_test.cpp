@@ -24,7 +24,7 @@ std::vector<std::string> attr_of(const std::vector<SvgElement>& elements, std::s
 // The category labels under a bar chart.
 std::vector<std::string> categories_of(const std::string& body) {
   std::vector<std::string> out;
-  for (const SvgElement& t : svg_elements(body, "text", "trovap-t")) {
+  for (const SvgElement& t : svg_elements(body, "text", "veltra-t")) {
     if (t.attr("y") == "298") out.push_back(t.text);
   }
   return out;
@@ -33,7 +33,7 @@ std::vector<std::string> categories_of(const std::string& body) {
 std::vector<std::string> bar_classes(const std::string& body) {
   std::vector<std::string> out;
   for (const SvgElement& r : svg_elements(body, "rect")) {
-    if (r.attr("class").starts_with("trovap-b")) out.push_back(r.attr("class"));
+    if (r.attr("class").starts_with("veltra-b")) out.push_back(r.attr("class"));
   }
   return out;
 }
@@ -60,8 +60,8 @@ TEST(FigureGenotype, BarsForTheLastGenotypeAndAGridOfTheFirstTwo) {
   const FigureParts& bars = cross.parts[0];
   EXPECT_EQ(categories_of(bars.body), (std::vector<std::string>{"AA", "Aa", "aa", "BB", "Bb", "bb"}));
   EXPECT_EQ(bar_classes(bars.body),
-            (std::vector<std::string>{"trovap-b4", "trovap-b4", "trovap-b", "trovap-b4", "trovap-b", "trovap-b4"}));
-  EXPECT_EQ(texts_of(bars.body, "trovap-bt"), (std::vector<std::string>{"32", "22", "12", "22", "12", "2"}));
+            (std::vector<std::string>{"veltra-b4", "veltra-b4", "veltra-b", "veltra-b4", "veltra-b", "veltra-b4"}));
+  EXPECT_EQ(texts_of(bars.body, "veltra-bt"), (std::vector<std::string>{"32", "22", "12", "22", "12", "2"}));
   EXPECT_EQ(bars.title, "Dominant offspring for each genotype of each gene of P2");
   EXPECT_EQ(bars.caption,
             "Each bar: dominant offspring with one gene of P2 changed to the genotype under it, every other gene and "
@@ -73,9 +73,9 @@ TEST(FigureGenotype, BarsForTheLastGenotypeAndAGridOfTheFirstTwo) {
   EXPECT_EQ(grid.caption,
             "Each cell: dominant offspring with the first gene of P1 (row) and of P2 (column) as labelled, every other "
             "gene and input as you entered them (your P1 = AaBb, P2 = aaBb; y = 12).");
-  EXPECT_EQ(texts_of(grid.body, "trovap-ht"),
+  EXPECT_EQ(texts_of(grid.body, "veltra-ht"),
             (std::vector<std::string>{"33", "23", "13", "32", "22", "12", "31", "21", "11"}));
-  EXPECT_EQ(texts_of(grid.body, "trovap-lt"),
+  EXPECT_EQ(texts_of(grid.body, "veltra-lt"),
             (std::vector<std::string>{"P1 AA", "P1 Aa", "P1 aa", "P2 AA", "P2 Aa", "P2 aa"}));
 }
 
@@ -180,8 +180,8 @@ TEST(FigureNetwork, EdgesNodesAndLimits) {
     }
     ASSERT_TRUE(parts) << c.what;
     EXPECT_EQ(parts->title, c.title) << c.what;
-    EXPECT_EQ(svg_elements(parts->body, "line", "trovap-k").size(), c.lines) << c.what;
-    EXPECT_EQ(svg_elements(parts->body, "circle", "trovap-d4").at(0).attr("r"), c.radius) << c.what;
+    EXPECT_EQ(svg_elements(parts->body, "line", "veltra-k").size(), c.lines) << c.what;
+    EXPECT_EQ(svg_elements(parts->body, "circle", "veltra-d4").at(0).attr("r"), c.radius) << c.what;
   }
 }
 
@@ -189,25 +189,25 @@ TEST(FigureNetwork, LayoutWeightsAndLabels) {
   // One edge from A to itself: one node at the top of the ellipse.
   FigureParts parts = *graph_figure(shaped_context("gen_network", {{"E", T("A-A")}}, {}));
   EXPECT_EQ(parts.caption, "The 1 edges as given, drawn with the nodes on a circle.");
-  EXPECT_TRUE(parts.body.find(R"(<line class="trovap-k" x1="300.0" y1="56.0" x2="300.0" y2="56.0"/>)") !=
+  EXPECT_TRUE(parts.body.find(R"(<line class="veltra-k" x1="300.0" y1="56.0" x2="300.0" y2="56.0"/>)") !=
               std::string::npos);
-  EXPECT_TRUE(parts.body.find(R"(<circle class="trovap-d4" cx="300.0" cy="56.0" r="13"/>)"
-                              R"(<text class="trovap-bt" x="300.0" y="60.5" text-anchor="middle">A</text>)") !=
+  EXPECT_TRUE(parts.body.find(R"(<circle class="veltra-d4" cx="300.0" cy="56.0" r="13"/>)"
+                              R"(<text class="veltra-bt" x="300.0" y="60.5" text-anchor="middle">A</text>)") !=
               std::string::npos);
 
   // Three nodes clockwise from the top; a long name shows its first letter.
   parts = *graph_figure(shaped_context("gen_network", {{"E", T("Alpha-Abc; Abc-C")}}, {}));
-  const std::vector<SvgElement> nodes = svg_elements(parts.body, "circle", "trovap-d4");
+  const std::vector<SvgElement> nodes = svg_elements(parts.body, "circle", "veltra-d4");
   EXPECT_EQ(attr_of(nodes, "cx"), (std::vector<std::string>{"300.0", "418.0", "182.0"}));
   EXPECT_EQ(attr_of(nodes, "cy"), (std::vector<std::string>{"56.0", "219.5", "219.5"}));
-  EXPECT_EQ(texts_of(parts.body, "trovap-bt"), (std::vector<std::string>{"A...", "Abc", "C"}));
+  EXPECT_EQ(texts_of(parts.body, "veltra-bt"), (std::vector<std::string>{"A...", "Abc", "C"}));
 
   // Weights are written on up to thirty edges.
   parts = *graph_figure(shaped_context("gen_network", {{"E", T(chain(30, " 2.5").c_str())}}, {}));
-  EXPECT_EQ(texts_of(parts.body, "trovap-vt"), std::vector<std::string>(30, "2.5"));
+  EXPECT_EQ(texts_of(parts.body, "veltra-vt"), std::vector<std::string>(30, "2.5"));
   EXPECT_EQ(parts.caption, "The 30 edges as given (weights written on them), drawn with the nodes on a circle.");
   parts = *graph_figure(shaped_context("gen_network", {{"E", T(chain(31, " 2.5").c_str())}}, {}));
-  EXPECT_TRUE(texts_of(parts.body, "trovap-vt").empty());
+  EXPECT_TRUE(texts_of(parts.body, "veltra-vt").empty());
   EXPECT_EQ(parts.caption, "The 31 edges as given, drawn with the nodes on a circle.");
 }
 
@@ -237,7 +237,7 @@ TEST(FigureNetwork, CoordinatesFromAMatrixInput) {
   };
   for (const Case& c : cases) {
     const FigureParts parts = *graph_figure(shaped_context("gen_network", c.entered, {}));
-    const std::vector<SvgElement> nodes = svg_elements(parts.body, "circle", "trovap-d4");
+    const std::vector<SvgElement> nodes = svg_elements(parts.body, "circle", "veltra-d4");
     EXPECT_EQ(attr_of(nodes, "cx"), c.cx) << c.what;
     EXPECT_EQ(attr_of(nodes, "cy"), c.cy) << c.what;
     EXPECT_EQ(parts.caption.ends_with("at the given coordinates."), c.cx != ellipse_x) << c.what;
@@ -274,10 +274,10 @@ TEST(FigureNetwork, NodesNamedByTheAnswerAndTheInputs) {
   const FigureParts parts = *graph_figure(
       shaped_context("gen_network", {{"E", T("A-B; B-C")}, {"s", T("A")}}, {{"nearest", R"("B")"}, {"degree", "[1.5, 2, 7]"}}));
   EXPECT_EQ(attr_of(svg_elements(parts.body, "circle"), "class"),
-            (std::vector<std::string>{"trovap-k", "trovap-d4", "trovap-d", "trovap-d4"}));
-  EXPECT_EQ(svg_elements(parts.body, "circle", "trovap-k")[0].attr("r"), "18.0");
-  EXPECT_EQ(texts_of(parts.body, "trovap-vt"), (std::vector<std::string>{"1.5", "2", "7"}));
-  EXPECT_EQ(svg_elements(parts.body, "text", "trovap-vt")[0].attr("y"), "84.0");
+            (std::vector<std::string>{"veltra-k", "veltra-d4", "veltra-d", "veltra-d4"}));
+  EXPECT_EQ(svg_elements(parts.body, "circle", "veltra-k")[0].attr("r"), "18.0");
+  EXPECT_EQ(texts_of(parts.body, "veltra-vt"), (std::vector<std::string>{"1.5", "2", "7"}));
+  EXPECT_EQ(svg_elements(parts.body, "text", "veltra-vt")[0].attr("y"), "84.0");
 }
 
 // ---------------------------------------------------------------------------
@@ -320,8 +320,8 @@ TEST(FigurePoints, PointSetsAndSquares) {
       continue;
     }
     ASSERT_TRUE(parts) << c.what;
-    EXPECT_EQ(svg_elements(parts->body, "circle", "trovap-d").size(), c.dots) << c.what;
-    EXPECT_EQ(svg_elements(parts->body, "rect", "trovap-k").size(), c.squares) << c.what;
+    EXPECT_EQ(svg_elements(parts->body, "circle", "veltra-d").size(), c.dots) << c.what;
+    EXPECT_EQ(svg_elements(parts->body, "rect", "veltra-k").size(), c.squares) << c.what;
     EXPECT_EQ(parts->title, "The points of X in the plane") << c.what;
   }
   const FigureParts parts = *points_figure(shaped_context(
@@ -338,15 +338,15 @@ TEST(FigurePoints, GroupsByLabel) {
   FigureParts parts = *points_figure(
       shaped_context("gen_points", {{"X", T("0 0; 1 1; 2 0")}, {"w", T("1, 1")}, {"b", T("0")}}, {{"side", "[1, 1, 2]"}}));
   EXPECT_EQ(attr_of(svg_elements(parts.body, "circle"), "class"),
-            (std::vector<std::string>{"trovap-d", "trovap-d", "trovap-d2"}));
-  EXPECT_EQ(texts_of(parts.body, "trovap-lt"), (std::vector<std::string>{"side 2", "side 1"}));
+            (std::vector<std::string>{"veltra-d", "veltra-d", "veltra-d2"}));
+  EXPECT_EQ(texts_of(parts.body, "veltra-lt"), (std::vector<std::string>{"side 2", "side 1"}));
   EXPECT_TRUE(parts.caption.starts_with("The 3 rows of X as points (first column across, second up), coloured by side."));
 
   parts = *points_figure(shaped_context("gen_points", {{"X", T("0 0; 1 1; 2 0; 3 3; 4 0")}, {"w", T("1, 1")}, {"b", T("0")}},
                                         {{"side", R"(["a", "b", "c", "d", "e"])"}}));
   EXPECT_EQ(attr_of(svg_elements(parts.body, "circle"), "class"),
-            (std::vector<std::string>{"trovap-d", "trovap-d2", "trovap-d3", "trovap-d4", "trovap-d"}));
-  EXPECT_TRUE(texts_of(parts.body, "trovap-lt").empty());
+            (std::vector<std::string>{"veltra-d", "veltra-d2", "veltra-d3", "veltra-d4", "veltra-d"}));
+  EXPECT_TRUE(texts_of(parts.body, "veltra-lt").empty());
 }
 
 TEST(FigurePoints, TheSeparatingLine) {
@@ -373,7 +373,7 @@ TEST(FigurePoints, TheSeparatingLine) {
   for (const Case& c : cases) {
     const FigureParts parts = *points_figure(
         shaped_context("gen_points", {{"X", T("0 0; 1 1; 2 0")}, {"w", T(c.w)}, {"b", T(c.b)}}, {}));
-    const std::vector<SvgElement> lines = svg_elements(parts.body, "line", "trovap-c4");
+    const std::vector<SvgElement> lines = svg_elements(parts.body, "line", "veltra-c4");
     if (!c.x1) {
       EXPECT_TRUE(lines.empty()) << c.what;
     } else {
@@ -403,20 +403,20 @@ TEST(FigurePoints, VectorsFromTheOrigin) {
        {{"u", T("1, 0")}, {"v", T("0, 1")}},
        {{"s", "[1, 1]"}},
        "Each vector drawn from the origin: u = (1, 0), v = (0, 1), s = (1, 1) (answers drawn bold).",
-       {"trovap-c4", "trovap-c4", "trovap-c3"}},
+       {"veltra-c4", "veltra-c4", "veltra-c3"}},
       {"only inputs", "gen_vectors", {{"u", T("1, 0")}, {"v", T("0, 1")}}, {{"k", "2"}}, nullptr, {}},
       {"inputs of another unit are left out",
        "gen_vectors",
        {{"u", T("1, 0")}, {"v", T("0, 1")}},
        {{"dt", "[1, 2]"}, {"dt2", "[2, 1]"}},
        "Each vector drawn from the origin: dt = (1, 2), dt2 = (2, 1) (answers drawn bold).",
-       {"trovap-c", "trovap-c2"}},
+       {"veltra-c", "veltra-c2"}},
       {"a zero vector is named, not drawn",
        "gen_vectors",
        {{"u", T("0, 0")}, {"v", T("0, 1")}},
        {{"s", "[1, 1]"}},
        "Each vector drawn from the origin: v = (0, 1), s = (1, 1) (answers drawn bold). Zero (not drawn): u.",
-       {"trovap-c4", "trovap-c2"}},
+       {"veltra-c4", "veltra-c2"}},
       {"seven vectors: the first five",
        "gen_many_vectors",
        {{"v1", T("1, 0")}, {"v2", T("2, 0")}, {"v3", T("3, 0")}, {"v4", T("4, 0")}, {"v5", T("5, 0")}, {"v6", T("6, 0")},
@@ -424,7 +424,7 @@ TEST(FigurePoints, VectorsFromTheOrigin) {
        {{"s", "[28, 0]"}},
        "Each vector drawn from the origin: v1 = (1, 0), v2 = (2, 0), v3 = (3, 0), v4 = (4, 0), v5 = (5, 0) (answers "
        "drawn bold).",
-       {"trovap-c4", "trovap-c4", "trovap-c4", "trovap-c4", "trovap-c4"}},
+       {"veltra-c4", "veltra-c4", "veltra-c4", "veltra-c4", "veltra-c4"}},
   };
   for (const Case& c : cases) {
     const std::optional<FigureParts> parts = points_figure(shaped_context(c.key, c.entered, c.values));
@@ -437,14 +437,14 @@ TEST(FigurePoints, VectorsFromTheOrigin) {
     EXPECT_EQ(parts->caption, c.caption) << c.what;
     std::vector<std::string> classes;
     for (const SvgElement& line : svg_elements(parts->body, "line")) {
-      if (line.attr("class") != "trovap-g") classes.push_back(line.attr("class"));
+      if (line.attr("class") != "veltra-g") classes.push_back(line.attr("class"));
     }
     EXPECT_EQ(classes, c.line_classes) << c.what;
   }
   const FigureParts parts =
       *points_figure(shaped_context("gen_vectors", {{"u", T("1, 0")}, {"v", T("0, 1")}}, {{"s", "[1, 1]"}}));
-  EXPECT_EQ(texts_of(parts.body, "trovap-bt"), (std::vector<std::string>{"u (1, 0)", "v (0, 1)", "s (1, 1)"}));
-  EXPECT_EQ(svg_elements(parts.body, "circle")[2].attr("class"), "trovap-d3");
+  EXPECT_EQ(texts_of(parts.body, "veltra-bt"), (std::vector<std::string>{"u (1, 0)", "v (0, 1)", "s (1, 1)"}));
+  EXPECT_EQ(svg_elements(parts.body, "circle")[2].attr("class"), "veltra-d3");
 }
 
 // ---------------------------------------------------------------------------
@@ -473,7 +473,7 @@ TEST(FigureTextInputs, LettersShiftedAlongTheAlphabet) {
       continue;
     }
     ASSERT_TRUE(parts) << c.what;
-    EXPECT_EQ(texts_of(parts->body, "trovap-bt"), c.shifts) << c.what;
+    EXPECT_EQ(texts_of(parts->body, "veltra-bt"), c.shifts) << c.what;
   }
   const FigureParts parts =
       *alphabet_shift_figure(shaped_context("gen_word", {{"t", T("hello")}}, {{"shifted", R"("mjqqt")"}}));
@@ -486,7 +486,7 @@ TEST(FigureTextInputs, LettersShiftedAlongTheAlphabet) {
   const std::string fifty(50, 'a'), shifted(50, 'b');
   const FigureParts long_text = *alphabet_shift_figure(
       shaped_context("gen_word", {{"t", T(fifty.c_str())}}, {{"shifted", ("\"" + shifted + "\"").c_str()}}));
-  EXPECT_EQ(texts_of(long_text.body, "trovap-bt").size(), 0u);  // forty bars have no value labels
+  EXPECT_EQ(texts_of(long_text.body, "veltra-bt").size(), 0u);  // forty bars have no value labels
   EXPECT_EQ(bar_classes(long_text.body).size(), 40u);
   EXPECT_TRUE(long_text.caption.ends_with(" it moved (first 40 letters)."));
 }
@@ -516,8 +516,8 @@ TEST(FigureTextInputs, PrefixPlotOfOneWord) {
   const FigureParts parts = *prefix_figure(run.budget, run.context);
   EXPECT_EQ(parts.title, "Letter score for growing prefixes of t");
   EXPECT_EQ(parts.caption, "Letter score for the first 1, 2, ... letters of t; the last point is your full input (score = 6).");
-  EXPECT_EQ(texts_of(parts.body, "trovap-mt").back(), "your full input");
-  EXPECT_EQ(svg_elements(parts.body, "circle", "trovap-d").size(), 3u);
+  EXPECT_EQ(texts_of(parts.body, "veltra-mt").back(), "your full input");
+  EXPECT_EQ(svg_elements(parts.body, "circle", "veltra-d").size(), 3u);
   EXPECT_EQ(pick_indices(10, 4), (std::vector<size_t>{1, 4, 7, 10}));
   EXPECT_EQ(pick_indices(3, 2), (std::vector<size_t>{1, 3}));
   EXPECT_EQ(pick_indices(5, 9), (std::vector<size_t>{1, 2, 3, 4, 5}));
@@ -529,8 +529,8 @@ TEST(FigureTextInputs, PrefixGridOfTwoWords) {
   FigureRun run(general_model(), "gen_two_words", {{"t1", T("abcd")}, {"t2", T("def")}}, 10);
   const FigureParts parts = *prefix_figure(run.budget, run.context);
   EXPECT_EQ(run.budget.evaluations - 1, 8u);
-  EXPECT_EQ(texts_of(parts.body, "trovap-lt"), (std::vector<std::string>{"a", "ab", "abcd", "d", "de", "def"}));
-  EXPECT_EQ(texts_of(parts.body, "trovap-ht").back(), "-5");
+  EXPECT_EQ(texts_of(parts.body, "veltra-lt"), (std::vector<std::string>{"a", "ab", "abcd", "d", "de", "def"}));
+  EXPECT_EQ(texts_of(parts.body, "veltra-ht").back(), "-5");
   EXPECT_EQ(parts.title, "Score difference for the prefixes of t1 and t2");
   EXPECT_EQ(parts.caption,
             "Each cell: score difference for the first letters of t1 (row, its last letters shown) and of t2 (column); "
@@ -544,10 +544,10 @@ TEST(FigureTextInputs, PrefixGridOfTwoWords) {
   // last letters.
   FigureRun three(general_model(), "gen_two_words", {{"t1", T("abcdefgh")}, {"t2", T("xyz")}, {"t3", T("pqr")}});
   const FigureParts grid = *prefix_figure(three.budget, three.context);
-  EXPECT_EQ(texts_of(grid.body, "trovap-lt").back(), "xyz");
+  EXPECT_EQ(texts_of(grid.body, "veltra-lt").back(), "xyz");
   FigureRun short_word(general_model(), "gen_two_words", {{"t1", T("abcdefgh")}, {"t2", T("xy")}, {"t3", T("pqr")}});
-  EXPECT_EQ(texts_of(prefix_figure(short_word.budget, short_word.context)->body, "trovap-lt").back(), "pqr");
-  EXPECT_EQ(texts_of(grid.body, "trovap-lt")[7], "..efgh");
+  EXPECT_EQ(texts_of(prefix_figure(short_word.budget, short_word.context)->body, "veltra-lt").back(), "pqr");
+  EXPECT_EQ(texts_of(grid.body, "veltra-lt")[7], "..efgh");
 }
 
 // ---------------------------------------------------------------------------

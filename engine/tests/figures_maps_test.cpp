@@ -64,7 +64,7 @@ TEST(FigureHeatMap, CellsRingLegendTitleAndCaption) {
   // p runs over 0.3, 0.9, 1.2, 1.5, 2.1: the first column reaches half the first gap to its left,
   // clipped to the plot area, and so does the last to its right.
   EXPECT_EQ(cells[0].attr("x"), "96.0");
-  EXPECT_EQ(cells[0].attr("class"), "trovap-b");  // low narrow, the first text met
+  EXPECT_EQ(cells[0].attr("class"), "veltra-b");  // low narrow, the first text met
   EXPECT_NEAR(std::stod(cells[4].attr("x")) + std::stod(cells[4].attr("width")), 504.0, 0.11);
   // The bottom row reaches the bottom of the plot, the top row its top.
   EXPECT_NEAR(std::stod(cells[0].attr("y")) + std::stod(cells[0].attr("height")), 278.0, 0.11);
@@ -73,10 +73,10 @@ TEST(FigureHeatMap, CellsRingLegendTitleAndCaption) {
   const AxisScale x = x_axis(0.3 - 0.108, 2.1 + 0.108, false);
   EXPECT_EQ(cells[2].attr("x"), coord_text(axis_pixel(x, 1.05)));
   EXPECT_EQ(cells[2].attr("width"), coord_text(axis_pixel(x, 1.35) - axis_pixel(x, 1.05)));
-  EXPECT_TRUE(parts.body.find(R"(<circle class="trovap-k" cx=")" + coord_text(axis_pixel(x, 1.2))) !=
+  EXPECT_TRUE(parts.body.find(R"(<circle class="veltra-k" cx=")" + coord_text(axis_pixel(x, 1.2))) !=
               std::string::npos);
   std::vector<std::string> legend;
-  for (const SvgElement& t : svg_elements(parts.body, "text", "trovap-lt")) legend.push_back(t.text);
+  for (const SvgElement& t : svg_elements(parts.body, "text", "veltra-lt")) legend.push_back(t.text);
   EXPECT_EQ(legend, (std::vector<std::string>{"high wide", "low wide", "high narrow", "low narrow"}));
 }
 
@@ -98,7 +98,7 @@ TEST(FigureHeatMap, OneTextFiveTextsAndBlankCells) {
   const FigureParts parts = *blank.map();
   EXPECT_TRUE(parts.caption.starts_with("Operating region for 85 of 11 x 11 combinations"));
   const AxisScale x = x_axis(0.625 - 0.225, 4.375 + 0.225, false);
-  EXPECT_TRUE(parts.body.find(R"(<circle class="trovap-m" cx=")" + coord_text(axis_pixel(x, 2.5))) !=
+  EXPECT_TRUE(parts.body.find(R"(<circle class="veltra-m" cx=")" + coord_text(axis_pixel(x, 2.5))) !=
               std::string::npos);
 }
 
@@ -116,13 +116,13 @@ TEST(FigureChoiceBars, EveryChoiceOfTheFirstInputWhoseChoicesMatter) {
       {"twelve choices need eleven evaluations: the flag is drawn", 12, "Output level for each choice of doubling",
        "Output level for every choice of flag, every other input as you entered it (highlighted: your choice). "
        "true: 12; false: 6.",
-       {"trovap-b", "trovap-b"}, 4},
+       {"veltra-b", "veltra-b"}, 4},
       {"with eleven the mode is drawn, its entered choice highlighted", 13,
        "Output level for each choice of operating mode",
        "Output level for every choice of mode, every other input as you entered it (highlighted: your choice). "
        "m1: 4; m2: 8; m3: 12; m4: 16; m5: 20; m6: 24; m7: 28; m8: 32; m9: 36; m10: 40; m11: 44; m12: 48.",
-       {"trovap-b4", "trovap-b4", "trovap-b", "trovap-b4", "trovap-b4", "trovap-b4", "trovap-b4", "trovap-b4",
-        "trovap-b4", "trovap-b4", "trovap-b4", "trovap-b4"},
+       {"veltra-b4", "veltra-b4", "veltra-b", "veltra-b4", "veltra-b4", "veltra-b4", "veltra-b4", "veltra-b4",
+        "veltra-b4", "veltra-b4", "veltra-b4", "veltra-b4"},
        13},
   };
   for (const Case& c : cases) {
@@ -133,7 +133,7 @@ TEST(FigureChoiceBars, EveryChoiceOfTheFirstInputWhoseChoicesMatter) {
     EXPECT_EQ(parts->caption, c.caption) << c.what;
     std::vector<std::string> classes;
     for (const SvgElement& bar : svg_elements(parts->body, "rect")) {
-      if (bar.attr("class") != "trovap-f") classes.push_back(bar.attr("class"));
+      if (bar.attr("class") != "veltra-f") classes.push_back(bar.attr("class"));
     }
     // The flag's "yes" matches no choice text: nothing is highlighted, so both bars are plain.
     EXPECT_EQ(classes, c.classes) << c.what;
@@ -179,9 +179,9 @@ TEST(FigureMatrixMap, TheFirstMatrixAnswerOfTwoCellsOrMore) {
   const FigureParts parts =
       *matrix_heat_map_figure(answer_context("x", {{"G", "[[1, -2, 3], [4, 5, 6]]", "", ""}}));
   EXPECT_EQ(parts.caption, "Each cell is one entry of G for your inputs (row by row; shade by size and sign).");
-  EXPECT_EQ(svg_elements(parts.body, "rect", "trovap-hn").size(), 1u);
+  EXPECT_EQ(svg_elements(parts.body, "rect", "veltra-hn").size(), 1u);
   std::vector<std::string> labels;
-  for (const SvgElement& t : svg_elements(parts.body, "text", "trovap-lt")) labels.push_back(t.text);
+  for (const SvgElement& t : svg_elements(parts.body, "text", "veltra-lt")) labels.push_back(t.text);
   EXPECT_EQ(labels, (std::vector<std::string>{"1", "2", "1", "2", "3"}));
 }
 
@@ -199,15 +199,15 @@ TEST(FigureRootLocus, RootsTrackedAlongTheTopJob) {
             "other inputs as entered). Dashed: the unit circle.");
   const std::vector<SvgElement> tracks = svg_elements(parts.body, "path");
   ASSERT_EQ(tracks.size(), 2u);
-  EXPECT_EQ(tracks[0].attr("class"), "trovap-c");
+  EXPECT_EQ(tracks[0].attr("class"), "veltra-c");
   EXPECT_EQ(path_points(tracks[0].attr("d")), 31u);
   // Beyond c = 8 the second root is not reported: its track runs through the other 28 points.
   EXPECT_EQ(path_points(tracks[1].attr("d")), 28u);
   EXPECT_EQ(count_of(tracks[1].attr("d"), "M"), 1u);
 
   // The markers' labels stack 16 units apart from 8 above the first marker.
-  const std::vector<SvgElement> markers = svg_elements(parts.body, "circle", "trovap-m");
-  std::vector<SvgElement> labels = svg_elements(parts.body, "text", "trovap-mt");
+  const std::vector<SvgElement> markers = svg_elements(parts.body, "circle", "veltra-m");
+  std::vector<SvgElement> labels = svg_elements(parts.body, "text", "veltra-mt");
   EXPECT_EQ(labels.at(0).text, "radius = 2.236;  r1 = -1 + 2i");  // the headline
   labels.erase(labels.begin());
   ASSERT_EQ(markers.size(), 2u);
@@ -215,7 +215,7 @@ TEST(FigureRootLocus, RootsTrackedAlongTheTopJob) {
   EXPECT_NEAR(std::stod(labels[0].attr("y")), std::stod(markers[0].attr("cy")) - 8.0, 0.11);
   EXPECT_NEAR(std::stod(labels[1].attr("y")), std::stod(markers[1].attr("cy")) + 8.0, 0.11);
   EXPECT_NEAR(std::stod(labels[1].attr("x")), std::stod(markers[1].attr("cx")) + 9.0, 0.11);
-  const SvgElement circle = svg_elements(parts.body, "circle", "trovap-c4").at(0);
+  const SvgElement circle = svg_elements(parts.body, "circle", "veltra-c4").at(0);
   EXPECT_EQ(circle.attr("stroke-dasharray"), "5 4");
 }
 
@@ -230,16 +230,16 @@ TEST(FigureRootLocus, MarkersAloneAndTheFirstFourRoots) {
   EXPECT_EQ(parts.title, "The roots in the complex plane");
   // z4 cannot be read, z5 is the fifth: three markers.
   EXPECT_EQ(parts.caption, "Your inputs give z1 = 0.5 + 0.25i, z2 = 0.5 - 0.25i, z3 = -0.1.");
-  EXPECT_EQ(svg_elements(parts.body, "circle", "trovap-m").size(), 3u);
+  EXPECT_EQ(svg_elements(parts.body, "circle", "veltra-m").size(), 3u);
   EXPECT_EQ(svg_elements(parts.body, "path").size(), 0u);
-  EXPECT_EQ(svg_elements(parts.body, "circle", "trovap-c4").size(), 0u);
+  EXPECT_EQ(svg_elements(parts.body, "circle", "veltra-c4").size(), 0u);
   EXPECT_FALSE(root_locus_figure(spare.budget, answer_context("x", {{"x", "[1, 2]", "", ""}}), {}));
 
   // A value named for a radius draws the unit circle, and the axes reach -1 and 1.
   const FigureContext small = answer_context(
       "z", {{"z", R"({"re": 0.1, "im": 0.1})", "", ""}, {"rho", "0.2", "", "pole radius"}});
   const FigureParts circled = *root_locus_figure(spare.budget, small, {});
-  const SvgElement circle = svg_elements(circled.body, "circle", "trovap-c4").at(0);
+  const SvgElement circle = svg_elements(circled.body, "circle", "veltra-c4").at(0);
   EXPECT_EQ(circle.attr("cx"), "300.0");
   EXPECT_EQ(circle.attr("cy"), "161.0");
   // One unit of the x axis, whose half width is 1.16 units of the y axis scaled by 408 / 234.

@@ -39,10 +39,10 @@ TEST(FigureSweepPlot, AFlatAnswerIsShadedByItsChangingText) {
   EXPECT_EQ(parts->caption,
             "Operating state as x runs from 1 to 7, every other input as you entered it (9 solutions). Shaded by "
             "operating state: low, high.");
-  EXPECT_TRUE(has(parts->body, R"(<rect class="trovap-s2")"));
+  EXPECT_TRUE(has(parts->body, R"(<rect class="veltra-s2")"));
   EXPECT_FALSE(has(parts->body, "<path"));
   EXPECT_FALSE(has(parts->body, "rotate(-90)"));
-  EXPECT_FALSE(has(parts->body, R"(class="trovap-m")"));
+  EXPECT_FALSE(has(parts->body, R"(class="veltra-m")"));
 }
 
 TEST(FigureSweepPlot, WholeSweepWithMarkerTitleAndCaption) {
@@ -57,9 +57,9 @@ TEST(FigureSweepPlot, WholeSweepWithMarkerTitleAndCaption) {
             "entered it (9 solutions). Marked: your x = 4 gives y = 17.");
   // The value's label has 35 characters or more: its symbol and unit name the y axis.
   EXPECT_TRUE(has(parts->body, R"x(rotate(-90)" text-anchor="middle">y (V)</text>)x"));
-  EXPECT_TRUE(has(parts->body, R"(<text class="trovap-mt" x="96" y="20">y = 17 V</text>)"));
+  EXPECT_TRUE(has(parts->body, R"(<text class="veltra-mt" x="96" y="20">y = 17 V</text>)"));
   EXPECT_TRUE(has(parts->body, R"(text-anchor="start">y = 17 at x = 4</text>)"));
-  EXPECT_TRUE(has(parts->body, R"(<path class="trovap-c" d="M96.0,)"));
+  EXPECT_TRUE(has(parts->body, R"(<path class="veltra-c" d="M96.0,)"));
 }
 
 TEST(FigureSweepPlot, ABudgetOfFiveEvaluatesTheFirstFiveCoarseSamples) {
@@ -104,7 +104,7 @@ TEST(FigureSweepPlot, SteppingGoesOutwardUntilSixteenAnswersAndSkipsBounds) {
   EXPECT_EQ(runner_log, (std::vector<double>{11, 13, 10, 14, 9, 15, 8, 16, 7, 17, 6, 18, 5, 19, 4}));
   EXPECT_TRUE(has(parts->caption, "n runs from 4 to 19, every other input as you entered it (16 solutions). Marked: "
                                   "your n = 12 gives y = 145."));
-  EXPECT_TRUE(has(parts->body, R"(<circle class="trovap-d")"));  // integer steps are dotted
+  EXPECT_TRUE(has(parts->body, R"(<circle class="veltra-d")"));  // integer steps are dotted
 
   FigureRun three("fig_int", {{"n", I(3)}});
   t = first_target(three);
@@ -218,7 +218,7 @@ TEST(FigurePipeline, BuildFiguresDrawsASweepPerRespondingInput) {
   EXPECT_EQ(figures[0].slug, "fig-long-live-1");
   EXPECT_EQ(figures[0].title, "Output voltage across the far end of the long... as trial value varies");
   EXPECT_TRUE(figures[0].caption.ends_with("(41 solutions). Marked: your x = 4 gives y = 17. Your inputs: x = 4."));
-  EXPECT_TRUE(has(figures[0].svg, R"(<clipPath id="trovar-fig-long-1-k">)"));
+  EXPECT_TRUE(has(figures[0].svg, R"(<clipPath id="veltra-fig-fig-long-1-k">)"));
 
   figures = build_figures(fixture_model(), "fig_pair", {{"p", T("2")}, {"q", T("3")}}, std::nullopt, std::nullopt,
                           std::nullopt, std::nullopt, clock.clock());

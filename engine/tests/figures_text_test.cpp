@@ -113,11 +113,11 @@ TEST(FigureDocument, XmlEscapeReplacesFourCharacters) {
 
 TEST(FigureDocument, StylesheetIsTheOneRuleListWithTheExactGreys) {
   const std::string& sheet = figure_stylesheet();
-  EXPECT_TRUE(sheet.starts_with(".trovap-g{stroke:#8a879455;stroke-width:1}.trovap-f{fill:none;stroke:#8a8794}"));
-  EXPECT_NE(sheet.find("}.trovap-c2,.trovap-c3,.trovap-c4{fill:none;stroke-width:2.4;stroke-linejoin:round;"
-                       "stroke-linecap:round}.trovap-c2{stroke:#18a874}"),
+  EXPECT_TRUE(sheet.starts_with(".veltra-g{stroke:#8a879455;stroke-width:1}.veltra-f{fill:none;stroke:#8a8794}"));
+  EXPECT_NE(sheet.find("}.veltra-c2,.veltra-c3,.veltra-c4{fill:none;stroke-width:2.4;stroke-linejoin:round;"
+                       "stroke-linecap:round}.veltra-c2{stroke:#18a874}"),
             std::string::npos);
-  EXPECT_TRUE(sheet.ends_with(".trovap-ht{fill:#7f7c8a;font-family:ui-monospace,Menlo,Consolas,monospace}"));
+  EXPECT_TRUE(sheet.ends_with(".veltra-ht{fill:#7f7c8a;font-family:ui-monospace,Menlo,Consolas,monospace}"));
   EXPECT_EQ(std::count(sheet.begin(), sheet.end(), '{'), 30);
   EXPECT_EQ(sheet.find_first_of(" \n"), std::string::npos);
   for (const char* grey : {"#85828f", "#7f7c8a", "#8a8794"}) EXPECT_NE(sheet.find(grey), std::string::npos);
@@ -133,13 +133,13 @@ TEST(FigureDocument, DocumentsAreNumberedWithIdsTitleDescriptionAndClipId) {
   EXPECT_EQ(f.title, R"(A "b" <c> & d)");
   EXPECT_EQ(f.caption, "Caption. Your inputs: RA = 1.");
   const std::string expected =
-      R"(<svg class="trovap" viewBox="0 0 520 340" role="img" aria-labelledby="trovar-elx-555-astable-1-t" )"
-      R"(aria-describedby="trovar-elx-555-astable-1-d" xmlns="http://www.w3.org/2000/svg" )"
+      R"(<svg class="veltra" viewBox="0 0 520 340" role="img" aria-labelledby="veltra-fig-elx-555-astable-1-t" )"
+      R"(aria-describedby="veltra-fig-elx-555-astable-1-d" xmlns="http://www.w3.org/2000/svg" )"
       R"(font-family="system-ui, sans-serif" font-size="12" width="520" height="340"><style>)" +
       figure_stylesheet() +
-      R"(</style><title id="trovar-elx-555-astable-1-t">A &quot;b&quot; &lt;c&gt; &amp; d</title>)"
-      R"(<desc id="trovar-elx-555-astable-1-d">Caption. Your inputs: RA = 1.</desc>)"
-      R"x(<clipPath id="trovar-elx-555-astable-1-k"/><g clip-path="url(#trovar-elx-555-astable-1-k)"/></svg>)x";
+      R"(</style><title id="veltra-fig-elx-555-astable-1-t">A &quot;b&quot; &lt;c&gt; &amp; d</title>)"
+      R"(<desc id="veltra-fig-elx-555-astable-1-d">Caption. Your inputs: RA = 1.</desc>)"
+      R"x(<clipPath id="veltra-fig-elx-555-astable-1-k"/><g clip-path="url(#veltra-fig-elx-555-astable-1-k)"/></svg>)x";
   EXPECT_EQ(f.svg, expected);
 
   svg_document("", "k", figures, std::nullopt);
@@ -147,7 +147,7 @@ TEST(FigureDocument, DocumentsAreNumberedWithIdsTitleDescriptionAndClipId) {
   svg_document("", "k", figures, FigureParts{"t", "", "c"});
   EXPECT_EQ(figures[1].slug, "k-live-2");
   EXPECT_EQ(figures[1].caption, "c");
-  EXPECT_NE(figures[1].svg.find(R"(aria-labelledby="trovar-k-2-t")"), std::string::npos);
+  EXPECT_NE(figures[1].svg.find(R"(aria-labelledby="veltra-fig-k-2-t")"), std::string::npos);
   svg_document("", "k", figures, FigureParts{"t", "", "c"});
   svg_document("", "k", figures, FigureParts{"t", "", "c"});
   ASSERT_EQ(figures.size(), 4u);

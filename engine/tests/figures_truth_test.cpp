@@ -40,33 +40,33 @@ TEST(FigureTruthDrawing, RowTableSizes) {
     std::vector<TruthColumn> columns;
     for (size_t k = 0; k < c.columns; ++k) columns.push_back({"column" + std::to_string(k), {}});
     const std::string body = karnaugh_rows(c.variables, columns, std::nullopt, "");
-    const std::vector<SvgElement> headers = svg_elements(body, "text", "trovap-bt");
+    const std::vector<SvgElement> headers = svg_elements(body, "text", "veltra-bt");
     ASSERT_FALSE(headers.empty()) << c.what;
     EXPECT_EQ(headers[0].attr("x"), c.header_x) << c.what;
     EXPECT_EQ(headers[0].attr("y"), c.header_y) << c.what;
     EXPECT_EQ(headers[0].attr("font-size"), c.font) << c.what;
-    EXPECT_EQ(texts_of(body, "trovap-bt"), c.headers) << c.what;
+    EXPECT_EQ(texts_of(body, "veltra-bt"), c.headers) << c.what;
     // Every result cell is missing: a dash each.
     EXPECT_EQ(count_of(body, ">-</text>"), (size_t{1} << c.variables.size()) * c.columns) << c.what;
-    EXPECT_EQ(count_of(body, "trovap-k"), 0u) << c.what;
-    EXPECT_EQ(count_of(body, "trovap-mt"), 0u) << c.what;
+    EXPECT_EQ(count_of(body, "veltra-k"), 0u) << c.what;
+    EXPECT_EQ(count_of(body, "veltra-mt"), 0u) << c.what;
   }
 }
 
 TEST(FigureTruthDrawing, RowTableCellsAndRing) {
   const std::string body = karnaugh_rows({"A"}, {{"y", {{true, -0.0}}}}, 0, "H");
   // Grid lines part the variables from the results and the header from the rows.
-  EXPECT_TRUE(body.find(R"(<line class="trovap-g" x1="260.0" y1="148.0" x2="260.0" y2="220.0"/>)"
-                        R"(<line class="trovap-g" x1="188.0" y1="172.0" x2="332.0" y2="172.0"/>)") != std::string::npos);
-  EXPECT_EQ(texts_of(body, "trovap-t"), (std::vector<std::string>{"0", "1", "-"}));
-  EXPECT_TRUE(body.find(R"(<rect class="trovap-b4" x="263.0" y="173.0" width="66.0" height="22.0"/>)"
-                        R"(<text class="trovap-bt" x="296.0" y="189.3" text-anchor="middle" font-size="14">-0</text>)") !=
+  EXPECT_TRUE(body.find(R"(<line class="veltra-g" x1="260.0" y1="148.0" x2="260.0" y2="220.0"/>)"
+                        R"(<line class="veltra-g" x1="188.0" y1="172.0" x2="332.0" y2="172.0"/>)") != std::string::npos);
+  EXPECT_EQ(texts_of(body, "veltra-t"), (std::vector<std::string>{"0", "1", "-"}));
+  EXPECT_TRUE(body.find(R"(<rect class="veltra-b4" x="263.0" y="173.0" width="66.0" height="22.0"/>)"
+                        R"(<text class="veltra-bt" x="296.0" y="189.3" text-anchor="middle" font-size="14">-0</text>)") !=
               std::string::npos);
-  EXPECT_TRUE(body.find(R"(<rect class="trovap-k" x="186.0" y="172.0" width="148.0" height="24.0"/>)") !=
+  EXPECT_TRUE(body.find(R"(<rect class="veltra-k" x="186.0" y="172.0" width="148.0" height="24.0"/>)") !=
               std::string::npos);
-  EXPECT_EQ(texts_of(body, "trovap-mt"), std::vector<std::string>{"H"});
+  EXPECT_EQ(texts_of(body, "veltra-mt"), std::vector<std::string>{"H"});
   const std::string accent = karnaugh_rows({"A"}, {{"y", cells_of({0, 2.5})}}, std::nullopt, "");
-  EXPECT_EQ(svg_elements(accent, "rect", "trovap-b").size(), 1u);
+  EXPECT_EQ(svg_elements(accent, "rect", "veltra-b").size(), 1u);
   EXPECT_TRUE(accent.find(">2.5</text>") != std::string::npos);
 }
 
@@ -75,30 +75,30 @@ TEST(FigureTruthDrawing, KarnaughMaps) {
   cells[5] = {true, 1.0};
   cells[6] = {false, 0.0};
   std::string body = karnaugh_map({"a", "b", "c", "d", "e"}, cells, 5, "");
-  EXPECT_EQ(texts_of(body, "trovap-l"), (std::vector<std::string>{"c d e", "a b"}));
-  EXPECT_EQ(texts_of(body, "trovap-lt"), (std::vector<std::string>{"000", "001", "011", "010", "110", "111", "101", "100",
+  EXPECT_EQ(texts_of(body, "veltra-l"), (std::vector<std::string>{"c d e", "a b"}));
+  EXPECT_EQ(texts_of(body, "veltra-lt"), (std::vector<std::string>{"000", "001", "011", "010", "110", "111", "101", "100",
                                                                     "00", "01", "11", "10"}));
   // Row index 5 (00101) lies in map row 0 under the column label 101.
-  const std::vector<SvgElement> ones = svg_elements(body, "rect", "trovap-b");
+  const std::vector<SvgElement> ones = svg_elements(body, "rect", "veltra-b");
   ASSERT_EQ(ones.size(), 1u);
   EXPECT_EQ(ones[0].attr("x"), "405.0");
   EXPECT_EQ(ones[0].attr("y"), "74.0");
   EXPECT_EQ(ones[0].attr("width"), "45.5");
-  EXPECT_TRUE(body.find(R"(<rect class="trovap-k" x="403.0" y="72.0" width="49.5" height="49.5"/>)") !=
+  EXPECT_TRUE(body.find(R"(<rect class="veltra-k" x="403.0" y="72.0" width="49.5" height="49.5"/>)") !=
               std::string::npos);
-  EXPECT_EQ(svg_elements(body, "text", "trovap-bt")[0].attr("font-size"), "14");
+  EXPECT_EQ(svg_elements(body, "text", "veltra-bt")[0].attr("font-size"), "14");
   // Row index 6 (00110) is invalid: an empty box, in map row 0 under 110.
-  const std::vector<SvgElement> empty = svg_elements(body, "rect", "trovap-f");
+  const std::vector<SvgElement> empty = svg_elements(body, "rect", "veltra-f");
   ASSERT_EQ(empty.size(), 1u);
   EXPECT_EQ(empty[0].attr("x"), "310.0");
 
   body = karnaugh_map({"a", "b", "c", "d", "e", "f"}, cells_of(std::vector<double>(64, 1.0)), std::nullopt, "");
-  const std::vector<SvgElement> boxes = svg_elements(body, "rect", "trovap-b");
+  const std::vector<SvgElement> boxes = svg_elements(body, "rect", "veltra-b");
   ASSERT_EQ(boxes.size(), 64u);
   EXPECT_EQ(boxes[0].attr("x"), "190.0");
   EXPECT_EQ(boxes[0].attr("width"), "28.0");
-  EXPECT_EQ(svg_elements(body, "text", "trovap-bt")[0].attr("font-size"), "12");
-  EXPECT_EQ(count_of(body, "trovap-k"), 0u);
+  EXPECT_EQ(svg_elements(body, "text", "veltra-bt")[0].attr("font-size"), "12");
+  EXPECT_EQ(count_of(body, "veltra-k"), 0u);
 }
 
 // A truth-table figure of a general capability, with the texts its evaluations were given.
@@ -123,9 +123,9 @@ TEST(FigureTruthTable, AnAssignmentListComputedRowByRow) {
             "Odd number of true values for each of the 4 assignments of 0 and 1 to A, B, each computed with that "
             "assignment as S and your other inputs as entered; 2 of 4 give a nonzero value. Ringed row: your S (A=1, "
             "B=0) gives odd = 1.");
-  EXPECT_EQ(texts_of(t.parts->body, "trovap-bt"), (std::vector<std::string>{"A", "B", "odd", "0", "1", "1", "0"}));
+  EXPECT_EQ(texts_of(t.parts->body, "veltra-bt"), (std::vector<std::string>{"A", "B", "odd", "0", "1", "1", "0"}));
   // The ring is around row 2, A = 1 and B = 0.
-  const SvgElement ring = svg_elements(t.parts->body, "rect", "trovap-k").at(0);
+  const SvgElement ring = svg_elements(t.parts->body, "rect", "veltra-k").at(0);
   EXPECT_EQ(ring.attr("y"), coord_text((300.0 - 5 * 24.0) / 2.0 + 34.0 + 3 * 24.0));
 }
 
@@ -154,7 +154,7 @@ TEST(FigureTruthTable, BudgetMapsAndTheFormOfTheFirstList) {
               std::string::npos);
   EXPECT_TRUE(six.parts->caption.find("Ringed cell: your S (a=1, b=0, c=1, d=0, e=1, f=0) gives odd = 1.") !=
               std::string::npos);
-  EXPECT_EQ(svg_elements(six.parts->body, "rect", "trovap-k").size(), 1u);
+  EXPECT_EQ(svg_elements(six.parts->body, "rect", "veltra-k").size(), 1u);
   EXPECT_EQ(six.parts->title, "Truth table: odd for every value of a, b, c, d, e, f");
 
   // An assignment list beside a formula: the list decides.
@@ -257,10 +257,10 @@ TEST(FigureTruthTable, AnAnswerNamingAnAssignmentRingsItsRow) {
     ASSERT_TRUE(t.parts) << witness;
     if (ringed) {
       EXPECT_TRUE(t.parts->caption.ends_with(ringed)) << t.parts->caption;
-      EXPECT_EQ(svg_elements(t.parts->body, "rect", "trovap-k").size(), 1u) << witness;
+      EXPECT_EQ(svg_elements(t.parts->body, "rect", "veltra-k").size(), 1u) << witness;
     } else {
       EXPECT_TRUE(t.parts->caption.ends_with("rows make it true.")) << t.parts->caption;
-      EXPECT_EQ(svg_elements(t.parts->body, "rect", "trovap-k").size(), 0u) << witness;
+      EXPECT_EQ(svg_elements(t.parts->body, "rect", "veltra-k").size(), 0u) << witness;
     }
   }
 }

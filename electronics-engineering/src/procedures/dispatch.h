@@ -53,7 +53,7 @@ PyValue param_default_value(ParamDefault fallback);
 
 // The run-and-check wrapper: turns the body's first result into a RunOutcome and, for a Dict,
 // re-runs the body on the inputs rebuilt from the map for the self-check residual. With
-// TROVA_DEBUG in the environment (any value) it writes its diagnostic lines to standard error.
+// VELTRA_DEBUG in the environment (any value) it writes its diagnostic lines to standard error.
 RunOutcome run_and_check(const ProcedureEntry& entry, PyResult<PyValue> first, const RunMap& inputs);
 
 // How far apart two outputs of the same body are: 0.0 for equal ones, +inf for outputs of

@@ -1,5 +1,5 @@
 // The run-and-check wrapper shared by every procedure, the self-check residual and the
-// TROVA_DEBUG diagnostics.
+// VELTRA_DEBUG diagnostics.
 #include <unicode/uchar.h>
 
 #include <algorithm>
@@ -29,7 +29,7 @@ constexpr double INF = std::numeric_limits<double>::infinity();
 constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
 
 // Read afresh every time: a test or a user may set it while the process runs.
-bool debug_on() { return std::getenv("TROVA_DEBUG") != nullptr; }
+bool debug_on() { return std::getenv("VELTRA_DEBUG") != nullptr; }
 
 // One whole line at a time under the stream's lock, so lines of different threads never mix.
 void debug_line(std::string_view head, std::string_view body) {

@@ -148,9 +148,9 @@ std::string trace_line(const Reading& r) {
   return line;
 }
 
-// The readings in their final order, on standard error, when TROVA_ASK_DEBUG is "1".
+// The readings in their final order, on standard error, when VELTRA_ASK_DEBUG is "1".
 void trace_readings(const std::vector<Reading>& readings) {
-  const char* debug = std::getenv("TROVA_ASK_DEBUG");
+  const char* debug = std::getenv("VELTRA_ASK_DEBUG");
   if (!debug || std::string_view(debug) != "1") return;
   for (size_t i = 0; i < readings.size() && i < TRACE_LINES; ++i) {
     const std::string line = trace_line(readings[i]);

@@ -175,9 +175,9 @@ void draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::
   if (x) {
     for (const XTickLabel& label : x_tick_labels(*x)) {
       const std::string px = coord_text(label.px);
-      body += R"(<line class="trovap-g" x1=")" + px + R"(" y1="44" x2=")" + px + R"(" y2="278"/>)";
+      body += R"(<line class="veltra-g" x1=")" + px + R"(" y1="44" x2=")" + px + R"(" y2="278"/>)";
       if (label.text.empty()) continue;
-      body += R"(<text class="trovap-t" x=")" + coord_text(label.at) + R"(" y="298" text-anchor="middle">)" +
+      body += R"(<text class="veltra-t" x=")" + coord_text(label.at) + R"(" y="298" text-anchor="middle">)" +
               xml_escape(label.text) + "</text>";
     }
   }
@@ -187,18 +187,18 @@ void draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::
     for (double t : ticks) {
       const double py = axis_pixel(*y, t);
       const std::string pys = coord_text(py);
-      body += R"(<line class="trovap-g" x1="96" y1=")" + pys + R"(" x2="504" y2=")" + pys + R"("/>)";
-      body += R"(<text class="trovap-t" x="90" y=")" + coord_text(py + 5.0) + R"(" text-anchor="end")" + style + ">" +
+      body += R"(<line class="veltra-g" x1="96" y1=")" + pys + R"(" x2="504" y2=")" + pys + R"("/>)";
+      body += R"(<text class="veltra-t" x="90" y=")" + coord_text(py + 5.0) + R"(" text-anchor="end")" + style + ">" +
               xml_escape(sig4(t)) + "</text>";
     }
   }
-  body += R"(<rect class="trovap-f" x="96" y="44" width="408" height="234"/>)";
+  body += R"(<rect class="veltra-f" x="96" y="44" width="408" height="234"/>)";
   if (!x_title.empty()) {
-    body += R"(<text class="trovap-l" x="300.0" y="326" text-anchor="middle">)" +
+    body += R"(<text class="veltra-l" x="300.0" y="326" text-anchor="middle">)" +
             xml_escape(shorten_label(x_title, X_TITLE_CHARS)) + "</text>";
   }
   if (!y_title.empty()) {
-    body += R"x(<text class="trovap-l" transform="translate(16,161.0) rotate(-90)" text-anchor="middle">)x" +
+    body += R"x(<text class="veltra-l" transform="translate(16,161.0) rotate(-90)" text-anchor="middle">)x" +
             xml_escape(shorten_label(y_title, Y_TITLE_CHARS)) + "</text>";
   }
   draw_headline(body, headline);
@@ -206,7 +206,7 @@ void draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::
 
 void draw_headline(std::string& body, std::string_view headline) {
   if (headline.empty()) return;
-  body += R"(<text class="trovap-mt" x="96" y="20">)" + xml_escape(headline) + "</text>";
+  body += R"(<text class="veltra-mt" x="96" y="20">)" + xml_escape(headline) + "</text>";
 }
 
 std::string series_path(const std::vector<LinePoint>& points, const AxisScale& x, const AxisScale& y) {
@@ -244,7 +244,7 @@ void draw_legend(std::string& body, const std::vector<LegendEntry>& entries) {
     const std::string label = shorten_label(it->label, LEGEND_LABEL_CHARS);
     x = x - (LEGEND_CHAR_PX * static_cast<double>(char_count(label)) + 22.0);
     body += R"(<rect class=")" + it->css_class + R"(" x=")" + coord_text(x) + R"(" y="28" width="12" height="10"/>)";
-    body += R"(<text class="trovap-lt" x=")" + coord_text(x + 16.0) + R"(" y="37">)" + xml_escape(label) + "</text>";
+    body += R"(<text class="veltra-lt" x=")" + coord_text(x + 16.0) + R"(" y="37">)" + xml_escape(label) + "</text>";
     ++drawn;
   }
 }

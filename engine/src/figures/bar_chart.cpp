@@ -9,7 +9,7 @@ namespace veltra::figures {
 
 namespace {
 
-constexpr const char* BAR_CLASSES[] = {"trovap-b", "trovap-b2", "trovap-b3", "trovap-b4"};
+constexpr const char* BAR_CLASSES[] = {"veltra-b", "veltra-b2", "veltra-b3", "veltra-b4"};
 constexpr double MAX_BAR_WIDTH = 60.0;
 constexpr size_t MAX_VALUE_LABELS = 16;
 constexpr size_t MAX_CATEGORY_LABELS = 14;
@@ -73,20 +73,20 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
       const double h = std::fabs(top - baseline);
       const bool accent = std::find(highlights.begin(), highlights.end(), k) != highlights.end();
       const char* cls = series.size() >= 2 || highlights.empty() ? BAR_CLASSES[s % 4]
-                        : accent                                 ? "trovap-b"
-                                                                 : "trovap-b4";
+                        : accent                                 ? "veltra-b"
+                                                                 : "veltra-b4";
       body += std::string(R"(<rect class=")") + cls + R"(" x=")" + coord_text(x) + R"(" y=")" + coord_text(yy) +
               R"(" width=")" + coord_text(std::max(bw - 1.0, 1.0)) + R"(" height=")" +
               coord_text(std::max(h, 0.5)) + R"("/>)";
       if (value_labels) {
         // Above the bar, or below one that hangs under the zero line.
         const double label_y = std::max(log || !(v < 0.0) ? yy - 4.0 : yy + h + 13.0, LABEL_TOP);
-        body += R"(<text class="trovap-bt" x=")" + coord_text(x + bw / 2.0) + R"(" y=")" + coord_text(label_y) +
+        body += R"(<text class="veltra-bt" x=")" + coord_text(x + bw / 2.0) + R"(" y=")" + coord_text(label_y) +
                 R"(" text-anchor="middle">)" + xml_escape(sig4(v)) + "</text>";
       }
     }
     if (k % label_every == 0) {
-      body += R"(<text class="trovap-t" x=")" + coord_text(cx) + R"(" y="298" text-anchor="middle">)" +
+      body += R"(<text class="veltra-t" x=")" + coord_text(cx) + R"(" y="298" text-anchor="middle">)" +
               xml_escape(shorten_label(categories[k], label_chars)) + "</text>";
     }
   }

@@ -22,9 +22,9 @@ constexpr size_t TITLE_CHARS = 50;
 constexpr size_t RELATED_AFFIX = 3;
 constexpr size_t CAPTION_ENTRIES = 8;
 
-constexpr const char* LINE_CLASSES[] = {"trovap-c", "trovap-c2", "trovap-c3"};
-constexpr const char* DOT_CLASSES[] = {"trovap-d", "trovap-d2", "trovap-d3"};
-constexpr const char* SWATCH_CLASSES[] = {"trovap-b", "trovap-b2", "trovap-b3"};
+constexpr const char* LINE_CLASSES[] = {"veltra-c", "veltra-c2", "veltra-c3"};
+constexpr const char* DOT_CLASSES[] = {"veltra-d", "veltra-d2", "veltra-d3"};
+constexpr const char* SWATCH_CLASSES[] = {"veltra-b", "veltra-b2", "veltra-b3"};
 
 struct NumericList {
   const AnswerValue* value;
@@ -112,7 +112,7 @@ FigureParts xy_figure(const FigureContext& ctx, const NumericList& x, const std:
       const std::string px = coord_text(axis_pixel(xs, series[i][k].x));
       const std::string py = coord_text(axis_pixel(yscale, series[i][k].y));
       if (series[i].size() <= MAX_STEMMED) {
-        body += R"(<line class="trovap-g" x1=")" + px + R"(" y1=")" + y0 + R"(" x2=")" + px + R"(" y2=")" + py +
+        body += R"(<line class="veltra-g" x1=")" + px + R"(" y1=")" + y0 + R"(" x2=")" + px + R"(" y2=")" + py +
                 R"("/>)";
       }
       body += std::string(R"(<circle class=")") + DOT_CLASSES[i] + R"(" cx=")" + px + R"(" cy=")" + py +

@@ -14,36 +14,36 @@ struct StyleRule {
 // The greys #85828f, #7f7c8a and #8a8794 are written exactly so (also before an alpha): the
 // application swaps these very texts for its dark theme.
 constexpr StyleRule STYLE_RULES[] = {
-    {".trovap-g", "stroke:#8a879455;stroke-width:1"},
-    {".trovap-f", "fill:none;stroke:#8a8794"},
-    {".trovap-t", "fill:#85828f;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:14px"},
-    {".trovap-l", "fill:#7f7c8a;font-size:15px;font-weight:600"},
-    {".trovap-c", "fill:none;stroke:#e0306f;stroke-width:2.6;stroke-linejoin:round;stroke-linecap:round"},
-    {".trovap-c2,.trovap-c3,.trovap-c4", "fill:none;stroke-width:2.4;stroke-linejoin:round;stroke-linecap:round"},
-    {".trovap-c2", "stroke:#18a874"},
-    {".trovap-c3", "stroke:#7a5cf0"},
-    {".trovap-c4", "stroke:#8a8794;stroke-width:1.8"},
-    {".trovap-m", "fill:#18a874;stroke:#8a8794;stroke-width:1"},
-    {".trovap-mt", "fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:15px;font-weight:600"},
-    {".trovap-d", "fill:#e0306f"},
-    {".trovap-d2", "fill:#18a874"},
-    {".trovap-d3", "fill:#7a5cf0"},
-    {".trovap-d4", "fill:#8a8794"},
-    {".trovap-b", "fill:#e0306f99"},
-    {".trovap-b2", "fill:#18a87499"},
-    {".trovap-b3", "fill:#7a5cf099"},
-    {".trovap-b4", "fill:#8a879473"},
-    {".trovap-s", "fill:#e0306f40"},
-    {".trovap-s2", "fill:#18a87440"},
-    {".trovap-s3", "fill:#7a5cf040"},
-    {".trovap-s4", "fill:#8a879440"},
-    {".trovap-bt", "fill:#7f7c8a;font-size:13px;font-weight:600"},
-    {".trovap-lt", "fill:#7f7c8a;font-size:13px"},
-    {".trovap-k", "fill:none;stroke:#8a8794;stroke-width:2"},
-    {".trovap-vt", "fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:13px"},
-    {".trovap-hp", "fill:#e0306f"},
-    {".trovap-hn", "fill:#7a5cf0"},
-    {".trovap-ht", "fill:#7f7c8a;font-family:ui-monospace,Menlo,Consolas,monospace"},
+    {".veltra-g", "stroke:#8a879455;stroke-width:1"},
+    {".veltra-f", "fill:none;stroke:#8a8794"},
+    {".veltra-t", "fill:#85828f;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:14px"},
+    {".veltra-l", "fill:#7f7c8a;font-size:15px;font-weight:600"},
+    {".veltra-c", "fill:none;stroke:#e0306f;stroke-width:2.6;stroke-linejoin:round;stroke-linecap:round"},
+    {".veltra-c2,.veltra-c3,.veltra-c4", "fill:none;stroke-width:2.4;stroke-linejoin:round;stroke-linecap:round"},
+    {".veltra-c2", "stroke:#18a874"},
+    {".veltra-c3", "stroke:#7a5cf0"},
+    {".veltra-c4", "stroke:#8a8794;stroke-width:1.8"},
+    {".veltra-m", "fill:#18a874;stroke:#8a8794;stroke-width:1"},
+    {".veltra-mt", "fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:15px;font-weight:600"},
+    {".veltra-d", "fill:#e0306f"},
+    {".veltra-d2", "fill:#18a874"},
+    {".veltra-d3", "fill:#7a5cf0"},
+    {".veltra-d4", "fill:#8a8794"},
+    {".veltra-b", "fill:#e0306f99"},
+    {".veltra-b2", "fill:#18a87499"},
+    {".veltra-b3", "fill:#7a5cf099"},
+    {".veltra-b4", "fill:#8a879473"},
+    {".veltra-s", "fill:#e0306f40"},
+    {".veltra-s2", "fill:#18a87440"},
+    {".veltra-s3", "fill:#7a5cf040"},
+    {".veltra-s4", "fill:#8a879440"},
+    {".veltra-bt", "fill:#7f7c8a;font-size:13px;font-weight:600"},
+    {".veltra-lt", "fill:#7f7c8a;font-size:13px"},
+    {".veltra-k", "fill:none;stroke:#8a8794;stroke-width:2"},
+    {".veltra-vt", "fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:13px"},
+    {".veltra-hp", "fill:#e0306f"},
+    {".veltra-hn", "fill:#7a5cf0"},
+    {".veltra-ht", "fill:#7f7c8a;font-family:ui-monospace,Menlo,Consolas,monospace"},
 };
 
 void replace_all(std::string& text, std::string_view from, std::string_view to) {
@@ -87,13 +87,13 @@ void svg_document(std::string_view caption_suffix, std::string_view slug_base, s
   caption.append(caption_suffix);
   if (figures.size() >= MAX_FIGURES) return;
   const std::string n = std::to_string(figures.size() + 1);
-  const std::string id = "trovar-" + std::string(slug_base) + "-" + n;
+  const std::string id = "veltra-fig-" + std::string(slug_base) + "-" + n;
   std::string body = std::move(parts->body);
   replace_all(body, "CLIPID", id + "-k");
 
   std::string svg;
   svg.reserve(body.size() + figure_stylesheet().size() + 512);
-  svg += R"(<svg class="trovap" viewBox="0 0 520 340" role="img" aria-labelledby=")" + id +
+  svg += R"(<svg class="veltra" viewBox="0 0 520 340" role="img" aria-labelledby=")" + id +
          R"(-t" aria-describedby=")" + id +
          R"(-d" xmlns="http://www.w3.org/2000/svg" font-family="system-ui, sans-serif" font-size="12" )"
          R"(width="520" height="340">)";

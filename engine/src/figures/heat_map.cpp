@@ -17,7 +17,7 @@ constexpr size_t MAX_TEXTS = 4;
 constexpr size_t MIN_CELLS = 8;
 constexpr size_t TITLE_CHARS = 50;
 
-constexpr const char* CELL_CLASSES[] = {"trovap-b", "trovap-b2", "trovap-b3", "trovap-b4"};
+constexpr const char* CELL_CLASSES[] = {"veltra-b", "veltra-b2", "veltra-b3", "veltra-b4"};
 
 struct Cell {
   size_t x;
@@ -98,7 +98,7 @@ std::optional<FigureParts> heat_map_figure(FigureBudget& budget, const FigureCon
   }
   draw_axes(body, x, y, swept_axis_label(a), swept_axis_label(b), ctx.headline);
   const std::string px = coord_text(axis_pixel(x, a.value)), py = coord_text(axis_pixel(y, b.value));
-  body += R"(<circle class="trovap-k" cx=")" + px + R"(" cy=")" + py + R"(" r="8"/><circle class="trovap-m" cx=")" +
+  body += R"(<circle class="veltra-k" cx=")" + px + R"(" cy=")" + py + R"(" r="8"/><circle class="veltra-m" cx=")" +
           px + R"(" cy=")" + py + R"(" r="4"/>)";
   std::vector<LegendEntry> legend;
   for (size_t k = 0; k < texts.size(); ++k) legend.push_back({texts[k], CELL_CLASSES[k]});

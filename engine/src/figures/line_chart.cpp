@@ -11,10 +11,10 @@ namespace veltra::figures {
 
 namespace {
 
-constexpr const char* LINE_CLASSES[] = {"trovap-c", "trovap-c2", "trovap-c3", "trovap-c4"};
-constexpr const char* DOT_CLASSES[] = {"trovap-d", "trovap-d2", "trovap-d3", "trovap-d4"};
-constexpr const char* SWATCH_CLASSES[] = {"trovap-b", "trovap-b2", "trovap-b3", "trovap-b4"};
-constexpr const char* BAND_CLASSES[] = {"trovap-s", "trovap-s2", "trovap-s3", "trovap-s4"};
+constexpr const char* LINE_CLASSES[] = {"veltra-c", "veltra-c2", "veltra-c3", "veltra-c4"};
+constexpr const char* DOT_CLASSES[] = {"veltra-d", "veltra-d2", "veltra-d3", "veltra-d4"};
+constexpr const char* SWATCH_CLASSES[] = {"veltra-b", "veltra-b2", "veltra-b3", "veltra-b4"};
+constexpr const char* BAND_CLASSES[] = {"veltra-s", "veltra-s2", "veltra-s3", "veltra-s4"};
 
 constexpr size_t MAX_DOTS = 64;
 constexpr size_t DOTS_WHEN_FEW = 12;
@@ -111,7 +111,7 @@ void draw_bands(std::string& body, const std::vector<BandSample>& bands, const A
   for (size_t j = 0; j < k; ++j) {
     body += std::string(R"(<rect class=")") + BAND_CLASSES[j] + R"(" x="104" y=")" + coord_text(y - 9.0) +
             R"(" width="12" height="10"/>)";
-    body += R"(<text class="trovap-lt" x="120" y=")" + coord_text(y) + R"(">)" +
+    body += R"(<text class="veltra-lt" x="120" y=")" + coord_text(y) + R"(">)" +
             xml_escape(shorten_label(labels[j], BAND_LEGEND_CHARS)) + "</text>";
     y = y + 16.0;
   }
@@ -159,8 +159,8 @@ void draw_marker(std::string& body, const LineChart& c, const AxisScale& x, cons
     tx = std::clamp(300.0, 96.0 + w / 2.0, 504.0 - w / 2.0);
   }
   const double ty = py < 74.0 ? py + 22.0 : py - 10.0;
-  body += R"(<circle class="trovap-m" cx=")" + coord_text(px) + R"(" cy=")" + coord_text(py) + R"(" r="6"/>)";
-  body += R"(<text class="trovap-mt" x=")" + coord_text(tx) + R"(" y=")" + coord_text(ty) + R"(" text-anchor=")" +
+  body += R"(<circle class="veltra-m" cx=")" + coord_text(px) + R"(" cy=")" + coord_text(py) + R"(" r="6"/>)";
+  body += R"(<text class="veltra-mt" x=")" + coord_text(tx) + R"(" y=")" + coord_text(ty) + R"(" text-anchor=")" +
           anchor + R"(">)" + xml_escape(label) + "</text>";
 }
 

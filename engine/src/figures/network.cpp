@@ -233,12 +233,12 @@ std::optional<FigureParts> graph_figure(const FigureContext& ctx) {
   bool weighted = false;
   for (const Edge& e : edges) {
     const Point a = position(e.from), b = position(e.to);
-    body += R"(<line class="trovap-k" x1=")" + coord_text(a.x) + R"(" y1=")" + coord_text(a.y) + R"(" x2=")" +
+    body += R"(<line class="veltra-k" x1=")" + coord_text(a.x) + R"(" y1=")" + coord_text(a.y) + R"(" x2=")" +
             coord_text(b.x) + R"(" y2=")" + coord_text(b.y) + R"("/>)";
     if (weight_labels && e.weight) {
       weighted = true;
       const double mx = (a.x + b.x) / 2.0, my = (a.y + b.y) / 2.0;
-      body += R"(<text class="trovap-vt" x=")" + coord_text(mx + 4.0) + R"(" y=")" + coord_text(my - 4.0) +
+      body += R"(<text class="veltra-vt" x=")" + coord_text(mx + 4.0) + R"(" y=")" + coord_text(my - 4.0) +
               R"(" text-anchor="middle">)" + xml_escape(sig4(*e.weight)) + "</text>";
     }
   }
@@ -247,14 +247,14 @@ std::optional<FigureParts> graph_figure(const FigureContext& ctx) {
   for (size_t i = 0; i < n; ++i) {
     const std::string x = coord_text(at[i].x), y = coord_text(at[i].y);
     if (contains(ringed, nodes[i])) {
-      body += R"(<circle class="trovap-k" cx=")" + x + R"(" cy=")" + y + R"(" r=")" + coord_text(r + 5.0) + R"("/>)";
+      body += R"(<circle class="veltra-k" cx=")" + x + R"(" cy=")" + y + R"(" r=")" + coord_text(r + 5.0) + R"("/>)";
     }
-    body += std::string(R"(<circle class=")") + (contains(filled, nodes[i]) ? "trovap-d" : "trovap-d4") + R"(" cx=")" +
-            x + R"(" cy=")" + y + R"(" r=")" + radius + R"("/><text class="trovap-bt" x=")" + x + R"(" y=")" +
+    body += std::string(R"(<circle class=")") + (contains(filled, nodes[i]) ? "veltra-d" : "veltra-d4") + R"(" cx=")" +
+            x + R"(" cy=")" + y + R"(" r=")" + radius + R"("/><text class="veltra-bt" x=")" + x + R"(" y=")" +
             coord_text(at[i].y + 4.5) + R"(" text-anchor="middle">)" +
             xml_escape(shorten_label(nodes[i], NODE_LABEL_CHARS)) + "</text>";
     if (per_node) {
-      body += R"(<text class="trovap-vt" x=")" + x + R"(" y=")" + coord_text(at[i].y + r + 15.0) +
+      body += R"(<text class="veltra-vt" x=")" + x + R"(" y=")" + coord_text(at[i].y + r + 15.0) +
               R"(" text-anchor="middle">)" + xml_escape(per_node->second[i]) + "</text>";
     }
   }

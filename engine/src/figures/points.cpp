@@ -18,9 +18,9 @@ constexpr size_t MAX_VECTORS = 5;
 constexpr size_t MAX_LEGEND_GROUPS = 4;
 constexpr double TINY = 1e-300;
 
-constexpr const char* GROUP_CLASSES[] = {"trovap-d", "trovap-d2", "trovap-d3", "trovap-d4"};
-constexpr const char* ANSWER_LINE_CLASSES[] = {"trovap-c", "trovap-c2", "trovap-c3"};
-constexpr const char* ANSWER_DOT_CLASSES[] = {"trovap-d", "trovap-d2", "trovap-d3"};
+constexpr const char* GROUP_CLASSES[] = {"veltra-d", "veltra-d2", "veltra-d3", "veltra-d4"};
+constexpr const char* ANSWER_LINE_CLASSES[] = {"veltra-c", "veltra-c2", "veltra-c3"};
+constexpr const char* ANSWER_DOT_CLASSES[] = {"veltra-d", "veltra-d2", "veltra-d3"};
 
 struct Point {
   double x;
@@ -157,7 +157,7 @@ std::optional<FigureParts> points_mode(const FigureContext& ctx, const PointSet&
       ends = {{-*b / wx, view.y.lo}, {-*b / wx, view.y.hi}};
     }
     if (ends) {
-      body += R"(<line class="trovap-c4" stroke-dasharray="6 4" x1=")" + place(view, ends->first.x, ends->first.y, R"(" y1=")") +
+      body += R"(<line class="veltra-c4" stroke-dasharray="6 4" x1=")" + place(view, ends->first.x, ends->first.y, R"(" y1=")") +
               R"(" x2=")" + place(view, ends->second.x, ends->second.y, R"(" y2=")") + R"("/>)";
     }
   }
@@ -171,14 +171,14 @@ std::optional<FigureParts> points_mode(const FigureContext& ctx, const PointSet&
     }
   }
   for (size_t i = 0; i < set.points.size(); ++i) {
-    const char* cls = labels ? GROUP_CLASSES[group_of[i] % 4] : "trovap-d";
+    const char* cls = labels ? GROUP_CLASSES[group_of[i] % 4] : "veltra-d";
     body += std::string(R"(<circle class=")") + cls + R"(" cx=")" +
             place(view, set.points[i].x, set.points[i].y, R"(" cy=")") + R"(" r="5"/>)";
   }
   for (const PointSet& s : squares) {
     for (const Point& p : s.points) {
       const double px = axis_pixel(view.x, p.x), py = axis_pixel(view.y, p.y);
-      body += R"(<rect class="trovap-k" x=")" + coord_text(px - 6.0) + R"(" y=")" + coord_text(py - 6.0) +
+      body += R"(<rect class="veltra-k" x=")" + coord_text(px - 6.0) + R"(" y=")" + coord_text(py - 6.0) +
               R"(" width="12" height="12"/>)";
     }
   }
@@ -186,7 +186,7 @@ std::optional<FigureParts> points_mode(const FigureContext& ctx, const PointSet&
     const double px = axis_pixel(view.x, s->x), py = axis_pixel(view.y, s->y);
     const Point corners[] = {{px, py - 9.0}, {px + 8.0, py + 6.0}, {px - 8.0, py - 3.0}, {px + 8.0, py - 3.0},
                              {px - 8.0, py + 6.0}};
-    body += R"(<path class="trovap-m" d=")";
+    body += R"(<path class="veltra-m" d=")";
     for (size_t k = 0; k < 5; ++k) {
       body += (k ? " L" : "M") + coord_text(corners[k].x) + "," + coord_text(corners[k].y);
     }
@@ -257,10 +257,10 @@ std::optional<FigureParts> vectors_mode(const FigureContext& ctx, std::vector<Pl
     const PlaneVector& v = vectors[i];
     const double tx = axis_pixel(view.x, v.x), ty = axis_pixel(view.y, v.y);
     const std::string text = v.name + " (" + sig4(v.x) + ", " + sig4(v.y) + ")";
-    body += std::string(R"(<line class=")") + (v.from_answer ? ANSWER_LINE_CLASSES[i % 3] : "trovap-c4") + R"(" x1=")" +
+    body += std::string(R"(<line class=")") + (v.from_answer ? ANSWER_LINE_CLASSES[i % 3] : "veltra-c4") + R"(" x1=")" +
             ox + R"(" y1=")" + oy + R"(" x2=")" + coord_text(tx) + R"(" y2=")" + coord_text(ty) +
-            R"("/><circle class=")" + (v.from_answer ? ANSWER_DOT_CLASSES[i % 3] : "trovap-d4") + R"(" cx=")" +
-            coord_text(tx) + R"(" cy=")" + coord_text(ty) + R"(" r="4.5"/><text class="trovap-bt" x=")" +
+            R"("/><circle class=")" + (v.from_answer ? ANSWER_DOT_CLASSES[i % 3] : "veltra-d4") + R"(" cx=")" +
+            coord_text(tx) + R"(" cy=")" + coord_text(ty) + R"(" r="4.5"/><text class="veltra-bt" x=")" +
             coord_text(tx + 7.0) + R"(" y=")" + coord_text(ty - 7.0) + R"(">)" + xml_escape(text) + "</text>";
     items += (i ? ", " : "") + v.name + " = (" + sig4(v.x) + ", " + sig4(v.y) + ")";
   }

@@ -13,7 +13,7 @@ constexpr size_t MAX_ROOTS = 4;
 constexpr size_t MAX_LOCUS_SAMPLES = 31;
 constexpr size_t FEWEST_LOCUS_SAMPLES = 2;
 
-constexpr const char* TRACK_CLASSES[] = {"trovap-c", "trovap-c2", "trovap-c3", "trovap-c4"};
+constexpr const char* TRACK_CLASSES[] = {"veltra-c", "veltra-c2", "veltra-c3", "veltra-c4"};
 
 using Root = std::pair<double, double>;
 
@@ -100,7 +100,7 @@ std::optional<FigureParts> root_locus_figure(FigureBudget& budget, const FigureC
   body += R"x(<g clip-path="url(#CLIPID)">)x";
   if (unit_circle) {
     const double x0 = axis_pixel(x, 0.0);
-    body += R"(<circle class="trovap-c4" stroke-dasharray="5 4" cx=")" + coord_text(x0) + R"(" cy=")" +
+    body += R"(<circle class="veltra-c4" stroke-dasharray="5 4" cx=")" + coord_text(x0) + R"(" cy=")" +
             coord_text(axis_pixel(y, 0.0)) + R"(" r=")" + coord_text(std::fabs(axis_pixel(x, 1.0) - x0)) + R"("/>)";
   }
   for (size_t k = 0; k < tracks.size(); ++k) {
@@ -113,8 +113,8 @@ std::optional<FigureParts> root_locus_figure(FigureBudget& budget, const FigureC
     const double px = axis_pixel(x, base[j].z.first), py = axis_pixel(y, base[j].z.second);
     const std::string text = base[j].name + " = " + complex_text(base[j].z.first, base[j].z.second);
     // Each later label sits 16 units lower, so that the labels of roots close together stay apart.
-    body += R"(<circle class="trovap-m" cx=")" + coord_text(px) + R"(" cy=")" + coord_text(py) + R"(" r="6"/>)";
-    body += R"(<text class="trovap-mt" x=")" + coord_text(px + 9.0) + R"(" y=")" +
+    body += R"(<circle class="veltra-m" cx=")" + coord_text(px) + R"(" cy=")" + coord_text(py) + R"(" r="6"/>)";
+    body += R"(<text class="veltra-mt" x=")" + coord_text(px + 9.0) + R"(" y=")" +
             coord_text(py - 8.0 + 16.0 * static_cast<double>(j)) + R"(">)" + xml_escape(text) + "</text>";
     given += (j ? ", " : "") + text;
   }

@@ -39,14 +39,14 @@ std::string joined(const std::vector<std::string>& names, size_t first, size_t l
 // A filled box with its value over it: false (exactly 0) grey, anything else in the accent.
 void valid_cell(std::string& body, double value, double x, double y, double w, double h, double tx, double ty,
                 const std::string& fs) {
-  body += std::string(R"(<rect class=")") + (value == 0.0 ? "trovap-b4" : "trovap-b") + R"(" x=")" + coord_text(x) +
+  body += std::string(R"(<rect class=")") + (value == 0.0 ? "veltra-b4" : "veltra-b") + R"(" x=")" + coord_text(x) +
           R"(" y=")" + coord_text(y) + R"(" width=")" + coord_text(w) + R"(" height=")" + coord_text(h) +
-          R"("/><text class="trovap-bt" x=")" + coord_text(tx) + R"(" y=")" + coord_text(ty) +
+          R"("/><text class="veltra-bt" x=")" + coord_text(tx) + R"(" y=")" + coord_text(ty) +
           R"(" text-anchor="middle" font-size=")" + fs + R"(">)" + xml_escape(sig4(value)) + "</text>";
 }
 
 void ring_box(std::string& body, double x, double y, double w, double h) {
-  body += R"(<rect class="trovap-k" x=")" + coord_text(x) + R"(" y=")" + coord_text(y) + R"(" width=")" +
+  body += R"(<rect class="veltra-k" x=")" + coord_text(x) + R"(" y=")" + coord_text(y) + R"(" width=")" +
           coord_text(w) + R"(" height=")" + coord_text(h) + R"("/>)";
 }
 
@@ -69,20 +69,20 @@ std::string karnaugh_rows(const std::vector<std::string>& variables, const std::
   const size_t header_chars = std::max<size_t>(3, static_cast<size_t>(w / 6.8));
   for (size_t k = 0; k < n + a; ++k) {
     const std::string& header = k < n ? variables[k] : columns[k - n].name;
-    body += R"(<text class="trovap-bt" x=")" + coord_text(x0 + (static_cast<double>(k) + 0.5) * w) + R"(" y=")" +
+    body += R"(<text class="veltra-bt" x=")" + coord_text(x0 + (static_cast<double>(k) + 0.5) * w) + R"(" y=")" +
             coord_text(y0 + baseline) + R"(" text-anchor="middle" font-size=")" + fs + R"(">)" +
             xml_escape(shorten_label(header, header_chars)) + "</text>";
   }
   const std::string split = coord_text(x0 + static_cast<double>(n) * w);
   const std::string under = coord_text(y0 + h);
-  body += R"(<line class="trovap-g" x1=")" + split + R"(" y1=")" + coord_text(y0) + R"(" x2=")" + split + R"(" y2=")" +
-          coord_text(y0 + h * R) + R"("/><line class="trovap-g" x1=")" + coord_text(x0) + R"(" y1=")" + under +
+  body += R"(<line class="veltra-g" x1=")" + split + R"(" y1=")" + coord_text(y0) + R"(" x2=")" + split + R"(" y2=")" +
+          coord_text(y0 + h * R) + R"("/><line class="veltra-g" x1=")" + coord_text(x0) + R"(" y1=")" + under +
           R"(" x2=")" + coord_text(x0 + C * w) + R"(" y2=")" + under + R"("/>)";
   for (size_t row = 0; row < rows; ++row) {
     const double top = y0 + static_cast<double>(row + 1) * h;
     const std::string ty = coord_text(top + baseline);
     for (size_t c = 0; c < n; ++c) {
-      body += R"(<text class="trovap-t" x=")" + coord_text(x0 + (static_cast<double>(c) + 0.5) * w) + R"(" y=")" +
+      body += R"(<text class="veltra-t" x=")" + coord_text(x0 + (static_cast<double>(c) + 0.5) * w) + R"(" y=")" +
               ty + R"(" text-anchor="middle" font-size=")" + fs + R"(">)" + ((row >> (n - 1 - c)) & 1 ? "1" : "0") +
               "</text>";
     }
@@ -92,7 +92,7 @@ std::string karnaugh_rows(const std::vector<std::string>& variables, const std::
       if (row < cells.size() && cells[row].valid) {
         valid_cell(body, cells[row].value, left + 3.0, top + 1.0, w - 6.0, h - 2.0, left + w / 2.0, top + baseline, fs);
       } else {
-        body += R"(<text class="trovap-t" x=")" + coord_text(left + w / 2.0) + R"(" y=")" + ty +
+        body += R"(<text class="veltra-t" x=")" + coord_text(left + w / 2.0) + R"(" y=")" + ty +
                 R"(" text-anchor="middle" font-size=")" + fs + R"(">-</text>)";
       }
     }
@@ -114,16 +114,16 @@ std::string karnaugh_map(const std::vector<std::string>& variables, const std::v
 
   std::string body;
   draw_headline(body, headline);
-  body += R"(<text class="trovap-l" x=")" + coord_text(x0 + static_cast<double>(map_columns) * s / 2.0) +
-          R"(" y="48" text-anchor="middle">)" + xml_escape(joined(variables, f, n)) + R"(</text><text class="trovap-l" x=")" +
+  body += R"(<text class="veltra-l" x=")" + coord_text(x0 + static_cast<double>(map_columns) * s / 2.0) +
+          R"(" y="48" text-anchor="middle">)" + xml_escape(joined(variables, f, n)) + R"(</text><text class="veltra-l" x=")" +
           coord_text(x0 - 40.0) + R"(" y="68.0" text-anchor="end">)" + xml_escape(joined(variables, 0, f)) + "</text>";
   for (size_t j = 0; j < map_columns; ++j) {
-    body += R"(<text class="trovap-lt" x=")" + coord_text(x0 + (static_cast<double>(j) + 0.5) * s) +
+    body += R"(<text class="veltra-lt" x=")" + coord_text(x0 + (static_cast<double>(j) + 0.5) * s) +
             R"(" y="68.0" text-anchor="middle">)" + bits_text(gray(j), n - f) + "</text>";
   }
   for (size_t r = 0; r < map_rows; ++r) {
     const double top = MAP_TOP + static_cast<double>(r) * s;
-    body += R"(<text class="trovap-lt" x=")" + coord_text(x0 - 6.0) + R"(" y=")" + coord_text(top + s / 2.0 + 4.0) +
+    body += R"(<text class="veltra-lt" x=")" + coord_text(x0 - 6.0) + R"(" y=")" + coord_text(top + s / 2.0 + 4.0) +
             R"(" text-anchor="end">)" + bits_text(gray(r), f) + "</text>";
     for (size_t j = 0; j < map_columns; ++j) {
       const double left = x0 + static_cast<double>(j) * s;
@@ -133,7 +133,7 @@ std::string karnaugh_map(const std::vector<std::string>& variables, const std::v
         valid_cell(body, cells[i].value, left, top, s - 2.0, s - 2.0, left + s / 2.0 - 1.0,
                    top + s / 2.0 + 0.35 * fs_value, fs);
       } else {
-        body += R"(<rect class="trovap-f" x=")" + coord_text(left) + R"(" y=")" + coord_text(top) + R"(" width=")" +
+        body += R"(<rect class="veltra-f" x=")" + coord_text(left) + R"(" y=")" + coord_text(top) + R"(" width=")" +
                 coord_text(s - 2.0) + R"(" height=")" + coord_text(s - 2.0) + R"("/>)";
       }
       if (ring == i) ring_box(body, left - 2.0, top - 2.0, s + 2.0, s + 2.0);

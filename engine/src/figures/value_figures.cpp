@@ -154,16 +154,16 @@ std::string signed_cell_grid(const std::vector<std::vector<double>>& rows, const
       const double v = rows[i][k];
       const double x = x0 + static_cast<double>(k) * h, y = 52.0 + static_cast<double>(i) * h;
       if (!std::isfinite(v)) {
-        body += R"(<rect class="trovap-f" x=")" + coord_text(x) + R"(" y=")" + coord_text(y) + R"(" width=")" +
+        body += R"(<rect class="veltra-f" x=")" + coord_text(x) + R"(" y=")" + coord_text(y) + R"(" width=")" +
                 coord_text(h) + R"(" height=")" + coord_text(h) + R"("/>)";
         continue;
       }
       const double opacity = m > 0.0 ? std::fabs(v) * 0.78 / m + 0.12 : 0.12;
-      body += std::string(R"(<rect class=")") + (v < 0.0 ? "trovap-hn" : "trovap-hp") + R"(" x=")" + coord_text(x) +
+      body += std::string(R"(<rect class=")") + (v < 0.0 ? "veltra-hn" : "veltra-hp") + R"(" x=")" + coord_text(x) +
               R"(" y=")" + coord_text(y) + R"(" width=")" + coord_text(h - 1.0) + R"(" height=")" +
               coord_text(h - 1.0) + R"(" fill-opacity=")" + two_decimals(opacity) + R"("/>)";
       if (texts) {
-        body += R"(<text class="trovap-ht" x=")" + coord_text(x + h / 2.0) + R"(" y=")" +
+        body += R"(<text class="veltra-ht" x=")" + coord_text(x + h / 2.0) + R"(" y=")" +
                 coord_text(y + h / 2.0 + 0.35 * f) + R"(" text-anchor="middle" font-size=")" + fs + R"(">)" +
                 xml_escape(format_significant(v, 3)) + "</text>";
       }
@@ -173,7 +173,7 @@ std::string signed_cell_grid(const std::vector<std::vector<double>>& rows, const
   const size_t row_step = std::max<size_t>(1, ceil_div(r, GRID_LABELS_PER_SIDE));
   const size_t column_step = std::max<size_t>(1, ceil_div(c, GRID_LABELS_PER_SIDE));
   for (size_t j = 0; j < row_labels.size(); j += row_step) {
-    body += R"(<text class="trovap-lt" x=")" + coord_text(x0 - 5.0) + R"(" y=")" +
+    body += R"(<text class="veltra-lt" x=")" + coord_text(x0 - 5.0) + R"(" y=")" +
             coord_text(52.0 + (static_cast<double>(j) + 0.5) * h + 4.0) + R"(" text-anchor="end" font-size=")" +
             label_size + R"(">)" + xml_escape(shorten_label(row_labels[j], ROW_LABEL_CHARS)) + "</text>";
   }
@@ -181,7 +181,7 @@ std::string signed_cell_grid(const std::vector<std::vector<double>>& rows, const
   const double t = std::floor(h * static_cast<double>(column_step) / 7.5);
   const size_t n = t < 3.0 ? 2 : t > 8.0 ? 8 : static_cast<size_t>(t);
   for (size_t j = 0; j < column_labels.size(); j += column_step) {
-    body += R"(<text class="trovap-lt" x=")" + coord_text(x0 + (static_cast<double>(j) + 0.5) * h) + R"(" y=")" +
+    body += R"(<text class="veltra-lt" x=")" + coord_text(x0 + (static_cast<double>(j) + 0.5) * h) + R"(" y=")" +
             coord_text(52.0 + static_cast<double>(r) * h + 15.0) + R"(" text-anchor="middle" font-size=")" +
             label_size + R"(">)" + xml_escape(tail_label(column_labels[j], n)) + "</text>";
   }

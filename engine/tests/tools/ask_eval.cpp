@@ -3,7 +3,7 @@
 //   ask: TEXT       the AskReply of the question TEXT as compact JSON
 //   search N: TEXT  the search hits of the query TEXT, at most N of them
 // Anything else is answered with an error line, so that output lines stay in step with input.
-// The reader's trace (TROVA_ASK_DEBUG=1) goes to standard error, before the reply it explains.
+// The reader's trace (VELTRA_ASK_DEBUG=1) goes to standard error, before the reply it explains.
 #include <charconv>
 #include <fstream>
 #include <iostream>
