@@ -165,6 +165,33 @@ TEST(SelftestReport, PassesOnlyWithEverythingSolvedDrawnAndTypeset) {
   as_text.formulas = 92;
   as_text.typeset = 80;
   EXPECT_TRUE(selftest_passes(totals_of(92, 92), as_text));
+  // Nothing checked is nothing shown to work.
+  EXPECT_FALSE(selftest_passes(totals_of(0, 0), typeset));
+}
+
+TEST(SelftestReport, AModelWithoutCapabilitiesFailsWithALineOfItsOwn) {
+  SelftestRecord empty;  // the index lists no capability of the model
+  empty.ms = 1;
+  SelftestTotals totals;
+  const std::string report = capability_report(std::vector<SelftestRecord>{empty}, totals);
+  EXPECT_EQ(report,
+            "model                       caps  solved  figures  explain        ms\n"
+            "electronics_engineering        0       0        0        0         1\n"
+            "  no capabilities checked: electronics_engineering\n");
+  FormulaCounts typeset;
+  typeset.formulas = typeset.typeset = 92;
+  EXPECT_FALSE(selftest_passes(totals, typeset));
+  EXPECT_EQ(summary_line(totals, 0.5, 8, selftest_passes(totals, typeset)),
+            "SUMMARY models=1 capabilities=0 solved=0 not_answered=0 crashed=0 figures=0 (capabilities with figures 0) "
+            "figures_not_drawn=0 explained=0 slowest=0ms () total=0.5s threads=8 => FAIL\n");
+
+  // One model with capabilities beside one without still fails.
+  SelftestRecord full;
+  full.caps = full.solved = 92;
+  SelftestTotals both;
+  const std::string both_report = capability_report(std::vector<SelftestRecord>{full, empty}, both);
+  EXPECT_NE(both_report.find("  no capabilities checked: electronics_engineering\n"), std::string::npos);
+  EXPECT_FALSE(selftest_passes(both, typeset));
 }
 
 TEST(SelftestReport, QuestionAndFormulaLines) {

@@ -345,6 +345,7 @@ std::string capability_report(std::span<const SelftestRecord> records, SelftestT
       totals.slowest_ms = record.slowest_ms;
       totals.slowest = record.slowest;
     }
+    if (record.caps == 0) totals.without_capabilities.emplace_back(id);
   }
   for (size_t i = 0; i < totals.not_answered.size() && i < LISTED_CAPABILITY_LINES; ++i) {
     out += "  not answered: " + totals.not_answered[i] + "\n";
@@ -353,6 +354,7 @@ std::string capability_report(std::span<const SelftestRecord> records, SelftestT
   for (size_t i = 0; i < totals.figures_not_drawn.size() && i < LISTED_CAPABILITY_LINES; ++i) {
     out += "  figure not drawn: " + totals.figures_not_drawn[i] + "\n";
   }
+  for (const std::string& id : totals.without_capabilities) out += "  no capabilities checked: " + id + "\n";
   return out;
 }
 
@@ -378,6 +380,8 @@ std::string formula_report(const FormulaCounts& counts) {
 }
 
 bool selftest_passes(const SelftestTotals& totals, const FormulaCounts& formulas) {
+  // A run that checked nothing has shown nothing to work.
+  if (totals.caps == 0 || !totals.without_capabilities.empty()) return false;
   return totals.solved == totals.caps && totals.crashed.empty() && totals.figures_not_drawn.empty() &&
          formulas.failures.empty();
 }

@@ -80,12 +80,14 @@ struct SelftestTotals {
   std::vector<std::string> not_answered;
   std::vector<std::string> crashed;
   std::vector<std::string> figures_not_drawn;
+  std::vector<std::string> without_capabilities;  // ids of the models that checked none
   double slowest_ms = 0;
   std::string slowest;
 };
 
 // The table of models and the lists below it (not answered and figures not drawn cut at 40
-// lines, crashed in full); adds the records up into `totals`.
+// lines, crashed in full, then each model that checked no capability); adds the records up
+// into `totals`.
 std::string capability_report(std::span<const SelftestRecord> records, SelftestTotals& totals);
 
 struct QuestionCounts {
@@ -105,7 +107,8 @@ struct FormulaCounts {
 // The first 20 failure lines, then the MATH line.
 std::string formula_report(const FormulaCounts& counts);
 
-// Every capability solved, none crashed, every figure drawn, every tree typeset.
+// At least one capability checked and none of a model missing, every capability solved, none
+// crashed, every figure drawn, every tree typeset.
 bool selftest_passes(const SelftestTotals& totals, const FormulaCounts& formulas);
 
 std::string summary_line(const SelftestTotals& totals, double total_seconds, size_t threads, bool pass);
