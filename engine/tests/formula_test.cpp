@@ -340,6 +340,7 @@ TEST(FormulaVerdicts, ValuesListsAndExamples) {
   const std::vector<RelationSymbol>& symbols = m.relations.at(0).symbols;
   EXPECT_EQ(value_with_unit_text(1.5, "m/s"), "1.5 m/s");
   EXPECT_EQ(value_with_unit_text(2, ""), "2");
+  EXPECT_EQ(value_with_unit_text(-1, "1"), "-1");
   EXPECT_EQ(value_with_unit_text(123456, "V"), "1.235e+05 V");
   EXPECT_EQ(candidate_texts({2, 3.14159265, -1e-7}), (std::vector<std::string>{"2", "3.14159", "-1e-07"}));
   // The kind as the pack names it; "1" stays; a kind the model lacks has no unit.
@@ -378,7 +379,7 @@ TEST(FormulaCompute, DefaultsAndGivenInputs) {
   EXPECT_EQ(r.given_inputs[0].text, "3 km");
   EXPECT_EQ(r.given_inputs[1].symbol, "k");
   EXPECT_EQ(r.given_inputs[1].unit, "1");
-  EXPECT_EQ(r.given_inputs[1].text, "1 1");
+  EXPECT_EQ(r.given_inputs[1].text, "1");  // a plain number is written without its unit "1"
   EXPECT_EQ(r.given_inputs[2].symbol, "dT");
   EXPECT_EQ(r.given_inputs[2].unit, "K");
   EXPECT_EQ(r.given_inputs[2].value, 10.0);

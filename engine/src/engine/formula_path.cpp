@@ -8,7 +8,6 @@
 #include "lib/utf8.h"
 #include "num/num.h"
 #include "py/text.h"
-#include "py/unicode.h"
 #include "units/units.h"
 
 namespace veltra {
@@ -89,8 +88,7 @@ std::optional<ComputeResult> read_stated(const Model& model, const Relation& rel
   const double offset = kind->difference ? 0.0 : unit.unit().offset;
   auto [it, inserted] = state.si.insert_or_assign(*resolved, unit.unit().scale * q->number + offset);
   if (inserted) state.given.push_back(*resolved);
-  state.text_map.insert_or_assign(
-      *resolved, std::string(trim_white_space(format_significant(q->number, 6) + " " + q->unit)));
+  state.text_map.insert_or_assign(*resolved, with_unit(format_significant(q->number, 6), q->unit));
   return std::nullopt;
 }
 
@@ -164,12 +162,10 @@ ComputeResult cancellation_result(const Model& model, const Relation& relation, 
         ") cannot be computed reliably: nearly equal quantities cancel in the formula. Give the inputs with more "
         "significant digits, or check that they are not almost equal by mistake.";
   } else {
-    const std::string unit = kind_unit(model, target.kind);
-    const std::string unit_part = unit.empty() || unit == "1" ? std::string() : " " + unit;
     const unsigned d = static_cast<unsigned>(digits);
     m = "with these inputs only about " + std::to_string(d) + " significant digits of " + phrase + " (" +
         target.name + ") are certain (nearly equal quantities cancel in the formula): " + phrase + " \u2248 " +
-        format_significant(value, d) + unit_part +
+        with_unit(format_significant(value, d), kind_unit(model, target.kind)) +
         ". Give the inputs with more significant digits, or check that they are not almost equal by mistake.";
   }
   return relation_outcome(OUTCOME_OUT_OF_SCOPE, relation, m, target.name, si);

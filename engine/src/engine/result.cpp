@@ -50,7 +50,7 @@ ComputeResult cannot_read_result(const InputValue& stated, const QuantityKind& k
   std::replace(kind_words.begin(), kind_words.end(), '_', ' ');
   std::string m = "cannot read ";
   m.append(name).append("=").append(input_value_repr(stated)).append(": give a number and a unit of ").append(kind_words);
-  m.append(" (e.g. '3 ").append(kind.unit).append("').");
+  m.append(" (e.g. '").append(with_unit("3", kind.unit)).append("').");
   return outcome_result(OUTCOME_INVALID_INPUT, std::move(m));
 }
 
@@ -65,6 +65,11 @@ ComputeResult invalid_input_result(const Procedure& procedure, const SiList& si,
 
 ComputeResult internal_error_result() {
   return outcome_result(OUTCOME_INTERNAL_ERROR, std::string(INTERNAL_ERROR_MESSAGE));
+}
+
+std::string with_unit(std::string number, std::string_view unit) {
+  if (!unit.empty() && unit != "1") number.append(" ").append(unit);
+  return number;
 }
 
 std::string unit_of_kind(const Model& model, std::string_view kind_name) {

@@ -79,6 +79,10 @@ ComputeResult invalid_input_result(const Procedure& procedure, const SiList& si,
 
 ComputeResult internal_error_result();
 
+// A number's text as messages write it with its unit: a blank and the unit, except for a plain
+// number, whose unit "1" (or none) is not written ('-1', not '-1 1').
+std::string with_unit(std::string number, std::string_view unit);
+
 // The SI unit text of a kind; empty for a plain number and for a kind the model lacks.
 std::string unit_of_kind(const Model& model, std::string_view kind_name);
 

@@ -66,8 +66,8 @@ struct Wording {
   std::string name;    // the symbol
   std::string phrase;  // the quantity in words
   std::string_view sign;
-  std::string unit;  // "1" counts as none
-  std::string suffix() const { return unit.empty() ? std::string() : " " + unit; }
+  std::string unit;
+  std::string suffix() const { return with_unit(std::string(), unit); }
 };
 
 std::string sentence(const Wording& w, const GivenSignViolation& v, const TextMap<std::string>& text_map) {
@@ -123,17 +123,14 @@ std::string sentence(const Wording& w, const OutOfRangeSignViolation& v, const T
 }  // namespace
 
 std::string value_with_unit_text(double number, std::string_view unit) {
-  std::string text = format_significant(number, 4);
-  if (!unit.empty()) text.append(" ").append(unit);
-  return text;
+  return with_unit(format_significant(number, 4), unit);
 }
 
 std::string choose_root(const std::vector<RelationSymbol>& symbols, const Model& model, const SolveFailure& verdict,
                         const TextMap<std::string>& text_map) {
   const RelationSymbol* s = find_symbol(symbols, verdict_symbol(verdict));
   if (!s) return {};
-  Wording w{s->name, quantity_phrase(*s), sign_wording(s->sign), kind_unit(model, s->kind)};
-  if (w.unit == "1") w.unit.clear();
+  const Wording w{s->name, quantity_phrase(*s), sign_wording(s->sign), kind_unit(model, s->kind)};
   return std::visit([&](const auto& v) { return sentence(w, v, text_map); }, verdict);
 }
 

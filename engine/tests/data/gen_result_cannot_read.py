@@ -4,6 +4,7 @@
 Each line: {"value": [variant, payload], "kind": name, "unit": text, "name": text, "expect": text}.
 Variants: "t" text, "i" integer, "f" float (payload is its repr), "j" any JSON value.
 The stated value is quoted the way Python writes values (repr; null/true/false as None/True/False).
+The example is a number followed by the kind's unit; a plain number's unit "1" (or none) is left out.
 """
 import json
 import os
@@ -43,6 +44,8 @@ CASES = [
     (["j", 12], "resistance", "ohm", "RA"),
     (["t", "x"], "temperature_difference", "K", "dT"),
     (["t", "x"], "thermal_resistance_per_area", "K*m^2/W", "theta"),
+    (["t", "x"], "efficiency", "1", "eta"),
+    (["t", "x"], "count", "", "k"),
 ]
 
 
@@ -50,8 +53,9 @@ def main():
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "result_cannot_read.jsonl")
     with open(out, "w", encoding="utf-8") as f:
         for value, kind, unit, name in CASES:
-            expect = "cannot read {}={}: give a number and a unit of {} (e.g. '3 {}').".format(
-                name, quote(*value), kind.replace("_", " "), unit)
+            example = "3" if unit in ("", "1") else "3 " + unit
+            expect = "cannot read {}={}: give a number and a unit of {} (e.g. '{}').".format(
+                name, quote(*value), kind.replace("_", " "), example)
             f.write(json.dumps({"value": value, "kind": kind, "unit": unit, "name": name, "expect": expect},
                                ensure_ascii=False) + "\n")
 
