@@ -167,7 +167,9 @@ TEST(ExprRead, NodesAndMessagesFollowTheKeyOrder) {
       {R"({"q": [1]})", "!bad rational"},
       {R"({"q": []})", "!bad rational"},
       {R"({"c": [1]})", "!bad complex"},
-      {R"({"f": "exp", "a": []})", "!bad function arguments"},
+      // A function without an argument reads; only its evaluation fails.
+      {R"({"f": "exp", "a": []})", "exp()"},
+      {R"({"f": "sin", "a": []})", "sin()"},
   };
   for (const Case& c : cases) EXPECT_EQ(read_outcome(json(c.json)), c.expected) << c.json;
 }
@@ -328,13 +330,12 @@ TEST(ExprAnalysis, TermSumsSetTheSymbolOnACopy) {
 }
 
 TEST(ExprEval, AFunctionWithoutArgumentFailsEverywhereWithoutStopping) {
-  // Such a node cannot come from the reader, but a tree built in code must not crash anything.
   for (ExprFunc f : {ExprFunc::Sin, ExprFunc::Log, ExprFunc::Exp, ExprFunc::LambertWLower}) {
     ExprNode bare = expr_call(f, {});
     ExprNode in_sum = expr_add({expr_num(1), expr_call(f, {})});
     const ExprValues none;
-    EXPECT_FALSE(eval_expr_func(bare, none).ok());
-    EXPECT_FALSE(eval_expr(in_sum, none).ok());
+    EXPECT_EQ(eval_expr_func(bare, none).message(), "function without an argument");
+    EXPECT_EQ(eval_expr(in_sum, none).message(), "function without an argument");
     EXPECT_FALSE(value_is_certain(none, in_sum));
     EXPECT_FALSE(log10_magnitude(none, bare).has_value());
     EXPECT_FALSE(estimate_log10_magnitude(none, in_sum).has_value());

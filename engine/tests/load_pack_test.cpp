@@ -313,6 +313,10 @@ TEST(LoadPack, ProceduresReadInputsOutputsConditionsAndFields) {
        procedure_fact, "||||||||||||y:=expr|x > 0 >|1"},
       {R"({"procedures": [{"outputs": [{"expr": 5}]}]})", procedure_fact,
        "fails: an expression node must be an object"},
+      // A function without arguments loads: only evaluating it fails.
+      {R"({"procedures": [{"outputs": [{"symbol": "y", "expr": {"f": "sin", "a": []}}],
+           "equations": [{"lhs": {"s": "y"}, "rhs": {"f": "exp", "a": []}}]}]})",
+       procedure_fact, "||||||||||||y:=expr||1"},
       // Outputs are read before conditions, conditions before equations, "lhs" before "rhs".
       {R"({"procedures": [{"outputs": [{"expr": {"zz": 1}}], "conditions": [{}]}]})", procedure_fact,
        "fails: unknown expression node"},

@@ -88,6 +88,7 @@ struct ExprPow {
   detail::ExprBox exponent;
 };
 // Only args[0] is an argument; a LambertW written with its branch keeps the branch node as args[1].
+// args may be empty: such a call reads, and every evaluation of it fails.
 struct ExprCall {
   std::vector<ExprNode> args;
   ExprFunc func;

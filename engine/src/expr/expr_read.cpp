@@ -91,10 +91,9 @@ ExprResult<ExprNode> read_call(const JsonValue& f, const JsonValue& a) {
       else if (*branch != 0.0) return Failure::failure("unsupported LambertW branch " + plain_decimal(*branch));
     }
   }
+  // Any number of items reads; a call without its argument fails when it is evaluated.
   auto args = read_expr_list_value(a);
   if (!args.ok()) return Failure::failure(args.message());
-  // Every evaluator needs the first argument: refuse the node here rather than at each use.
-  if (args.value().empty()) return Failure::failure("bad function arguments");
   return expr_call(*func, std::move(args).value());
 }
 
