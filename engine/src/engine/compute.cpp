@@ -109,7 +109,8 @@ std::optional<double> read_plain_number_text(std::string_view raw) {
   if (size_t slash = text.find('/'); slash != std::string::npos) {
     std::optional<double> left = parse_standard_decimal(std::string_view(text).substr(0, slash));
     std::optional<double> right = parse_standard_decimal(std::string_view(text).substr(slash + 1));
-    if (!left || !right || *right == 0.0) return std::nullopt;
+    // Both parts must be finite numbers, as a plain number must: 'nan/1' is no more a number than 'nan'.
+    if (!left || !right || !std::isfinite(*left) || !std::isfinite(*right) || *right == 0.0) return std::nullopt;
     return *left / *right;
   }
   if (text.empty() || has_word_letter) return std::nullopt;
