@@ -283,6 +283,8 @@ const std::vector<ComputeCase>& compute_cases() {
        "plain root: with these inputs, y comes out at about 1e-435, smaller than the smallest number this program "
        "can represent (about 1e-308): it is effectively zero.",
        "x=1.0"},
+      {"output beyond the range, as for a native procedure", "plain_decay", {{"x", I(-1)}}, "INVALID_INPUT",
+       "plain root: these values are outside the range that this computation can handle.", "x=-1.0"},
       {"equations disagree", "plain_root_off", {{"x", I(4)}}, "INTERNAL_ERROR", CHECK_FAILED, "x=4.0"},
       {"equation cannot be evaluated", "plain_broken_check", {{"x", I(4)}}, "INTERNAL_ERROR", CHECK_FAILED, "x=4.0"},
       {"equation whose sides do not compare fails, however well the others agree", "plain_nan_check", {{"x", I(4)}},

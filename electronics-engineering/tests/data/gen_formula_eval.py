@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Writes formula_eval/pack.json, an engine pack of formula capabilities (relations only), and
-formula_eval/cases.jsonl, compute requests against it with the outcome, message and, for a
-solved one, the value and the fields it must answer.
+"""Writes formula_eval/pack.json, an engine pack of formula capabilities and of procedures whose
+outputs come from expressions, and formula_eval/cases.jsonl, compute requests against it with the
+outcome, message and, for a solved one, the value and the fields it must answer.
 
 The relations reach every verdict of the solver: v = d/t for each of its symbols, targets and
 defaults, a quadratic with two roots, a positive quantity whose only root is negative, an
 overflowing and a vanishing root, a subnormal product, cancellation leaving some or no digits,
 Lambert W on both branches, a relation whose dimensions do not agree, and the naming of inputs
-by symbol, kind/role, kind, label phrase and description.
+by symbol, kind/role, kind, label phrase and description. The procedures are not native: a square
+whose output can leave the range of doubles, and one whose output is a function node without an
+argument, which loads and fails only when evaluated.
 
 Expected values come from Python's doubles in the forms' order of operations, Lambert W from
 mpmath; a solved value is compared within one part in 1e15. Messages are the sentences of each
@@ -197,11 +199,32 @@ RELATIONS = [
         [mul(S("x"), fn("exp", S("x"))), neg(S("y"))]),
 ]
 
+
+def procedure(key, name, method, inputs, outputs, equations=()):
+    """A procedure that is not native: its outputs are computed from their expressions."""
+    return {
+        "key": key, "name": name, "method": method, "primary": outputs[0][0], "native": False,
+        "inputs": [{"symbol": sym, "kind": k, "meaning": meaning, "type": "number", "required": True, "choices": []}
+                   for sym, k, meaning in inputs],
+        "outputs": [{"symbol": sym, "kind": k, "meaning": meaning, "expr": expr} for sym, k, meaning, expr in outputs],
+        "conditions": [], "equations": [{"lhs": lhs, "rhs": rhs} for lhs, rhs in equations],
+        "assumptions": [], "structured_example": "solve(%r, %s)" % (key, ", ".join("%s='... 1'" % i[0] for i in inputs)),
+        "topic": "test", "keywords": [], "templates": [], "questions": [],
+    }
+
+
+PROCEDURES = [
+    procedure("square", "Square of a number", "y = v^2", [("v", "number", "the number")],
+              [("y", "number", "its square", mul(S("v"), S("v")))], [(S("y"), mul(S("v"), S("v")))]),
+    procedure("hollow", "Sine of nothing", "y = sin()", [("v", "number", "the number")],
+              [("y", "number", "the sine", fn("sin"))]),
+]
+
 PACK = {
     "model": "formula_test", "distribution": "formula-test", "version": "0",
-    "kinds": KINDS, "labels": LABELS, "relations": RELATIONS, "procedures": [], "forms": [],
+    "kinds": KINDS, "labels": LABELS, "relations": RELATIONS, "procedures": PROCEDURES, "forms": [],
 }
-NAMES = {r["key"]: r["name"] for r in RELATIONS}
+NAMES = {r["key"]: r["name"] for r in RELATIONS + PROCEDURES}
 
 C = "These inputs cannot all hold at once: check each value and its unit."
 NOT_REAL = ("with these inputs, no real value of %s (%s) satisfies the formula (it would need, for example, the "
@@ -225,6 +248,9 @@ NO_RELIABLE = ("with these inputs %s (%s) cannot be computed reliably: nearly eq
                "mistake.")
 GIVEN_SIGN = "%s (%s) must be %s, but it was given as %s. Check this input."
 FAILED_CHECK = "I computed a value but it did not pass the checks, so I am not showing it."
+OUT_OF_RANGE = "these values are outside the range that this computation can handle."
+DEFECT = ("Internal error: this is a defect in the engine, not a property of your question. Please report it with the "
+          "question.")
 
 
 def g4(x, unit=""):
@@ -298,6 +324,9 @@ case("kin_speed", {"d": "3 kg"}, "INVALID_INPUT", message="d is a length: its un
 case("kin_speed", {"d": "abc"}, "INVALID_INPUT",
      message="cannot read d='abc': give a number and a unit of length (e.g. '3 m').")
 case("kin_speed", {"distance": "3 m"}, "INVALID_INPUT", message=not_an_input("distance", "kin_speed"))
+# A plain number's example carries no unit "1".
+case("growth", {"x": "abc"}, "INVALID_INPUT",
+     message="cannot read x='abc': give a number and a unit of number (e.g. '3').")
 # Signs of stated values: the text the user gave is quoted.
 case("kin_speed", {"d": "100 m", "t": "-2 s"}, "INVALID_INPUT", solved_for="v", si=[["d", 100.0], ["t", -2.0]],
      message=verdict("kin_speed", GIVEN_SIGN % ("elapsed time", "t", "greater than zero", "-2 s")))
@@ -333,6 +362,10 @@ decades = math.floor(1000 / math.log(10))
 case("growth", {"x": "1000"}, "OUT_OF_SCOPE", message=verdict("growth", LARGE % ("growth factor", "y", decades, "")))
 case("growth", {"x": "2"}, "SOLVED", value=math.exp(2.0), unit="1")
 case("growth", {"y": "-1"}, "INVALID_INPUT", message=verdict("growth", NOT_REAL % ("exponent", "x")))
+# A plain number is quoted as the user gave it, without the unit "1", stated or not.
+for y in ("-1", "-1 1"):
+    case("loss", {"y": y}, "INVALID_INPUT",
+         message=verdict("loss", GIVEN_SIGN % ("loss factor", "y", "greater than zero", "-1")))
 case("loss", {"x": "1000"}, "INVALID_INPUT",
      message=verdict("loss", OUT_OF_RANGE_SIGN % ("loss factor", "y", "-", decades, "", "greater than zero")))
 for a, b in ((1e-300, 1e-21), (5e-300, 1e-21)):
@@ -384,6 +417,17 @@ case("lambert", {"y": "-0.2"}, "AMBIGUOUS",
 case("lambert", {"y": "-0.5"}, "INVALID_INPUT", message=verdict("lambert", NOT_REAL % ("exponent", "x")))
 case("lambert", {"y": "0"}, "SOLVED", value=0.0)
 case("lambert", {"x": "0.5"}, "SOLVED", value=0.5 * math.exp(0.5))
+
+# Procedures computed from their expressions. An output beyond the range of doubles is refused
+# with the range sentence, as a native procedure's is.
+case("square", {"v": "3/4"}, "SOLVED", value=0.75 * 0.75, unit="", solved_for="y", values=[["y", 0.5625, ""]])
+for v in ("1e200", "-1e200"):
+    case("square", {"v": v}, "INVALID_INPUT", message=verdict("square", OUT_OF_RANGE), solved_for="y")
+# A quotient of parts that are not finite numbers is no number.
+for v in ("nan/1", "inf/1", "-Infinity/2", "1/nan", "1e999/1e999"):
+    case("square", {"v": v}, "INVALID_INPUT", message="v=%r is not a number." % v)
+# A function node without an argument loads with the pack and fails when evaluated.
+case("hollow", {"v": "1"}, "INTERNAL_ERROR", message=DEFECT)
 
 
 def main():

@@ -1,7 +1,8 @@
 // compute-eval: one compute request as JSON per input line, one answer object per output line,
 // computed against the shipped model exactly as the application answers a capability page.
-// With --pack FILE the requests are answered against the pack in FILE instead; its procedures
-// run through the shipped model's dispatcher, and its relations through the formula path.
+// With --pack FILE the requests are answered against the pack in FILE instead; its native
+// procedures run through the shipped model's dispatcher, the others from their output
+// expressions, and its relations through the formula path.
 #include <fstream>
 #include <iostream>
 #include <optional>

@@ -322,7 +322,10 @@ ComputeResult run_from_expressions(const Model& model, const Procedure& procedur
   for (const OutputSpec& spec : procedure.outputs) {
     if (!spec.expr) return internal_error_result();
     ExprResult<ComplexValue> z = eval_expr_func(*spec.expr, values);
-    if (!z.ok() || !std::isfinite(z.value().re) || !std::isfinite(z.value().im)) return internal_error_result();
+    if (!z.ok()) return internal_error_result();
+    // Valid inputs whose output double arithmetic cannot carry, as a native procedure answers them.
+    if (!std::isfinite(z.value().re) || !std::isfinite(z.value().im))
+      return invalid_input_result(procedure, si, OUT_OF_RANGE_MESSAGE);
     if (!is_real(z.value())) return invalid_input_result(procedure, si, spec.symbol + " has no real value for these inputs");
     const double re = z.value().re;
     if (is_zero_or_subnormal(re)) {
