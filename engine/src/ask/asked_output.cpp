@@ -69,7 +69,7 @@ AskedOutput by_head_term(const Procedure& p, const std::vector<std::string>& ter
 
   const OutputSpec* best = nullptr;
   size_t best_score = 0;
-  bool scored = false, tied = false;
+  bool scored = false, tied = false, first_tied = false;
   for (const OutputSpec* o : candidates) {
     WordSet set = meaning_words(*o);
     const std::string lower_symbol = text_lower(o->symbol);
@@ -78,16 +78,20 @@ AskedOutput by_head_term(const Procedure& p, const std::vector<std::string>& ter
     if (set.find(head) == set.end()) continue;
     const size_t score = static_cast<size_t>(
         std::count_if(terms.begin(), terms.end(), [&](const std::string& t) { return set.contains(t); }));
+    const bool first = o == &p.outputs.front();
     if (!scored || score > best_score) {
       best = o;
       best_score = score;
       tied = false;
+      first_tied = first;
     } else if (score == best_score) {
       tied = true;
     }
     scored = true;
   }
-  if (scored) return {tied ? std::nullopt : std::optional<std::string>(best->symbol)};
+  // Outputs that the asked words fit equally well are often one quantity in several units
+  // ("VT", "VT_mV"): when the capability's first output is among them, it is the one asked for.
+  if (scored) return {tied && !first_tied ? std::nullopt : std::optional<std::string>(best->symbol)};
 
   // No output names it in its words: the capability's own name may.
   std::optional<std::string> name_head = last_head_word(p.name);
@@ -118,7 +122,9 @@ std::optional<std::string> by_clause(const Procedure& p, TokenSpan tokens) {
   std::vector<size_t> order(p.outputs.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return counts[a] > counts[b]; });
-  if (counts[order[0]] > 0 && counts[order[0]] > counts[order[1]]) return p.outputs[order[0]].symbol;
+  // The stable order keeps the first output first among equal counts; a tie that holds it names it.
+  const size_t top = order[0];
+  if (counts[top] > 0 && (counts[top] > counts[order[1]] || top == 0)) return p.outputs[top].symbol;
   return std::nullopt;
 }
 
