@@ -196,6 +196,9 @@ TEST(AskedOutput, TheOutputTheQuestionAsksFor) {
       // The same output in two units ("thermal voltage", "thermal voltage in millivolts").
       {"tie that holds the first output", with_outputs("gains", "b", {{"a", "gain high"}, {"b", "gain low"}}),
        "what is the gain?", "a"},
+      {"tie of one quantity in two units, not the first output",
+       with_outputs("pair", "c", {{"i", "current"}, {"c", "rejection ratio"}, {"c_db", "rejection ratio in dB"}}),
+       "what is the rejection ratio?", "c"},
       {"clause route, tie that holds the first output",
        with_outputs("x", "o", {{"s", "steady state"}, {"o", "state"}}), "State?", "s"},
       {"name fallback to the primary", with_outputs("Cutoff frequency", "fc", {{"fc", "corner"}, {"q", "quality"}}),
