@@ -80,6 +80,10 @@ TEST(ProcedureReaderShipped, AskedOutputAndReaderScore) {
        "What is the MTBF of a synchronizer with tr = 2 ns, tau = 50 ps, T0 = 100 ps, fclk = 500 MHz and fdata = "
        "10 MHz?",
        "MTBF_s", 1.0f, ""},
+      {"elx_differential_pair",
+       "What is the CMRR of a differential pair with I_tail = 1 mA, beta = 100, VT = 25 mV, RC = 10000 ohm and REE = "
+       "100000 ohm?",
+       "CMRR", 2.5f, ""},
   };
   for (const Case& c : cases) {
     const Reading r = read_shipped(c.key, c.question);
