@@ -146,13 +146,15 @@ TEST(AskFreeText, QuestionsInAnEngineersWordsAreReadAsMeant) {
                              " of " + std::to_string(cases.size());
   RecordProperty("figure", figure);
   std::cout << figure << "\n" << report;
-  // 171 of the 192 questions are read as meant (89 %), 68 of them without a doubt and 63 computed
-  // at once. The others are left to rules the reader keeps on purpose: a stated number goes to an
-  // input only by words near it that name the input (its unit's dimension alone places nothing),
-  // two inputs that score within the margin both stay open, a hyphenated word ranks whole, a unit
-  // spans at most seven tokens, and the asked words must name one output of the capability's own.
-  // This guards against the figure falling.
+  // 171 of the 192 questions are read as meant (89 %), 73 of them without a doubt and 67 computed
+  // at once (35 %). The others are left to rules the reader keeps on purpose: a stated number goes
+  // to an input only by words near it that name the input (its unit's dimension alone places
+  // nothing), two inputs that score within the margin both stay open, a hyphenated word ranks
+  // whole, a unit spans at most seven tokens, and the asked words must name one output of the
+  // capability's own. This guards against either figure falling: a reading kept but no longer
+  // computed shows in the second.
   EXPECT_GE(read * 100, cases.size() * 88) << figure;
+  EXPECT_GE(computed * 100, cases.size() * 34) << figure;
   EXPECT_EQ(wrong, 0u) << figure;
 }
 

@@ -69,6 +69,21 @@ TEST(ProcedureReaderShipped, AskedOutputAndReaderScore) {
        "Vout", 2.5f,
        "the words before 5 describe a result, not Vin | the asked quantity is the input Vin | the asked 'input' is "
        "not a word of this capability"},
+      // Asked words that fit the first output as well as its restatement in other units name the
+      // first output.
+      {"elx_thermal_voltage", "What is the thermal voltage for T = 300 K?", "VT", 3.5f, ""},
+      {"elx_heat_sink_temperatures",
+       "What is the junction temperature for P = 15 W, Ta = 25 degC, theta_jc = 1.5 K/W, theta_cs = 0.5 K/W and "
+       "theta_sa = 3 K/W?",
+       "Tj", 3.5f, ""},
+      {"elx_metastability_mtbf",
+       "What is the MTBF of a synchronizer with tr = 2 ns, tau = 50 ps, T0 = 100 ps, fclk = 500 MHz and fdata = "
+       "10 MHz?",
+       "MTBF_s", 1.0f, ""},
+      {"elx_differential_pair",
+       "What is the CMRR of a differential pair with I_tail = 1 mA, beta = 100, VT = 25 mV, RC = 10000 ohm and REE = "
+       "100000 ohm?",
+       "CMRR", 2.5f, ""},
   };
   for (const Case& c : cases) {
     const Reading r = read_shipped(c.key, c.question);

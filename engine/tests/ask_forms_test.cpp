@@ -245,6 +245,8 @@ TEST(ScanUnitText, TheLongestUnitWrittenAfterANumber) {
       {"9.8 m/s^2", "m/s^2/5"}, {"5 m s", "m/1"},   {"5 3", "none"},     {"12 %", "%/1"},
       {"25 \u00b0C", "\u00b0C/2"}, {"5 kohm.", "kohm/1"}, {"5 = 3", "none"}, {"5 [1]", "none"},
       {"5 V/(m*s)", "V/(m*s)/7"}, {"5 furlongs", "none"}, {"5", "none"},
+      // A word that opens an assignment of its own is not the unit before it.
+      {"0.707 C=1nF", "none"}, {"5 V: 3 A", "none"}, {"5 V: find I", "V/1"},
   };
   for (const Case& c : cases) {
     std::optional<ScannedUnit> u = scan_unit_text(tokenize_question(c.text), 0);

@@ -57,6 +57,9 @@ const Model& reader_model() {
         procedure("lone_load", "Lone load", {input_spec("R", "resistance", "the value")}),
         procedure("mode", "Connection mode", {choice_input("mode", "how the parts connect", {"series", "parallel"}),
                                               choice_input("config", "amplifier", {"inverting", "non-inverting"})}),
+        procedure("design", "Filter design",
+                  {input_spec("fc", "frequency", "cutoff frequency"), input_spec("Q", "number", "quality factor"),
+                   input_spec("C", "capacitance", "chosen capacitor")}),
         procedure("trim", "Trimmed divider",
                   {input_spec("R", "resistance", "divider resistance"),
                    input_spec("Rt", "resistance", "trimmer resistance", "", false)}),
@@ -101,6 +104,8 @@ TEST(ProcedureReader, ValuesAfterASymbol) {
       {"values", "k = 4", "needs R x y unread 1"},
       {"percent", "p = 5 %", "p=0.05 needs unread 0"},
       {"stages", "n = 3", "n=3.0 needs unread 0"},
+      // The C of "C=1nF" is the next input's name, not coulombs after 0.707.
+      {"design", "fc=10kHz Q=0.707 C=1nF", R"(fc="10 kHz" Q=0.707 C="1 nF" needs unread 0)"},
       {"stages", "", "needs n unread 0"},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.key, c.question), c.reading) << c.question;
@@ -117,6 +122,7 @@ TEST(ProcedureReader, NumbersPlacedByTheirWords) {
        R"(R="2 kohm" x=3.0 y=4.0 needs unread 0)"},
       // A number after "^" is an exponent.
       {"values", "a first value of 10^3", "x=10.0 needs R y unread 0"},
+      {"values", "a first value of 10^-3", "x=10.0 needs R y unread 0"},
       {"stages", "3 stages", "n=3 needs unread 0"},
       {"stages", "3.5 stages", "needs n unread 1"},
       {"percent", "a share of 5 %", "p=5.0 needs unread 0"},

@@ -60,6 +60,21 @@ bool names_head_term(const OutputSpec& output, std::string_view head) {
   return false;
 }
 
+// Outputs that the asked words fit equally well are often one quantity in several units ("VT" and
+// "VT_mV", "rho" and "rho_ohm_cm"): the tie names the capability's first output when it is among
+// them, else the one whose symbol every other tied symbol extends.
+std::optional<std::string> settle_tie(const Procedure& p, const std::vector<const OutputSpec*>& tied) {
+  const OutputSpec* first = &p.outputs.front();
+  if (std::find(tied.begin(), tied.end(), first) != tied.end()) return first->symbol;
+  for (const OutputSpec* stem : tied) {
+    const std::string prefix = stem->symbol + "_";
+    const auto extends = [&](const OutputSpec* o) { return o == stem || o->symbol.starts_with(prefix); };
+    if (std::all_of(tied.begin(), tied.end(), extends))
+      return stem->symbol;
+  }
+  return std::nullopt;
+}
+
 AskedOutput by_head_term(const Procedure& p, const std::vector<std::string>& terms, std::string_view head) {
   std::vector<const OutputSpec*> candidates;
   for (const OutputSpec& o : p.outputs)
@@ -67,9 +82,8 @@ AskedOutput by_head_term(const Procedure& p, const std::vector<std::string>& ter
   if (candidates.empty())
     for (const OutputSpec& o : p.outputs) candidates.push_back(&o);
 
-  const OutputSpec* best = nullptr;
+  std::vector<const OutputSpec*> best;
   size_t best_score = 0;
-  bool scored = false, tied = false;
   for (const OutputSpec* o : candidates) {
     WordSet set = meaning_words(*o);
     const std::string lower_symbol = text_lower(o->symbol);
@@ -78,16 +92,15 @@ AskedOutput by_head_term(const Procedure& p, const std::vector<std::string>& ter
     if (set.find(head) == set.end()) continue;
     const size_t score = static_cast<size_t>(
         std::count_if(terms.begin(), terms.end(), [&](const std::string& t) { return set.contains(t); }));
-    if (!scored || score > best_score) {
-      best = o;
+    if (best.empty() || score > best_score) {
+      best.assign(1, o);
       best_score = score;
-      tied = false;
     } else if (score == best_score) {
-      tied = true;
+      best.push_back(o);
     }
-    scored = true;
   }
-  if (scored) return {tied ? std::nullopt : std::optional<std::string>(best->symbol)};
+  if (best.size() == 1) return {best[0]->symbol};
+  if (!best.empty()) return {settle_tie(p, best)};
 
   // No output names it in its words: the capability's own name may.
   std::optional<std::string> name_head = last_head_word(p.name);
@@ -115,11 +128,12 @@ std::optional<std::string> by_clause(const Procedure& p, TokenSpan tokens) {
         std::count_if(set.begin(), set.end(), [&](const std::string& w) { return clause.contains(w); })));
   }
   if (p.outputs.size() == 1) return counts[0] > 0 ? std::optional<std::string>(p.outputs[0].symbol) : std::nullopt;
-  std::vector<size_t> order(p.outputs.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return counts[a] > counts[b]; });
-  if (counts[order[0]] > 0 && counts[order[0]] > counts[order[1]]) return p.outputs[order[0]].symbol;
-  return std::nullopt;
+  const size_t top = *std::max_element(counts.begin(), counts.end());
+  if (top == 0) return std::nullopt;
+  std::vector<const OutputSpec*> best;
+  for (size_t i = 0; i < counts.size(); ++i)
+    if (counts[i] == top) best.push_back(&p.outputs[i]);
+  return best.size() == 1 ? std::optional<std::string>(best[0]->symbol) : settle_tie(p, best);
 }
 
 }  // namespace

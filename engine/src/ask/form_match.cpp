@@ -255,13 +255,26 @@ std::optional<RequestInputs> match_form(const DocumentedForm& form, TokenSpan to
   return out;
 }
 
+namespace {
+
+// A word followed by "=" or ":" and a value names a value of its own ("Q=0.707 C=1nF"), so it
+// cannot be the unit of the number before it.
+bool opens_assignment(TokenSpan tokens, size_t j) {
+  if (tokens[j].cls != TokenClass::Word || j + 2 >= tokens.size()) return false;
+  const QuestionToken& mark = tokens[j + 1];
+  const TokenClass value = tokens[j + 2].cls;
+  return (mark.text == "=" || mark.text == ":") && (value == TokenClass::Number || value == TokenClass::List);
+}
+
+}  // namespace
+
 std::optional<ScannedUnit> scan_unit_text(TokenSpan tokens, size_t i) {
   std::optional<ScannedUnit> best;
   std::string candidate;
   for (size_t k = 1; k <= 7 && i + k < tokens.size(); ++k) {
     const QuestionToken& t = tokens[i + k];
     if (k >= 2 && t.spaced) break;
-    if (t.cls == TokenClass::List) break;
+    if (t.cls == TokenClass::List || opens_assignment(tokens, i + k)) break;
     if (k == 1) {
       if (t.cls == TokenClass::Number) break;
       if (t.cls == TokenClass::Punctuation && t.text != "%" && t.text != "°") break;

@@ -144,6 +144,13 @@ class ProcedureReader {
   bool is_stated(std::string_view symbol) const { return stated_.find(symbol) != stated_.end(); }
   void store(const std::string& symbol, InputValue value) { stated_.insert_or_assign(symbol, std::move(value)); }
 
+  // A number after "^", with or without its sign, is the exponent of a unit ("10^3", "V^-1"),
+  // not a value the question states.
+  bool is_exponent(size_t k) const {
+    if (k > 0 && text_is(t_[k - 1], "^")) return true;
+    return k > 1 && (text_is(t_[k - 1], "-") || text_is(t_[k - 1], "+")) && text_is(t_[k - 2], "^");
+  }
+
   // The unit written after the number at k, with the tokens it spans; "%" counts as one token.
   size_t unit_extent(size_t k, const std::optional<ScannedUnit>& u) const {
     if (exists(k + 1) && text_is(t_[k + 1], "%")) return 1;
@@ -247,7 +254,7 @@ class ProcedureReader {
         else
           doubt("a list that is not a list of numbers");
         used_[k] = true;
-      } else if (t_[k].cls == TokenClass::Number && has_list_input) {
+      } else if (t_[k].cls == TokenClass::Number && has_list_input && !is_exponent(k)) {
         read_number_run(k);
       }
     }
@@ -344,7 +351,7 @@ class ProcedureReader {
     std::vector<StatedNumber> numbers;
     for (size_t k = 0; k < count(); ++k) {
       if (used_[k] || t_[k].cls != TokenClass::Number) continue;
-      if (k > 0 && text_is(t_[k - 1], "^")) continue;
+      if (is_exponent(k)) continue;
       StatedNumber n{k, scan_unit_text(t_, k), exists(k + 1) && text_is(t_[k + 1], "%"), {}};
       n.context = value_context_words(t_, k, unit_extent(k, n.unit));
       numbers.push_back(std::move(n));
