@@ -1,24 +1,14 @@
 // Ticks, axes, line paths, legends and the line chart.
 #include <gtest/gtest.h>
 
-#include "figure_fixture.h"
+#include "figure_models.h"
 
 namespace veltra {
 namespace {
 
-using namespace figure_fixture;
+using namespace figure_models;
 
-size_t count_of(const std::string& text, std::string_view what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
-std::vector<std::string> tick_labels(const AxisScale& axis) {
-  std::vector<std::string> out;
-  for (double t : nice_ticks(axis)) out.push_back(sig4(t));
-  return out;
-}
+std::vector<std::string> labels_of(const AxisScale& axis) { return tick_labels(nice_ticks(axis)); }
 
 TEST(FigureAxes, NiceTicks) {
   struct Case {
@@ -42,13 +32,41 @@ TEST(FigureAxes, NiceTicks) {
       {x_axis(0.5, 20, true), {"1", "10"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(tick_labels(c.axis), c.labels) << c.axis.lo << " to " << c.axis.hi << (c.axis.log ? " log" : "");
+    EXPECT_EQ(labels_of(c.axis), c.labels) << c.axis.lo << " to " << c.axis.hi << (c.axis.log ? " log" : "");
   }
   // Repeated addition leaves tiny remainders; one within 1e-9 steps of zero is written as 0.
   const std::vector<double> ticks = nice_ticks(x_axis(-0.7, 0.7, false));
   EXPECT_EQ(ticks[3], 0.0);
   EXPECT_EQ(nice_ticks(x_axis(0, 1, false))[3], 0.6000000000000001);
   EXPECT_LE(nice_ticks(x_axis(0, 1e6, false)).size(), 12u);
+}
+
+TEST(FigureAxes, NoAxisRepeatsATickLabel) {
+  struct Case {
+    const char* what;
+    AxisScale axis;
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {"four digits tell these apart", y_axis(0.0005, 0.0015, false),
+       {"0.0006", "0.0008", "0.001", "0.0012", "0.0014"}},
+      {"a change in the seventh digit", y_axis(0.000144265, 0.000144269, false),
+       {"0.000144265", "0.000144266", "0.000144267", "0.000144268", "0.000144269"}},
+      {"codes near the top of sixteen bits", x_axis(65515, 65535, false),
+       {"65515", "65520", "65525", "65530", "65535"}},
+      {"a half that moves in the seventh digit", y_axis(0.5000004, 0.5000036, false),
+       {"0.5000005", "0.500001", "0.5000015", "0.500002", "0.5000025", "0.500003", "0.5000035"}},
+      // Beyond twelve digits only the first of the equal labels is written.
+      {"a change below twelve digits", y_axis(1, 1 + 1e-14, false), {"1", "", "", "", "", ""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(labels_of(c.axis), c.labels) << c.what;
+
+  // As drawn: the y labels that stay are written, every tick keeps its grid line.
+  std::string body;
+  draw_axes(body, x_axis(65515, 65535, false), y_axis(1, 1 + 1e-14, false), "", "", "");
+  EXPECT_EQ(count_of(body, R"(<line class="veltra-g")"), 11u);
+  EXPECT_EQ(count_of(body, R"(text-anchor="end")"), 1u);
+  EXPECT_NE(body.find(R"(text-anchor="middle">65520</text>)"), std::string::npos);
 }
 
 TEST(FigureAxes, AxesWithoutAnXAxisDrawYTicksFrameTitlesAndHeadline) {
@@ -64,7 +82,8 @@ TEST(FigureAxes, AxesWithoutAnXAxisDrawYTicksFrameTitlesAndHeadline) {
                 labels[i] + "</text>";
   }
   expected += R"(<rect class="veltra-f" x="96" y="44" width="408" height="234"/>)";
-  expected += R"(<text class="veltra-l" x="300.0" y="326" text-anchor="middle">)" + std::string(45, 'x') + "...</text>";
+  // The x title is cut to the view's width and moves left to stay inside it.
+  expected += R"(<text class="veltra-l" x="261.6" y="326" text-anchor="middle">)" + std::string(50, 'x') + "...</text>";
   expected += R"x(<text class="veltra-l" transform="translate(16,161.0) rotate(-90)" text-anchor="middle">)x" +
               std::string(31, 'y') + "...</text>";
   expected += R"(<text class="veltra-mt" x="96" y="20">H &lt;1&gt;</text>)";
