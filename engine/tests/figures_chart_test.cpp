@@ -324,17 +324,72 @@ TEST(FigureLineChart, BandsFollowRunsOfOneLabel) {
   c.bands = {{0, "A"}, {1, "A"}, {2, std::nullopt}, {3, "A"}};
   const std::string body = line_chart(c);
   EXPECT_TRUE(body.starts_with(R"(<rect class="veltra-s" x="96.0" y="44" width="204.0" height="234"/>)"
-                               R"(<rect class="veltra-s" x="436.0" y="44" width="68.0" height="234"/>)"
-                               R"(<rect class="veltra-s" x="104" y="261.0" width="12" height="10"/>)"
-                               R"(<text class="veltra-lt" x="120" y="270.0">A</text>)"))
+                               R"(<rect class="veltra-s" x="436.0" y="44" width="68.0" height="234"/>)"))
+      << body;
+  EXPECT_TRUE(body.ends_with(R"(<rect class="veltra-s" x="96.0" y="28" width="12" height="10"/>)"
+                             R"(<text class="veltra-lt" x="112.0" y="37">A</text>)"))
       << body;
   LineChart two;
   two.x_hi = 3;
   two.bands = {{0, "low"}, {1, "low"}, {2, "high"}, {3, "high"}};
   const std::string legend = line_chart(two);
   EXPECT_NE(legend.find(R"(<rect class="veltra-s2" x="300.0" y="44" width="204.0" height="234"/>)"), std::string::npos);
-  EXPECT_NE(legend.find(R"(<text class="veltra-lt" x="120" y="254.0">low</text>)"), std::string::npos);
-  EXPECT_NE(legend.find(R"(<text class="veltra-lt" x="120" y="270.0">high</text>)"), std::string::npos);
+  EXPECT_NE(legend.find(R"(<text class="veltra-lt" x="112.0" y="37">low</text>)"), std::string::npos);
+  EXPECT_NE(legend.find(R"(<rect class="veltra-s2" x=")"), std::string::npos);
+}
+
+// The band legend stands in the row above the plot, where its swatches lie on the card and show
+// their bands' own colours, and keeps clear of the line legend in the same row.
+TEST(FigureLineChart, BandLegendStandsAboveThePlotBesideTheLineLegend) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> series_labels;
+    std::vector<std::string> band_labels;
+    std::vector<std::string> shown;  // the band legend's texts
+  };
+  const Case cases[] = {
+      {"alone", {"a"}, {"setup violation", "meets timing"}, {"setup violation", "meets timing"}},
+      {"beside the line legend", {"setup_slack", "hold_slack"}, {"setup violation", "meets timing"},
+       {"setup violation", "meets timing"}},
+      {"cut to clear it", {"Vout", "Vin"},
+       {"the first region of operation", "the second region of operation", "the third region of operation"},
+       {"the first reg...", "the second re...", "the third reg..."}},
+      {"left out where the row is full", {"output_voltage_a", "output_voltage_b", "output_voltage_c"},
+       {"first", "second"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LineChart chart;
+    chart.x_hi = 3;
+    for (const std::string& label : c.series_labels) chart.series.push_back(series_of({1, 2, 3, 4}, label.c_str()));
+    for (size_t i = 0; i < 4; ++i) chart.bands.push_back({static_cast<double>(i), c.band_labels[i * c.band_labels.size() / 4]});
+    const std::string body = line_chart(chart);
+    std::vector<double> swatch_x;
+    for (const SvgElement& rect : svg_elements(body, "rect")) {
+      if (rect.attr("class").starts_with("veltra-s") && rect.attr("height") == "10") {
+        EXPECT_EQ(rect.attr("y"), "28");
+        swatch_x.push_back(std::stod(rect.attr("x")));
+      }
+    }
+    ASSERT_EQ(swatch_x.size(), c.shown.size());
+    if (swatch_x.empty()) continue;
+    std::vector<std::string> shown;
+    double band_right = 0.0;
+    double line_left = 504.0;
+    for (const SvgElement& text : svg_elements(body, "text", "veltra-lt")) {
+      const double x = std::stod(text.attr("x"));
+      const double right = x + text_width(text.text, TextFace::Regular, 13.0);
+      if (std::find(c.series_labels.begin(), c.series_labels.end(), text.text) != c.series_labels.end()) {
+        line_left = std::min(line_left, x - 16.0);
+      } else {
+        shown.push_back(text.text);
+        band_right = std::max(band_right, right);
+      }
+    }
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_GE(swatch_x.front(), 8.0);
+    EXPECT_LT(band_right, line_left);
+  }
 }
 
 }  // namespace

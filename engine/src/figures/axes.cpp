@@ -300,7 +300,7 @@ std::string series_path(const std::vector<LinePoint>& points, const AxisScale& x
   return d;
 }
 
-void draw_legend(std::string& body, const std::vector<LegendEntry>& entries) {
+double draw_legend(std::string& body, const std::vector<LegendEntry>& entries) {
   double x = 504.0;
   size_t drawn = 0;
   for (auto it = entries.rbegin(); it != entries.rend() && drawn < MAX_LEGEND_ENTRIES; ++it) {
@@ -311,6 +311,7 @@ void draw_legend(std::string& body, const std::vector<LegendEntry>& entries) {
     body += R"(<text class="veltra-lt" x=")" + coord_text(x + 16.0) + R"(" y="37">)" + xml_escape(label) + "</text>";
     ++drawn;
   }
+  return x;
 }
 
 }  // namespace veltra::figures

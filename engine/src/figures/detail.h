@@ -180,7 +180,8 @@ struct LegendEntry {
   std::string label;
   std::string css_class;
 };
-void draw_legend(std::string& body, const std::vector<LegendEntry>& entries);
+// Returns where the row begins on the left (504 when nothing was drawn).
+double draw_legend(std::string& body, const std::vector<LegendEntry>& entries);
 
 // ---------------------------------------------------------------------------
 // Line chart
