@@ -77,6 +77,52 @@ TEST(FigureBarChart, LayoutOfBarsAndLabels) {
   EXPECT_EQ(bars_of(body)[1].attr("x"), "118.6");  // 1.5 * 20.4 + 96 - 15.912 / 2
 }
 
+// Value labels never touch: where neighbours would, only every second (third, ...) is written.
+TEST(FigureBarChart, ValueLabelsThatWouldTouchAreThinned) {
+  // The trial voltages of a sixteen-bit successive approximation of 3.2 V from 5 V.
+  std::vector<double> trials;
+  double v = 0.0;
+  for (int bit = 15; bit >= 0; --bit) {
+    const double w = 5.0 * std::ldexp(1.0, bit - 16);
+    trials.push_back(v + w);
+    if (v + w <= 3.2) v += w;
+  }
+  std::vector<double> alternating;
+  for (int i = 0; i < 16; ++i) alternating.push_back(i % 2 ? 100.0 : 1.0);
+  struct Case {
+    const char* what;
+    std::vector<std::string> categories;
+    std::vector<BarSeries> series;
+    size_t written;
+  };
+  const Case cases[] = {
+      {"sixteen close labels at one height", names(16), {series_of("", trials)}, 8},
+      {"close labels at heights far apart", names(16), {series_of("", alternating)}, 16},
+      {"two series side by side", names(8), {series_of("a", {1.25, 2.5, 3.75, 5, 1.25, 2.5, 3.75, 5}),
+                                             series_of("b", {1.5, 2.5, 3.5, 4.5, 1.5, 2.5, 3.5, 4.5})}, 8},
+      {"labels with room", names(3), {series_of("", {1.234, 2.345, 3.456})}, 3},
+  };
+  // Boxes as the 13 px bold digits take them (0.7 em a digit, 0.4 em a point), 12 units high.
+  const auto half_width = [](const std::string& text) {
+    double em = 0.0;
+    for (char ch : text) em += ch == '.' ? 0.4 : 0.7;
+    return 6.5 * em;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<SvgElement> labels = svg_elements(bar_chart(c.categories, c.series, {}, "", "", ""), "text", "veltra-bt");
+    EXPECT_EQ(labels.size(), c.written);
+    for (size_t i = 0; i < labels.size(); ++i) {
+      for (size_t j = i + 1; j < labels.size(); ++j) {
+        const double dx = std::fabs(std::stod(labels[i].attr("x")) - std::stod(labels[j].attr("x")));
+        const double dy = std::fabs(std::stod(labels[i].attr("y")) - std::stod(labels[j].attr("y")));
+        EXPECT_TRUE(dy >= 12.0 || dx >= half_width(labels[i].text) + half_width(labels[j].text))
+            << labels[i].text << " and " << labels[j].text;
+      }
+    }
+  }
+}
+
 TEST(FigureBarChart, ValueAxisHoldsZeroAndTurnsLogarithmicPastFourDecades) {
   // All values 0: the range is widened to -1.12 to 1.12 and every bar is 0.5 high at 161.
   std::string body = bar_chart(names(2), {series_of("", {0, 0})}, {}, "", "", "");

@@ -1,24 +1,14 @@
 // Ticks, axes, line paths, legends and the line chart.
 #include <gtest/gtest.h>
 
-#include "figure_fixture.h"
+#include "figure_models.h"
 
 namespace veltra {
 namespace {
 
-using namespace figure_fixture;
+using namespace figure_models;
 
-size_t count_of(const std::string& text, std::string_view what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
-std::vector<std::string> tick_labels(const AxisScale& axis) {
-  std::vector<std::string> out;
-  for (double t : nice_ticks(axis)) out.push_back(sig4(t));
-  return out;
-}
+std::vector<std::string> labels_of(const AxisScale& axis) { return tick_labels(nice_ticks(axis)); }
 
 TEST(FigureAxes, NiceTicks) {
   struct Case {
@@ -42,13 +32,41 @@ TEST(FigureAxes, NiceTicks) {
       {x_axis(0.5, 20, true), {"1", "10"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(tick_labels(c.axis), c.labels) << c.axis.lo << " to " << c.axis.hi << (c.axis.log ? " log" : "");
+    EXPECT_EQ(labels_of(c.axis), c.labels) << c.axis.lo << " to " << c.axis.hi << (c.axis.log ? " log" : "");
   }
   // Repeated addition leaves tiny remainders; one within 1e-9 steps of zero is written as 0.
   const std::vector<double> ticks = nice_ticks(x_axis(-0.7, 0.7, false));
   EXPECT_EQ(ticks[3], 0.0);
   EXPECT_EQ(nice_ticks(x_axis(0, 1, false))[3], 0.6000000000000001);
   EXPECT_LE(nice_ticks(x_axis(0, 1e6, false)).size(), 12u);
+}
+
+TEST(FigureAxes, NoAxisRepeatsATickLabel) {
+  struct Case {
+    const char* what;
+    AxisScale axis;
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {"four digits tell these apart", y_axis(0.0005, 0.0015, false),
+       {"0.0006", "0.0008", "0.001", "0.0012", "0.0014"}},
+      {"a change in the seventh digit", y_axis(0.000144265, 0.000144269, false),
+       {"0.000144265", "0.000144266", "0.000144267", "0.000144268", "0.000144269"}},
+      {"codes near the top of sixteen bits", x_axis(65515, 65535, false),
+       {"65515", "65520", "65525", "65530", "65535"}},
+      {"a half that moves in the seventh digit", y_axis(0.5000004, 0.5000036, false),
+       {"0.5000005", "0.500001", "0.5000015", "0.500002", "0.5000025", "0.500003", "0.5000035"}},
+      // Beyond twelve digits only the first of the equal labels is written.
+      {"a change below twelve digits", y_axis(1, 1 + 1e-14, false), {"1", "", "", "", "", ""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(labels_of(c.axis), c.labels) << c.what;
+
+  // As drawn: the y labels that stay are written, every tick keeps its grid line.
+  std::string body;
+  draw_axes(body, x_axis(65515, 65535, false), y_axis(1, 1 + 1e-14, false), "", "", "");
+  EXPECT_EQ(count_of(body, R"(<line class="veltra-g")"), 11u);
+  EXPECT_EQ(count_of(body, R"(text-anchor="end")"), 1u);
+  EXPECT_NE(body.find(R"(text-anchor="middle">65520</text>)"), std::string::npos);
 }
 
 TEST(FigureAxes, AxesWithoutAnXAxisDrawYTicksFrameTitlesAndHeadline) {
@@ -64,7 +82,8 @@ TEST(FigureAxes, AxesWithoutAnXAxisDrawYTicksFrameTitlesAndHeadline) {
                 labels[i] + "</text>";
   }
   expected += R"(<rect class="veltra-f" x="96" y="44" width="408" height="234"/>)";
-  expected += R"(<text class="veltra-l" x="300.0" y="326" text-anchor="middle">)" + std::string(45, 'x') + "...</text>";
+  // The x title is cut to the view's width and moves left to stay inside it.
+  expected += R"(<text class="veltra-l" x="261.6" y="326" text-anchor="middle">)" + std::string(50, 'x') + "...</text>";
   expected += R"x(<text class="veltra-l" transform="translate(16,161.0) rotate(-90)" text-anchor="middle">)x" +
               std::string(31, 'y') + "...</text>";
   expected += R"(<text class="veltra-mt" x="96" y="20">H &lt;1&gt;</text>)";
@@ -305,17 +324,72 @@ TEST(FigureLineChart, BandsFollowRunsOfOneLabel) {
   c.bands = {{0, "A"}, {1, "A"}, {2, std::nullopt}, {3, "A"}};
   const std::string body = line_chart(c);
   EXPECT_TRUE(body.starts_with(R"(<rect class="veltra-s" x="96.0" y="44" width="204.0" height="234"/>)"
-                               R"(<rect class="veltra-s" x="436.0" y="44" width="68.0" height="234"/>)"
-                               R"(<rect class="veltra-s" x="104" y="261.0" width="12" height="10"/>)"
-                               R"(<text class="veltra-lt" x="120" y="270.0">A</text>)"))
+                               R"(<rect class="veltra-s" x="436.0" y="44" width="68.0" height="234"/>)"))
+      << body;
+  EXPECT_TRUE(body.ends_with(R"(<rect class="veltra-s" x="96.0" y="28" width="12" height="10"/>)"
+                             R"(<text class="veltra-lt" x="112.0" y="37">A</text>)"))
       << body;
   LineChart two;
   two.x_hi = 3;
   two.bands = {{0, "low"}, {1, "low"}, {2, "high"}, {3, "high"}};
   const std::string legend = line_chart(two);
   EXPECT_NE(legend.find(R"(<rect class="veltra-s2" x="300.0" y="44" width="204.0" height="234"/>)"), std::string::npos);
-  EXPECT_NE(legend.find(R"(<text class="veltra-lt" x="120" y="254.0">low</text>)"), std::string::npos);
-  EXPECT_NE(legend.find(R"(<text class="veltra-lt" x="120" y="270.0">high</text>)"), std::string::npos);
+  EXPECT_NE(legend.find(R"(<text class="veltra-lt" x="112.0" y="37">low</text>)"), std::string::npos);
+  EXPECT_NE(legend.find(R"(<rect class="veltra-s2" x=")"), std::string::npos);
+}
+
+// The band legend stands in the row above the plot, where its swatches lie on the card and show
+// their bands' own colours, and keeps clear of the line legend in the same row.
+TEST(FigureLineChart, BandLegendStandsAboveThePlotBesideTheLineLegend) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> series_labels;
+    std::vector<std::string> band_labels;
+    std::vector<std::string> shown;  // the band legend's texts
+  };
+  const Case cases[] = {
+      {"alone", {"a"}, {"setup violation", "meets timing"}, {"setup violation", "meets timing"}},
+      {"beside the line legend", {"setup_slack", "hold_slack"}, {"setup violation", "meets timing"},
+       {"setup violation", "meets timing"}},
+      {"cut to clear it", {"Vout", "Vin"},
+       {"the first region of operation", "the second region of operation", "the third region of operation"},
+       {"the first reg...", "the second re...", "the third reg..."}},
+      {"left out where the row is full", {"output_voltage_a", "output_voltage_b", "output_voltage_c"},
+       {"first", "second"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LineChart chart;
+    chart.x_hi = 3;
+    for (const std::string& label : c.series_labels) chart.series.push_back(series_of({1, 2, 3, 4}, label.c_str()));
+    for (size_t i = 0; i < 4; ++i) chart.bands.push_back({static_cast<double>(i), c.band_labels[i * c.band_labels.size() / 4]});
+    const std::string body = line_chart(chart);
+    std::vector<double> swatch_x;
+    for (const SvgElement& rect : svg_elements(body, "rect")) {
+      if (rect.attr("class").starts_with("veltra-s") && rect.attr("height") == "10") {
+        EXPECT_EQ(rect.attr("y"), "28");
+        swatch_x.push_back(std::stod(rect.attr("x")));
+      }
+    }
+    ASSERT_EQ(swatch_x.size(), c.shown.size());
+    if (swatch_x.empty()) continue;
+    std::vector<std::string> shown;
+    double band_right = 0.0;
+    double line_left = 504.0;
+    for (const SvgElement& text : svg_elements(body, "text", "veltra-lt")) {
+      const double x = std::stod(text.attr("x"));
+      const double right = x + text_width(text.text, TextFace::Regular, 13.0);
+      if (std::find(c.series_labels.begin(), c.series_labels.end(), text.text) != c.series_labels.end()) {
+        line_left = std::min(line_left, x - 16.0);
+      } else {
+        shown.push_back(text.text);
+        band_right = std::max(band_right, right);
+      }
+    }
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_GE(swatch_x.front(), 8.0);
+    EXPECT_LT(band_right, line_left);
+  }
 }
 
 }  // namespace

@@ -181,7 +181,7 @@ TEST(FigureNetwork, EdgesNodesAndLimits) {
     ASSERT_TRUE(parts) << c.what;
     EXPECT_EQ(parts->title, c.title) << c.what;
     EXPECT_EQ(svg_elements(parts->body, "line", "veltra-k").size(), c.lines) << c.what;
-    EXPECT_EQ(svg_elements(parts->body, "circle", "veltra-d4").at(0).attr("r"), c.radius) << c.what;
+    EXPECT_EQ(svg_elements(parts->body, "circle", "veltra-s4").at(0).attr("r"), c.radius) << c.what;
   }
 }
 
@@ -191,16 +191,32 @@ TEST(FigureNetwork, LayoutWeightsAndLabels) {
   EXPECT_EQ(parts.caption, "The 1 edges as given, drawn with the nodes on a circle.");
   EXPECT_TRUE(parts.body.find(R"(<line class="veltra-k" x1="300.0" y1="56.0" x2="300.0" y2="56.0"/>)") !=
               std::string::npos);
-  EXPECT_TRUE(parts.body.find(R"(<circle class="veltra-d4" cx="300.0" cy="56.0" r="13"/>)"
+  EXPECT_TRUE(parts.body.find(R"(<circle class="veltra-s4" cx="300.0" cy="56.0" r="13"/>)"
+                              R"(<circle class="veltra-f" cx="300.0" cy="56.0" r="13"/>)"
                               R"(<text class="veltra-bt" x="300.0" y="60.5" text-anchor="middle">A</text>)") !=
               std::string::npos);
 
   // Three nodes clockwise from the top; a long name shows its first letter.
   parts = *graph_figure(shaped_context("gen_network", {{"E", T("Alpha-Abc; Abc-C")}}, {}));
-  const std::vector<SvgElement> nodes = svg_elements(parts.body, "circle", "veltra-d4");
+  const std::vector<SvgElement> nodes = svg_elements(parts.body, "circle", "veltra-s4");
   EXPECT_EQ(attr_of(nodes, "cx"), (std::vector<std::string>{"300.0", "418.0", "182.0"}));
   EXPECT_EQ(attr_of(nodes, "cy"), (std::vector<std::string>{"56.0", "219.5", "219.5"}));
   EXPECT_EQ(texts_of(parts.body, "veltra-bt"), (std::vector<std::string>{"A...", "Abc", "C"}));
+
+  // Names stand on light discs with a rim (a grey name on a grey disc would not read), and edges
+  // end at the rims, so that none runs under a name.
+  for (const SvgElement& line : svg_elements(parts.body, "line", "veltra-k")) {
+    for (const char* end : {"1", "2"}) {
+      const double x = std::stod(line.attr(std::string("x") + end)), y = std::stod(line.attr(std::string("y") + end));
+      double nearest = INFINITY;
+      for (const SvgElement& node : nodes) {
+        nearest = std::min(nearest, std::hypot(x - std::stod(node.attr("cx")), y - std::stod(node.attr("cy"))));
+      }
+      EXPECT_NEAR(nearest, 13.0, 0.1);
+    }
+  }
+  EXPECT_EQ(svg_elements(parts.body, "circle", "veltra-f").size(), 3u);
+  EXPECT_TRUE(svg_elements(parts.body, "circle", "veltra-d4").empty());
 
   // Weights are written on up to thirty edges.
   parts = *graph_figure(shaped_context("gen_network", {{"E", T(chain(30, " 2.5").c_str())}}, {}));
@@ -237,7 +253,7 @@ TEST(FigureNetwork, CoordinatesFromAMatrixInput) {
   };
   for (const Case& c : cases) {
     const FigureParts parts = *graph_figure(shaped_context("gen_network", c.entered, {}));
-    const std::vector<SvgElement> nodes = svg_elements(parts.body, "circle", "veltra-d4");
+    const std::vector<SvgElement> nodes = svg_elements(parts.body, "circle", "veltra-s4");
     EXPECT_EQ(attr_of(nodes, "cx"), c.cx) << c.what;
     EXPECT_EQ(attr_of(nodes, "cy"), c.cy) << c.what;
     EXPECT_EQ(parts.caption.ends_with("at the given coordinates."), c.cx != ellipse_x) << c.what;
@@ -274,7 +290,8 @@ TEST(FigureNetwork, NodesNamedByTheAnswerAndTheInputs) {
   const FigureParts parts = *graph_figure(
       shaped_context("gen_network", {{"E", T("A-B; B-C")}, {"s", T("A")}}, {{"nearest", R"("B")"}, {"degree", "[1.5, 2, 7]"}}));
   EXPECT_EQ(attr_of(svg_elements(parts.body, "circle"), "class"),
-            (std::vector<std::string>{"veltra-k", "veltra-d4", "veltra-d", "veltra-d4"}));
+            (std::vector<std::string>{"veltra-k", "veltra-s4", "veltra-f", "veltra-s", "veltra-c", "veltra-s4",
+                                      "veltra-f"}));
   EXPECT_EQ(svg_elements(parts.body, "circle", "veltra-k")[0].attr("r"), "18.0");
   EXPECT_EQ(texts_of(parts.body, "veltra-vt"), (std::vector<std::string>{"1.5", "2", "7"}));
   EXPECT_EQ(svg_elements(parts.body, "text", "veltra-vt")[0].attr("y"), "84.0");

@@ -134,7 +134,48 @@ TEST(FigureSweepRange, NamesAndAxisLabels) {
   EXPECT_EQ(swept_axis_label(whole), "Load resistance");
   whole.unit = "";
   whole.label = std::string(60, 'a');
-  EXPECT_EQ(swept_axis_label(whole), "A" + std::string(48, 'a') + "...");
+  EXPECT_EQ(swept_axis_label(whole), "A" + std::string(46, 'a') + "...");
+}
+
+// A long axis title loses words, never its unit nor the entry it names, and fits the view.
+TEST(FigureSweepRange, AxisLabelsKeepTheirUnitWithinTheView) {
+  struct Case {
+    const char* label;
+    const char* unit;
+    bool entry;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"resistor from the amplifier input to ground", "ohm", false, "Resistor from the amplifier input to ground (ohm)"},
+      {"equivalent on-resistance of the pull-down network", "ohm", false,
+       "Equivalent on-resistance of the pull-down network (ohm)"},
+      {"capacitor from the middle node to the output (feedback side)", "F", false,
+       "Capacitor from the middle node to the output... (F)"},
+      {"low output saturation voltage (negative for a split supply)", "V", false,
+       "Low output saturation voltage (negative for a split... (V)"},
+      {"series resistances in ohms, from the driver outwards, entry 1", "", true,
+       "Series resistances in ohms, from the driver..., entry 1"},
+      {"activity factor: probability of a 0 -> 1 transition per clock cycle", "1", false,
+       "Activity factor: probability of a 0 -> 1 transition per clock..."},
+  };
+  for (const Case& c : cases) {
+    SweepTarget t = target(1);
+    t.label = c.label;
+    t.unit = c.unit;
+    t.is_entry = c.entry;
+    const std::string title = swept_axis_label(t);
+    EXPECT_EQ(title, c.title);
+    // As drawn under the plot: inside the view with room to spare at both edges.
+    std::string body;
+    draw_axes(body, x_axis(0, 1, false), std::nullopt, title, "", "");
+    const size_t at = body.find(R"(<text class="veltra-l" x=")");
+    ASSERT_NE(at, std::string::npos);
+    const double centre = std::stod(body.substr(at + 26));
+    const double half = text_width(title, TextFace::Bold, 15.0) / 2.0;
+    EXPECT_GE(centre - half, 7.95) << title;  // the centre is written with one decimal
+    EXPECT_LE(centre + half, 512.05) << title;
+    EXPECT_NE(body.find(">" + xml_escape(title) + "</text>"), std::string::npos) << title;
+  }
 }
 
 TEST(FigureSweepTargets, SweptValuesAreWrittenIntoACopyOfTheInputs) {

@@ -6,6 +6,9 @@
 #include <cmath>
 
 #include "figures/detail.h"
+#include "lib/utf8.h"
+#include "num/num.h"
+#include "py/unicode.h"
 
 namespace veltra::figures {
 
@@ -13,9 +16,8 @@ namespace {
 
 constexpr size_t MAX_TICKS = 12;
 constexpr size_t MAX_LEGEND_ENTRIES = 4;
-// The x title is centred under the plot at x 300, so it has 2 x (520 - 300) units; a character
-// of the bold title face takes about 9.
-constexpr size_t X_TITLE_CHARS = 48;
+constexpr int TICK_DIGITS = 4;
+constexpr int MAX_TICK_DIGITS = 12;
 // Tick labels are set in a 14 px monospace face: 0.6 em a character, with a little air between
 // neighbours and at the edge of the view.
 constexpr double TICK_CHAR_PX = 8.5;
@@ -24,6 +26,15 @@ constexpr double TICK_FONT_PX = 14.0;
 constexpr double Y_TICK_ROOM_PX = 66.0;
 constexpr double VIEW_EDGE_PX = 4.0;
 constexpr double VIEW_WIDTH = 520.0;
+// The x title is centred under the plot at x 300; a wider one moves left, as far as it must to
+// keep clear of the view's right edge.
+constexpr double X_TITLE_CENTRE = 300.0;
+constexpr double TITLE_EDGE_PX = 8.0;
+constexpr double X_TITLE_ROOM_PX = VIEW_WIDTH - 2.0 * TITLE_EDGE_PX;
+constexpr double TITLE_FONT_PX = 15.0;
+// A title is cut at a space when one lies this few characters before the cut.
+constexpr size_t WORD_CUT_REACH = 12;
+constexpr std::string_view ELLIPSIS = "...";
 constexpr size_t Y_TITLE_CHARS = 34;
 constexpr size_t LEGEND_LABEL_CHARS = 22;
 // A character of the 13 px legend face: lower-case text with underscores averages about 7.5.
@@ -78,9 +89,11 @@ struct XTickLabel {
 // still touch, only every second (third, ...) tick keeps its label, the grid lines all stay.
 std::vector<XTickLabel> x_tick_labels(const AxisScale& x) {
   std::vector<XTickLabel> labels;
-  for (double t : nice_ticks(x)) {
-    const double px = axis_pixel(x, t);
-    std::string text = sig4(t);
+  const std::vector<double> ticks = nice_ticks(x);
+  std::vector<std::string> texts = tick_labels(ticks);
+  for (size_t i = 0; i < ticks.size(); ++i) {
+    const double px = axis_pixel(x, ticks[i]);
+    std::string text = std::move(texts[i]);
     const double half = 0.5 * TICK_CHAR_PX * static_cast<double>(char_count(text));
     const double at = std::clamp(px, VIEW_EDGE_PX + half, std::max(VIEW_EDGE_PX + half, VIEW_WIDTH - VIEW_EDGE_PX - half));
     labels.push_back({px, at, std::move(text)});
@@ -106,9 +119,9 @@ std::vector<XTickLabel> x_tick_labels(const AxisScale& x) {
 // The y tick labels end at x 90 and the rotated y title reaches to about x 24: labels wider than
 // the room between are all set smaller, alike, so that none runs into the title. An inline
 // style, since the stylesheet's rule would win over a plain attribute.
-std::string y_tick_style(const std::vector<double>& ticks) {
+std::string y_tick_style(const std::vector<std::string>& labels) {
   size_t widest = 0;
-  for (double t : ticks) widest = std::max(widest, char_count(sig4(t)));
+  for (const std::string& label : labels) widest = std::max(widest, char_count(label));
   const double width = TICK_CHAR_PX * static_cast<double>(widest);
   if (width <= Y_TICK_ROOM_PX) return "";
   const double size = std::floor(TICK_FONT_PX * Y_TICK_ROOM_PX / width * 10.0) / 10.0;
@@ -116,6 +129,52 @@ std::string y_tick_style(const std::vector<double>& ticks) {
 }
 
 }  // namespace
+
+std::vector<std::string> tick_labels(const std::vector<double>& ticks) {
+  std::vector<std::string> labels;
+  for (int digits = TICK_DIGITS; digits <= MAX_TICK_DIGITS; ++digits) {
+    labels.clear();
+    for (double t : ticks) labels.push_back(format_significant(t, digits));
+    // The ticks ascend, so equal labels are neighbours.
+    if (std::adjacent_find(labels.begin(), labels.end()) == labels.end()) return labels;
+  }
+  std::string last;
+  for (std::string& label : labels) {
+    if (label == last) {
+      label.clear();
+    } else {
+      last = label;
+    }
+  }
+  return labels;
+}
+
+std::string fit_x_title(std::string_view words, std::string_view tail) {
+  const auto width = [](std::string_view text) { return text_width(text, TextFace::Bold, TITLE_FONT_PX); };
+  std::string whole = std::string(words) + std::string(tail);
+  if (width(whole) <= X_TITLE_ROOM_PX) return whole;
+  // A tail that would leave the words no room is cut with them.
+  if (width(tail) + width(ELLIPSIS) > X_TITLE_ROOM_PX / 2.0) {
+    words = whole;
+    tail = {};
+  }
+  const double room = X_TITLE_ROOM_PX - width(tail) - width(ELLIPSIS);
+  const std::vector<char32_t> cps = decode_code_points(words);
+  size_t keep = 0;
+  for (double used = 0.0; keep < cps.size(); ++keep) {
+    used += width(encode_code_points(&cps[keep], &cps[keep] + 1));
+    if (used > room) break;
+  }
+  // At the end of a word, when one ends shortly before the cut.
+  for (size_t at = keep; at > 0 && at < cps.size() && keep - at <= WORD_CUT_REACH; --at) {
+    if (is_white_space(cps[at])) {
+      keep = at;
+      break;
+    }
+  }
+  while (keep > 0 && is_white_space(cps[keep - 1])) --keep;
+  return encode_code_points(cps.data(), cps.data() + keep) + std::string(ELLIPSIS) + std::string(tail);
+}
 
 void widen_degenerate(double& lo, double& hi) {
   if (lo < hi && std::isfinite(hi - lo)) return;
@@ -183,19 +242,24 @@ void draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::
   }
   if (y) {
     const std::vector<double> ticks = nice_ticks(*y);
-    const std::string style = y_tick_style(ticks);
-    for (double t : ticks) {
-      const double py = axis_pixel(*y, t);
+    const std::vector<std::string> labels = tick_labels(ticks);
+    const std::string style = y_tick_style(labels);
+    for (size_t i = 0; i < ticks.size(); ++i) {
+      const double py = axis_pixel(*y, ticks[i]);
       const std::string pys = coord_text(py);
       body += R"(<line class="veltra-g" x1="96" y1=")" + pys + R"(" x2="504" y2=")" + pys + R"("/>)";
+      if (labels[i].empty()) continue;
       body += R"(<text class="veltra-t" x="90" y=")" + coord_text(py + 5.0) + R"(" text-anchor="end")" + style + ">" +
-              xml_escape(sig4(t)) + "</text>";
+              xml_escape(labels[i]) + "</text>";
     }
   }
   body += R"(<rect class="veltra-f" x="96" y="44" width="408" height="234"/>)";
   if (!x_title.empty()) {
-    body += R"(<text class="veltra-l" x="300.0" y="326" text-anchor="middle">)" +
-            xml_escape(shorten_label(x_title, X_TITLE_CHARS)) + "</text>";
+    const std::string title = fit_x_title(x_title, "");
+    const double half = 0.5 * text_width(title, TextFace::Bold, TITLE_FONT_PX);
+    const double centre = std::min(X_TITLE_CENTRE, VIEW_WIDTH - TITLE_EDGE_PX - half);
+    body += R"(<text class="veltra-l" x=")" + coord_text(centre) + R"(" y="326" text-anchor="middle">)" +
+            xml_escape(title) + "</text>";
   }
   if (!y_title.empty()) {
     body += R"x(<text class="veltra-l" transform="translate(16,161.0) rotate(-90)" text-anchor="middle">)x" +
@@ -236,7 +300,7 @@ std::string series_path(const std::vector<LinePoint>& points, const AxisScale& x
   return d;
 }
 
-void draw_legend(std::string& body, const std::vector<LegendEntry>& entries) {
+double draw_legend(std::string& body, const std::vector<LegendEntry>& entries) {
   double x = 504.0;
   size_t drawn = 0;
   for (auto it = entries.rbegin(); it != entries.rend() && drawn < MAX_LEGEND_ENTRIES; ++it) {
@@ -247,6 +311,7 @@ void draw_legend(std::string& body, const std::vector<LegendEntry>& entries) {
     body += R"(<text class="veltra-lt" x=")" + coord_text(x + 16.0) + R"(" y="37">)" + xml_escape(label) + "</text>";
     ++drawn;
   }
+  return x;
 }
 
 }  // namespace veltra::figures

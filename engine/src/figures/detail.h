@@ -153,6 +153,17 @@ EqualScaleView equal_scale_view(const std::vector<double>& xs, const std::vector
 // A coordinate in fixed notation with one decimal.
 std::string coord_text(double v);
 
+// The drawn width of a text in the figures' sans-serif face, regular or bold (weight 600).
+enum class TextFace : uint8_t { Regular, Bold };
+double text_width(std::string_view text, TextFace face, double font_px);
+
+// Tick labels with four significant digits, or as many more (up to twelve) as tell neighbouring
+// ticks apart; a label that would still repeat its neighbour's is left empty.
+std::vector<std::string> tick_labels(const std::vector<double>& ticks);
+// An x title that stays inside the view: the words are shortened, the tail (such as the unit in
+// parentheses) is kept whole.
+std::string fit_x_title(std::string_view words, std::string_view tail);
+
 std::vector<double> nice_ticks(const AxisScale& axis);
 void draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
                std::string_view x_title, std::string_view y_title, std::string_view headline);
@@ -169,7 +180,8 @@ struct LegendEntry {
   std::string label;
   std::string css_class;
 };
-void draw_legend(std::string& body, const std::vector<LegendEntry>& entries);
+// Returns where the row begins on the left (504 when nothing was drawn).
+double draw_legend(std::string& body, const std::vector<LegendEntry>& entries);
 
 // ---------------------------------------------------------------------------
 // Line chart

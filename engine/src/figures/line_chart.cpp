@@ -19,6 +19,18 @@ constexpr const char* BAND_CLASSES[] = {"veltra-s", "veltra-s2", "veltra-s3", "v
 constexpr size_t MAX_DOTS = 64;
 constexpr size_t DOTS_WHEN_FEW = 12;
 constexpr size_t BAND_LEGEND_CHARS = 40;
+constexpr size_t MAX_BAND_LEGEND = 4;
+// The band legend stands in the legend row above the plot, on the card, so that each swatch shows
+// its band's own colour. It starts at the plot's left edge, or further left when the row is full;
+// its labels are cut shorter until it clears the line legend, and entries that still find no
+// room are left out (the caption names every band).
+constexpr size_t BAND_LEGEND_CUTS[] = {BAND_LEGEND_CHARS, 24, 16, 10};
+constexpr double BAND_LEGEND_LEFT = 96.0;
+constexpr double ROW_LEFT_EDGE = 8.0;
+constexpr double ROW_RIGHT_EDGE = 504.0;
+constexpr double LEGEND_FONT_PX = 13.0;
+constexpr double SWATCH_ROOM = 16.0;  // swatch and the space after it
+constexpr double ENTRY_GAP = 12.0;
 constexpr size_t MARKER_LABEL_CHARS = 40;
 
 AxisScale chart_x_axis(const LineChart& c) {
@@ -80,8 +92,9 @@ std::optional<AxisScale> chart_y_axis(const LineChart& c) {
   return y_axis(lo, hi, false);
 }
 
-void draw_bands(std::string& body, const std::vector<BandSample>& bands, const AxisScale& x) {
-  std::vector<std::string> labels;  // distinct, in order of first appearance
+// The band rectangles; returns the distinct labels in order of first appearance.
+std::vector<std::string> draw_bands(std::string& body, const std::vector<BandSample>& bands, const AxisScale& x) {
+  std::vector<std::string> labels;
   auto label_index = [&labels](const std::string& label) {
     auto it = std::find(labels.begin(), labels.end(), label);
     if (it != labels.end()) return static_cast<size_t>(it - labels.begin());
@@ -106,14 +119,31 @@ void draw_bands(std::string& body, const std::vector<BandSample>& bands, const A
     }
     i = last + 1;
   }
-  const size_t k = std::min<size_t>(labels.size(), 4);
-  double y = 270.0 - 16.0 * (static_cast<double>(k) - 1.0);
+  return labels;
+}
+
+// The first four band labels in the legend row, left of `right` (where the line legend begins).
+void draw_band_legend(std::string& body, const std::vector<std::string>& labels, double right) {
+  const size_t k = std::min(labels.size(), MAX_BAND_LEGEND);
+  std::vector<std::string> shown(k);
+  double width = 0.0;
+  for (size_t cut : BAND_LEGEND_CUTS) {
+    width = 0.0;
+    for (size_t j = 0; j < k; ++j) {
+      shown[j] = shorten_label(labels[j], cut);
+      width += (j ? ENTRY_GAP : 0.0) + SWATCH_ROOM + text_width(shown[j], TextFace::Regular, LEGEND_FONT_PX);
+    }
+    if (ROW_LEFT_EDGE + width <= right) break;
+  }
+  double x = std::max(std::min(BAND_LEGEND_LEFT, right - width), ROW_LEFT_EDGE);
   for (size_t j = 0; j < k; ++j) {
-    body += std::string(R"(<rect class=")") + BAND_CLASSES[j] + R"(" x="104" y=")" + coord_text(y - 9.0) +
-            R"(" width="12" height="10"/>)";
-    body += R"(<text class="veltra-lt" x="120" y=")" + coord_text(y) + R"(">)" +
-            xml_escape(shorten_label(labels[j], BAND_LEGEND_CHARS)) + "</text>";
-    y = y + 16.0;
+    const double entry = SWATCH_ROOM + text_width(shown[j], TextFace::Regular, LEGEND_FONT_PX);
+    if (x + entry > right) break;
+    body += std::string(R"(<rect class=")") + BAND_CLASSES[j] + R"(" x=")" + coord_text(x) +
+            R"(" y="28" width="12" height="10"/>)";
+    body += R"(<text class="veltra-lt" x=")" + coord_text(x + SWATCH_ROOM) + R"(" y="37">)" + xml_escape(shown[j]) +
+            "</text>";
+    x += entry + ENTRY_GAP;
   }
 }
 
@@ -171,16 +201,21 @@ LineChartAxes line_chart_axes(const LineChart& c) { return {chart_x_axis(c), cha
 std::string line_chart(const LineChart& c) {
   const auto [x, y] = line_chart_axes(c);
   std::string body;
-  if (!c.bands.empty()) draw_bands(body, c.bands, x);
+  std::vector<std::string> band_labels;
+  if (!c.bands.empty()) band_labels = draw_bands(body, c.bands, x);
   draw_axes(body, x, y, c.x_title, c.y_title, c.headline);
-  if (!y) return body;
-  draw_lines(body, c, x, *y);
-  if (c.series.size() >= 2) {
-    std::vector<LegendEntry> entries;
-    for (size_t i = 0; i < c.series.size(); ++i) entries.push_back({c.series[i].label, SWATCH_CLASSES[i % 4]});
-    draw_legend(body, entries);
+  double band_legend_right = ROW_RIGHT_EDGE;
+  if (y) {
+    draw_lines(body, c, x, *y);
+    if (c.series.size() >= 2) {
+      std::vector<LegendEntry> entries;
+      for (size_t i = 0; i < c.series.size(); ++i) entries.push_back({c.series[i].label, SWATCH_CLASSES[i % 4]});
+      const double left = draw_legend(body, entries);
+      if (left < ROW_RIGHT_EDGE) band_legend_right = left - ENTRY_GAP;
+    }
   }
-  draw_marker(body, c, x, *y);
+  draw_band_legend(body, band_labels, band_legend_right);
+  if (y) draw_marker(body, c, x, *y);
   return body;
 }
 

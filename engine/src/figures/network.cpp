@@ -225,16 +225,24 @@ std::optional<FigureParts> graph_figure(const FigureContext& ctx) {
     return at[static_cast<size_t>(std::find(nodes.begin(), nodes.end(), node) - nodes.begin())];
   };
 
-  // 7. The drawing.
+  // 7. The drawing. A node is a light disc with a rim and its name on it: a tint of rose for a
+  // node the answer names, of grey otherwise, so that the grey name reads in either theme. Edges
+  // end at the rims, so that no line runs under a name.
   FigureParts parts;
   std::string& body = parts.body;
   draw_headline(body, ctx.headline);
   const bool weight_labels = edges.size() <= MAX_WEIGHT_LABELS;
   bool weighted = false;
+  const double r = n <= LARGE_NODES ? 13.0 : 9.0;
+  const std::string radius = n <= LARGE_NODES ? "13" : "9";
   for (const Edge& e : edges) {
     const Point a = position(e.from), b = position(e.to);
-    body += R"(<line class="veltra-k" x1=")" + coord_text(a.x) + R"(" y1=")" + coord_text(a.y) + R"(" x2=")" +
-            coord_text(b.x) + R"(" y2=")" + coord_text(b.y) + R"("/>)";
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    // Nodes that overlap keep the whole line.
+    const double trim = length > 2.0 * r ? r / length : 0.0;
+    const double dx = (b.x - a.x) * trim, dy = (b.y - a.y) * trim;
+    body += R"(<line class="veltra-k" x1=")" + coord_text(a.x + dx) + R"(" y1=")" + coord_text(a.y + dy) +
+            R"(" x2=")" + coord_text(b.x - dx) + R"(" y2=")" + coord_text(b.y - dy) + R"("/>)";
     if (weight_labels && e.weight) {
       weighted = true;
       const double mx = (a.x + b.x) / 2.0, my = (a.y + b.y) / 2.0;
@@ -242,15 +250,16 @@ std::optional<FigureParts> graph_figure(const FigureContext& ctx) {
               R"(" text-anchor="middle">)" + xml_escape(sig4(*e.weight)) + "</text>";
     }
   }
-  const double r = n <= LARGE_NODES ? 13.0 : 9.0;
-  const std::string radius = n <= LARGE_NODES ? "13" : "9";
   for (size_t i = 0; i < n; ++i) {
     const std::string x = coord_text(at[i].x), y = coord_text(at[i].y);
     if (contains(ringed, nodes[i])) {
       body += R"(<circle class="veltra-k" cx=")" + x + R"(" cy=")" + y + R"(" r=")" + coord_text(r + 5.0) + R"("/>)";
     }
-    body += std::string(R"(<circle class=")") + (contains(filled, nodes[i]) ? "veltra-d" : "veltra-d4") + R"(" cx=")" +
-            x + R"(" cy=")" + y + R"(" r=")" + radius + R"("/><text class="veltra-bt" x=")" + x + R"(" y=")" +
+    const bool named = contains(filled, nodes[i]);
+    const std::string circle = R"(" cx=")" + x + R"(" cy=")" + y + R"(" r=")" + radius + R"("/>)";
+    body += std::string(R"(<circle class=")") + (named ? "veltra-s" : "veltra-s4") + circle;
+    body += std::string(R"(<circle class=")") + (named ? "veltra-c" : "veltra-f") + circle;
+    body += R"(<text class="veltra-bt" x=")" + x + R"(" y=")" +
             coord_text(at[i].y + 4.5) + R"(" text-anchor="middle">)" +
             xml_escape(shorten_label(nodes[i], NODE_LABEL_CHARS)) + "</text>";
     if (per_node) {

@@ -12,7 +12,6 @@ namespace {
 
 constexpr size_t MAX_LISTED_SAMPLES = 64;
 constexpr size_t MAX_STEPS_EACH_SIDE = 8;
-constexpr size_t AXIS_LABEL_CHARS = 52;
 
 double near_tolerance(double v) { return std::max(std::fabs(v), 1e-300) * 1e-12; }
 
@@ -138,10 +137,17 @@ std::string swept_input_name(const SweepTarget& t) {
   return t.symbol + "[" + std::to_string(t.entry_index + 1) + "]";
 }
 
+// Fitted as an x title here, where the unit is known, so that a long label loses words and
+// never its unit, nor which entry of a list it names (the label's last ", " part).
 std::string swept_axis_label(const SweepTarget& t) {
-  std::string out = shorten_label(capitalise_first(t.label), AXIS_LABEL_CHARS);
-  if (shows_unit(t.unit)) out += " (" + t.unit + ")";
-  return out;
+  std::string words = capitalise_first(t.label);
+  std::string tail;
+  if (const size_t at = words.rfind(", "); t.is_entry && at != std::string::npos) {
+    tail = words.substr(at);
+    words.resize(at);
+  }
+  if (shows_unit(t.unit)) tail += " (" + t.unit + ")";
+  return fit_x_title(words, tail);
 }
 
 }  // namespace veltra::figures

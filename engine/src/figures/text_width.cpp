@@ -1,0 +1,40 @@
+// How wide a text is drawn, from the advance widths of the faces the figures are rendered in
+// (DejaVu Sans and DejaVu Sans Bold; weight 600 is drawn bold), so that titles, value labels and
+// legends can be fitted to the room they have.
+#include "figures/detail.h"
+#include "lib/utf8.h"
+
+namespace veltra::figures {
+
+namespace {
+
+constexpr double UNITS_PER_EM = 2048.0;
+
+// Advance widths of the printable ASCII characters, space to tilde, in font units.
+constexpr uint16_t REGULAR_ADVANCES[95] = {
+    651,  821,  942,  1716, 1303, 1946, 1597, 563,  799,  799,  1024, 1716, 651,  739,  651,  690,  1303, 1303, 1303,
+    1303, 1303, 1303, 1303, 1303, 1303, 1303, 690,  690,  1716, 1716, 1716, 1087, 2048, 1401, 1405, 1430, 1577, 1294,
+    1178, 1587, 1540, 604,  604,  1343, 1141, 1767, 1532, 1612, 1235, 1612, 1423, 1300, 1251, 1499, 1401, 2025, 1403,
+    1251, 1403, 799,  690,  799,  1716, 1024, 1024, 1255, 1300, 1126, 1300, 1260, 721,  1300, 1298, 569,  569,  1186,
+    569,  1995, 1298, 1253, 1300, 1300, 842,  1067, 803,  1298, 1212, 1675, 1212, 1212, 1075, 1303, 690,  1303, 1716};
+constexpr uint16_t BOLD_ADVANCES[95] = {
+    713,  934,  1067, 1716, 1425, 2052, 1786, 627,  936,  936,  1071, 1716, 778,  850,  778,  748,  1425, 1425, 1425,
+    1425, 1425, 1425, 1425, 1425, 1425, 1425, 819,  819,  1716, 1716, 1716, 1188, 2048, 1585, 1561, 1503, 1700, 1399,
+    1399, 1681, 1714, 762,  762,  1587, 1305, 2038, 1714, 1741, 1501, 1741, 1577, 1475, 1397, 1663, 1585, 2259, 1579,
+    1483, 1485, 936,  748,  936,  1716, 1024, 1024, 1382, 1466, 1214, 1466, 1389, 891,  1466, 1458, 702,  702,  1362,
+    702,  2134, 1458, 1407, 1466, 1466, 1010, 1219, 979,  1458, 1335, 1892, 1321, 1335, 1192, 1458, 748,  1458, 1716};
+// Any other character is taken as wide as a broad capital, so that a fitted text never runs over.
+constexpr uint16_t REGULAR_OTHER = 1612;
+constexpr uint16_t BOLD_OTHER = 1741;
+
+}  // namespace
+
+double text_width(std::string_view text, TextFace face, double font_px) {
+  const uint16_t* advances = face == TextFace::Bold ? BOLD_ADVANCES : REGULAR_ADVANCES;
+  const uint16_t other = face == TextFace::Bold ? BOLD_OTHER : REGULAR_OTHER;
+  double units = 0.0;
+  for (char32_t c : decode_code_points(text)) units += c >= 0x20 && c < 0x7f ? advances[c - 0x20] : other;
+  return units / UNITS_PER_EM * font_px;
+}
+
+}  // namespace veltra::figures
