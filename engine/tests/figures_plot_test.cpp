@@ -29,6 +29,14 @@ TEST(FigureSweepPlot, FlatAnswersWithoutTextsGiveNothing) {
   EXPECT_TRUE(runner_log.empty());
 }
 
+TEST(FigureSweepPlot, AnIntervalPastTheLargestDoubleIsNotSwept) {
+  // 1.75 times the entered value is past the largest double: nothing is evaluated or drawn.
+  FigureRun state("fig_state", {{"x", T("1.5e308")}});
+  const uint64_t evaluations = state.budget.evaluations;
+  EXPECT_FALSE(sweep_plot(state.budget, state.context, first_target(state), 9));
+  EXPECT_EQ(state.budget.evaluations, evaluations);
+}
+
 TEST(FigureSweepPlot, AFlatAnswerIsShadedByItsChangingText) {
   FigureRun state("fig_state", {{"x", F(4)}});
   const std::vector<SweepJob> jobs = probe_sweep_targets(state.budget, state.context, sweep_targets(state.context));

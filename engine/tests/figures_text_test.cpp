@@ -105,10 +105,19 @@ TEST(FigureTexts, EntryLabelsNameTheValueWithEntryAndUnit) {
   for (const auto& [ref, expected] : cases) EXPECT_EQ(entry_label(values, ref), expected) << ref.name;
 }
 
-TEST(FigureDocument, XmlEscapeReplacesFourCharacters) {
-  EXPECT_EQ(xml_escape("a&lt;b"), "a&amp;lt;b");
-  EXPECT_EQ(xml_escape(R"(<"it's">)"), "&lt;&quot;it's&quot;&gt;");
-  EXPECT_EQ(xml_escape("\u00b5F"), "\u00b5F");
+TEST(FigureDocument, XmlEscapeReplacesFourCharactersAndWhatXmlForbids) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a&lt;b", "a&amp;lt;b"},
+      {R"(<"it's">)", "&lt;&quot;it's&quot;&gt;"},
+      {"\u00b5F", "\u00b5F"},
+      {"tab\tnew\nline\r", "tab\tnew\nline\r"},
+      // A vertical tab or form feed is white space to compute and a space here.
+      {"1000\vohm\f", "1000 ohm "},
+      {std::string("a\0b\x01\x1f", 5), "a\ufffdb\ufffd\ufffd"},
+      {"\uffff\ufffe\ufffd\U0001F600", "\ufffd\ufffd\ufffd\U0001F600"},
+      {"bad \xff\xc3 bytes", "bad \ufffd\ufffd bytes"},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(xml_escape(text), expected) << text;
 }
 
 TEST(FigureDocument, StylesheetIsTheOneRuleListWithTheExactGreys) {

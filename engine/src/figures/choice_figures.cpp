@@ -83,6 +83,7 @@ std::optional<FigureParts> choice_bars_figure(FigureBudget& budget, const Figure
     FigureParts parts;
     parts.body = bar_chart_highlighted(choices, {BarSeries{"", values}}, chosen, capitalise_first(meaning), y_label,
                                        ctx.headline);
+    if (parts.body.empty()) continue;
     parts.title = shorten_label(cut_meaning(y_label), TITLE_VALUE_CHARS) + " for each choice of " +
                   lower_first_word(meaning);
     parts.caption = capitalise_first(cut_meaning(y_label)) + " for every choice of " + name +

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -137,6 +138,12 @@ struct AxisScale {
 
 inline AxisScale x_axis(double lo, double hi, bool log) { return {lo, hi, 96.0, 504.0, log}; }
 inline AxisScale y_axis(double lo, double hi, bool log) { return {lo, hi, 278.0, 44.0, log}; }
+// Finite ends with a finite span between them (and above zero when logarithmic): only such an
+// axis maps its values to pixels. Values near the top of the double range make none.
+inline bool drawable_axis(const AxisScale& a) {
+  return std::isfinite(a.lo) && std::isfinite(a.hi) && a.lo < a.hi && std::isfinite(a.hi - a.lo) &&
+         (!a.log || a.lo > 0.0);
+}
 
 double axis_pixel(const AxisScale& axis, double v);
 // A data range widened on both sides when it is empty or not finite, and the 6 % margin.

@@ -1,6 +1,8 @@
 // The SVG document around a builder's body: ids, accessible title and description, the one
 // stylesheet all figures are drawn in, and the list of at most four figures of an answer.
 #include "figures/detail.h"
+#include "lib/utf8.h"
+#include "py/unicode.h"
 
 namespace veltra::figures {
 
@@ -59,13 +61,37 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
 std::string xml_escape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      // XML has no place for the two noncharacters at the end of the first plane, nor for a
+      // byte that is not UTF-8: such a character would leave the whole document unreadable.
+      const DecodedChar d = decode_utf8(text.substr(i));
+      if (d.len == 0 || d.c == 0xFFFE || d.c == 0xFFFF) {
+        append_code_point(out, REPLACEMENT_CHARACTER);
+        i += d.len == 0 ? 1 : d.len;
+      } else {
+        out.append(text.substr(i, d.len));
+        i += d.len;
+      }
+      continue;
+    }
+    ++i;
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
-      default: out.push_back(c);
+      // The control characters XML forbids: a vertical tab or form feed typed into an input is
+      // white space to compute, and a space here; any other is shown as a replacement.
+      case '\v':
+      case '\f': out.push_back(' '); break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+          append_code_point(out, REPLACEMENT_CHARACTER);
+        } else {
+          out.push_back(c);
+        }
     }
   }
   return out;

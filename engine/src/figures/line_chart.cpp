@@ -170,6 +170,8 @@ LineChartAxes line_chart_axes(const LineChart& c) { return {chart_x_axis(c), cha
 
 std::string line_chart(const LineChart& c) {
   const auto [x, y] = line_chart_axes(c);
+  // A range no pixel can show draws nothing at all, and the builder then gives no figure.
+  if (!drawable_axis(x) || (y && !drawable_axis(*y))) return {};
   std::string body;
   if (!c.bands.empty()) draw_bands(body, c.bands, x);
   draw_axes(body, x, y, c.x_title, c.y_title, c.headline);

@@ -92,6 +92,7 @@ std::optional<FigureParts> root_locus_figure(FigureBudget& budget, const FigureC
     ys.insert(ys.end(), {-1.0, 1.0});
   }
   const auto [x, y] = equal_scale_view(xs, ys);
+  if (!drawable_axis(x) || !drawable_axis(y)) return std::nullopt;
 
   FigureParts parts;
   std::string& body = parts.body;

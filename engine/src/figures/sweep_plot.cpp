@@ -174,7 +174,10 @@ std::optional<FigureParts> sweep_plot(FigureBudget& budget, const FigureContext&
   if (t.style == SweepStyle::Stepping) {
     sweep.step_outward(n);
   } else {
-    sweep.pass(sweep_samples(t, std::max<size_t>(n, 3)));
+    const std::vector<double> samples = sweep_samples(t, std::max<size_t>(n, 3));
+    // An interval that runs past the largest double has no drawable span: nothing is spent on it.
+    if (!std::all_of(samples.begin(), samples.end(), [](double x) { return std::isfinite(x); })) return std::nullopt;
+    sweep.pass(samples);
     sweep.refine();
   }
   std::vector<SweepPoint>& points = sweep.points;
@@ -251,6 +254,7 @@ std::optional<FigureParts> sweep_plot(FigureBudget& budget, const FigureContext&
   parts.title = capitalise_first(shorten_label(cut_meaning(y_words), TITLE_Y_CHARS)) + " as " +
                 lower_first_word(shorten_label(t.label, TITLE_X_CHARS)) + " varies";
   parts.body = line_chart(chart);
+  if (parts.body.empty()) return std::nullopt;
 
   std::string& caption = parts.caption;
   caption = capitalise_first(cut_meaning(y_words)) + " as " + name + " runs from " + sig4(xmin) + " to " + sig4(xmax) +
