@@ -105,6 +105,30 @@ TEST(FigureTexts, EntryLabelsNameTheValueWithEntryAndUnit) {
   for (const auto& [ref, expected] : cases) EXPECT_EQ(entry_label(values, ref), expected) << ref.name;
 }
 
+TEST(FigureTexts, IntegersAreWrittenWithAllTheirDigits) {
+  struct Case {
+    double x;
+    bool whole;
+    const char* text;
+  };
+  const Case cases[] = {
+      {41943, true, "41943"},  {41943, false, "4.194e+04"}, {-120000, true, "-120000"},
+      {2.5, true, "2.5"},      {12, true, "12"},            {9007199254740992.0, true, "9007199254740992"},
+      {1e20, true, "1e+20"},   {0.0, true, "0"},            {NAN, true, "nan"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(number_text(c.x, c.whole), c.text) << c.x << " " << c.whole;
+
+  const std::pair<const char*, bool> integers[] = {{"41943", true}, {"-7", true},   {"41943.0", false},
+                                                   {"4e4", false},  {R"("41943")", false}};
+  for (const auto& [json, expected] : integers) EXPECT_EQ(integer_json(json_of(json)), expected) << json;
+  const AnswerValues values = {{"code", "", "", json_of("41943")}, {"codes", "", "", json_of("[3, 2.5]")}};
+  EXPECT_TRUE(integer_answer(values, SeriesRef::whole("code")));
+  EXPECT_TRUE(integer_answer(values, SeriesRef::entry("codes", 0)));
+  EXPECT_FALSE(integer_answer(values, SeriesRef::entry("codes", 1)));
+  EXPECT_FALSE(integer_answer(values, SeriesRef::entry("codes", 2)));
+  EXPECT_FALSE(integer_answer(values, SeriesRef::whole("other")));
+}
+
 TEST(FigureDocument, XmlEscapeReplacesFourCharactersAndWhatXmlForbids) {
   const std::pair<std::string, std::string> cases[] = {
       {"a&lt;b", "a&amp;lt;b"},

@@ -182,7 +182,10 @@ std::optional<FigureParts> entry_figure(const FigureContext& ctx, const std::vec
   if (parts.body.empty()) return std::nullopt;
   parts.title = group.size() == 1 ? computed_phrase(cut_meaning(y_label)) : "The computed " + joined(group, ", ");
   std::string listed;
-  for (size_t i = 0; i < n && i < CAPTION_ENTRIES; ++i) listed += (i ? ", " : "") + sig4(first.entries[i]);
+  for (size_t i = 0; i < n && i < CAPTION_ENTRIES; ++i) {
+    const bool whole = integer_answer(ctx.values, SeriesRef::entry(first.value->name, i));
+    listed += (i ? ", " : "") + number_text(first.entries[i], whole);
+  }
   if (n > CAPTION_ENTRIES) listed += ", ...";
   parts.caption = "Every entry of " + joined(group, ", ") + " as computed for your inputs (" + std::to_string(n) +
                   " entries" + (group.size() > 1 ? ", " + first.value->name + " first" : "") + ": " + listed + ").";

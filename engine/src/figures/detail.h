@@ -106,6 +106,13 @@ std::string entry_label(const AnswerValues& values, const SeriesRef& ref);
 size_t char_count(std::string_view text);
 // Numbers in labels and captions.
 std::string sig4(double x);
+// With `whole` set, a whole number that a double holds exactly is written with all its digits
+// (a code of 41943 is not 4.194e+04); any other number with 4 significant digits.
+std::string number_text(double x, bool whole);
+// A JSON number written as an integer (an optional minus and digits): how integer answers come.
+bool integer_json(const JsonValue& v);
+// Whether the answer value (or list entry) a reference points at is such an integer.
+bool integer_answer(const AnswerValues& values, const SeriesRef& ref);
 
 // ---------------------------------------------------------------------------
 // The SVG document
@@ -277,6 +284,7 @@ struct FigureInput {
   std::string meaning;
   std::string type;  // "number" when the declaration leaves it empty
   std::string unit;  // SI unit of the kind; empty for plain numbers
+  bool with_unit = false;  // compute reads a number of it with its unit (a kind the model has)
   std::vector<std::string> choice_texts;
   std::optional<double> min;
   std::optional<double> max;
@@ -330,6 +338,7 @@ struct SweepTarget {
   std::optional<std::vector<double>> sample_list;
   double value = 0.0;
   bool integer = false;
+  bool typed_whole = false;  // a plain number entered in digits, without point or exponent
   SweepStyle style = SweepStyle::Plain;
   std::string input_type;  // the FigureInput type it came from
 };
@@ -344,6 +353,9 @@ std::vector<size_t> bisect_order(size_t n);
 std::vector<double> pick_evenly(const std::vector<double>& values, size_t count);
 std::string swept_input_name(const SweepTarget& target);
 std::string swept_axis_label(const SweepTarget& target);
+// A value of the swept input in a label or caption: all its digits when the input takes whole
+// numbers or is a plain number entered as one, else 4 significant digits.
+std::string swept_value_text(const SweepTarget& target, double x);
 
 RequestInputs with_swept_value(const RequestInputs& inputs, const SweepTarget& target, double v);
 

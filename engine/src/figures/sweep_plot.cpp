@@ -230,15 +230,17 @@ std::optional<FigureParts> sweep_plot(FigureBudget& budget, const FigureContext&
   if (!flat && !t.series.empty()) marked_y = output_number(ctx.values, t.series[0]);
   const std::string name = swept_input_name(t);
   const std::string units = unit_part(t.unit);
+  const auto x_text = [&t](double x) { return swept_value_text(t, x); };
+  const std::string y_text = marked_y ? number_text(*marked_y, integer_answer(ctx.values, t.series[0])) : "";
   chart.x_lo = lo;
   chart.x_hi = hi;
   chart.x_title = swept_axis_label(t);
   chart.y_title = y_label(ctx, t, drawn);
   if (marked_y) {
     chart.marker = {true, v, *marked_y};
-    chart.marker_label = series_label(t.series[0]) + " = " + sig4(*marked_y) + " at " + name + " = " + sig4(v);
+    chart.marker_label = series_label(t.series[0]) + " = " + y_text + " at " + name + " = " + x_text(v);
   } else {
-    chart.marker_label = "your " + name + " = " + sig4(v);
+    chart.marker_label = "your " + name + " = " + x_text(v);
   }
   chart.headline = ctx.headline;
   chart.discrete = t.integer || t.step.has_value();
@@ -257,8 +259,9 @@ std::optional<FigureParts> sweep_plot(FigureBudget& budget, const FigureContext&
   if (parts.body.empty()) return std::nullopt;
 
   std::string& caption = parts.caption;
-  caption = capitalise_first(cut_meaning(y_words)) + " as " + name + " runs from " + sig4(xmin) + " to " + sig4(xmax) +
-            units + ", every other input as you entered it (" + std::to_string(answers) + " solutions).";
+  caption = capitalise_first(cut_meaning(y_words)) + " as " + name + " runs from " + x_text(xmin) + " to " +
+            x_text(xmax) + units + ", every other input as you entered it (" + std::to_string(answers) +
+            " solutions).";
   const size_t unanswered = static_cast<size_t>(
       std::count_if(points.begin(), points.end(), [](const SweepPoint& p) { return !p.answered(); }));
   if (unanswered > 0) {
@@ -272,8 +275,8 @@ std::optional<FigureParts> sweep_plot(FigureBudget& budget, const FigureContext&
                " that would take too long to compute here " + (costly == 1 ? "is" : "are") + " left out.";
   }
   if (marked_y) {
-    caption += " Marked: your " + name + " = " + sig4(v) + units + " gives " + series_label(t.series[0]) + " = " +
-               sig4(*marked_y) + ".";
+    caption += " Marked: your " + name + " = " + x_text(v) + units + " gives " + series_label(t.series[0]) + " = " +
+               y_text + ".";
   }
   if (banded) {
     std::string joined;
