@@ -154,6 +154,13 @@ TEST(FigureDocument, StylesheetIsTheOneRuleListWithTheExactGreys) {
   EXPECT_EQ(std::count(sheet.begin(), sheet.end(), '{'), 30);
   EXPECT_EQ(sheet.find_first_of(" \n"), std::string::npos);
   for (const char* grey : {"#85828f", "#7f7c8a", "#8a8794"}) EXPECT_NE(sheet.find(grey), std::string::npos);
+  // Marker and headline texts stand on a halo of the card's colour, painted under their glyphs,
+  // so that a line running through them leaves them readable; its colour text occurs once.
+  EXPECT_NE(sheet.find(".veltra-mt{fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:15px;"
+                       "font-weight:600;stroke:rgb(255,255,255);stroke-width:6px;stroke-linejoin:round;"
+                       "paint-order:stroke}"),
+            std::string::npos);
+  EXPECT_EQ(sheet.find("rgb(255,255,255)"), sheet.rfind("rgb(255,255,255)"));
 }
 
 TEST(FigureDocument, DocumentsAreNumberedWithIdsTitleDescriptionAndClipId) {

@@ -14,7 +14,9 @@ struct StyleRule {
 };
 
 // The greys #85828f, #7f7c8a and #8a8794 are written exactly so (also before an alpha): the
-// application swaps these very texts for its dark theme.
+// application swaps these very texts for its dark theme. So it does the halo that keeps marker
+// and headline texts readable where a line crosses them: the card's white, written in the rgb()
+// form that no other colour here takes.
 constexpr StyleRule STYLE_RULES[] = {
     {".veltra-g", "stroke:#8a879455;stroke-width:1"},
     {".veltra-f", "fill:none;stroke:#8a8794"},
@@ -26,7 +28,9 @@ constexpr StyleRule STYLE_RULES[] = {
     {".veltra-c3", "stroke:#7a5cf0"},
     {".veltra-c4", "stroke:#8a8794;stroke-width:1.8"},
     {".veltra-m", "fill:#18a874;stroke:#8a8794;stroke-width:1"},
-    {".veltra-mt", "fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:15px;font-weight:600"},
+    {".veltra-mt",
+     "fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:15px;font-weight:600;"
+     "stroke:rgb(255,255,255);stroke-width:6px;stroke-linejoin:round;paint-order:stroke"},
     {".veltra-d", "fill:#e0306f"},
     {".veltra-d2", "fill:#18a874"},
     {".veltra-d3", "fill:#7a5cf0"},
