@@ -7,6 +7,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "app/theme.h"
 #include "compute/compute_answer.h"
 #include "compute/figure_images.h"
 #include "engine/answer.h"
@@ -94,12 +95,14 @@ TEST(SvgNumbers, OtherPathsOnlyHaveTheirNumbersClamped) {
             R"(<path d="M0,0 L4520,9.04" fill="none"/>)");
 }
 
-TEST(SvgNumbers, TheDarkThemeRewritesTheGreysEverywhere) {
+TEST(SvgNumbers, TheDarkThemeRewritesTheGreysAndTheHaloEverywhere) {
   const std::string svg =
-      R"(<style>.a{fill:#85828f}</style><path stroke="#7f7c8a"/><text fill="#8a8794">#85828f</text>)";
+      R"(<style>.a{fill:#85828f}.m{stroke:rgb(255,255,255)}</style><path stroke="#7f7c8a"/><text fill="#8a8794">)"
+      R"(#85828f</text>)";
   EXPECT_EQ(prepare_svg(svg, false), svg);
   EXPECT_EQ(prepare_svg(svg, true),
-            R"(<style>.a{fill:#b4b1bf}</style><path stroke="#b9b6c4"/><text fill="#a19eac">#b4b1bf</text>)");
+            R"(<style>.a{fill:#b4b1bf}.m{stroke:rgb(29,28,37)}</style><path stroke="#b9b6c4"/><text fill="#a19eac">)"
+            R"(#b4b1bf</text>)");
 }
 
 TEST(FigureImages, SizeRule) {
@@ -153,6 +156,28 @@ TEST(FigureImages, RendersAtTheScaleInTheTheme) {
   EXPECT_FALSE(rasterize_figure("", false, 2.0f));
   EXPECT_FALSE(rasterize_figure("<svg", false, 2.0f));
   EXPECT_FALSE(rasterize_figure("not a document", false, 2.0f));
+}
+
+// The marker and headline texts of a figure stand on a halo of the card they are shown on, in
+// either theme: the figure's own background is transparent, so only the halo paints the card's
+// colour.
+TEST(FigureImages, MarkerAndHeadlineTextsStandOnTheCardColourOfEachTheme) {
+  const std::string request = R"({"key":"elx_555_astable","inputs":{"RA":"1000 ohm","RB":"10000 ohm","C":"10 uF"}})";
+  for (bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    const std::vector<ShownFigure> shown = compute_figures(electronics_engineering_model, request, dark, 1.0f);
+    ASSERT_FALSE(shown.empty());
+    ASSERT_TRUE(shown[0].image);
+    const RgbaImage& image = *shown[0].image;
+    const ImU32 card = palette(dark).card;
+    const std::array<uint8_t, 4> halo = {static_cast<uint8_t>(card & 0xffu), static_cast<uint8_t>((card >> 8) & 0xffu),
+                                         static_cast<uint8_t>((card >> 16) & 0xffu), 255};
+    size_t painted = 0;
+    for (uint32_t y = 0; y < image.height; ++y) {
+      for (uint32_t x = 0; x < image.width; ++x) painted += pixel(image, x, y) == halo;
+    }
+    EXPECT_GT(painted, 500u);
+  }
 }
 
 TEST(FigureImages, TextIsSetInTheEmbeddedFacesOnly) {

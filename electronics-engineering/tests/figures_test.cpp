@@ -3,6 +3,7 @@
 // an SVG renderer draws at 520 by 340 (the PNGs stay under the build's test output to look at).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -139,6 +140,90 @@ TEST(ShippedFigures, ChoiceBarsComputedListAndTwoInputHeatMap) {
     EXPECT_NE(figures[1].svg.find(std::string(R"(<rect class=")") + cls + R"(" x=)"), std::string::npos) << cls;
 }
 
+// Requests a user may type, beyond the worked examples: grouped digits, a control character in a
+// quantity, integers too long for four digits, answers near the top of the double range.
+const char* const TYPED_REQUESTS[] = {
+    R"({"key":"elx_inverting_amplifier_finite_gain",)"
+    R"("inputs":{"Rf":"100000 ohm","R1":"1000 ohm","A0":"10 000","Vin":"0.01 V"}})",
+    R"({"key":"elx_adc_quantization_snr","inputs":{"n":"10","OSR":"1 024","A_frac":0.5}})",
+    R"({"key":"elx_555_astable","inputs":{"RA":"1000\u000bohm","RB":"10000 ohm","C":"10\fuF"}})",
+    R"({"key":"elx_shockley_diode_current","inputs":{"Is":"1.7e308 fA","n":"1","VD":"0.65 V","T":"300 K"}})",
+    R"({"key":"elx_adc_code","inputs":{"Vin":"3.2 V","Vref":"5 V","n":16}})",
+    R"({"key":"elx_dac_output","inputs":{"n":16,"code":"41,943","Vref":"5 V"}})",
+};
+
+std::vector<Figure> request_figures(std::string_view text, std::optional<uint64_t> count = std::nullopt) {
+  const JsonValue request = *parse_json_text(text);
+  return build_figures(electronics_engineering_model(), request.find("key")->as_string(),
+                       request_inputs(*request.find("inputs")), std::nullopt, std::nullopt, count, std::nullopt,
+                       still_clock());
+}
+
+// "nan" or "inf" standing alone (not inside a word such as "resonance"): a number that is none.
+bool has_non_number(const std::string& svg) {
+  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  for (std::string_view word : {"nan", "inf"}) {
+    for (size_t at = svg.find(word); at != std::string::npos; at = svg.find(word, at + 1)) {
+      const size_t end = at + word.size();
+      if ((at == 0 || !letter(svg[at - 1])) && (end == svg.size() || !letter(svg[end]))) return true;
+    }
+  }
+  return false;
+}
+
+std::string all_texts(const std::vector<Figure>& figures) {
+  std::string out;
+  for (const Figure& f : figures) out += f.title + "\n" + f.caption + "\n" + f.svg + "\n";
+  return out;
+}
+
+TEST(ShippedFigures, TypedValuesAreSweptAsComputedAndWrittenWhole) {
+  // Grouped digits are the number compute read: swept around ten thousand, not around ten.
+  std::string texts = all_texts(request_figures(TYPED_REQUESTS[0]));
+  EXPECT_EQ(texts.find("A0 runs from 2.5"), std::string::npos);
+  EXPECT_EQ(texts.find("at A0 = 10<"), std::string::npos);
+  // With A0 first and a short budget, A0 is the one input swept.
+  texts = all_texts(request_figures(
+      R"({"key":"elx_inverting_amplifier_finite_gain",)"
+      R"("inputs":{"A0":"10 000","Rf":"100000 ohm","R1":"1000 ohm","Vin":"0.01 V"}})",
+      9));
+  EXPECT_NE(texts.find("Closed-loop gain as A0 runs from 2500 to 17500, "), std::string::npos);
+  EXPECT_NE(texts.find(">G = -99 at A0 = 10000</text>"), std::string::npos);
+
+  texts = all_texts(request_figures(TYPED_REQUESTS[1]));
+  EXPECT_NE(texts.find("OSR runs from 256 to 1792, "), std::string::npos);
+  EXPECT_NE(texts.find("Marked: your OSR = 1024 gives SNR_dB = 86.05."), std::string::npos);
+
+  // An integer answer and an integer input keep every digit.
+  texts = all_texts(request_figures(TYPED_REQUESTS[4]));
+  EXPECT_NE(texts.find(R"(<text class="veltra-mt" x="96" y="20">code = 41943;  bits = 1010001111010111</text>)"),
+            std::string::npos);
+  EXPECT_NE(texts.find(">code = 41943 at n = 16</text>"), std::string::npos);
+  EXPECT_NE(texts.find("Marked: your n = 16 gives code = 41943."), std::string::npos);
+  // The code typed with a thousands separator is the integer compute read.
+  texts = all_texts(request_figures(TYPED_REQUESTS[5]));
+  EXPECT_NE(texts.find("Output voltage as code runs from 41923 to 41963, every other input as you entered it (21 "
+                       "solutions). Marked: your code = 41943 gives Vout = 3.2."),
+            std::string::npos);
+  EXPECT_NE(texts.find(">Vout = 3.2 at code = 41943</text>"), std::string::npos);
+}
+
+TEST(ShippedFigures, EveryDocumentIsWholeWithNumbersThatAreNumbers) {
+  for (const char* request : TYPED_REQUESTS) {
+    SCOPED_TRACE(request);
+    const std::vector<Figure> figures = request_figures(request);
+    ASSERT_FALSE(figures.empty());
+    for (const Figure& f : figures) {
+      EXPECT_FALSE(has_non_number(f.svg)) << f.slug;
+      const auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20; };
+      EXPECT_EQ(std::count_if(f.svg.begin(), f.svg.end(), control), 0) << f.slug;
+    }
+  }
+  // The diode's current near the top of the double range: no sweep's span can be drawn, so the
+  // answer is shown as it is, without a sweep.
+  for (const Figure& f : request_figures(TYPED_REQUESTS[3])) EXPECT_FALSE(f.title.ends_with(" varies")) << f.title;
+}
+
 std::string run_command(const std::string& command) {
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return "cannot run " + command;
@@ -164,6 +249,10 @@ TEST(ShippedFigures, FigureEvalWritesDocumentsThatParseAndRender) {
       f << write_json(r) << "\n";
       ++lines;
     }
+    for (const char* r : TYPED_REQUESTS) {
+      f << r << "\n";
+      ++lines;
+    }
   }
   const std::string listing =
       run_command(std::string(VELTRA_BIN_DIR) + "/figure-eval '" + out.string() + "' < '" + requests.string() + "'");
@@ -180,6 +269,8 @@ TEST(ShippedFigures, FigureEvalWritesDocumentsThatParseAndRender) {
       svgs.push_back((out / (figure.find("slug")->as_string() + ".svg")).string());
       EXPECT_FALSE(figure.find("title")->as_string().empty());
       EXPECT_TRUE(std::filesystem::exists(svgs.back())) << svgs.back();
+      std::ifstream svg(svgs.back(), std::ios::binary);
+      EXPECT_FALSE(has_non_number(std::string(std::istreambuf_iterator<char>(svg), {}))) << svgs.back();
     }
   }
   EXPECT_EQ(listed, lines);

@@ -168,6 +168,9 @@ TEST(FigureBarChart, HighlightsLegendAndEmptyCharts) {
   EXPECT_EQ(bars_of(bar_chart(names(3), {series_of("", {1})}, {}, "", "", "")).size(), 1u);
   EXPECT_EQ(bar_chart({}, {series_of("", {1})}, {}, "", "", ""), "");
   EXPECT_EQ(bar_chart(names(2), {BarSeries{"", {std::nullopt, std::nullopt}}}, {}, "", "", ""), "");
+  // A value axis whose span overflows, as it does for values near the top of the double range.
+  EXPECT_EQ(bar_chart(names(2), {series_of("", {-1.5e308, 1.5e308})}, {}, "", "", ""), "");
+  EXPECT_EQ(bar_chart(names(2), {series_of("", {1, 1.5e308})}, {}, "", "", ""), "");
 }
 
 TEST(FigureValueBars, ComputedPhrase) {

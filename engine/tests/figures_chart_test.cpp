@@ -261,6 +261,25 @@ TEST(FigureLineChart, AxesChooseLogarithmicCutAndWidenedRanges) {
   }
 }
 
+TEST(FigureLineChart, ARangeNoPixelCanShowDrawsNothing) {
+  auto chart = [](std::vector<double> ys, double x_lo, double x_hi, bool discrete = false) {
+    LineChart c;
+    c.series = {series_of(std::move(ys))};
+    c.x_lo = x_lo;
+    c.x_hi = x_hi;
+    c.discrete = discrete;
+    return c;
+  };
+  // Near the top of the double range the span, a margin or the log axis's headroom overflows.
+  const LineChart undrawable[] = {chart({-1.5e308, 1.5e308}, 0, 1), chart({1, 1.5e308}, 0, 1),
+                                  chart({1, 2}, -1.7e308, 1.7e308), chart({1, 2}, 0, 1.7e308, true)};
+  for (const LineChart& c : undrawable) EXPECT_EQ(line_chart(c), "");
+  // Huge values whose range still fits draw in full, with no number that is not one.
+  const std::string body = line_chart(chart({1e307, 1.2e308}, 0, 1e308));
+  EXPECT_NE(body.find("<path"), std::string::npos);
+  for (const char* bad : {"nan", "inf"}) EXPECT_EQ(body.find(bad), std::string::npos) << bad;
+}
+
 TEST(FigureLineChart, DotsLegendAndClipPath) {
   LineChart c;
   c.x_hi = 200;

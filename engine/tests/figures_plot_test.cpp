@@ -29,6 +29,14 @@ TEST(FigureSweepPlot, FlatAnswersWithoutTextsGiveNothing) {
   EXPECT_TRUE(runner_log.empty());
 }
 
+TEST(FigureSweepPlot, AnIntervalPastTheLargestDoubleIsNotSwept) {
+  // 1.75 times the entered value is past the largest double: nothing is evaluated or drawn.
+  FigureRun state("fig_state", {{"x", T("1.5e308")}});
+  const uint64_t evaluations = state.budget.evaluations;
+  EXPECT_FALSE(sweep_plot(state.budget, state.context, first_target(state), 9));
+  EXPECT_EQ(state.budget.evaluations, evaluations);
+}
+
 TEST(FigureSweepPlot, AFlatAnswerIsShadedByItsChangingText) {
   FigureRun state("fig_state", {{"x", F(4)}});
   const std::vector<SweepJob> jobs = probe_sweep_targets(state.budget, state.context, sweep_targets(state.context));
@@ -182,6 +190,11 @@ TEST(FigurePipeline, SeriesAndHeadlineOfAnAnswer) {
        "IC = 0.001 A;  region = " + std::string(19, 't') + "..."},
       {"a complex value", Answer("z", {{"z", R"({"re": 0.5, "im": -1.2})", ""}}), "", "z = 0.5 - 1.2i"},
       {"a verdict", Answer("ok", {{"ok", "true", ""}}), "", "ok = yes"},
+      {"an integer code and its bits",
+       Answer("code", {{"code", "41943", ""}, {"bits", R"("1010001111010111")", ""}}), "code",
+       "code = 41943;  bits = 1010001111010111"},
+      {"a whole number that is no integer", Answer("f", {{"f", "41943.0", "Hz"}}), "f", "f = 4.194e+04 Hz"},
+      {"a list of integers", Answer("L", {{"L", "[65535, 70000.5, 3]", ""}}), "L0 L1 L2", "L = [65535, 7e+04, 3]"},
       {"nothing to state", Answer("m", {{"m", "[[1, 2]]", ""}}), "", ""},
   };
   for (const Case& c : cases) {

@@ -228,6 +228,7 @@ struct Declared {
       fi.meaning = spec.meaning;
       fi.type = spec.type.empty() ? "number" : spec.type;
       fi.unit = spec.kind == "resistance" ? "ohm" : "";
+      fi.with_unit = spec.kind == "resistance";
       if (spec.min) fi.min = spec.min->value;
       ctx.inputs.push_back(std::move(fi));
     }
@@ -239,6 +240,7 @@ std::string describe(const SweepTarget& t) {
   std::string out = t.symbol + "=" + float_repr(t.value);
   if (t.is_entry) out += " entry " + std::to_string(t.entry_index);
   if (t.integer) out += " integer";
+  if (t.typed_whole) out += " whole";
   if (!t.written_unit.empty()) out += " written " + t.written_unit;
   if (!t.unit.empty()) out += " unit " + t.unit;
   if (t.text_source) out += " at " + std::to_string(t.number_start) + "-" + std::to_string(t.number_end);
@@ -281,6 +283,47 @@ TEST(FigureSweepTargets, TargetsComeFromNumbersIntegersTextsAndLists) {
 
   Declared bare({spec("R", "", "", "resistance")}, {{"R", F(10)}});
   EXPECT_EQ(describe_all(sweep_targets(bare.ctx)), std::vector<std::string>{"R=10.0 unit ohm 'R'"});
+}
+
+TEST(FigureSweepTargets, ValuesAreReadAsComputeReadsThem) {
+  // A plain number may group its digits with blanks and may be a quotient; only a plain number
+  // typed in digits is written whole.
+  const std::pair<InputValue, const char*> plain[] = {
+      {T("10 000"), "g=10000.0 whole 'gain'"},  {T("1 024"), "g=1024.0 whole 'gain'"},
+      {T("3/4"), "g=0.75 'gain'"},              {T(" 2e3 "), "g=2000.0 'gain'"},
+      {T("12.0"), "g=12.0 'gain'"},             {I(100000), "g=100000.0 whole 'gain'"},
+      {F(16.0), "g=16.0 'gain'"},               {T("-5"), "g=-5.0 whole 'gain'"},
+      {T("5 V"), nullptr},                      {T("inf"), nullptr},
+      {T("1e400"), nullptr},                    {T("1 0/0"), nullptr},
+  };
+  for (const auto& [value, expected] : plain) {
+    Declared d({spec("g", "gain")}, {{"g", value}});
+    const std::vector<std::string> targets = describe_all(sweep_targets(d.ctx));
+    EXPECT_EQ(targets, expected ? std::vector<std::string>{expected} : std::vector<std::string>{})
+        << input_value_text(value).value_or("");
+  }
+  const std::pair<InputValue, const char*> quantities[] = {
+      {T("10000 ohm"), "R=10000.0 written ohm unit ohm 'load'"},
+      {T("4.7kohm"), "R=4.7 written kohm unit kohm 'load'"},
+      {T("\u22124.7 kohm"), nullptr},
+  };
+  for (const auto& [value, expected] : quantities) {
+    Declared d({spec("R", "load", "", "resistance")}, {{"R", value}});
+    const std::vector<std::string> targets = describe_all(sweep_targets(d.ctx));
+    EXPECT_EQ(targets, expected ? std::vector<std::string>{expected} : std::vector<std::string>{})
+        << input_value_text(value).value_or("");
+  }
+  const std::pair<InputValue, const char*> integers[] = {
+      {T("1,000"), "n=1000.0 integer 'count'"}, {T("1_024"), "n=1024.0 integer 'count'"},
+      {T("12.0"), "n=12.0 integer 'count'"},    {T("1 024"), nullptr},
+      {T("12 V"), nullptr},                     {T("12.5"), nullptr},
+  };
+  for (const auto& [value, expected] : integers) {
+    Declared d({spec("n", "count", "integer")}, {{"n", value}});
+    const std::vector<std::string> targets = describe_all(sweep_targets(d.ctx));
+    EXPECT_EQ(targets, expected ? std::vector<std::string>{expected} : std::vector<std::string>{})
+        << input_value_text(value).value_or("");
+  }
 }
 
 TEST(FigureSweepTargets, AtMostTenTargetsAndNoNodeNumbers) {

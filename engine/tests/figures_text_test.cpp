@@ -105,10 +105,43 @@ TEST(FigureTexts, EntryLabelsNameTheValueWithEntryAndUnit) {
   for (const auto& [ref, expected] : cases) EXPECT_EQ(entry_label(values, ref), expected) << ref.name;
 }
 
-TEST(FigureDocument, XmlEscapeReplacesFourCharacters) {
-  EXPECT_EQ(xml_escape("a&lt;b"), "a&amp;lt;b");
-  EXPECT_EQ(xml_escape(R"(<"it's">)"), "&lt;&quot;it's&quot;&gt;");
-  EXPECT_EQ(xml_escape("\u00b5F"), "\u00b5F");
+TEST(FigureTexts, IntegersAreWrittenWithAllTheirDigits) {
+  struct Case {
+    double x;
+    bool whole;
+    const char* text;
+  };
+  const Case cases[] = {
+      {41943, true, "41943"},  {41943, false, "4.194e+04"}, {-120000, true, "-120000"},
+      {2.5, true, "2.5"},      {12, true, "12"},            {9007199254740992.0, true, "9007199254740992"},
+      {1e20, true, "1e+20"},   {0.0, true, "0"},            {NAN, true, "nan"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(number_text(c.x, c.whole), c.text) << c.x << " " << c.whole;
+
+  const std::pair<const char*, bool> integers[] = {{"41943", true}, {"-7", true},   {"41943.0", false},
+                                                   {"4e4", false},  {R"("41943")", false}};
+  for (const auto& [json, expected] : integers) EXPECT_EQ(integer_json(json_of(json)), expected) << json;
+  const AnswerValues values = {{"code", "", "", json_of("41943")}, {"codes", "", "", json_of("[3, 2.5]")}};
+  EXPECT_TRUE(integer_answer(values, SeriesRef::whole("code")));
+  EXPECT_TRUE(integer_answer(values, SeriesRef::entry("codes", 0)));
+  EXPECT_FALSE(integer_answer(values, SeriesRef::entry("codes", 1)));
+  EXPECT_FALSE(integer_answer(values, SeriesRef::entry("codes", 2)));
+  EXPECT_FALSE(integer_answer(values, SeriesRef::whole("other")));
+}
+
+TEST(FigureDocument, XmlEscapeReplacesFourCharactersAndWhatXmlForbids) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a&lt;b", "a&amp;lt;b"},
+      {R"(<"it's">)", "&lt;&quot;it's&quot;&gt;"},
+      {"\u00b5F", "\u00b5F"},
+      {"tab\tnew\nline\r", "tab\tnew\nline\r"},
+      // A vertical tab or form feed is white space to compute and a space here.
+      {"1000\vohm\f", "1000 ohm "},
+      {std::string("a\0b\x01\x1f", 5), "a\ufffdb\ufffd\ufffd"},
+      {"\uffff\ufffe\ufffd\U0001F600", "\ufffd\ufffd\ufffd\U0001F600"},
+      {"bad \xff\xc3 bytes", "bad \ufffd\ufffd bytes"},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(xml_escape(text), expected) << text;
 }
 
 TEST(FigureDocument, StylesheetIsTheOneRuleListWithTheExactGreys) {
@@ -121,6 +154,13 @@ TEST(FigureDocument, StylesheetIsTheOneRuleListWithTheExactGreys) {
   EXPECT_EQ(std::count(sheet.begin(), sheet.end(), '{'), 30);
   EXPECT_EQ(sheet.find_first_of(" \n"), std::string::npos);
   for (const char* grey : {"#85828f", "#7f7c8a", "#8a8794"}) EXPECT_NE(sheet.find(grey), std::string::npos);
+  // Marker and headline texts stand on a halo of the card's colour, painted under their glyphs,
+  // so that a line running through them leaves them readable; its colour text occurs once.
+  EXPECT_NE(sheet.find(".veltra-mt{fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:15px;"
+                       "font-weight:600;stroke:rgb(255,255,255);stroke-width:6px;stroke-linejoin:round;"
+                       "paint-order:stroke}"),
+            std::string::npos);
+  EXPECT_EQ(sheet.find("rgb(255,255,255)"), sheet.rfind("rgb(255,255,255)"));
 }
 
 TEST(FigureDocument, DocumentsAreNumberedWithIdsTitleDescriptionAndClipId) {

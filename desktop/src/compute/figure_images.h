@@ -64,7 +64,8 @@ using FigureBuilder = std::function<std::vector<Figure>(
 std::vector<ShownFigure> compute_figures(const Model& (*model)(), std::string_view request_text, bool dark,
                                          float scale, const FigureBuilder& build);
 
-// The document with its coordinates tamed and, in the dark theme, its grey tones rewritten.
+// The document with its coordinates tamed and, in the dark theme, its greys and its halo colour
+// rewritten.
 std::string prepare_svg(std::string_view svg, bool dark);
 
 // One document rendered; none when it is empty or does not parse.

@@ -25,14 +25,17 @@ constexpr double CLIP_Y_MAX = 4340.0;
 constexpr std::array<std::string_view, 14> NUMBER_ATTRIBUTES = {
     "x", "y", "r", "cx", "cy", "x1", "y1", "x2", "y2", "rx", "ry", "width", "height", "points"};
 
-struct GreyRewrite {
+struct ColourRewrite {
   std::string_view light;
   std::string_view dark;
 };
-constexpr std::array<GreyRewrite, 3> DARK_GREYS = {{
+// The three greys, then the halo behind marker and headline texts: the light card's white
+// becomes the dark card's colour.
+constexpr std::array<ColourRewrite, 4> DARK_COLOURS = {{
     {"#85828f", "#b4b1bf"},
     {"#7f7c8a", "#b9b6c4"},
     {"#8a8794", "#a19eac"},
+    {"rgb(255,255,255)", "rgb(29,28,37)"},
 }};
 
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -286,7 +289,7 @@ std::string prepare_svg(std::string_view svg, bool dark) {
   }
   out += svg.substr(copied);
   if (dark) {
-    for (const GreyRewrite& grey : DARK_GREYS) replace_all(out, grey.light, grey.dark);
+    for (const ColourRewrite& colour : DARK_COLOURS) replace_all(out, colour.light, colour.dark);
   }
   return out;
 }

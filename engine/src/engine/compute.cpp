@@ -123,25 +123,6 @@ std::optional<double> read_json_number(const JsonValue& v) {
   return x;
 }
 
-std::optional<double> read_plain_number(const InputValue& value) {
-  switch (value.kind()) {
-    case InputKind::Text:
-      return read_plain_number_text(value.as_text());
-    case InputKind::Int:
-      return static_cast<double>(value.as_int());
-    case InputKind::Float:
-      return value.as_float();
-    case InputKind::Json:
-      break;
-  }
-  const JsonValue& json = value.as_json();
-  if (std::optional<bool> b = json.if_bool()) return *b ? 1.0 : 0.0;
-  // json_to_input_value never wraps numbers and strings; a caller that does still means them.
-  if (json.is_number()) return read_json_number(json);
-  if (const std::string* s = json.if_string()) return read_plain_number_text(*s);
-  return std::nullopt;
-}
-
 // The working state of one procedure run.
 struct RunState {
   TextMap<double> si_map;
@@ -380,6 +361,25 @@ std::optional<ComputeResult> refuse_text_not_utf8(std::string_view key, const Re
 }
 
 }  // namespace
+
+std::optional<double> read_plain_number(const InputValue& value) {
+  switch (value.kind()) {
+    case InputKind::Text:
+      return read_plain_number_text(value.as_text());
+    case InputKind::Int:
+      return static_cast<double>(value.as_int());
+    case InputKind::Float:
+      return value.as_float();
+    case InputKind::Json:
+      break;
+  }
+  const JsonValue& json = value.as_json();
+  if (std::optional<bool> b = json.if_bool()) return *b ? 1.0 : 0.0;
+  // json_to_input_value never wraps numbers and strings; a caller that does still means them.
+  if (json.is_number()) return read_json_number(json);
+  if (const std::string* s = json.if_string()) return read_plain_number_text(*s);
+  return std::nullopt;
+}
 
 std::optional<Quantity> split_quantity(const InputValue& value, std::string_view default_unit) {
   switch (value.kind()) {

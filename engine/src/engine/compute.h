@@ -33,4 +33,8 @@ struct Quantity {
 // A value read as a number and a unit text ('3 kV', '3kV', '12'); nothing when it is no number.
 std::optional<Quantity> split_quantity(const InputValue& value, std::string_view default_unit);
 
+// A number input of no quantity kind: blanks anywhere are ignored ('10 000' is 10000) and 'a/b'
+// is a quotient; nothing when it is no number.
+std::optional<double> read_plain_number(const InputValue& value);
+
 }  // namespace veltra

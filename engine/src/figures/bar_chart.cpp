@@ -81,6 +81,7 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
     add_margin(lo, hi);
   }
   const AxisScale y = y_axis(lo, hi, log);
+  if (!drawable_axis(y)) return {};
   const double baseline = log ? 278.0 : axis_pixel(y, 0.0);
 
   std::string body;

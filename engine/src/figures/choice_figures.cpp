@@ -29,10 +29,10 @@ std::string folded(std::string_view text) {
 }
 
 std::string choice_value_items(const std::vector<std::string>& choices, const std::vector<std::optional<double>>& values,
-                               size_t count) {
+                               size_t count, bool whole) {
   std::string out;
   for (size_t i = 0; i < count; ++i) {
-    out += (i ? "; " : "") + choices[i] + ": " + (values[i] ? sig4(*values[i]) : "no answer");
+    out += (i ? "; " : "") + choices[i] + ": " + (values[i] ? number_text(*values[i], whole) : "no answer");
   }
   return out;
 }
@@ -83,11 +83,14 @@ std::optional<FigureParts> choice_bars_figure(FigureBudget& budget, const Figure
     FigureParts parts;
     parts.body = bar_chart_highlighted(choices, {BarSeries{"", values}}, chosen, capitalise_first(meaning), y_label,
                                        ctx.headline);
+    if (parts.body.empty()) continue;
     parts.title = shorten_label(cut_meaning(y_label), TITLE_VALUE_CHARS) + " for each choice of " +
                   lower_first_word(meaning);
     parts.caption = capitalise_first(cut_meaning(y_label)) + " for every choice of " + name +
                     ", every other input as you entered it (highlighted: your choice). " +
-                    choice_value_items(choices, values, std::min(choices.size(), values.size())) + ".";
+                    choice_value_items(choices, values, std::min(choices.size(), values.size()),
+                                       integer_answer(ctx.values, main)) +
+                    ".";
     return parts;
   }
   return std::nullopt;

@@ -74,7 +74,8 @@ std::string joined(const std::vector<const NumericList*>& lists, std::string_vie
   return out;
 }
 
-FigureParts xy_figure(const FigureContext& ctx, const NumericList& x, const std::vector<const NumericList*>& ys) {
+std::optional<FigureParts> xy_figure(const FigureContext& ctx, const NumericList& x,
+                                     const std::vector<const NumericList*>& ys) {
   const std::string x_label = entry_label(ctx.values, SeriesRef::whole(x.value->name));
   const std::string y_label = ys.size() == 1 ? entry_label(ctx.values, SeriesRef::whole(ys[0]->value->name)) : "Value";
   std::vector<std::vector<LinePoint>> series;
@@ -100,6 +101,7 @@ FigureParts xy_figure(const FigureContext& ctx, const NumericList& x, const std:
   widen_degenerate(ylo, yhi);
   add_margin(ylo, yhi);
   const AxisScale xs = x_axis(xlo, xhi, false), yscale = y_axis(ylo, yhi, false);
+  if (!drawable_axis(xs) || !drawable_axis(yscale)) return std::nullopt;
   const std::string y0 = coord_text(axis_pixel(yscale, 0.0));
 
   FigureParts parts;
@@ -146,7 +148,7 @@ std::vector<std::string> entry_names(const AnswerValues& values, size_t n) {
   return out;
 }
 
-FigureParts entry_figure(const FigureContext& ctx, const std::vector<NumericList>& lists) {
+std::optional<FigureParts> entry_figure(const FigureContext& ctx, const std::vector<NumericList>& lists) {
   const NumericList& first = lists[0];
   std::vector<const NumericList*> group = {&first};
   for (size_t i = 1; i < lists.size() && group.size() < MAX_LIST_SERIES; ++i) {
@@ -177,9 +179,13 @@ FigureParts entry_figure(const FigureContext& ctx, const std::vector<NumericList
     chart.discrete = true;
     parts.body = line_chart(chart);
   }
+  if (parts.body.empty()) return std::nullopt;
   parts.title = group.size() == 1 ? computed_phrase(cut_meaning(y_label)) : "The computed " + joined(group, ", ");
   std::string listed;
-  for (size_t i = 0; i < n && i < CAPTION_ENTRIES; ++i) listed += (i ? ", " : "") + sig4(first.entries[i]);
+  for (size_t i = 0; i < n && i < CAPTION_ENTRIES; ++i) {
+    const bool whole = integer_answer(ctx.values, SeriesRef::entry(first.value->name, i));
+    listed += (i ? ", " : "") + number_text(first.entries[i], whole);
+  }
   if (n > CAPTION_ENTRIES) listed += ", ...";
   parts.caption = "Every entry of " + joined(group, ", ") + " as computed for your inputs (" + std::to_string(n) +
                   " entries" + (group.size() > 1 ? ", " + first.value->name + " first" : "") + ": " + listed + ").";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -105,6 +106,13 @@ std::string entry_label(const AnswerValues& values, const SeriesRef& ref);
 size_t char_count(std::string_view text);
 // Numbers in labels and captions.
 std::string sig4(double x);
+// With `whole` set, a whole number that a double holds exactly is written with all its digits
+// (a code of 41943 is not 4.194e+04); any other number with 4 significant digits.
+std::string number_text(double x, bool whole);
+// A JSON number written as an integer (an optional minus and digits): how integer answers come.
+bool integer_json(const JsonValue& v);
+// Whether the answer value (or list entry) a reference points at is such an integer.
+bool integer_answer(const AnswerValues& values, const SeriesRef& ref);
 
 // ---------------------------------------------------------------------------
 // The SVG document
@@ -137,6 +145,12 @@ struct AxisScale {
 
 inline AxisScale x_axis(double lo, double hi, bool log) { return {lo, hi, 96.0, 504.0, log}; }
 inline AxisScale y_axis(double lo, double hi, bool log) { return {lo, hi, 278.0, 44.0, log}; }
+// Finite ends with a finite span between them (and above zero when logarithmic): only such an
+// axis maps its values to pixels. Values near the top of the double range make none.
+inline bool drawable_axis(const AxisScale& a) {
+  return std::isfinite(a.lo) && std::isfinite(a.hi) && a.lo < a.hi && std::isfinite(a.hi - a.lo) &&
+         (!a.log || a.lo > 0.0);
+}
 
 double axis_pixel(const AxisScale& axis, double v);
 // A data range widened on both sides when it is empty or not finite, and the 6 % margin.
@@ -282,6 +296,7 @@ struct FigureInput {
   std::string meaning;
   std::string type;  // "number" when the declaration leaves it empty
   std::string unit;  // SI unit of the kind; empty for plain numbers
+  bool with_unit = false;  // compute reads a number of it with its unit (a kind the model has)
   std::vector<std::string> choice_texts;
   std::optional<double> min;
   std::optional<double> max;
@@ -335,6 +350,7 @@ struct SweepTarget {
   std::optional<std::vector<double>> sample_list;
   double value = 0.0;
   bool integer = false;
+  bool typed_whole = false;  // a plain number entered in digits, without point or exponent
   SweepStyle style = SweepStyle::Plain;
   std::string input_type;  // the FigureInput type it came from
 };
@@ -349,6 +365,9 @@ std::vector<size_t> bisect_order(size_t n);
 std::vector<double> pick_evenly(const std::vector<double>& values, size_t count);
 std::string swept_input_name(const SweepTarget& target);
 std::string swept_axis_label(const SweepTarget& target);
+// A value of the swept input in a label or caption: all its digits when the input takes whole
+// numbers or is a plain number entered as one, else 4 significant digits.
+std::string swept_value_text(const SweepTarget& target, double x);
 
 RequestInputs with_swept_value(const RequestInputs& inputs, const SweepTarget& target, double v);
 

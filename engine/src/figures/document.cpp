@@ -1,6 +1,8 @@
 // The SVG document around a builder's body: ids, accessible title and description, the one
 // stylesheet all figures are drawn in, and the list of at most four figures of an answer.
 #include "figures/detail.h"
+#include "lib/utf8.h"
+#include "py/unicode.h"
 
 namespace veltra::figures {
 
@@ -12,7 +14,9 @@ struct StyleRule {
 };
 
 // The greys #85828f, #7f7c8a and #8a8794 are written exactly so (also before an alpha): the
-// application swaps these very texts for its dark theme.
+// application swaps these very texts for its dark theme. So it does the halo that keeps marker
+// and headline texts readable where a line crosses them: the card's white, written in the rgb()
+// form that no other colour here takes.
 constexpr StyleRule STYLE_RULES[] = {
     {".veltra-g", "stroke:#8a879455;stroke-width:1"},
     {".veltra-f", "fill:none;stroke:#8a8794"},
@@ -24,7 +28,9 @@ constexpr StyleRule STYLE_RULES[] = {
     {".veltra-c3", "stroke:#7a5cf0"},
     {".veltra-c4", "stroke:#8a8794;stroke-width:1.8"},
     {".veltra-m", "fill:#18a874;stroke:#8a8794;stroke-width:1"},
-    {".veltra-mt", "fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:15px;font-weight:600"},
+    {".veltra-mt",
+     "fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:15px;font-weight:600;"
+     "stroke:rgb(255,255,255);stroke-width:6px;stroke-linejoin:round;paint-order:stroke"},
     {".veltra-d", "fill:#e0306f"},
     {".veltra-d2", "fill:#18a874"},
     {".veltra-d3", "fill:#7a5cf0"},
@@ -59,13 +65,37 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
 std::string xml_escape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      // XML has no place for the two noncharacters at the end of the first plane, nor for a
+      // byte that is not UTF-8: such a character would leave the whole document unreadable.
+      const DecodedChar d = decode_utf8(text.substr(i));
+      if (d.len == 0 || d.c == 0xFFFE || d.c == 0xFFFF) {
+        append_code_point(out, REPLACEMENT_CHARACTER);
+        i += d.len == 0 ? 1 : d.len;
+      } else {
+        out.append(text.substr(i, d.len));
+        i += d.len;
+      }
+      continue;
+    }
+    ++i;
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
-      default: out.push_back(c);
+      // The control characters XML forbids: a vertical tab or form feed typed into an input is
+      // white space to compute, and a space here; any other is shown as a replacement.
+      case '\v':
+      case '\f': out.push_back(' '); break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+          append_code_point(out, REPLACEMENT_CHARACTER);
+        } else {
+          out.push_back(c);
+        }
     }
   }
   return out;

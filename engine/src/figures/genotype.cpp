@@ -135,7 +135,7 @@ std::vector<FigureParts> genotype_figure(const FigureContext& ctx, FigureBudget&
                       " changed to the genotype under it, every other gene and input as you entered them. "
                       "Highlighted: your " +
                       z.symbol + " = " + z.text + ", which gives " + name + " = " + value_text(solved) + ".";
-      out.push_back(std::move(parts));
+      if (!parts.body.empty()) out.push_back(std::move(parts));
     }
   }
 

@@ -61,6 +61,9 @@ std::optional<FigureParts> heat_map_figure(FigureBudget& budget, const FigureCon
   const std::vector<double> xs = pick_evenly(sweep_samples(a, m - 1), m);
   const std::vector<double> ys = pick_evenly(sweep_samples(b, m - 1), m);
   if (xs.empty() || ys.empty()) return std::nullopt;
+  // An interval that runs past the largest double has no drawable span: nothing is spent on it.
+  const auto finite = [](double v) { return std::isfinite(v); };
+  if (!std::all_of(xs.begin(), xs.end(), finite) || !std::all_of(ys.begin(), ys.end(), finite)) return std::nullopt;
 
   std::vector<std::string> texts;
   std::vector<Cell> cells;
@@ -84,6 +87,7 @@ std::optional<FigureParts> heat_map_figure(FigureBudget& budget, const FigureCon
   if (texts.size() < 2 || cells.size() < MIN_CELLS) return std::nullopt;
 
   const AxisScale x = grid_axis(xs, false), y = grid_axis(ys, true);
+  if (!drawable_axis(x) || !drawable_axis(y)) return std::nullopt;
   FigureParts parts;
   std::string& body = parts.body;
   for (const Cell& c : cells) {

@@ -200,6 +200,8 @@ LineChartAxes line_chart_axes(const LineChart& c) { return {chart_x_axis(c), cha
 
 std::string line_chart(const LineChart& c) {
   const auto [x, y] = line_chart_axes(c);
+  // A range no pixel can show draws nothing at all, and the builder then gives no figure.
+  if (!drawable_axis(x) || (y && !drawable_axis(*y))) return {};
   std::string body;
   std::vector<std::string> band_labels;
   if (!c.bands.empty()) band_labels = draw_bands(body, c.bands, x);

@@ -214,6 +214,7 @@ std::optional<FigureParts> graph_figure(const FigureContext& ctx) {
       ys.push_back(p.y);
     }
     const auto [x, y] = equal_scale_view(xs, ys);
+    if (!drawable_axis(x) || !drawable_axis(y)) return std::nullopt;
     for (const Point& p : *coordinates) at.push_back({axis_pixel(x, p.x), axis_pixel(y, p.y)});
   } else {
     for (size_t i = 0; i < n; ++i) {

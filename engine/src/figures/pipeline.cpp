@@ -42,6 +42,7 @@ std::vector<FigureInput> figure_inputs(const Model& model, std::string_view key)
       fi.meaning = spec.meaning;
       fi.type = spec.type.empty() ? "number" : spec.type;
       fi.unit = spec.kind == "number" ? "" : unit_of_kind(model, spec.kind);
+      fi.with_unit = spec.kind != "number" && find_kind(model, spec.kind) != nullptr;
       fi.choice_texts = fi.type == "boolean" ? std::vector<std::string>{"true", "false"} : spec.choices;
       if (spec.min) fi.min = spec.min->value;
       if (spec.max) fi.max = spec.max->value;
@@ -54,6 +55,7 @@ std::vector<FigureInput> figure_inputs(const Model& model, std::string_view key)
       fi.meaning = s.desc;
       fi.type = "number";
       fi.unit = s.kind == "number" ? "" : unit_of_kind(model, s.kind);
+      fi.with_unit = true;
       if (s.sign == "nonnegative" || s.sign == "positive") fi.min = 0.0;
       out.push_back(std::move(fi));
     }
@@ -180,14 +182,16 @@ std::string complex_text(double re, double im) {
 
 std::optional<std::string> answer_value_text(const AnswerValue& v) {
   const std::string units = shows_unit(v.unit) ? " " + v.unit : "";
-  if (std::optional<double> x = finite_json_number(v.value)) return v.name + " = " + sig4(*x) + units;
+  if (std::optional<double> x = finite_json_number(v.value))
+    return v.name + " = " + number_text(*x, integer_json(v.value)) + units;
   if (std::optional<std::pair<double, double>> c = complex_of_value(v.value))
     return v.name + " = " + complex_text(c->first, c->second);
   if (const JsonArray* items = v.value.if_array()) {
     if (!items->empty() && items->size() <= MAX_HEADLINE_LIST) {
       if (std::optional<std::vector<double>> xs = json_numbers(*items)) {
         std::string list;
-        for (size_t i = 0; i < std::min<size_t>(xs->size(), 4); ++i) list += (i ? ", " : "") + sig4((*xs)[i]);
+        for (size_t i = 0; i < std::min<size_t>(xs->size(), 4); ++i)
+          list += (i ? ", " : "") + number_text((*xs)[i], integer_json((*items)[i]));
         if (xs->size() >= 5) list += ", ...";
         return v.name + " = [" + list + "]" + units;
       }

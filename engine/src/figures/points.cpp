@@ -142,6 +142,7 @@ std::optional<FigureParts> points_mode(const FigureContext& ctx, const PointSet&
     ys.push_back(s->y);
   }
   const EqualScaleView view = equal_scale_view(xs, ys);
+  if (!drawable_axis(view.x) || !drawable_axis(view.y)) return std::nullopt;
 
   FigureParts parts;
   std::string& body = parts.body;
@@ -248,6 +249,7 @@ std::optional<FigureParts> vectors_mode(const FigureContext& ctx, std::vector<Pl
     ys.insert(ys.end(), {v.y, 0.0});
   }
   const EqualScaleView view = equal_scale_view(xs, ys);
+  if (!drawable_axis(view.x) || !drawable_axis(view.y)) return std::nullopt;
   FigureParts parts;
   std::string& body = parts.body;
   draw_axes(body, view.x, view.y, "First entry", "Second entry", ctx.headline);

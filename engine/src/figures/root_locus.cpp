@@ -92,6 +92,7 @@ std::optional<FigureParts> root_locus_figure(FigureBudget& budget, const FigureC
     ys.insert(ys.end(), {-1.0, 1.0});
   }
   const auto [x, y] = equal_scale_view(xs, ys);
+  if (!drawable_axis(x) || !drawable_axis(y)) return std::nullopt;
 
   FigureParts parts;
   std::string& body = parts.body;
@@ -123,8 +124,9 @@ std::optional<FigureParts> root_locus_figure(FigureBudget& budget, const FigureC
   parts.caption = "Your inputs give " + given + ".";
   if (target) {
     const SweepRange range = sweep_range(*target);
-    parts.caption += " The lines trace each root as " + swept_input_name(*target) + " runs from " + sig4(range.lo) +
-                     " to " + sig4(range.hi) + " (the other inputs as entered).";
+    parts.caption += " The lines trace each root as " + swept_input_name(*target) + " runs from " +
+                     swept_value_text(*target, range.lo) + " to " + swept_value_text(*target, range.hi) +
+                     " (the other inputs as entered).";
   }
   if (unit_circle) parts.caption += " Dashed: the unit circle.";
   return parts;

@@ -174,7 +174,10 @@ std::optional<FigureParts> sweep_plot(FigureBudget& budget, const FigureContext&
   if (t.style == SweepStyle::Stepping) {
     sweep.step_outward(n);
   } else {
-    sweep.pass(sweep_samples(t, std::max<size_t>(n, 3)));
+    const std::vector<double> samples = sweep_samples(t, std::max<size_t>(n, 3));
+    // An interval that runs past the largest double has no drawable span: nothing is spent on it.
+    if (!std::all_of(samples.begin(), samples.end(), [](double x) { return std::isfinite(x); })) return std::nullopt;
+    sweep.pass(samples);
     sweep.refine();
   }
   std::vector<SweepPoint>& points = sweep.points;
@@ -227,15 +230,17 @@ std::optional<FigureParts> sweep_plot(FigureBudget& budget, const FigureContext&
   if (!flat && !t.series.empty()) marked_y = output_number(ctx.values, t.series[0]);
   const std::string name = swept_input_name(t);
   const std::string units = unit_part(t.unit);
+  const auto x_text = [&t](double x) { return swept_value_text(t, x); };
+  const std::string y_text = marked_y ? number_text(*marked_y, integer_answer(ctx.values, t.series[0])) : "";
   chart.x_lo = lo;
   chart.x_hi = hi;
   chart.x_title = swept_axis_label(t);
   chart.y_title = y_label(ctx, t, drawn);
   if (marked_y) {
     chart.marker = {true, v, *marked_y};
-    chart.marker_label = series_label(t.series[0]) + " = " + sig4(*marked_y) + " at " + name + " = " + sig4(v);
+    chart.marker_label = series_label(t.series[0]) + " = " + y_text + " at " + name + " = " + x_text(v);
   } else {
-    chart.marker_label = "your " + name + " = " + sig4(v);
+    chart.marker_label = "your " + name + " = " + x_text(v);
   }
   chart.headline = ctx.headline;
   chart.discrete = t.integer || t.step.has_value();
@@ -251,10 +256,12 @@ std::optional<FigureParts> sweep_plot(FigureBudget& budget, const FigureContext&
   parts.title = capitalise_first(shorten_label(cut_meaning(y_words), TITLE_Y_CHARS)) + " as " +
                 lower_first_word(shorten_label(t.label, TITLE_X_CHARS)) + " varies";
   parts.body = line_chart(chart);
+  if (parts.body.empty()) return std::nullopt;
 
   std::string& caption = parts.caption;
-  caption = capitalise_first(cut_meaning(y_words)) + " as " + name + " runs from " + sig4(xmin) + " to " + sig4(xmax) +
-            units + ", every other input as you entered it (" + std::to_string(answers) + " solutions).";
+  caption = capitalise_first(cut_meaning(y_words)) + " as " + name + " runs from " + x_text(xmin) + " to " +
+            x_text(xmax) + units + ", every other input as you entered it (" + std::to_string(answers) +
+            " solutions).";
   const size_t unanswered = static_cast<size_t>(
       std::count_if(points.begin(), points.end(), [](const SweepPoint& p) { return !p.answered(); }));
   if (unanswered > 0) {
@@ -268,8 +275,8 @@ std::optional<FigureParts> sweep_plot(FigureBudget& budget, const FigureContext&
                " that would take too long to compute here " + (costly == 1 ? "is" : "are") + " left out.";
   }
   if (marked_y) {
-    caption += " Marked: your " + name + " = " + sig4(v) + units + " gives " + series_label(t.series[0]) + " = " +
-               sig4(*marked_y) + ".";
+    caption += " Marked: your " + name + " = " + x_text(v) + units + " gives " + series_label(t.series[0]) + " = " +
+               y_text + ".";
   }
   if (banded) {
     std::string joined;

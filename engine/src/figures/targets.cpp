@@ -6,6 +6,7 @@
 
 #include "figures/detail.h"
 #include "num/num.h"
+#include "py/unicode.h"
 
 namespace veltra::figures {
 
@@ -250,21 +251,42 @@ struct TargetLists {
   std::vector<SweepTarget> matrix_entries;
 };
 
+// Digits (blanks may group them) with no point or exponent after them: a whole number as typed.
+bool typed_as_whole(const InputValue& value) {
+  if (value.kind() == InputKind::Int) return true;
+  const std::optional<std::string> text = input_value_text(value);
+  if (!text) return false;
+  const std::string_view s = trim_white_space(*text);
+  size_t i = s.starts_with('+') || s.starts_with('-') ? 1 : 0;
+  bool digits = false;
+  for (; i < s.size() && (is_digit(s[i]) || s[i] == ' '); ++i) digits = digits || is_digit(s[i]);
+  return digits && (i == s.size() || std::string_view(".eE/").find(s[i]) == std::string_view::npos);
+}
+
+// The value is read as compute reads it, so that the sweep runs around the number that was
+// computed ('10 000' of a plain number is ten thousand) and writes back what compute reads again.
 void number_targets(const FigureInput& fi, const InputValue& value, TargetLists& lists) {
-  std::optional<std::string> text = input_value_text(value);
-  std::optional<NumberText> nt = text ? split_number_text(*text) : std::nullopt;
-  if (!nt) return;
-  SweepTarget t = whole_target(fi, nt->value);
-  t.written_unit = nt->unit;
-  t.unit = nt->unit.empty() ? fi.unit : nt->unit;
+  std::optional<Quantity> q;
+  if (fi.with_unit) {
+    q = split_quantity(value, "");
+  } else if (std::optional<double> x = read_plain_number(value)) {
+    q = Quantity{*x, ""};
+  }
+  if (!q || !std::isfinite(q->number)) return;
+  SweepTarget t = whole_target(fi, q->number);
+  // A plain number typed in digits is a count or a ratio given whole; a quantity is a measure.
+  t.typed_whole = !fi.with_unit && is_whole(q->number) && typed_as_whole(value);
+  t.written_unit = q->unit;
+  t.unit = q->unit.empty() ? fi.unit : q->unit;
   lists.scalars.push_back(std::move(t));
 }
 
 void integer_targets(const FigureInput& fi, const InputValue& value, TargetLists& lists) {
-  std::optional<std::string> text = input_value_text(value);
-  std::optional<NumberText> nt = text ? split_number_text(*text) : std::nullopt;
-  if (!nt || !nt->unit.empty() || std::fabs(nt->value) > MAX_EXACT_INTEGER || !is_whole(nt->value)) return;
-  SweepTarget t = whole_target(fi, nt->value);
+  std::optional<CoercedValue> c = coerced(&fi, value);
+  if (!c || c->kind() != CoercedKind::Int) return;
+  const double v = static_cast<double>(c->as_int());
+  if (std::fabs(v) > MAX_EXACT_INTEGER) return;
+  SweepTarget t = whole_target(fi, v);
   t.integer = true;
   lists.scalars.push_back(std::move(t));
 }
@@ -317,6 +339,8 @@ constexpr TargetMaker TARGET_MAKERS[] = {{"number", number_targets},
                                          {"matrix", matrix_targets}};
 
 }  // namespace
+
+std::string swept_value_text(const SweepTarget& t, double x) { return number_text(x, t.integer || t.typed_whole); }
 
 RequestInputs with_swept_value(const RequestInputs& inputs, const SweepTarget& t, double v) {
   std::string s;

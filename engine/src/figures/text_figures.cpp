@@ -126,9 +126,11 @@ std::optional<FigureParts> prefix_plot(FigureBudget& budget, const FigureContext
   chart.discrete = true;
   FigureParts parts;
   parts.body = line_chart(chart);
+  if (parts.body.empty()) return std::nullopt;
   parts.title = shorten_label(cut_meaning(y_label), TITLE_CHARS) + " for growing prefixes of " + w.name;
   parts.caption = capitalise_first(cut_meaning(y_label)) + " for the first 1, 2, ... letters of " + w.name +
-                  "; the last point is your full input (" + series_label(main) + " = " + sig4(*whole) + ").";
+                  "; the last point is your full input (" + series_label(main) + " = " +
+                  number_text(*whole, integer_answer(ctx.values, main)) + ").";
   return parts;
 }
 

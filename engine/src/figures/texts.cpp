@@ -1,5 +1,8 @@
 // The texts of every figure: labels cut to a number of characters, first letters changed in
 // case, remarks dropped, and the display texts of inputs and answer values.
+#include <algorithm>
+#include <cmath>
+
 #include <unicode/uchar.h>
 
 #include "figures/detail.h"
@@ -26,6 +29,28 @@ bool is_lower_letter(char32_t c) {
 size_t char_count(std::string_view text) { return count_code_points(text); }
 
 std::string sig4(double x) { return format_significant(x, 4); }
+
+std::string number_text(double x, bool whole) {
+  // Beyond 2^53 a double no longer holds every whole number, so its digits would not be exact.
+  constexpr double LARGEST_EXACT = 9007199254740992.0;
+  if (whole && std::trunc(x) == x && std::fabs(x) <= LARGEST_EXACT) return i64_to_text(static_cast<int64_t>(x));
+  return sig4(x);
+}
+
+bool integer_json(const JsonValue& v) {
+  if (!v.is_number()) return false;
+  std::string_view text = v.number_text();
+  if (text.starts_with('-')) text.remove_prefix(1);
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool integer_answer(const AnswerValues& values, const SeriesRef& ref) {
+  const AnswerValue* v = find_answer_value(values, ref.name);
+  if (!v) return false;
+  if (!ref.index) return integer_json(v->value);
+  const JsonArray* items = v->value.if_array();
+  return items && *ref.index < items->size() && integer_json((*items)[*ref.index]);
+}
 
 std::string shorten_label(std::string_view text, size_t max_chars) {
   std::vector<char32_t> cps = decode_code_points(text);

@@ -70,7 +70,7 @@ std::optional<FigureParts> values_bars_figure(const FigureContext& ctx, size_t m
       if (!x) continue;
       categories.push_back(shorten_label(m.key, KEY_LABEL_CHARS));
       bars.values.push_back(*x);
-      items += (items.empty() ? "" : ", ") + m.key + " " + sig4(*x);
+      items += (items.empty() ? "" : ", ") + m.key + " " + number_text(*x, integer_json(m.value));
     }
     if (categories.size() < min_entries || categories.empty()) continue;
     const std::string y_label = entry_label(ctx.values, SeriesRef::whole(v.name));
@@ -113,7 +113,7 @@ std::optional<FigureParts> side_by_side_figure(const FigureContext& ctx, size_t 
     categories.push_back(shorten_label(v->name, SYMBOL_LABEL_CHARS));
     bars.values.push_back(x);
     items += (items.empty() ? "" : "; ") + v->name + " (" + (v->meaning.empty() ? v->name : v->meaning) +
-             ") = " + sig4(x);
+             ") = " + number_text(x, integer_json(v->value));
   }
   const std::string& unit = *chosen->unit;
   const std::string y_label = unit.empty() || unit == "1" ? "Value" : "Value (" + unit + ")";
