@@ -179,14 +179,14 @@ void show_input_row(InputRow& row, size_t index, const std::optional<std::string
     ImGui::SetNextItemWidth(width);
     ImGui::InputTextWithHint("##value", input_placeholder(row).data(), &row.value);
     if (ImGui::IsItemDeactivated() && enter) requests.compute = true;
-    record_last_item("value:" + row.name);
+    record_text_field("value:" + row.name, row.value);
     if (reserve > 0.0f) {
       ImGui::SameLine();
       ImGui::SetNextItemWidth(UNIT_WIDTH);
       ImGui::InputText("##unit", &row.unit);
       if (ImGui::IsItemDeactivated() && enter) requests.compute = true;
       hover_text("Unit (any unit of the same kind, e.g. " + row.si_unit + ")");
-      record_last_item("unit:" + row.name);
+      record_text_field("unit:" + row.name, row.unit);
     }
   }
   ImGui::PopStyleVar();

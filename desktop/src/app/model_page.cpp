@@ -65,7 +65,8 @@ void show_model_page(AppState& state, GuiContext& gui, const Palette& colours, s
   begin_frame(card_style(colours));
   claim_full_width();
   show_model_header(*model, colours.muted, colours.accent);
-  end_frame();
+  const FrameResult header = end_frame();
+  record_widget("model-header", header.min, header.max);
   vertical_gap(CARD_GAP);
   std::optional<std::string> clicked;
   show_topic_columns(*model, model_page_columns(ImGui::GetContentRegionAvail().x), colours, clicked);

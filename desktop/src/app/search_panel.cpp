@@ -131,7 +131,7 @@ void show_search_panel(AppState& state, GuiContext& gui, const Palette& colours)
   ImGui::InputTextWithHint("##search", SEARCH_HINT.data(), &state.search_query);
   const bool focused = had_focus || ImGui::IsItemActive();
   const bool left_with_enter = ImGui::IsItemDeactivated() && gui.keys.enter;
-  record_last_item("search");
+  record_text_field("search", state.search_query);
   ImGui::PopStyleVar();
   if (state.search_query != before) state.selected_hit = 0;
 

@@ -157,6 +157,7 @@ struct TestView {
     for (const WidgetRect& w : recorded_widgets()) {
       test_event("widget " + number(w.min.x) + " " + number(w.min.y) + " " + number(w.max.x) + " " + number(w.max.y) +
                  " " + w.id);
+      if (w.text) test_event("field " + w.id + (w.focused ? " focused " : " - ") + *w.text);
     }
     int x = 0;
     int y = 0;
