@@ -87,7 +87,9 @@ void show_reading(std::string_view model_id, std::string_view key, std::string_v
                   std::optional<CapabilityRef>& chosen) {
   claim_full_width();
   show_read_as(title, colours.muted, colours.accent, same_capability);
-  label("Your question: " + std::string(trim_white_space(question)), FontFamily::math_it, body_size(), colours.muted);
+  if (const std::optional<std::string> line = your_question_line(question)) {
+    label(*line, FontFamily::math_it, body_size(), colours.muted);
+  }
   if (same_capability && !reading.compute_now && !reading.message.empty()) {
     label(reading.message, TextStyle::body, colours.bad);
   }
@@ -329,6 +331,7 @@ std::string_view input_placeholder(const InputRow& row) {
 void show_capability_page(AppState& state, GuiContext& gui, const Palette& colours) {
   CapabilityPage& page = *capability_page(state);
   const std::optional<std::string> focus = std::exchange(state.focus_input, std::nullopt);
+  if (focus) gui.focus_asked = true;  // its input row's field takes it in the next frame
   const std::string_view model_id = page.model->id;
   PageRequests requests;
 

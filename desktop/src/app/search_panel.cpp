@@ -121,9 +121,11 @@ void show_search_panel(AppState& state, GuiContext& gui, const Palette& colours)
   if (had_focus && gui.keys.escape_in_text) {
     state.search_query.clear();
     if (ImGuiInputTextState* edit = ImGui::GetInputTextState(box)) edit->ClearText();
+    gui.keys.escape_in_text = false;  // taken: the other fields' rule is not for it
   }
   if (state.focus_search) {
     ImGui::SetKeyboardFocusHere();
+    gui.focus_asked = true;
     state.focus_search = false;
   }
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8.0f, 5.0f));

@@ -83,6 +83,7 @@ void show_top_bar(ImU32 accent, AppState& state, GuiContext& gui) {
     if (frameless_button("home", PRODUCT_NAME, FontFamily::bold, HOME_SIZE, accent)) {
       state.page = HomePage{};
       state.reading.reset();
+      state.scroll_to_top = true;
     }
     hover_text("Home");
   }
