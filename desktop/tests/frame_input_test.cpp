@@ -1,17 +1,39 @@
 // The window's input between frames: a key pressed and released before the next frame keeps its
 // release, and everything after it, for the following frame, so the toolkit sees every press and
-// the order of keys and text is kept.
+// the order of keys and text is kept; a key that moves the focus ends its frame, and the frame in
+// which a field takes the focus asked for it takes nothing, so the text typed after reaches it.
 #include <gtest/gtest.h>
+
+#include <utility>
 
 #include "app/shell.h"
 
 namespace veltra {
 namespace {
 
-SDL_Event key(Uint32 type, SDL_Scancode code) {
+// The key of a US layout at the scancode (SDL knows its layout only once the video starts).
+SDL_Keycode us_key(SDL_Scancode code) {
+  if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) return SDLK_a + (code - SDL_SCANCODE_A);
+  switch (code) {
+    case SDL_SCANCODE_TAB:
+      return SDLK_TAB;
+    case SDL_SCANCODE_RETURN:
+      return SDLK_RETURN;
+    case SDL_SCANCODE_KP_ENTER:
+      return SDLK_KP_ENTER;
+    case SDL_SCANCODE_ESCAPE:
+      return SDLK_ESCAPE;
+    default:
+      return SDL_SCANCODE_TO_KEYCODE(code);
+  }
+}
+
+SDL_Event key(Uint32 type, SDL_Scancode code, Uint16 mod = KMOD_NONE) {
   SDL_Event e{};
   e.type = type;
   e.key.keysym.scancode = code;
+  e.key.keysym.sym = us_key(code);
+  e.key.keysym.mod = mod;
   return e;
 }
 
@@ -22,15 +44,18 @@ SDL_Event text(const char* t) {
   return e;
 }
 
-// The events each frame sees when all of `events` arrive before the first frame.
+// The events each frame sees when all of `events` arrive before the first frame; a frame that
+// sees Ctrl+K asks the search box to take the focus, as the application does.
 std::vector<std::string> frames_of(const std::vector<SDL_Event>& events) {
   FrameInput input;
+  bool focus_asked = false;
   std::vector<std::string> frames;
   std::vector<SDL_Event> pending = events;
   while (!pending.empty()) {
     std::string frame;
     for (const SDL_Event& e : pending) {
       if (!input.admit(e)) continue;
+      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_k && (e.key.keysym.mod & KMOD_CTRL)) focus_asked = true;
       if (e.type == SDL_TEXTINPUT) frame += e.text.text;
       if (e.type == SDL_KEYDOWN) frame += "v" + std::to_string(e.key.keysym.scancode);
       if (e.type == SDL_KEYUP) frame += "^" + std::to_string(e.key.keysym.scancode);
@@ -39,7 +64,7 @@ std::vector<std::string> frames_of(const std::vector<SDL_Event>& events) {
       frame += ' ';
     }
     frames.push_back(frame);
-    pending = input.next_frame();
+    pending = input.next_frame(std::exchange(focus_asked, false));
   }
   return frames;
 }
@@ -69,6 +94,39 @@ TEST(FrameInput, AReleaseBeforeTheNextFrameWaitsForItWithEverythingAfterIt) {
   EXPECT_TRUE(input.next_frame().empty());
   EXPECT_TRUE(input.admit(key(SDL_KEYUP, a)));
   EXPECT_FALSE(input.holding());
+}
+
+TEST(FrameInput, TextTypedRightAfterAShortcutWaitsForTheFieldItFocuses) {
+  const SDL_Scancode ctrl = SDL_SCANCODE_LCTRL;
+  const SDL_Scancode k = SDL_SCANCODE_K;
+  const SDL_Scancode z = SDL_SCANCODE_Z;
+  // Ctrl+K, then "z" at once: the frame after the shortcut, in which the search box takes the
+  // focus, takes nothing; the "z" comes in the frame after it.
+  EXPECT_EQ(frames_of({key(SDL_KEYDOWN, ctrl, KMOD_LCTRL), key(SDL_KEYDOWN, k, KMOD_LCTRL),
+                       key(SDL_KEYUP, k, KMOD_LCTRL), key(SDL_KEYUP, ctrl), key(SDL_KEYDOWN, z), text("z"),
+                       key(SDL_KEYUP, z)}),
+            (std::vector<std::string>{"v224 v14 ", "", "^14 ^224 v29 z ", "^29 "}));
+  // A key that moves the focus is the last event of its frame, also while it is held down.
+  const SDL_Scancode tab = SDL_SCANCODE_TAB;
+  EXPECT_EQ(frames_of({key(SDL_KEYDOWN, tab), key(SDL_KEYDOWN, z), text("z"), key(SDL_KEYUP, z), key(SDL_KEYUP, tab)}),
+            (std::vector<std::string>{"v43 ", "v29 z ", "^29 ^43 "}));
+  // Ctrl+A pressed and released within one frame is seen down, Ctrl with it.
+  const SDL_Scancode a = SDL_SCANCODE_A;
+  EXPECT_EQ(frames_of({key(SDL_KEYDOWN, ctrl, KMOD_LCTRL), key(SDL_KEYDOWN, a, KMOD_LCTRL),
+                       key(SDL_KEYUP, a, KMOD_LCTRL), key(SDL_KEYUP, ctrl)}),
+            (std::vector<std::string>{"v224 v4 ", "^4 ^224 "}));
+}
+
+TEST(FrameInput, KeysThatMoveTheFocus) {
+  EXPECT_TRUE(moves_focus(key(SDL_KEYDOWN, SDL_SCANCODE_K, KMOD_RCTRL)));
+  EXPECT_TRUE(moves_focus(key(SDL_KEYDOWN, SDL_SCANCODE_TAB, KMOD_LSHIFT)));
+  EXPECT_TRUE(moves_focus(key(SDL_KEYDOWN, SDL_SCANCODE_RETURN)));
+  EXPECT_TRUE(moves_focus(key(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER)));
+  EXPECT_TRUE(moves_focus(key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE)));
+  EXPECT_FALSE(moves_focus(key(SDL_KEYDOWN, SDL_SCANCODE_K)));
+  EXPECT_FALSE(moves_focus(key(SDL_KEYDOWN, SDL_SCANCODE_K, KMOD_LCTRL | KMOD_LALT)));
+  EXPECT_FALSE(moves_focus(key(SDL_KEYUP, SDL_SCANCODE_RETURN)));
+  EXPECT_FALSE(moves_focus(key(SDL_KEYDOWN, SDL_SCANCODE_A, KMOD_LCTRL)));
 }
 
 }  // namespace

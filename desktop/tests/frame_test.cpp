@@ -1,6 +1,7 @@
-// Whole frames of the application without a window: the shortcuts, the search box's keys, the
-// model browser's reveal, the generation race, the theme toggle, the About window, and what the
-// pages do with their clicks.
+// Whole frames of the application without a window: the shortcuts, the search box's keys, Esc
+// in the text fields, the model browser's reveal, the generation race, the theme toggle, the
+// About window, the home button, the search panel's drag, and what the pages do with their
+// clicks.
 #include "frame_driver.h"
 
 #include <cmath>
@@ -104,6 +105,24 @@ TEST(SearchBox, EscEmptiesTheBoxAndShowsTheBrowserInTheSameFrame) {
   EXPECT_TRUE(d.text_field_focused());  // the box keeps the focus for the next search
   d.type("555");
   EXPECT_EQ(d.state.search_query, "555");
+}
+
+TEST(TextFields, EscLeavesAnyFieldButTheSearchBoxWithItsText) {
+  for (const std::string field : {"question", "value:RA", "unit:RA"}) {
+    FrameDriver d;
+    open_capability(d.state, d.gui, SHIPPED, ASTABLE, false);
+    d.settle();
+    d.click(field);
+    ASSERT_TRUE(d.text_field_focused()) << field;
+    d.type("7");
+    const std::optional<std::string> typed = d.widget(field).text;
+    ASSERT_TRUE(typed && typed->ends_with("7")) << field;
+    d.press(SDLK_ESCAPE);
+    EXPECT_FALSE(d.text_field_focused()) << field;
+    EXPECT_EQ(d.widget(field).text, typed) << field;  // nothing typed is lost
+    EXPECT_TRUE(d.started.empty()) << field;          // leaving with Esc computes nothing
+    EXPECT_FALSE(d.state.failure) << field;           // nor asks
+  }
 }
 
 TEST(SearchBox, EnterOpensAndComputesTheSelectedResultOnlyWhenThereIsOne) {
@@ -278,6 +297,73 @@ TEST(TopBar, HomeDropsThePageAndTheReadingButKeepsAnUnreadQuestion) {
   EXPECT_FALSE(d.state.reading);
   EXPECT_TRUE(d.state.failure);
   EXPECT_EQ(d.state.question, "555 astable: RA = 1000 ohm, RB = 10000 ohm, C = 10 uF");
+}
+
+TEST(TopBar, HomeShowsTheModelPageFromItsTop) {
+  FrameDriver d(true, ImVec2(1320.0f, 560.0f));
+  const WidgetRect top = d.widget("model-header");
+  open_capability(d.state, d.gui, SHIPPED, ASTABLE, true);
+  d.answer_last("SOLVED", 2);
+  d.settle();
+  d.move_to(d.widget("inputs-card").centre());
+  d.frame([] { ImGui::GetIO().MouseWheel = -40.0f; });
+  d.settle();
+  ASSERT_FALSE(d.shown("capability-card")) << "the page did not scroll";
+  d.click("home");
+  d.settle();
+  ASSERT_TRUE(d.shown("model-header"));
+  EXPECT_FLOAT_EQ(d.widget("model-header").min.y, top.min.y);
+  EXPECT_FALSE(d.state.scroll_to_top);  // taken by the central panel
+
+  // Home on the home page itself scrolled down.
+  d.move_to(d.widget("model-header").centre());
+  d.frame([] { ImGui::GetIO().MouseWheel = -40.0f; });
+  d.settle();
+  ASSERT_FALSE(d.shown("model-header"));
+  d.click("home");
+  d.settle();
+  EXPECT_TRUE(d.shown("model-header"));
+}
+
+TEST(TopBar, EnterInABlankQuestionBoxAsksNothing) {
+  FrameDriver d;
+  d.state.failure = AskFailure{"not read", {}};
+  d.state.question = " \t ";
+  d.settle();
+  d.click("question");
+  d.press(SDLK_RETURN);
+  EXPECT_FALSE(d.text_field_focused());
+  ASSERT_TRUE(d.state.failure);
+  EXPECT_EQ(d.state.failure->message, "not read");
+  EXPECT_FALSE(d.state.reading);
+  EXPECT_TRUE(std::holds_alternative<HomePage>(d.state.page));
+}
+
+TEST(SearchPanel, ItsDragStopsWhereThePageColumnWouldBeNarrowerThanItsCards) {
+  FrameDriver d(true, ImVec2(760.0f, 1000.0f));
+  open_capability(d.state, d.gui, SHIPPED, ASTABLE, false);
+  d.settle();
+  auto drag_edge_to = [&](float x) {
+    const WidgetRect edge = d.widget("panel-edge");
+    ImGuiIO& io = ImGui::GetIO();
+    d.move_to(edge.centre());
+    io.MouseDown[0] = true;
+    d.frame();
+    for (int step = 1; step <= 10; ++step) {
+      d.move_to(ImVec2(edge.centre().x + (x - edge.centre().x) * static_cast<float>(step) / 10.0f, edge.centre().y));
+    }
+    io.MouseDown[0] = false;
+    d.settle();
+  };
+  drag_edge_to(100.0f);
+  EXPECT_FLOAT_EQ(d.widget("panel-edge").max.x, 250.0f);  // never narrower than 250
+  drag_edge_to(740.0f);
+  EXPECT_FLOAT_EQ(d.widget("panel-edge").max.x, 760.0f - least_central_width());
+  const WidgetRect card = d.widget("capability-card");
+  EXPECT_GE(card.max.x - card.min.x, LEAST_PAGE_COLUMN);
+  const WidgetRect inputs = d.widget("inputs-card");
+  EXPECT_LE(d.widget("reset").max.x, inputs.max.x - 16.0f);  // within the card's margin
+  EXPECT_LE(d.widget("unit:RA").max.x, inputs.max.x - 16.0f);
 }
 
 TEST(Pages, ASuggestionOfAnUnreadQuestionOpensAndComputesIt) {

@@ -1,6 +1,7 @@
 // The texts and sizes the pages compute before they draw: counts, titles, times, capped values,
-// copy texts, column counts, figure sizes, the reading's lines and links, and the selected
-// search result's tint; and the wrapping of text runs.
+// copy texts, column counts, figure sizes, the reading's lines and links, the question's line,
+// the search panel's width beside the page's least width, and the selected search result's
+// tint; and the wrapping of text runs.
 #include <gtest/gtest.h>
 
 #include "app/pages.h"
@@ -127,6 +128,49 @@ TEST(PageTexts, InputsInstructionPlaceholdersAndTheFindRow) {
   EXPECT_EQ(find_row_text(request), "Z");
   request.target = "";
   EXPECT_EQ(find_row_text(request), "");
+}
+
+TEST(PageTexts, YourQuestionIsTheTrimmedTextAndNoneWhileTheBoxIsBlank) {
+  EXPECT_EQ(your_question_line("  555 astable: C = 10 uF \t"), "Your question: 555 astable: C = 10 uF");
+  for (std::string_view blank : {"", "   ", "\t\n", " \u3000\u00a0 "}) {
+    EXPECT_EQ(your_question_line(blank), std::nullopt) << blank;
+  }
+}
+
+TEST(PageLayout, TheSearchPanelKeepsThePageColumnItsLeastWidth) {
+  const float least_central = 470.0f;
+  const std::tuple<float, float, float> cases[] = {
+      // dragged, window, width
+      {330.0f, 1320.0f, 330.0f},  // at first
+      {100.0f, 1320.0f, 250.0f},  // never narrower than 250
+      {900.0f, 1320.0f, 560.0f},  // nor wider than 560
+      {900.0f, 1000.0f, 530.0f},  // nor than leaves the page its least width
+      {560.0f, 760.0f, 290.0f},   // the narrowest window
+      {250.0f, 760.0f, 250.0f},
+      {300.0f, 600.0f, 250.0f},   // a window too narrow for both keeps the panel's least width
+      {300.0f, 200.0f, 200.0f},   // and the panel stays within the window
+  };
+  for (const auto& [dragged, window, width] : cases) {
+    EXPECT_EQ(search_panel_width(dragged, window, least_central), width) << dragged << " in " << window;
+  }
+}
+
+TEST(PageLayout, TheLeastPageColumnHoldsEveryTitleWordWhole) {
+  FrameDriver d;
+  const float card_margins = 2.0f * 16.0f;
+  const FontAt title = font_at(FontFamily::bold, 24.0f);
+  for (const IndexTopic& topic : index_models()[0].topics) {
+    for (const IndexCap& cap : topic.caps) {
+      for (size_t at = 0; at < cap.title.size();) {
+        const size_t end = std::min(cap.title.find(' ', at), cap.title.size());
+        const std::string word = cap.title.substr(at, end - at);
+        EXPECT_LE(title.font->CalcTextSizeA(title.size, FLT_MAX, 0.0f, word.c_str()).x + card_margins,
+                  LEAST_PAGE_COLUMN)
+            << word;
+        at = end + 1;
+      }
+    }
+  }
 }
 
 TEST(PageTexts, TheSelectedSearchResultsTint) {

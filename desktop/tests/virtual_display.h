@@ -11,10 +11,11 @@
 
 namespace veltra {
 
-// An X server of its own on a free display, for the life of the object.
+// An X server of its own on a free display, for the life of the object; its one screen is
+// `screen` (width x height x depth).
 class VirtualDisplay {
  public:
-  VirtualDisplay() {
+  explicit VirtualDisplay(const std::string& screen = "1400x900x24") {
     int fds[2];
     if (pipe(fds) != 0) return;
     pid_ = fork();
@@ -24,7 +25,7 @@ class VirtualDisplay {
       dup2(null, STDOUT_FILENO);
       dup2(null, STDERR_FILENO);
       const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1400x900x24", "-nolisten", "tcp",
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
              static_cast<char*>(nullptr));
       _exit(127);
     }

@@ -1,6 +1,7 @@
 // The window's look and input without a screen: the palette and the theme applied to the
 // toolkit's style, the text styles drawn from the fonts baked for them, the video driver for the
-// environment, and the key presses the window takes before the toolkit.
+// environment, the window's first place on its display, the session bus it leaves alone, and
+// the key presses the window takes before the toolkit with the modifiers they came with.
 #include <gtest/gtest.h>
 
 #include "app/shell.h"
@@ -107,6 +108,39 @@ TEST(Shell, TheVideoDriverFollowsTheEnvironment) {
   }
 }
 
+TEST(Shell, TheFirstSizeFitsTheUsableAreaAndKeepsTheMinimum) {
+  struct Case {
+    std::string_view name;
+    SDL_Rect usable;
+    FrameBorders frame;
+    SDL_Rect place;
+  };
+  const Case cases[] = {
+      {"a large screen: the asked size, centred", {0, 0, 1920, 1080}, {}, {300, 110, 1320, 860}},
+      {"a small screen: all of it", {0, 0, 1024, 700}, {}, {0, 0, 1024, 700}},
+      {"a laptop with a panel on top", {0, 27, 1366, 741}, {}, {23, 27, 1320, 741}},
+      {"the frame's title bar and edges left room", {0, 27, 1366, 741}, {30, 2, 2, 2}, {23, 57, 1320, 709}},
+      {"never below the minimum, its top-left on the area", {0, 0, 640, 480}, {}, {0, 0, 760, 520}},
+      {"a second display to the right", {1920, 0, 1280, 800}, {}, {1920, 0, 1280, 800}},
+      {"a display above and left of the first", {-1024, -700, 1024, 700}, {}, {-1024, -700, 1024, 700}},
+  };
+  WindowOptions options;  // 1320 by 860, at least 760 by 520
+  for (const Case& c : cases) {
+    const SDL_Rect place = first_window_rect(c.usable, options, c.frame);
+    EXPECT_EQ(place.x, c.place.x) << c.name;
+    EXPECT_EQ(place.y, c.place.y) << c.name;
+    EXPECT_EQ(place.w, c.place.w) << c.name;
+    EXPECT_EQ(place.h, c.place.h) << c.name;
+  }
+}
+
+TEST(Shell, NoSessionBusIsLaunchedAndAGivenOneIsKept) {
+  EXPECT_EQ(session_bus_override(nullptr, false), "disabled:");
+  EXPECT_EQ(session_bus_override("", false), "disabled:");
+  EXPECT_EQ(session_bus_override(nullptr, true), std::nullopt);  // the user's runtime bus is used
+  EXPECT_EQ(session_bus_override("unix:path=/run/user/1000/bus", false), std::nullopt);
+}
+
 SDL_Event key(SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint32 type = SDL_KEYDOWN, Uint8 repeat = 0) {
   SDL_Event e{};
   e.type = type;
@@ -145,6 +179,36 @@ TEST(Shell, TheWindowTakesItsShortcutsBeforeTheToolkit) {
     EXPECT_EQ(keys.escape_in_text, c.keys.escape_in_text) << c.name;
     EXPECT_EQ(keys.enter, c.keys.enter) << c.name;
   }
+}
+
+TEST(Shell, TheToolkitSeesAKeyWithTheModifiersItWasPressedWith) {
+  struct Case {
+    std::string_view name;
+    SDL_Event event;
+    bool ctrl, shift, alt, super;
+  };
+  const Case cases[] = {
+      {"Ctrl+A", key(SDLK_a, KMOD_LCTRL), true, false, false, false},
+      {"the release of Ctrl", key(SDLK_LCTRL, KMOD_NONE, SDL_KEYUP), false, false, false, false},
+      {"Shift+Tab", key(SDLK_TAB, KMOD_RSHIFT), false, true, false, false},
+      {"AltGr with Ctrl", key(SDLK_q, KMOD_RALT | KMOD_LCTRL), true, false, true, false},
+      {"the logo key", key(SDLK_l, KMOD_LGUI), false, false, false, true},
+  };
+  ImGuiIO io;
+  for (const Case& c : cases) {
+    // Whatever the keyboard holds by the time the event is handled.
+    io.KeyCtrl = io.KeyShift = io.KeyAlt = io.KeySuper = !c.ctrl;
+    take_modifiers(c.event, io);
+    EXPECT_EQ(io.KeyCtrl, c.ctrl) << c.name;
+    EXPECT_EQ(io.KeyShift, c.shift) << c.name;
+    EXPECT_EQ(io.KeyAlt, c.alt) << c.name;
+    EXPECT_EQ(io.KeySuper, c.super) << c.name;
+  }
+  io.KeyCtrl = true;
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  take_modifiers(text, io);  // not a key: nothing changes
+  EXPECT_TRUE(io.KeyCtrl);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The program itself: under a virtual X server it opens a capability given on its command line,
-// its compute worker answers with figures, and it opens no file for writing all along; without
-// a display it says so and stops.
+// its compute worker answers with figures, and it opens no file for writing and starts no other
+// program all along (no session bus either, where none runs); without a display it says so and
+// stops.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -53,14 +54,31 @@ std::vector<std::string> writes_in(const std::string& trace) {
   return found;
 }
 
+// The programs the traced process and its children started, but for the first (the program).
+std::vector<std::string> programs_started(const std::string& trace) {
+  std::vector<std::string> found;
+  std::istringstream lines(trace);
+  bool first = true;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("execve(") == std::string::npos) continue;
+    if (!first) found.push_back(line);
+    first = false;
+  }
+  return found;
+}
+
 TEST(Program, OpensACapabilityUnderXComputesItAndWritesNothing) {
   VirtualDisplay display;
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
   const std::filesystem::path dir = scratch("veltra-window");
+  // A home of its own and no session bus: the D-Bus library would launch one (where dbus-launch
+  // is installed) that outlives the program and writes under the home.
+  std::filesystem::create_directories(dir / "home");
   const std::string command =
-      "env -u WAYLAND_DISPLAY -u WAYLAND_SOCKET DISPLAY=" + display.name() +
+      "env -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR HOME=" +
+      (dir / "home").string() + " DISPLAY=" + display.name() +
       " VELTRA_TEST_EVENTS=exit-after-answer timeout 120 strace -f -qq -o " + (dir / "trace").string() +
-      " -e trace=open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2 " + PROGRAM +
+      " -e trace=open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,execve " + PROGRAM +
       " --open electronics_engineering/elx_555_astable 2> " + (dir / "err").string();
   const int status = std::system(command.c_str());
   const std::string err = read_file(dir / "err");
@@ -84,6 +102,9 @@ TEST(Program, OpensACapabilityUnderXComputesItAndWritesNothing) {
   EXPECT_NE(trace.find("openat("), std::string::npos);  // the trace did record
   const std::vector<std::string> writes = writes_in(trace);
   EXPECT_TRUE(writes.empty()) << writes.size() << " writes, the first: " << writes.front();
+  const std::vector<std::string> started = programs_started(trace);
+  EXPECT_TRUE(started.empty()) << started.size() << " programs started, the first: " << started.front();
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "home"));
   std::filesystem::remove_all(dir);
 }
 

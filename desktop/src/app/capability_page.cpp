@@ -87,7 +87,9 @@ void show_reading(std::string_view model_id, std::string_view key, std::string_v
                   std::optional<CapabilityRef>& chosen) {
   claim_full_width();
   show_read_as(title, colours.muted, colours.accent, same_capability);
-  label("Your question: " + std::string(trim_white_space(question)), FontFamily::math_it, body_size(), colours.muted);
+  if (const std::optional<std::string> line = your_question_line(question)) {
+    label(*line, FontFamily::math_it, body_size(), colours.muted);
+  }
   if (same_capability && !reading.compute_now && !reading.message.empty()) {
     label(reading.message, TextStyle::body, colours.bad);
   }
@@ -179,14 +181,14 @@ void show_input_row(InputRow& row, size_t index, const std::optional<std::string
     ImGui::SetNextItemWidth(width);
     ImGui::InputTextWithHint("##value", input_placeholder(row).data(), &row.value);
     if (ImGui::IsItemDeactivated() && enter) requests.compute = true;
-    record_last_item("value:" + row.name);
+    record_text_field("value:" + row.name, row.value);
     if (reserve > 0.0f) {
       ImGui::SameLine();
       ImGui::SetNextItemWidth(UNIT_WIDTH);
       ImGui::InputText("##unit", &row.unit);
       if (ImGui::IsItemDeactivated() && enter) requests.compute = true;
       hover_text("Unit (any unit of the same kind, e.g. " + row.si_unit + ")");
-      record_last_item("unit:" + row.name);
+      record_text_field("unit:" + row.name, row.unit);
     }
   }
   ImGui::PopStyleVar();
@@ -329,6 +331,7 @@ std::string_view input_placeholder(const InputRow& row) {
 void show_capability_page(AppState& state, GuiContext& gui, const Palette& colours) {
   CapabilityPage& page = *capability_page(state);
   const std::optional<std::string> focus = std::exchange(state.focus_input, std::nullopt);
+  if (focus) gui.focus_asked = true;  // its input row's field takes it in the next frame
   const std::string_view model_id = page.model->id;
   PageRequests requests;
 

@@ -60,11 +60,10 @@ float top_bar_height() {
   return 2.0f * TOP_PADDING_Y + std::max(field, home);
 }
 
-// The search panel's width: as last dragged, kept between 250 and 560 points and in the window.
-float search_panel_width(float window_width) {
+// The width the search panel was dragged to; 330 before the panel exists.
+float dragged_panel_width() {
   const ImGuiWindow* panel = ImGui::FindWindowByName(SEARCH_PANEL);
-  const float width = panel ? panel->SizeFull.x : PANEL_WIDTH;
-  return std::max(std::min({width, PANEL_MOST_WIDTH, window_width}), std::min(PANEL_LEAST_WIDTH, window_width));
+  return panel ? panel->SizeFull.x : PANEL_WIDTH;
 }
 
 // The panel's right edge can be dragged to resize it.
@@ -127,6 +126,11 @@ void show_about_window(AppState& state, const Palette& colours) {
 
 }  // namespace
 
+float search_panel_width(float dragged, float window_width, float least_central) {
+  const float most = std::min(PANEL_MOST_WIDTH, window_width - least_central);
+  return std::max(std::min(dragged, most), std::min(PANEL_LEAST_WIDTH, window_width));
+}
+
 void AppState::update(GuiContext& gui) {
   begin_widget_frame();
   take_worker_messages(*this, gui);
@@ -155,7 +159,7 @@ void AppState::update(GuiContext& gui) {
   ImGui::End();
 
   const float below = std::max(size.y - top_height, 0.0f);
-  const float panel_width = search_panel_width(size.x);
+  const float panel_width = search_panel_width(dragged_panel_width(), size.x, least_central_width());
   const ImVec2 panel_pos(origin.x, origin.y + top_height);
   if (begin_panel(SEARCH_PANEL, panel_pos, ImVec2(panel_width, below), colours.panel,
                   ImVec2(PANEL_PADDING, PANEL_PADDING))) {
@@ -173,6 +177,11 @@ void AppState::update(GuiContext& gui) {
   ImGui::End();
 
   show_about_window(*this, colours);
+
+  // Esc that the search box did not take leaves the text field it was pressed in, the text kept.
+  if (gui.keys.escape_in_text && ImGui::GetActiveID() != 0 && GImGui->InputTextState.ID == ImGui::GetActiveID()) {
+    ImGui::ClearActiveID();
+  }
 }
 
 }  // namespace veltra

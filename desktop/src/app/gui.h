@@ -19,8 +19,9 @@ class Repaint {
 using RepaintHandle = std::shared_ptr<Repaint>;
 
 // Key presses of this frame. The first three never reach the toolkit: Ctrl+K and Ctrl+Enter
-// are the window's shortcuts, and Esc in a text field is left to the field's owner (the toolkit
-// would revert the edit and drop the focus). Enter is only noted; the toolkit still sees it.
+// are the window's shortcuts, and Esc in a text field is the application's (the toolkit would
+// revert the field's text): the search box empties itself, any other field is left with its
+// text. Enter is only noted; the toolkit still sees it.
 struct FrameKeys {
   bool ctrl_k = false;
   bool ctrl_enter = false;
@@ -34,6 +35,9 @@ struct GuiContext {
   FrameKeys keys;
   // Set during a frame to have the next one drawn soon although nothing happens (a spinner).
   bool animate = false;
+  // Set during a frame that asked a field to take the keyboard focus: the toolkit gives it in
+  // the next frame, whose typed text would be lost, so the window holds that frame's input.
+  bool focus_asked = false;
   // Set to close the window after this frame.
   bool close = false;
 };

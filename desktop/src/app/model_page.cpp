@@ -19,6 +19,7 @@ constexpr float LINK_ROW_GAP = 4.0f;
 
 constexpr float MAX_COLUMN_WIDTH = 1180.0f;
 constexpr float COLUMN_SIDE_ROOM = 14.0f;
+const ImVec2 CENTRAL_PADDING(20.0f, 14.0f);
 constexpr float CARD_GAP = 10.0f;
 constexpr float PAGE_END_GAP = 24.0f;
 
@@ -65,7 +66,8 @@ void show_model_page(AppState& state, GuiContext& gui, const Palette& colours, s
   begin_frame(card_style(colours));
   claim_full_width();
   show_model_header(*model, colours.muted, colours.accent);
-  end_frame();
+  const FrameResult header = end_frame();
+  record_widget("model-header", header.min, header.max);
   vertical_gap(CARD_GAP);
   std::optional<std::string> clicked;
   show_topic_columns(*model, model_page_columns(ImGui::GetContentRegionAvail().x), colours, clicked);
@@ -93,8 +95,9 @@ void show_closest_capabilities(ImU32 muted, const std::vector<Hit>& suggestions,
 void show_ask_failure(std::string_view question, ImU32 muted, ImU32 bad, const AskFailure& failure,
                       std::optional<size_t>& clicked) {
   label("Not read", FontFamily::bold, text_style_font(TextStyle::body).size);
-  label("Your question: " + std::string(trim_white_space(question)), FontFamily::math_it,
-        text_style_font(TextStyle::body).size, muted);
+  if (const std::optional<std::string> line = your_question_line(question)) {
+    label(*line, FontFamily::math_it, text_style_font(TextStyle::body).size, muted);
+  }
   label(failure.message, TextStyle::body, bad);
   if (!failure.suggestions.empty()) show_closest_capabilities(muted, failure.suggestions, clicked);
 }
@@ -139,9 +142,19 @@ void show_page_column(AppState& state, GuiContext& gui, const Palette& colours) 
 
 }  // namespace
 
+float least_central_width() {
+  return LEAST_PAGE_COLUMN + COLUMN_SIDE_ROOM + 2.0f * CENTRAL_PADDING.x + ImGui::GetStyle().ScrollbarSize;
+}
+
 size_t model_page_columns(float available) { return columns_for(available, 360.0f); }
 size_t input_columns(float available) { return columns_for(available, 330.0f); }
 size_t figure_columns(float available) { return available >= 900.0f ? 2 : 1; }
+
+std::optional<std::string> your_question_line(std::string_view question) {
+  const std::string_view trimmed = trim_white_space(question);
+  if (trimmed.empty()) return std::nullopt;
+  return "Your question: " + std::string(trimmed);
+}
 
 std::string model_counts_line(const IndexModel& model) {
   return std::to_string(capability_count(model)) + " capabilities in " + std::to_string(model.topics.size()) +
@@ -153,7 +166,7 @@ void show_central_panel(AppState& state, GuiContext& gui, const Palette& colours
     ImGui::SetNextWindowScroll(ImVec2(0.0f, 0.0f));
     state.scroll_to_top = false;
   }
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(20.0f, 14.0f));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, CENTRAL_PADDING);
   ImGui::BeginChild("##page", ImVec2(0.0f, 0.0f), false, ImGuiWindowFlags_AlwaysUseWindowPadding);
   ImGui::PopStyleVar();
   show_page_column(state, gui, colours);

@@ -52,12 +52,28 @@ std::array<uint8_t, 4> selected_hit_fill(bool dark);
 
 void show_central_panel(AppState& state, GuiContext& gui, const Palette& colours);
 
+// The narrowest page column whose cards lay out whole: the longest word of a capability's title
+// at 24 points, the Compute and Reset buttons and the spinner beside them, one input with its
+// unit field, all within a card's margins.
+inline constexpr float LEAST_PAGE_COLUMN = 400.0f;
+// The central panel's width that leaves the page column LEAST_PAGE_COLUMN wide: the column, its
+// free sides, the panel's margins and the scroll bar.
+float least_central_width();
+
+// The search panel's width: as dragged last (330 at first), between 250 and 560 points, and no
+// wider than leaves the central panel `least_central`; never wider than the window.
+float search_panel_width(float dragged, float window_width, float least_central);
+
 // Columns of the model page's topics (360 points each) and of the inputs (330 points each):
 // floor(width / column), 1 to 3; a width that is negative or not a number gives 1.
 size_t model_page_columns(float available);
 size_t input_columns(float available);
 // Figures per row: 2 from 900 points, else 1.
 size_t figure_columns(float available);
+
+// "Your question: {}" with the question box's text trimmed; none while the box is blank, which
+// asks nothing.
+std::optional<std::string> your_question_line(std::string_view question);
 
 // "{} capabilities in {} topics · version {}".
 std::string model_counts_line(const IndexModel& model);

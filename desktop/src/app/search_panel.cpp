@@ -121,9 +121,11 @@ void show_search_panel(AppState& state, GuiContext& gui, const Palette& colours)
   if (had_focus && gui.keys.escape_in_text) {
     state.search_query.clear();
     if (ImGuiInputTextState* edit = ImGui::GetInputTextState(box)) edit->ClearText();
+    gui.keys.escape_in_text = false;  // taken: the other fields' rule is not for it
   }
   if (state.focus_search) {
     ImGui::SetKeyboardFocusHere();
+    gui.focus_asked = true;
     state.focus_search = false;
   }
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8.0f, 5.0f));
@@ -131,7 +133,7 @@ void show_search_panel(AppState& state, GuiContext& gui, const Palette& colours)
   ImGui::InputTextWithHint("##search", SEARCH_HINT.data(), &state.search_query);
   const bool focused = had_focus || ImGui::IsItemActive();
   const bool left_with_enter = ImGui::IsItemDeactivated() && gui.keys.enter;
-  record_last_item("search");
+  record_text_field("search", state.search_query);
   ImGui::PopStyleVar();
   if (state.search_query != before) state.selected_hit = 0;
 

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include <SDL_opengl.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -157,6 +159,7 @@ struct TestView {
     for (const WidgetRect& w : recorded_widgets()) {
       test_event("widget " + number(w.min.x) + " " + number(w.min.y) + " " + number(w.max.x) + " " + number(w.max.y) +
                  " " + w.id);
+      if (w.text) test_event("field " + w.id + (w.focused ? " focused " : " - ") + *w.text);
     }
     int x = 0;
     int y = 0;
@@ -174,6 +177,14 @@ struct TestView {
 };
 
 bool is_enter(SDL_Keycode key) { return key == SDLK_RETURN || key == SDLK_KP_ENTER; }
+
+// The user's session bus where the D-Bus library looks for one when no address is given.
+bool runtime_bus_exists() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (!set_and_not_empty(runtime)) return false;
+  struct stat info {};
+  return stat((std::string(runtime) + "/bus").c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
 
 struct Window {
   SDL_Window* window = nullptr;
@@ -214,6 +225,20 @@ void set_icon(SDL_Window* window, const RgbaImage& icon) {
 
 }  // namespace
 
+SDL_Rect first_window_rect(const SDL_Rect& usable, const WindowOptions& options, const FrameBorders& frame) {
+  // Along one axis: the size within the room the frame leaves, and where it starts.
+  auto fit = [](int wanted, int least, int start, int room, int before, int after, int& at) {
+    const int most = room - before - after;
+    const int size = std::max(std::min(wanted, most), least);
+    at = start + before + std::max((most - size) / 2, 0);
+    return size;
+  };
+  SDL_Rect place{};
+  place.w = fit(options.width, options.min_width, usable.x, usable.w, frame.left, frame.right, place.x);
+  place.h = fit(options.height, options.min_height, usable.y, usable.h, frame.top, frame.bottom, place.y);
+  return place;
+}
+
 std::optional<std::string_view> choose_video_driver(const char* wayland_display, const char* wayland_socket,
                                                     const char* display) {
   if (set_and_not_empty(wayland_display) || set_and_not_empty(wayland_socket)) return "wayland";
@@ -223,19 +248,43 @@ std::optional<std::string_view> choose_video_driver(const char* wayland_display,
 
 bool FrameInput::admit(const SDL_Event& event) {
   const bool early_release = event.type == SDL_KEYUP && std::ranges::find(pressed_, event.key.keysym.scancode) != pressed_.end();
-  if (!held_.empty() || early_release || clicked_) {
+  if (!held_.empty() || early_release || closed_ || quiet_) {
     held_.push_back(event);
     return false;
   }
   if (event.type == SDL_KEYDOWN) pressed_.push_back(event.key.keysym.scancode);
-  if (event.type == SDL_MOUSEBUTTONDOWN) clicked_ = true;
+  if (event.type == SDL_MOUSEBUTTONDOWN || moves_focus(event)) closed_ = true;
   return true;
 }
 
-std::vector<SDL_Event> FrameInput::next_frame() {
+std::vector<SDL_Event> FrameInput::next_frame(bool focus_asked) {
   pressed_.clear();
-  clicked_ = false;
+  closed_ = false;
+  quiet_ = focus_asked;
   return std::exchange(held_, {});
+}
+
+bool moves_focus(const SDL_Event& event) {
+  if (event.type != SDL_KEYDOWN) return false;
+  const SDL_Keycode key = event.key.keysym.sym;
+  const Uint16 mod = event.key.keysym.mod;
+  const bool command = (mod & KMOD_CTRL) && !(mod & KMOD_ALT);
+  return (command && key == SDLK_k) || key == SDLK_TAB || is_enter(key) || key == SDLK_ESCAPE;
+}
+
+void take_modifiers(const SDL_Event& event, ImGuiIO& io) {
+  if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return;
+  const Uint16 mod = event.key.keysym.mod;
+  io.KeyShift = (mod & KMOD_SHIFT) != 0;
+  io.KeyCtrl = (mod & KMOD_CTRL) != 0;
+  io.KeyAlt = (mod & KMOD_ALT) != 0;
+  io.KeySuper = (mod & KMOD_GUI) != 0;
+}
+
+std::optional<std::string> session_bus_override(const char* address, bool runtime_bus) {
+  if (set_and_not_empty(address) || runtime_bus) return std::nullopt;
+  // Not an address the D-Bus library knows: connecting fails without trying anything.
+  return "disabled:";
 }
 
 bool take_window_key(const SDL_Event& event, bool text_field_active, FrameKeys& keys) {
@@ -267,9 +316,14 @@ std::optional<std::string> run_window(const WindowOptions& options, const AppCre
       choose_video_driver(std::getenv("WAYLAND_DISPLAY"), std::getenv("WAYLAND_SOCKET"), std::getenv("DISPLAY"));
   if (!driver) return "no display to connect to (neither WAYLAND_DISPLAY nor DISPLAY is set)";
 
-  // Nothing on disk: the GL drivers keep no shader cache.
+  // Nothing on disk: the GL drivers keep no shader cache. Nothing started beside the program:
+  // SDL's D-Bus support would have the D-Bus library launch a session bus when none is given.
   setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
   setenv("__GL_SHADER_DISK_CACHE", "0", 1);
+  if (const std::optional<std::string> bus =
+          session_bus_override(std::getenv("DBUS_SESSION_BUS_ADDRESS"), runtime_bus_exists())) {
+    setenv("DBUS_SESSION_BUS_ADDRESS", bus->c_str(), 1);
+  }
   // The desktop knows the window by the application id.
   setenv("SDL_VIDEO_X11_WMCLASS", options.app_id.c_str(), 1);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.app_id.c_str(), 1);
@@ -302,10 +356,22 @@ std::optional<std::string> run_window(const WindowOptions& options, const AppCre
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-  w.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                              options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // The first size fits the screen the window opens on (the display SDL centres windows on).
+  SDL_Rect usable{0, 0, options.width, options.height};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  const SDL_Rect place = first_window_rect(usable, options);
+  w.window = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.w, place.h,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w.window) return std::string("the window could not be made: ") + SDL_GetError();
   SDL_SetWindowMinimumSize(w.window, options.min_width, options.min_height);
+  // Under a window manager the frame's size is known once the window is shown: a frame that
+  // would leave the usable area makes the window fit once more.
+  FrameBorders frame;
+  if (SDL_GetWindowBordersSize(w.window, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0) {
+    const SDL_Rect framed = first_window_rect(usable, options, frame);
+    if (framed.w != place.w || framed.h != place.h) SDL_SetWindowSize(w.window, framed.w, framed.h);
+    if (framed.x != place.x || framed.y != place.y) SDL_SetWindowPosition(w.window, framed.x, framed.y);
+  }
   if (options.icon) set_icon(w.window, *options.icon);
   const char* glsl = nullptr;
   w.context = create_gl_context(w.window, &glsl);
@@ -354,6 +420,7 @@ std::optional<std::string> run_window(const WindowOptions& options, const AppCre
     settle = SETTLE_FRAMES;
     if (take_window_key(event, io.WantTextInput, gui.keys)) return;
     ImGui_ImplSDL2_ProcessEvent(&event);
+    take_modifiers(event, io);
   };
 
   FrameInput input;
@@ -362,7 +429,7 @@ std::optional<std::string> run_window(const WindowOptions& options, const AppCre
   };
 
   while (!quit) {
-    for (const SDL_Event& held : input.next_frame()) offer(held);
+    for (const SDL_Event& held : input.next_frame(std::exchange(gui.focus_asked, false))) offer(held);
     SDL_Event event;
     if (settle == 0 && !input.holding()) {
       if (!animate) test_view.report(w.window);

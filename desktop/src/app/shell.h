@@ -1,7 +1,8 @@
 // The window shell: one SDL2 window with an OpenGL 3 context, drawn with Dear ImGui. The loop
 // sleeps until something happens (input, a worker's repaint request), so an idle window costs
 // nothing; the window's own shortcuts are taken out of the input before the toolkit sees it.
-// Nothing is written to disk: no toolkit settings or log file, no GL shader cache.
+// Nothing is written to disk: no toolkit settings or log file, no GL shader cache; and no
+// session bus is launched.
 #pragma once
 
 #include <functional>
@@ -39,6 +40,19 @@ using AppCreator = std::function<std::unique_ptr<WindowApp>(GuiContext& gui)>;
 // why it could not open.
 std::optional<std::string> run_window(const WindowOptions& options, const AppCreator& create);
 
+// The window's first place on a display whose usable area (without panels and docks) is
+// `usable`: the asked inner size, made no larger than the area less the window's frame
+// (`frame`: the decorations' top, left, bottom and right, 0 when unknown) and no smaller than
+// the minimum size, centred on the area; a window larger than the area keeps its top-left
+// corner, and so the top bar, on it.
+struct FrameBorders {
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+};
+SDL_Rect first_window_rect(const SDL_Rect& usable, const WindowOptions& options, const FrameBorders& frame = {});
+
 // The SDL video driver for the environment: "wayland" when WAYLAND_DISPLAY or WAYLAND_SOCKET is
 // set and not empty, else "x11" when DISPLAY is; nothing when neither (arguments may be null).
 std::optional<std::string_view> choose_video_driver(const char* wayland_display, const char* wayland_socket,
@@ -46,24 +60,43 @@ std::optional<std::string_view> choose_video_driver(const char* wayland_display,
 
 // The toolkit reads the keys' state once a frame, so a key pressed and released between two
 // frames (fast typing, a slow frame) would never be seen down: such a release, and every event
-// after it, waits for the next frame, in order. A mouse press is the last event its frame takes,
-// so the field it clicks has the focus before the text typed after it arrives.
+// after it, waits for the next frame, in order. A mouse press, and a key press that moves the
+// keyboard focus (Ctrl+K, Tab, Enter, Esc), is the last event its frame takes, so the field that
+// takes the focus has it before the text typed after it arrives. A field asked in code to take
+// the focus takes it in the next frame and drops the text that frame brings: that frame takes
+// no event at all.
 class FrameInput {
  public:
   // True when the event is for this frame; otherwise it is held.
   bool admit(const SDL_Event& event);
-  // A frame has been drawn: the held events, to be offered to `admit` again in order.
-  std::vector<SDL_Event> next_frame();
+  // A frame has been drawn (one that asked a field to take the focus, when `focus_asked`): the
+  // held events, to be offered to `admit` again in order.
+  std::vector<SDL_Event> next_frame(bool focus_asked = false);
   bool holding() const { return !held_.empty(); }
 
  private:
   std::vector<SDL_Scancode> pressed_;  // keys pressed since the last frame
   std::vector<SDL_Event> held_;
-  bool clicked_ = false;  // a mouse button went down since the last frame
+  bool closed_ = false;  // the frame has taken its last event
+  bool quiet_ = false;   // the frame takes no event
 };
 
+// A key press after which the keyboard focus may be elsewhere.
+bool moves_focus(const SDL_Event& event);
+
+// The modifier keys of a key event, as it was pressed: the toolkit's own reading takes the
+// keyboard's state at the time the event is handled, after the releases that follow it.
+void take_modifiers(const SDL_Event& event, ImGuiIO& io);
+
+// The session bus address to set before the display library starts, which would otherwise
+// launch a bus of its own (a daemon that outlives the program and writes under the home folder)
+// when none is given: nothing when an address is set or the user's runtime bus exists (the
+// D-Bus library finds it there itself), else an address that fails at once.
+std::optional<std::string> session_bus_override(const char* address, bool runtime_bus);
+
 // Takes a key press the window handles itself into `keys`: true when the toolkit must not see
-// the event (Ctrl+K, Ctrl+Enter, Esc while a text field has the keyboard focus).
+// the event (Ctrl+K, Ctrl+Enter, Esc while a text field has the keyboard focus: the toolkit
+// would revert the field's text).
 bool take_window_key(const SDL_Event& event, bool text_field_active, FrameKeys& keys);
 
 }  // namespace veltra

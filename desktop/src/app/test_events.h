@@ -2,7 +2,9 @@
 // VELTRA_TEST_EVENTS is set: "first-frame" after the first frame is shown, "computed" when the
 // frame takes a compute worker's answer, "rerendered" when it takes figures drawn again, and,
 // each time the window falls idle, the rectangles of the named widgets ("widget x0 y0 x1 y1
-// id"), the window's place on the screen ("window x y w h") and "idle". Its value may also
+// id"), each text field's text after its rectangle ("field id focused text", with "-" for
+// "focused" when it does not hold the keyboard focus), the window's place on the screen
+// ("window x y w h") and "idle". Its value may also
 // close the window after the first frame or the first answer ("exit-after-first-frame",
 // "exit-after-answer"). With VELTRA_TEST_SHOT naming a file as well, the frame shown when the
 // window falls idle is written there as a PNG picture. Normal runs never see any of it.

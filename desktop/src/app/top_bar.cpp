@@ -83,6 +83,7 @@ void show_top_bar(ImU32 accent, AppState& state, GuiContext& gui) {
     if (frameless_button("home", PRODUCT_NAME, FontFamily::bold, HOME_SIZE, accent)) {
       state.page = HomePage{};
       state.reading.reset();
+      state.scroll_to_top = true;
     }
     hover_text("Home");
   }
@@ -95,7 +96,7 @@ void show_top_bar(ImU32 accent, AppState& state, GuiContext& gui) {
   ImGui::InputTextWithHint("##question", QUESTION_HINT.data(), &state.question);
   // The single-line field gives up the focus on Enter.
   const bool left_with_enter = ImGui::IsItemDeactivated() && gui.keys.enter;
-  record_last_item("question");
+  record_text_field("question", state.question);
   ImGui::PopStyleVar();
 
   ImGui::SameLine();

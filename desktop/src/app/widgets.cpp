@@ -218,12 +218,22 @@ void record_widget(std::string_view id, ImVec2 min, ImVec2 max) {
   const ImVec2 b(std::min(max.x, clip.Max.x), std::min(max.y, clip.Max.y));
   if (a.x >= b.x || a.y >= b.y) return;
   if (std::ranges::any_of(r.frame, [&](const WidgetRect& w) { return w.id == id; })) return;
-  r.frame.push_back({std::string(id), a, b});
+  r.frame.push_back({std::string(id), a, b, std::nullopt, false});
 }
 
 void record_last_item(std::string_view id) {
   if (!recording().on) return;
   record_widget(id, ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+}
+
+void record_text_field(std::string_view id, std::string_view text) {
+  Recording& r = recording();
+  if (!r.on) return;
+  const size_t before = r.frame.size();
+  record_last_item(id);
+  if (r.frame.size() == before) return;
+  r.frame.back().text = std::string(text);
+  r.frame.back().focused = ImGui::IsItemActive();
 }
 
 const std::vector<WidgetRect>& recorded_widgets() { return recording().frame; }

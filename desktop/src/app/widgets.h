@@ -26,6 +26,8 @@ struct WidgetRect {
   std::string id;
   ImVec2 min;
   ImVec2 max;
+  std::optional<std::string> text;  // of a text field
+  bool focused = false;             // a text field that holds the keyboard focus
   ImVec2 centre() const { return ImVec2((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f); }
 };
 
@@ -38,6 +40,8 @@ void begin_widget_frame();
 void record_widget(std::string_view id, ImVec2 min, ImVec2 max);
 // The same for the last item.
 void record_last_item(std::string_view id);
+// The same for a text field just drawn, with its text and whether it holds the keyboard focus.
+void record_text_field(std::string_view id, std::string_view text);
 // The widgets of the frame drawn last, in drawing order.
 const std::vector<WidgetRect>& recorded_widgets();
 std::optional<WidgetRect> find_widget(std::string_view id);

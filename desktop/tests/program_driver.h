@@ -1,0 +1,325 @@
+// The program run as a person runs it, under a virtual X server: its standard error read line by
+// line (the test hook's widget rectangles, window place and idle reports), and a person's hands
+// on the server's pointer and keyboard through XTest.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace veltra {
+
+inline const std::string PROGRAM = VELTRA_PROGRAM;
+inline const std::filesystem::path SCREENSHOTS = std::filesystem::path(VELTRA_TEST_OUTPUT_DIR) / "screenshots";
+
+struct Rect {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  float height() const { return y1 - y0; }
+  float width() const { return x1 - x0; }
+};
+
+// Environment variables of the program's own: a value to set, or none to unset.
+using EnvChanges = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+// The program with its standard error read line by line.
+class Program {
+ public:
+  Program(const std::string& display, const std::filesystem::path& shot, std::vector<std::string> args,
+          const EnvChanges& env = {})
+      : shot_(shot) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(fds[1], STDERR_FILENO);
+      close(fds[0]);
+      close(fds[1]);
+      unsetenv("WAYLAND_DISPLAY");
+      unsetenv("WAYLAND_SOCKET");
+      setenv("DISPLAY", display.c_str(), 1);
+      setenv("VELTRA_TEST_EVENTS", "on", 1);
+      setenv("VELTRA_TEST_SHOT", shot.c_str(), 1);
+      for (const auto& [name, value] : env) {
+        if (value) {
+          setenv(name.c_str(), value->c_str(), 1);
+        } else {
+          unsetenv(name.c_str());
+        }
+      }
+      std::vector<char*> argv = {const_cast<char*>(PROGRAM.c_str())};
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(PROGRAM.c_str(), argv.data());
+      _exit(127);
+    }
+    close(fds[1]);
+    fd_ = fds[0];
+  }
+  ~Program() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (fd_ >= 0) close(fd_);
+  }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  pid_t pid() const { return pid_; }
+
+  // Asks the program to end and waits for it: its exit status, or nothing when it was killed.
+  std::optional<int> stop() {
+    if (pid_ <= 0) return std::nullopt;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    if (!WIFEXITED(status)) return std::nullopt;
+    return WEXITSTATUS(status);
+  }
+
+  // The next line, or nothing after `timeout`.
+  std::optional<std::string> line(std::chrono::milliseconds timeout) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+      const size_t end = buffer_.find('\n');
+      if (end != std::string::npos) {
+        std::string l = buffer_.substr(0, end);
+        buffer_.erase(0, end + 1);
+        log_ += l + "\n";
+        take(l);
+        return l;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return std::nullopt;
+      pollfd ready{fd_, POLLIN, 0};
+      if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
+      char chunk[4096];
+      const ssize_t n = read(fd_, chunk, sizeof(chunk));
+      if (n <= 0) return std::nullopt;
+      buffer_.append(chunk, static_cast<size_t>(n));
+    }
+  }
+
+  // Waits for a line that starts with `prefix`.
+  bool wait_for(std::string_view prefix, std::chrono::seconds timeout = std::chrono::seconds(60)) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < until) {
+      const std::optional<std::string> l = line(std::chrono::seconds(1));
+      if (l && l->starts_with("veltra-test: " + std::string(prefix))) return true;
+    }
+    return false;
+  }
+
+  // Waits until the window is idle and has said nothing more for a while.
+  bool settle(std::chrono::seconds timeout = std::chrono::seconds(60)) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    bool idle = false;
+    while (std::chrono::steady_clock::now() < until) {
+      const std::optional<std::string> l = line(std::chrono::milliseconds(500));
+      if (!l) {
+        if (idle) return true;
+        continue;
+      }
+      idle = *l == "veltra-test: idle";
+    }
+    return false;
+  }
+
+  // Settles until the window's idle report holds widget `id`.
+  bool settle_showing(const std::string& id, std::chrono::seconds timeout = std::chrono::seconds(60)) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+      const auto left = std::chrono::duration_cast<std::chrono::seconds>(until - std::chrono::steady_clock::now());
+      if (left.count() <= 0 || !settle(left)) return false;
+      if (widgets_.contains(id)) return true;
+    }
+  }
+
+  std::optional<Rect> widget(const std::string& id) const {
+    auto found = widgets_.find(id);
+    if (found == widgets_.end()) return std::nullopt;
+    return found->second;
+  }
+  int window_x() const { return window_x_; }
+  int window_y() const { return window_y_; }
+  int window_width() const { return window_width_; }
+  int window_height() const { return window_height_; }
+  const std::string& log() const { return log_; }
+  // The text of a text field of the last idle report.
+  std::optional<std::string> field(const std::string& id) const {
+    auto found = fields_.find(id);
+    if (found == fields_.end()) return std::nullopt;
+    return found->second.text;
+  }
+  // The text field that held the keyboard focus at the last idle report; empty when none did.
+  std::string focused_field() const {
+    for (const auto& [id, f] : fields_) {
+      if (f.focused) return id;
+    }
+    return {};
+  }
+
+  // The frame shown when the window fell idle last, kept under `name`.
+  bool keep_shot(const std::string& name) const {
+    std::error_code error;
+    std::filesystem::create_directories(SCREENSHOTS, error);
+    return std::filesystem::copy_file(shot_, SCREENSHOTS / name, std::filesystem::copy_options::overwrite_existing,
+                                      error) &&
+           std::filesystem::file_size(SCREENSHOTS / name, error) > 10000;
+  }
+
+ private:
+  void take(const std::string& l) {
+    std::istringstream in(l);
+    std::string tag;
+    std::string kind;
+    in >> tag >> kind;
+    if (kind == "widget") {
+      Rect r;
+      in >> r.x0 >> r.y0 >> r.x1 >> r.y1;
+      std::string id;
+      std::getline(in >> std::ws, id);
+      fresh_[id] = r;
+    } else if (kind == "field") {
+      std::string id;
+      std::string focused;
+      in >> id >> focused;
+      Field f{"", focused == "focused"};
+      if (in.get() == ' ') std::getline(in, f.text);
+      fresh_fields_[id] = f;
+    } else if (kind == "window") {
+      in >> window_x_ >> window_y_ >> window_width_ >> window_height_;
+    } else if (kind == "idle") {
+      widgets_ = std::move(fresh_);
+      fresh_.clear();
+      fields_ = std::move(fresh_fields_);
+      fresh_fields_.clear();
+    }
+  }
+
+  pid_t pid_ = -1;
+  int fd_ = -1;
+  std::filesystem::path shot_;
+  std::string buffer_;
+  std::string log_;
+  std::map<std::string, Rect> widgets_;  // of the last idle report
+  std::map<std::string, Rect> fresh_;
+  struct Field {
+    std::string text;
+    bool focused = false;
+  };
+  std::map<std::string, Field> fields_;  // of the last idle report
+  std::map<std::string, Field> fresh_fields_;
+  int window_x_ = 0;
+  int window_y_ = 0;
+  int window_width_ = 0;
+  int window_height_ = 0;
+};
+
+// A person's hands on the X server: the pointer and the keyboard, as quick as the server takes
+// them. A keystroke's press and release reach the program together, as a fast typist's do
+// within one frame of a busy program: it must lose none of them.
+class Hands {
+ public:
+  explicit Hands(const std::string& display) : x_(XOpenDisplay(display.c_str())) {}
+  ~Hands() {
+    if (x_) XCloseDisplay(x_);
+  }
+  Hands(const Hands&) = delete;
+  Hands& operator=(const Hands&) = delete;
+  bool ready() const { return x_ != nullptr; }
+
+  // Gives the program's window the keyboard, as a window manager would.
+  void focus_window(int width) {
+    Window root_return = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    XQueryTree(x_, DefaultRootWindow(x_), &root_return, &parent, &children, &count);
+    for (unsigned int i = 0; i < count; ++i) {
+      XWindowAttributes a;
+      if (XGetWindowAttributes(x_, children[i], &a) && a.map_state == IsViewable && a.width == width) {
+        XSetInputFocus(x_, children[i], RevertToParent, CurrentTime);
+      }
+    }
+    if (children) XFree(children);
+    XSync(x_, False);
+  }
+
+  void move(int x, int y) {
+    XTestFakeMotionEvent(x_, -1, x, y, CurrentTime);
+    XSync(x_, False);
+  }
+  void click(int x, int y) {
+    move(x, y);
+    button(1);
+  }
+  // The left button pressed or released where the pointer is.
+  void press() { left_button(true); }
+  void release() { left_button(false); }
+  void wheel_down(int notches) {
+    for (int i = 0; i < notches; ++i) button(5);
+  }
+  void key(KeySym sym) {
+    const KeyCode code = XKeysymToKeycode(x_, sym);
+    const bool shift = XkbKeycodeToKeysym(x_, code, 0, 0) != sym;
+    const KeyCode shift_code = XKeysymToKeycode(x_, XK_Shift_L);
+    if (shift) XTestFakeKeyEvent(x_, shift_code, True, CurrentTime);
+    XTestFakeKeyEvent(x_, code, True, CurrentTime);
+    XTestFakeKeyEvent(x_, code, False, CurrentTime);
+    if (shift) XTestFakeKeyEvent(x_, shift_code, False, CurrentTime);
+    XSync(x_, False);
+  }
+  // A key with Ctrl held, all four events at once.
+  void ctrl(KeySym sym) {
+    const KeyCode control = XKeysymToKeycode(x_, XK_Control_L);
+    XTestFakeKeyEvent(x_, control, True, CurrentTime);
+    key(sym);
+    XTestFakeKeyEvent(x_, control, False, CurrentTime);
+    XSync(x_, False);
+  }
+  void type(std::string_view text) {
+    for (char c : text) key(static_cast<KeySym>(static_cast<unsigned char>(c)));  // Latin-1 keysyms
+  }
+
+ private:
+  void left_button(bool down) {
+    XTestFakeButtonEvent(x_, 1, down ? True : False, CurrentTime);
+    XSync(x_, False);
+  }
+  void button(unsigned int number) {
+    XTestFakeButtonEvent(x_, number, True, CurrentTime);
+    XTestFakeButtonEvent(x_, number, False, CurrentTime);
+    XSync(x_, False);
+  }
+
+  Display* x_;
+};
+
+// Clicks the centre of a widget of the last idle report.
+inline void click(Hands& hands, const Program& program, const std::string& id) {
+  const std::optional<Rect> r = program.widget(id);
+  ASSERT_TRUE(r) << "no widget " << id << "\n" << program.log();
+  hands.click(program.window_x() + static_cast<int>((r->x0 + r->x1) * 0.5f),
+              program.window_y() + static_cast<int>((r->y0 + r->y1) * 0.5f));
+}
+
+}  // namespace veltra
