@@ -16,6 +16,7 @@
 #include "ask/forms.h"
 #include "ask/search.h"
 #include "engine/answer.h"
+#include "command_run.h"
 #include "lib/model.h"
 
 namespace veltra {
@@ -168,14 +169,10 @@ std::string run_ask_eval(const std::vector<std::string>& inputs, const std::stri
   }
   const std::string command = env + " " + std::string(VELTRA_BIN_DIR) + "/ask-eval " + options + " < " +
                               input_file.string() + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  EXPECT_NE(pipe, nullptr);
-  std::string out;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-  EXPECT_EQ(pclose(pipe), 0);
+  const CommandRun run = run_command(command);
+  EXPECT_EQ(run.status, 0);
   std::filesystem::remove(input_file);
-  return out;
+  return run.out;
 }
 
 std::vector<std::string> lines_of(const std::string& text) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/answer.h"
+#include "command_run.h"
 #include "lib/model.h"
 
 namespace veltra {
@@ -176,12 +177,9 @@ TEST(ComputeEval, ToolAnswersLineByLine) {
   const std::string command = std::string("printf '%s\\n%s\\n' '{\"key\": \"elx_555_monostable\", \"inputs\": "
                                           "{\"R\": \"47000 ohm\", \"C\": \"1 uF\"}}' 'x' | ") +
                               VELTRA_BIN_DIR + "/compute-eval";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string out;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-  ASSERT_EQ(pclose(pipe), 0);
+  const CommandRun run = run_command(command);
+  ASSERT_EQ(run.status, 0);
+  const std::string& out = run.out;
   const size_t first_end = out.find('\n');
   ASSERT_NE(first_end, std::string::npos);
   const std::string_view solved = R"({"outcome":"SOLVED","message":"","value":0.0516347775674,)";

@@ -15,6 +15,7 @@
 #include "engine/answer.h"
 #include "figures/detail.h"
 #include "lib/model.h"
+#include "command_run.h"
 #include "worked_examples.h"
 
 namespace veltra {
@@ -94,17 +95,6 @@ std::string unescaped(std::string text) {
   return text;
 }
 
-std::string run_command(const std::string& command) {
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return "cannot run " + command;
-  std::string out;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-  const int status = pclose(pipe);
-  if (status != 0) out += "\n(exit status " + std::to_string(status) + ")";
-  return out;
-}
-
 TEST(ShippedFigureLayout, WorkedExampleFiguresAreWholeAndNameTheSweptUnit) {
   const std::filesystem::path out = std::filesystem::path(VELTRA_TEST_OUTPUT) / "figure-layout";
   std::filesystem::remove_all(out);
@@ -137,7 +127,7 @@ TEST(ShippedFigureLayout, WorkedExampleFiguresAreWholeAndNameTheSweptUnit) {
     }
   }
   EXPECT_GE(sweeps, 150u);
-  EXPECT_EQ(run_command("xmllint --noout" + files + " 2>&1"), "");
+  EXPECT_EQ(command_output("xmllint --noout" + files + " 2>&1"), "");
 }
 
 TEST(ShippedFigureLayout, NoAxisRepeatsATickLabelAndNoValueLabelsTouch) {

@@ -14,6 +14,7 @@
 #include "engine/answer.h"
 #include "figures/figures.h"
 #include "lib/model.h"
+#include "command_run.h"
 #include "worked_examples.h"
 
 namespace veltra {
@@ -224,17 +225,6 @@ TEST(ShippedFigures, EveryDocumentIsWholeWithNumbersThatAreNumbers) {
   for (const Figure& f : request_figures(TYPED_REQUESTS[3])) EXPECT_FALSE(f.title.ends_with(" varies")) << f.title;
 }
 
-std::string run_command(const std::string& command) {
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return "cannot run " + command;
-  std::string out;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-  const int status = pclose(pipe);
-  if (status != 0) out += "\n(exit status " + std::to_string(status) + ")";
-  return out;
-}
-
 // The documents as the application would rasterize them: every one is read by an XML parser and
 // rendered at 520 by 340 without an error.
 TEST(ShippedFigures, FigureEvalWritesDocumentsThatParseAndRender) {
@@ -255,7 +245,7 @@ TEST(ShippedFigures, FigureEvalWritesDocumentsThatParseAndRender) {
     }
   }
   const std::string listing =
-      run_command(std::string(VELTRA_BIN_DIR) + "/figure-eval '" + out.string() + "' < '" + requests.string() + "'");
+      command_output(std::string(VELTRA_BIN_DIR) + "/figure-eval '" + out.string() + "' < '" + requests.string() + "'");
   std::vector<std::string> svgs;
   size_t listed = 0;
   for (size_t start = 0; start < listing.size();) {
@@ -277,9 +267,9 @@ TEST(ShippedFigures, FigureEvalWritesDocumentsThatParseAndRender) {
   ASSERT_GE(svgs.size(), 46u);
   std::string files;
   for (const std::string& svg : svgs) files += " '" + svg + "'";
-  EXPECT_EQ(run_command("xmllint --noout" + files + " 2>&1"), "");
+  EXPECT_EQ(command_output("xmllint --noout" + files + " 2>&1"), "");
   // One renderer run draws them all, one page each; a few are kept as pictures to look at.
-  EXPECT_EQ(run_command("rsvg-convert -w 520 -h 340 -f pdf -o '" + (out / "all.pdf").string() + "'" + files + " 2>&1"),
+  EXPECT_EQ(command_output("rsvg-convert -w 520 -h 340 -f pdf -o '" + (out / "all.pdf").string() + "'" + files + " 2>&1"),
             "");
   for (const char* slug : {"elx-555-astable-live-1", "elx-common-emitter-amplifier-live-1",
                            "elx-setup-hold-timing-live-1", "elx-summing-amplifier-live-1", "elx-filter-order-live-2",
@@ -287,7 +277,7 @@ TEST(ShippedFigures, FigureEvalWritesDocumentsThatParseAndRender) {
                            "elx-adc-quantization-snr-live-2"}) {
     const std::string svg = (out / (std::string(slug) + ".svg")).string();
     const std::string png = (out / (std::string(slug) + ".png")).string();
-    EXPECT_EQ(run_command("rsvg-convert -w 520 -h 340 -b white -o '" + png + "' '" + svg + "' 2>&1"), "") << svg;
+    EXPECT_EQ(command_output("rsvg-convert -w 520 -h 340 -b white -o '" + png + "' '" + svg + "' 2>&1"), "") << svg;
   }
 }
 

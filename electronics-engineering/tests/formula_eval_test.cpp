@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "command_run.h"
 #include "lib/json.h"
 
 namespace veltra {
@@ -17,13 +18,8 @@ namespace {
 
 const std::string DATA = std::string(VELTRA_MODEL_TEST_DATA) + "/formula_eval";
 
-struct ToolRun {
-  std::string out;
-  int status = -1;
-};
-
 // The tool's answers to `requests`, one line each, with the pack of `pack_path`.
-ToolRun run_tool(const std::string& pack_path, const std::string& requests) {
+CommandRun run_tool(const std::string& pack_path, const std::string& requests) {
   // ctest runs each test in a process of its own, side by side: one file per process.
   const std::string input =
       testing::TempDir() + "formula_eval_requests_" + std::to_string(static_cast<long>(getpid())) + ".jsonl";
@@ -33,13 +29,7 @@ ToolRun run_tool(const std::string& pack_path, const std::string& requests) {
   }
   const std::string command =
       std::string(VELTRA_BIN_DIR) + "/compute-eval --pack '" + pack_path + "' < '" + input + "' 2>&1";
-  ToolRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, pipe)) run.out.append(buf, n);
-  run.status = pclose(pipe);
-  return run;
+  return run_command(command);
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -66,7 +56,7 @@ TEST(FormulaEval, EveryCaseThroughTheTool) {
     requests += write_json(*c->find("request")) + "\n";
     cases.push_back(std::move(*c));
   }
-  const ToolRun run = run_tool(DATA + "/pack.json", requests);
+  const CommandRun run = run_tool(DATA + "/pack.json", requests);
   ASSERT_EQ(run.status, 0) << run.out;
   const std::vector<std::string> answers = lines_of(run.out);
   ASSERT_EQ(answers.size(), cases.size());
@@ -103,10 +93,10 @@ TEST(FormulaEval, APackThatDoesNotLoadStopsTheTool) {
     std::ofstream f(bad);
     f << R"({"kinds": {}, "relations": [{"symbols": []}]})";
   }
-  const ToolRun run = run_tool(bad, "");
+  const CommandRun run = run_tool(bad, "");
   EXPECT_NE(run.status, 0);
   EXPECT_NE(run.out.find("no symbols"), std::string::npos) << run.out;
-  const ToolRun missing = run_tool(DATA + "/no_such_pack.json", "");
+  const CommandRun missing = run_tool(DATA + "/no_such_pack.json", "");
   EXPECT_NE(missing.status, 0);
 }
 
