@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -288,6 +289,16 @@ class Hands {
     if (shift) XTestFakeKeyEvent(x_, shift_code, False, CurrentTime);
     XSync(x_, False);
   }
+  // One key's press or release alone.
+  void press_key(KeySym sym) { fake_key(sym, true); }
+  void release_key(KeySym sym) { fake_key(sym, false); }
+  // Keys pressed in order, then released in the same order, all at once: xdotool's "ctrl+a",
+  // which lets Ctrl go before A.
+  void chord(std::initializer_list<KeySym> keys) {
+    for (KeySym sym : keys) XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, sym), True, CurrentTime);
+    for (KeySym sym : keys) XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, sym), False, CurrentTime);
+    XSync(x_, False);
+  }
   // A key with Ctrl held, all four events at once.
   void ctrl(KeySym sym) {
     const KeyCode control = XKeysymToKeycode(x_, XK_Control_L);
@@ -301,6 +312,10 @@ class Hands {
   }
 
  private:
+  void fake_key(KeySym sym, bool down) {
+    XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, sym), down ? True : False, CurrentTime);
+    XSync(x_, False);
+  }
   void left_button(bool down) {
     XTestFakeButtonEvent(x_, 1, down ? True : False, CurrentTime);
     XSync(x_, False);

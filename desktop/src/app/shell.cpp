@@ -178,6 +178,9 @@ struct TestView {
 
 bool is_enter(SDL_Keycode key) { return key == SDLK_RETURN || key == SDLK_KP_ENTER; }
 
+// Ctrl, Shift, Alt and the logo keys: the modifiers the toolkit reads.
+bool is_modifier(SDL_Scancode code) { return code >= SDL_SCANCODE_LCTRL && code <= SDL_SCANCODE_RGUI; }
+
 // The user's session bus where the D-Bus library looks for one when no address is given.
 bool runtime_bus_exists() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -247,20 +250,30 @@ std::optional<std::string_view> choose_video_driver(const char* wayland_display,
 }
 
 bool FrameInput::admit(const SDL_Event& event) {
-  const bool early_release = event.type == SDL_KEYUP && std::ranges::find(pressed_, event.key.keysym.scancode) != pressed_.end();
-  if (!held_.empty() || early_release || closed_ || quiet_) {
+  const bool key = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP;
+  const SDL_Scancode code = key ? event.key.keysym.scancode : SDL_SCANCODE_UNKNOWN;
+  const bool early_release = event.type == SDL_KEYUP && std::ranges::find(pressed_, code) != pressed_.end();
+  const bool late_modifier = key && is_modifier(code) && key_pressed_;
+  if (!held_.empty() || early_release || late_modifier || closed_ || quiet_) {
     held_.push_back(event);
     return false;
   }
-  if (event.type == SDL_KEYDOWN) pressed_.push_back(event.key.keysym.scancode);
+  if (event.type == SDL_KEYDOWN) {
+    pressed_.push_back(code);
+    key_pressed_ = key_pressed_ || !is_modifier(code);
+    tabbed_ = tabbed_ || event.key.keysym.sym == SDLK_TAB;
+  }
   if (event.type == SDL_MOUSEBUTTONDOWN || moves_focus(event)) closed_ = true;
   return true;
 }
 
 std::vector<SDL_Event> FrameInput::next_frame(bool focus_asked) {
   pressed_.clear();
+  key_pressed_ = false;
   closed_ = false;
-  quiet_ = focus_asked;
+  // The toolkit moves the focus after Tab in the frame that follows it.
+  quiet_ = focus_asked || tabbed_;
+  tabbed_ = false;
   return std::exchange(held_, {});
 }
 
