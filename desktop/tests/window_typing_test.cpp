@@ -1,8 +1,8 @@
 // A fast typist at the program under a virtual X server, ten tries each, where keys and their
 // modifiers reach the program faster than it draws frames: Ctrl+A and the clipboard keys with
-// Ctrl let go right after the key, and the text typed right after Tab. Half of the tries press
-// Ctrl in a frame of its own, so that the key and Ctrl's release meet in the next one, as they
-// do when the program wakes between two of xdotool's events.
+// Ctrl let go right after the key, the text typed right after Tab, and a second search after
+// Ctrl+K. Half of the tries press Ctrl in a frame of its own, so that the key and Ctrl's release
+// meet in the next one, as they do when the program wakes between two of xdotool's events.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -116,6 +116,27 @@ TEST(FastTyping, NoKeyTypedRightAfterTabIsLost) {
   ASSERT_TRUE(t.program.settle()) << t.program.log();
   EXPECT_EQ(t.program.field("value:RA"), "2000");
   EXPECT_EQ(t.program.focused_field(), "value:RA");
+}
+
+TEST(FastTyping, EachCtrlKSearchReplacesTheLastOne) {
+  Typist t("search", {});
+  ASSERT_TRUE(t.ready("first-frame"));
+  const std::string_view words[TRIES + 1] = {"zener",  "timer",     "diode",   "mosfet",    "filter",    "rectifier",
+                                             "crystal", "amplifier", "current", "converter", "oscillator"};
+  t.hands.chord({XK_Control_L, XK_k});
+  t.hands.type(words[0]);
+  ASSERT_TRUE(t.program.settle()) << t.program.log();
+  ASSERT_EQ(t.program.field("search"), words[0]);
+  for (int i = 1; i <= TRIES; ++i) {
+    // Enter opens the selected result and leaves the box; Ctrl+K and the next word follow at once.
+    t.hands.key(XK_Return);
+    t.hands.chord({XK_Control_L, XK_k});
+    t.hands.type(words[i]);
+    ASSERT_TRUE(t.program.settle()) << t.program.log();
+    EXPECT_EQ(t.program.field("search"), words[i]) << "try " << i;
+    EXPECT_EQ(t.program.focused_field(), "search") << "try " << i;
+    EXPECT_TRUE(t.program.widget("hit-0")) << "nothing matches " << words[i];
+  }
 }
 
 }  // namespace
