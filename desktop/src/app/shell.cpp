@@ -242,6 +242,15 @@ SDL_Rect first_window_rect(const SDL_Rect& usable, const WindowOptions& options,
   return place;
 }
 
+std::optional<SDL_Rect> refit_window_rect(const SDL_Rect& usable, const SDL_Rect& window, const WindowOptions& options,
+                                          const FrameBorders& frame) {
+  const bool fits = window.x - frame.left >= usable.x && window.y - frame.top >= usable.y &&
+                    window.x + window.w + frame.right <= usable.x + usable.w &&
+                    window.y + window.h + frame.bottom <= usable.y + usable.h;
+  if (fits) return std::nullopt;
+  return first_window_rect(usable, options, frame);
+}
+
 std::optional<std::string_view> choose_video_driver(const char* wayland_display, const char* wayland_socket,
                                                     const char* display) {
   if (set_and_not_empty(wayland_display) || set_and_not_empty(wayland_socket)) return "wayland";
@@ -377,14 +386,6 @@ std::optional<std::string> run_window(const WindowOptions& options, const AppCre
                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w.window) return std::string("the window could not be made: ") + SDL_GetError();
   SDL_SetWindowMinimumSize(w.window, options.min_width, options.min_height);
-  // Under a window manager the frame's size is known once the window is shown: a frame that
-  // would leave the usable area makes the window fit once more.
-  FrameBorders frame;
-  if (SDL_GetWindowBordersSize(w.window, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0) {
-    const SDL_Rect framed = first_window_rect(usable, options, frame);
-    if (framed.w != place.w || framed.h != place.h) SDL_SetWindowSize(w.window, framed.w, framed.h);
-    if (framed.x != place.x || framed.y != place.y) SDL_SetWindowPosition(w.window, framed.x, framed.y);
-  }
   if (options.icon) set_icon(w.window, *options.icon);
   const char* glsl = nullptr;
   w.context = create_gl_context(w.window, &glsl);
@@ -416,6 +417,27 @@ std::optional<std::string> run_window(const WindowOptions& options, const AppCre
   record_widgets(test_view.on);
   std::unique_ptr<WindowApp> app = create(gui);
 
+  // A window manager frames the window after it is shown and reports the frame's size some time
+  // later: the first window event that finds it known fits frame and window into the usable area
+  // once. Until then (and always without a window manager) the frame counts as none.
+  bool frame_known = false;
+  auto fit_frame = [&] {
+    FrameBorders frame;
+    if (SDL_GetWindowBordersSize(w.window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) return;
+    if (frame.top == 0 && frame.left == 0 && frame.bottom == 0 && frame.right == 0) return;
+    frame_known = true;
+    const int display = std::max(SDL_GetWindowDisplayIndex(w.window), 0);
+    SDL_Rect area = usable;
+    if (SDL_GetDisplayUsableBounds(display, &area) != 0) SDL_GetDisplayBounds(display, &area);
+    SDL_Rect now{};
+    SDL_GetWindowPosition(w.window, &now.x, &now.y);
+    SDL_GetWindowSize(w.window, &now.w, &now.h);
+    if (const std::optional<SDL_Rect> fitted = refit_window_rect(area, now, options, frame)) {
+      SDL_SetWindowSize(w.window, fitted->w, fitted->h);
+      SDL_SetWindowPosition(w.window, fitted->x, fitted->y);
+    }
+  };
+
   int settle = SETTLE_FRAMES;
   bool animate = false;
   bool quit = false;
@@ -425,6 +447,11 @@ std::optional<std::string> run_window(const WindowOptions& options, const AppCre
         (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
       quit = true;
       return;
+    }
+    if (event.type == SDL_WINDOWEVENT && !frame_known &&
+        (event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+         event.window.event == SDL_WINDOWEVENT_MOVED)) {
+      fit_frame();
     }
     if (event.type == wake_event) {
       settle = std::max(settle, REPAINT_FRAMES);

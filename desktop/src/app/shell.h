@@ -53,6 +53,12 @@ struct FrameBorders {
 };
 SDL_Rect first_window_rect(const SDL_Rect& usable, const WindowOptions& options, const FrameBorders& frame = {});
 
+// The window's place once the window manager has reported its frame (which it does only after
+// the window is shown): nothing while the frame and the window (`window`, its inner rectangle)
+// lie wholly in the usable area, else the first place that leaves room for that frame.
+std::optional<SDL_Rect> refit_window_rect(const SDL_Rect& usable, const SDL_Rect& window, const WindowOptions& options,
+                                          const FrameBorders& frame);
+
 // The SDL video driver for the environment: "wayland" when WAYLAND_DISPLAY or WAYLAND_SOCKET is
 // set and not empty, else "x11" when DISPLAY is; nothing when neither (arguments may be null).
 std::optional<std::string_view> choose_video_driver(const char* wayland_display, const char* wayland_socket,
