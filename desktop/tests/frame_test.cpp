@@ -23,6 +23,28 @@ TEST(Shortcuts, CtrlKFocusesTheSearchBoxAndTypingSelectsTheFirstResult) {
   EXPECT_TRUE(d.shown("hit-0"));
 }
 
+TEST(Shortcuts, CtrlKSelectsTheSearchTextSoThatTheNextSearchReplacesIt) {
+  FrameDriver d;
+  d.press(SDLK_k, KMOD_LCTRL);
+  d.type("zener");
+  d.press(SDLK_RETURN);  // opens the first result; the box gives up the focus
+  ASSERT_TRUE(capability_page(d.state));
+  ASSERT_FALSE(d.text_field_focused());
+  d.press(SDLK_k, KMOD_LCTRL);
+  d.type("timer");
+  EXPECT_EQ(d.state.search_query, "timer");
+  EXPECT_TRUE(d.shown("hit-0"));
+  // Also while the box holds the focus already.
+  d.press(SDLK_k, KMOD_LCTRL);
+  d.type("diode");
+  EXPECT_EQ(d.state.search_query, "diode");
+  // Only the shortcut selects: a click in the box, and the frames after, leave the text be.
+  d.click("search");
+  d.settle();
+  d.type("s");
+  EXPECT_EQ(d.state.search_query, "diodes");
+}
+
 TEST(Shortcuts, CtrlEnterComputesWhileAFieldIsEditedAndTheFieldKeepsTheFocus) {
   FrameDriver d;
   d.press(SDLK_RETURN, KMOD_LCTRL);  // the home page: nothing to compute

@@ -1,6 +1,7 @@
 // The program run as a person runs it, under a virtual X server: its standard error read line by
 // line (the test hook's widget rectangles, window place and idle reports), and a person's hands
-// on the server's pointer and keyboard through XTest.
+// on the server's pointer and keyboard through XTest, with the person's eyes on the screen: the
+// framed window's place and a picture of the whole screen.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,15 +9,19 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <stb_image_write.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -28,6 +33,11 @@ namespace veltra {
 
 inline const std::string PROGRAM = VELTRA_PROGRAM;
 inline const std::filesystem::path SCREENSHOTS = std::filesystem::path(VELTRA_TEST_OUTPUT_DIR) / "screenshots";
+
+// A rectangle of the screen, in whole pixels.
+struct ScreenRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
 
 struct Rect {
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -288,6 +298,16 @@ class Hands {
     if (shift) XTestFakeKeyEvent(x_, shift_code, False, CurrentTime);
     XSync(x_, False);
   }
+  // One key's press or release alone.
+  void press_key(KeySym sym) { fake_key(sym, true); }
+  void release_key(KeySym sym) { fake_key(sym, false); }
+  // Keys pressed in order, then released in the same order, all at once: xdotool's "ctrl+a",
+  // which lets Ctrl go before A.
+  void chord(std::initializer_list<KeySym> keys) {
+    for (KeySym sym : keys) XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, sym), True, CurrentTime);
+    for (KeySym sym : keys) XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, sym), False, CurrentTime);
+    XSync(x_, False);
+  }
   // A key with Ctrl held, all four events at once.
   void ctrl(KeySym sym) {
     const KeyCode control = XKeysymToKeycode(x_, XK_Control_L);
@@ -300,7 +320,75 @@ class Hands {
     for (char c : text) key(static_cast<KeySym>(static_cast<unsigned char>(c)));  // Latin-1 keysyms
   }
 
+  // The screen's rectangle of the top-level window (the window manager's frame, where there is
+  // one) that holds the window of WM_CLASS `app_id`.
+  std::optional<ScreenRect> framed_window(const std::string& app_id) {
+    Window root_return = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    std::optional<ScreenRect> found;
+    XQueryTree(x_, DefaultRootWindow(x_), &root_return, &parent, &children, &count);
+    for (unsigned int i = 0; i < count && !found; ++i) {
+      XWindowAttributes a;
+      if (!XGetWindowAttributes(x_, children[i], &a) || a.map_state != IsViewable || !holds(children[i], app_id)) {
+        continue;
+      }
+      found = ScreenRect{a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width};
+    }
+    if (children) XFree(children);
+    return found;
+  }
+
+  // The whole screen as a PNG picture kept under `name`, window manager's frames and all.
+  bool keep_screen(const std::string& name) {
+    const Window root = DefaultRootWindow(x_);
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(x_, root, &a)) return false;
+    XImage* image = XGetImage(x_, root, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
+                              AllPlanes, ZPixmap);
+    if (!image) return false;
+    std::vector<unsigned char> rgb;
+    rgb.reserve(static_cast<size_t>(a.width) * static_cast<size_t>(a.height) * 3);
+    for (int y = 0; y < a.height; ++y) {
+      for (int x = 0; x < a.width; ++x) {
+        const unsigned long pixel = XGetPixel(image, x, y);
+        rgb.push_back(static_cast<unsigned char>((pixel & image->red_mask) >> 16));
+        rgb.push_back(static_cast<unsigned char>((pixel & image->green_mask) >> 8));
+        rgb.push_back(static_cast<unsigned char>(pixel & image->blue_mask));
+      }
+    }
+    XDestroyImage(image);
+    std::error_code error;
+    std::filesystem::create_directories(SCREENSHOTS, error);
+    return stbi_write_png((SCREENSHOTS / name).c_str(), a.width, a.height, 3, rgb.data(), a.width * 3) != 0;
+  }
+
  private:
+  void fake_key(KeySym sym, bool down) {
+    XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, sym), down ? True : False, CurrentTime);
+    XSync(x_, False);
+  }
+  // The window or one below it has WM_CLASS `app_id`.
+  bool holds(Window window, const std::string& app_id) {
+    XClassHint hint{};
+    if (XGetClassHint(x_, window, &hint)) {
+      const bool same = hint.res_class && app_id == hint.res_class;
+      if (hint.res_name) XFree(hint.res_name);
+      if (hint.res_class) XFree(hint.res_class);
+      if (same) return true;
+    }
+    Window root_return = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(x_, window, &root_return, &parent, &children, &count)) return false;
+    bool found = false;
+    for (unsigned int i = 0; i < count && !found; ++i) found = holds(children[i], app_id);
+    if (children) XFree(children);
+    return found;
+  }
+
   void left_button(bool down) {
     XTestFakeButtonEvent(x_, 1, down ? True : False, CurrentTime);
     XSync(x_, False);

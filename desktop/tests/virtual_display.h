@@ -1,13 +1,19 @@
-// An X server of its own (Xvfb) on a free display, for tests that run the program's window.
+// An X server of its own (Xvfb) on a free display, for tests that run the program's window, and
+// a window manager (openbox) on it, for those that need the windows framed.
 #pragma once
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 namespace veltra {
 
@@ -50,6 +56,76 @@ class VirtualDisplay {
  private:
   pid_t pid_ = -1;
   std::string name_;
+};
+
+// openbox managing the windows of `display`, for the life of the object, with nothing of the
+// user's: it reads its configuration from, and writes its log to, a scratch folder of its own.
+class WindowManager {
+ public:
+  explicit WindowManager(const std::string& display)
+      : scratch_(std::filesystem::temp_directory_path() / ("veltra-openbox-" + std::to_string(getpid()))) {
+    std::error_code error;
+    std::filesystem::create_directories(scratch_, error);
+    const std::string scratch = scratch_.string();
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+      setenv("DISPLAY", display.c_str(), 1);
+      setenv("HOME", scratch.c_str(), 1);
+      setenv("XDG_CONFIG_HOME", (scratch + "/config").c_str(), 1);
+      setenv("XDG_CACHE_HOME", (scratch + "/cache").c_str(), 1);
+      execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ready_ = pid_ > 0 && wait_until_managing(display);
+  }
+  ~WindowManager() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    std::error_code error;
+    std::filesystem::remove_all(scratch_, error);
+  }
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
+  // It manages the display's windows.
+  bool ready() const { return ready_; }
+
+ private:
+  // Until the root window names a window manager (EWMH's check window), at most a minute.
+  bool wait_until_managing(const std::string& display) {
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x) return false;
+    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+    bool managing = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!managing && std::chrono::steady_clock::now() < until) {
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {  // it stopped
+        pid_ = -1;
+        break;
+      }
+      Atom type = 0;
+      int format = 0;
+      unsigned long items = 0;
+      unsigned long after = 0;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type, &format, &items, &after,
+                             &data) == Success) {
+        managing = items == 1;
+      }
+      if (data) XFree(data);
+      if (!managing) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    XCloseDisplay(x);
+    return managing;
+  }
+
+  std::filesystem::path scratch_;
+  pid_t pid_ = -1;
+  bool ready_ = false;
 };
 
 }  // namespace veltra

@@ -134,6 +134,39 @@ TEST(Shell, TheFirstSizeFitsTheUsableAreaAndKeepsTheMinimum) {
   }
 }
 
+TEST(Shell, AFrameReportedLaterRefitsTheWindowOnlyWhereItLeavesTheUsableArea) {
+  struct Case {
+    std::string_view name;
+    SDL_Rect usable;
+    SDL_Rect window;
+    FrameBorders frame;
+    std::optional<SDL_Rect> place;
+  };
+  const FrameBorders openbox{20, 1, 5, 1};
+  const Case cases[] = {
+      {"a small screen filled before the frame was known", {0, 0, 1024, 700}, {1, 20, 1024, 700}, openbox,
+       SDL_Rect{1, 20, 1022, 675}},
+      {"800 by 600", {0, 0, 800, 600}, {1, 20, 800, 600}, openbox, SDL_Rect{1, 20, 798, 575}},
+      {"1366 by 768", {0, 0, 1366, 768}, {24, 20, 1320, 768}, openbox, SDL_Rect{23, 20, 1320, 743}},
+      {"the frame's top off the area", {0, 0, 1920, 1080}, {300, 10, 1320, 860}, openbox,
+       SDL_Rect{300, 117, 1320, 860}},
+      {"framed and wholly on a large screen: left where it is", {0, 0, 1920, 1080}, {10, 200, 1320, 860}, openbox,
+       std::nullopt},
+      {"touching every edge of the area", {0, 27, 1024, 700}, {1, 47, 1022, 675}, openbox, std::nullopt},
+      {"a panel on top", {0, 27, 1366, 741}, {0, 27, 1320, 741}, openbox, SDL_Rect{23, 47, 1320, 716}},
+  };
+  WindowOptions options;  // 1320 by 860, at least 760 by 520
+  for (const Case& c : cases) {
+    const std::optional<SDL_Rect> place = refit_window_rect(c.usable, c.window, options, c.frame);
+    ASSERT_EQ(place.has_value(), c.place.has_value()) << c.name;
+    if (!place) continue;
+    EXPECT_EQ(place->x, c.place->x) << c.name;
+    EXPECT_EQ(place->y, c.place->y) << c.name;
+    EXPECT_EQ(place->w, c.place->w) << c.name;
+    EXPECT_EQ(place->h, c.place->h) << c.name;
+  }
+}
+
 TEST(Shell, NoSessionBusIsLaunchedAndAGivenOneIsKept) {
   EXPECT_EQ(session_bus_override(nullptr, false), "disabled:");
   EXPECT_EQ(session_bus_override("", false), "disabled:");

@@ -123,15 +123,26 @@ void show_search_panel(AppState& state, GuiContext& gui, const Palette& colours)
     if (ImGuiInputTextState* edit = ImGui::GetInputTextState(box)) edit->ClearText();
     gui.keys.escape_in_text = false;  // taken: the other fields' rule is not for it
   }
+  // Ctrl+K selects the box's whole text once the box holds the focus (the toolkit gives it in
+  // the next frame, or has given it already), so that what is typed next replaces the last
+  // search, as every search shortcut does. The request lapses if the box does not take the focus.
+  ImGuiStorage& memory = *ImGui::GetStateStorage();
+  const ImGuiID select_all = ImGui::GetID("##search-select-all");
   if (state.focus_search) {
     ImGui::SetKeyboardFocusHere();
     gui.focus_asked = true;
     state.focus_search = false;
+    memory.SetInt(select_all, 2);  // frames left: this one and the next
   }
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8.0f, 5.0f));
   ImGui::SetNextItemWidth(-FLT_MIN);
   ImGui::InputTextWithHint("##search", SEARCH_HINT.data(), &state.search_query);
   const bool focused = had_focus || ImGui::IsItemActive();
+  if (const int frames = memory.GetInt(select_all); frames > 0) {
+    ImGuiInputTextState* edit = ImGui::IsItemActive() ? ImGui::GetInputTextState(box) : nullptr;
+    if (edit) edit->SelectAll();
+    memory.SetInt(select_all, edit ? 0 : frames - 1);
+  }
   const bool left_with_enter = ImGui::IsItemDeactivated() && gui.keys.enter;
   record_text_field("search", state.search_query);
   ImGui::PopStyleVar();

@@ -178,6 +178,9 @@ struct TestView {
 
 bool is_enter(SDL_Keycode key) { return key == SDLK_RETURN || key == SDLK_KP_ENTER; }
 
+// Ctrl, Shift, Alt and the logo keys: the modifiers the toolkit reads.
+bool is_modifier(SDL_Scancode code) { return code >= SDL_SCANCODE_LCTRL && code <= SDL_SCANCODE_RGUI; }
+
 // The user's session bus where the D-Bus library looks for one when no address is given.
 bool runtime_bus_exists() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -239,6 +242,15 @@ SDL_Rect first_window_rect(const SDL_Rect& usable, const WindowOptions& options,
   return place;
 }
 
+std::optional<SDL_Rect> refit_window_rect(const SDL_Rect& usable, const SDL_Rect& window, const WindowOptions& options,
+                                          const FrameBorders& frame) {
+  const bool fits = window.x - frame.left >= usable.x && window.y - frame.top >= usable.y &&
+                    window.x + window.w + frame.right <= usable.x + usable.w &&
+                    window.y + window.h + frame.bottom <= usable.y + usable.h;
+  if (fits) return std::nullopt;
+  return first_window_rect(usable, options, frame);
+}
+
 std::optional<std::string_view> choose_video_driver(const char* wayland_display, const char* wayland_socket,
                                                     const char* display) {
   if (set_and_not_empty(wayland_display) || set_and_not_empty(wayland_socket)) return "wayland";
@@ -247,20 +259,30 @@ std::optional<std::string_view> choose_video_driver(const char* wayland_display,
 }
 
 bool FrameInput::admit(const SDL_Event& event) {
-  const bool early_release = event.type == SDL_KEYUP && std::ranges::find(pressed_, event.key.keysym.scancode) != pressed_.end();
-  if (!held_.empty() || early_release || closed_ || quiet_) {
+  const bool key = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP;
+  const SDL_Scancode code = key ? event.key.keysym.scancode : SDL_SCANCODE_UNKNOWN;
+  const bool early_release = event.type == SDL_KEYUP && std::ranges::find(pressed_, code) != pressed_.end();
+  const bool late_modifier = key && is_modifier(code) && key_pressed_;
+  if (!held_.empty() || early_release || late_modifier || closed_ || quiet_) {
     held_.push_back(event);
     return false;
   }
-  if (event.type == SDL_KEYDOWN) pressed_.push_back(event.key.keysym.scancode);
+  if (event.type == SDL_KEYDOWN) {
+    pressed_.push_back(code);
+    key_pressed_ = key_pressed_ || !is_modifier(code);
+    tabbed_ = tabbed_ || event.key.keysym.sym == SDLK_TAB;
+  }
   if (event.type == SDL_MOUSEBUTTONDOWN || moves_focus(event)) closed_ = true;
   return true;
 }
 
 std::vector<SDL_Event> FrameInput::next_frame(bool focus_asked) {
   pressed_.clear();
+  key_pressed_ = false;
   closed_ = false;
-  quiet_ = focus_asked;
+  // The toolkit moves the focus after Tab in the frame that follows it.
+  quiet_ = focus_asked || tabbed_;
+  tabbed_ = false;
   return std::exchange(held_, {});
 }
 
@@ -364,14 +386,6 @@ std::optional<std::string> run_window(const WindowOptions& options, const AppCre
                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w.window) return std::string("the window could not be made: ") + SDL_GetError();
   SDL_SetWindowMinimumSize(w.window, options.min_width, options.min_height);
-  // Under a window manager the frame's size is known once the window is shown: a frame that
-  // would leave the usable area makes the window fit once more.
-  FrameBorders frame;
-  if (SDL_GetWindowBordersSize(w.window, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0) {
-    const SDL_Rect framed = first_window_rect(usable, options, frame);
-    if (framed.w != place.w || framed.h != place.h) SDL_SetWindowSize(w.window, framed.w, framed.h);
-    if (framed.x != place.x || framed.y != place.y) SDL_SetWindowPosition(w.window, framed.x, framed.y);
-  }
   if (options.icon) set_icon(w.window, *options.icon);
   const char* glsl = nullptr;
   w.context = create_gl_context(w.window, &glsl);
@@ -403,6 +417,27 @@ std::optional<std::string> run_window(const WindowOptions& options, const AppCre
   record_widgets(test_view.on);
   std::unique_ptr<WindowApp> app = create(gui);
 
+  // A window manager frames the window after it is shown and reports the frame's size some time
+  // later: the first window event that finds it known fits frame and window into the usable area
+  // once. Until then (and always without a window manager) the frame counts as none.
+  bool frame_known = false;
+  auto fit_frame = [&] {
+    FrameBorders frame;
+    if (SDL_GetWindowBordersSize(w.window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) return;
+    if (frame.top == 0 && frame.left == 0 && frame.bottom == 0 && frame.right == 0) return;
+    frame_known = true;
+    const int display = std::max(SDL_GetWindowDisplayIndex(w.window), 0);
+    SDL_Rect area = usable;
+    if (SDL_GetDisplayUsableBounds(display, &area) != 0) SDL_GetDisplayBounds(display, &area);
+    SDL_Rect now{};
+    SDL_GetWindowPosition(w.window, &now.x, &now.y);
+    SDL_GetWindowSize(w.window, &now.w, &now.h);
+    if (const std::optional<SDL_Rect> fitted = refit_window_rect(area, now, options, frame)) {
+      SDL_SetWindowSize(w.window, fitted->w, fitted->h);
+      SDL_SetWindowPosition(w.window, fitted->x, fitted->y);
+    }
+  };
+
   int settle = SETTLE_FRAMES;
   bool animate = false;
   bool quit = false;
@@ -412,6 +447,11 @@ std::optional<std::string> run_window(const WindowOptions& options, const AppCre
         (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
       quit = true;
       return;
+    }
+    if (event.type == SDL_WINDOWEVENT && !frame_known &&
+        (event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+         event.window.event == SDL_WINDOWEVENT_MOVED)) {
+      fit_frame();
     }
     if (event.type == wake_event) {
       settle = std::max(settle, REPAINT_FRAMES);

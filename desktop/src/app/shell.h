@@ -53,18 +53,26 @@ struct FrameBorders {
 };
 SDL_Rect first_window_rect(const SDL_Rect& usable, const WindowOptions& options, const FrameBorders& frame = {});
 
+// The window's place once the window manager has reported its frame (which it does only after
+// the window is shown): nothing while the frame and the window (`window`, its inner rectangle)
+// lie wholly in the usable area, else the first place that leaves room for that frame.
+std::optional<SDL_Rect> refit_window_rect(const SDL_Rect& usable, const SDL_Rect& window, const WindowOptions& options,
+                                          const FrameBorders& frame);
+
 // The SDL video driver for the environment: "wayland" when WAYLAND_DISPLAY or WAYLAND_SOCKET is
 // set and not empty, else "x11" when DISPLAY is; nothing when neither (arguments may be null).
 std::optional<std::string_view> choose_video_driver(const char* wayland_display, const char* wayland_socket,
                                                     const char* display);
 
-// The toolkit reads the keys' state once a frame, so a key pressed and released between two
-// frames (fast typing, a slow frame) would never be seen down: such a release, and every event
-// after it, waits for the next frame, in order. A mouse press, and a key press that moves the
-// keyboard focus (Ctrl+K, Tab, Enter, Esc), is the last event its frame takes, so the field that
-// takes the focus has it before the text typed after it arrives. A field asked in code to take
-// the focus takes it in the next frame and drops the text that frame brings: that frame takes
-// no event at all.
+// The toolkit reads the keys' and modifiers' state once a frame, so it sees a frame's keys with
+// the modifiers held at its end. What would change that state within a frame waits for the next
+// frame, in order, with every event after it: the release of a key pressed in this frame (fast
+// typing, a slow frame: the press would never be seen down), and a modifier's press or release
+// after another key's press (Ctrl released right after the A of Ctrl+A would make it a plain A).
+// A mouse press, and a key press that moves the keyboard focus (Ctrl+K, Tab, Enter, Esc), is the
+// last event its frame takes, so the field that takes the focus has it before the text typed
+// after it arrives. A field that takes the focus in the next frame (one asked in code to take it,
+// or the next field after Tab) would drop the text that frame brings: that frame takes no event.
 class FrameInput {
  public:
   // True when the event is for this frame; otherwise it is held.
@@ -77,8 +85,10 @@ class FrameInput {
  private:
   std::vector<SDL_Scancode> pressed_;  // keys pressed since the last frame
   std::vector<SDL_Event> held_;
-  bool closed_ = false;  // the frame has taken its last event
-  bool quiet_ = false;   // the frame takes no event
+  bool key_pressed_ = false;  // a key other than a modifier was pressed in this frame
+  bool tabbed_ = false;       // Tab was pressed in this frame
+  bool closed_ = false;       // the frame has taken its last event
+  bool quiet_ = false;        // the frame takes no event
 };
 
 // A key press after which the keyboard focus may be elsewhere.
