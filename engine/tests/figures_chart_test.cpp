@@ -158,6 +158,8 @@ TEST(FigureAxes, WideYTickLabelsAreSetSmallerToClearTheYTitle) {
   }
 }
 
+// A line is written only where it runs within 8 units of the plot area: it is cut where it
+// leaves that band and picks up where it comes back, so no coordinate lies far outside the view.
 TEST(FigureAxes, SeriesPathsBreakAtGapsPolesAndUnplaceablePoints) {
   struct Case {
     const char* what;
@@ -178,6 +180,16 @@ TEST(FigureAxes, SeriesPathsBreakAtGapsPolesAndUnplaceablePoints) {
        "M96.0,278.0 M504.0,44.0"},
       {"not finite", {{true, 0, 1}, {true, 1, INFINITY}}, x_axis(0, 1, false), y_axis(0, 1, false), "M96.0,44.0"},
       {"nothing drawable", {{false, 0, 1}}, x_axis(0, 1, false), y_axis(0, 1, false), ""},
+      // A diode's current in reverse bias against its forward rise: trillions of pixels up.
+      {"leaving far above", {{true, 0, 0}, {true, 1, 1}, {true, 2, 1e15}}, x_axis(0, 2, false), y_axis(0, 2, false),
+       "M96.0,278.0 L300.0,161.0 L300.0,36.0"},
+      {"out and back", {{true, 0, 0}, {true, 1, 1e15}, {true, 2, 0}}, x_axis(0, 2, false), y_axis(0, 2, false),
+       "M96.0,278.0 L96.0,36.0 M504.0,36.0 L504.0,278.0"},
+      {"crossing the band", {{true, 0, 14}, {true, 1, 8}}, x_axis(0, 1, false), y_axis(10, 12, false),
+       "M227.4,36.0 L372.6,286.0"},
+      {"wholly outside", {{true, 0, 5}, {true, 1, 6}, {true, 2, 7}}, x_axis(0, 2, false), y_axis(0, 1, false), ""},
+      {"a pixel beyond any difference", {{true, 0, 0}, {true, 1, 1e300}}, x_axis(0, 1, false), y_axis(0, 1, false),
+       "M96.0,278.0 L96.0,36.0"},
   };
   for (const Case& c : cases) EXPECT_EQ(series_path(c.points, c.x, c.y), c.d) << c.what;
 }

@@ -273,28 +273,93 @@ void draw_headline(std::string& body, std::string_view headline) {
   body += R"(<text class="veltra-mt" x="96" y="20">)" + xml_escape(headline) + "</text>";
 }
 
+bool in_plot_band(double px, double py) {
+  return px >= PLOT_LEFT - PLOT_BAND_PX && px <= PLOT_RIGHT + PLOT_BAND_PX && py >= PLOT_TOP - PLOT_BAND_PX &&
+         py <= PLOT_BOTTOM + PLOT_BAND_PX;
+}
+
+std::optional<PixelSegment> clip_to_plot_band(Pixel a, Pixel b) {
+  const double left = PLOT_LEFT - PLOT_BAND_PX, right = PLOT_RIGHT + PLOT_BAND_PX;
+  const double top = PLOT_TOP - PLOT_BAND_PX, bottom = PLOT_BOTTOM + PLOT_BAND_PX;
+  // Liang-Barsky: the part of a + t (b - a), 0 <= t <= 1, inside each of the band's four edges.
+  // Pixels can lie anywhere in the double range, so every difference is taken of halves.
+  const double hdx = b.x / 2.0 - a.x / 2.0, hdy = b.y / 2.0 - a.y / 2.0;
+  enum class Edge : uint8_t { None, Across, Up };  // the edge is a line of constant x, or of constant y
+  double t0 = 0.0, t1 = 1.0;
+  Edge enter = Edge::None, leave = Edge::None;
+  double enter_at = 0.0, leave_at = 0.0;
+  const auto edge = [&](double p, double q, Edge kind, double at) {
+    if (p == 0.0) return q >= 0.0;
+    const double t = q / p;
+    if (p < 0.0) {
+      if (t > t1) return false;
+      if (t > t0) {
+        t0 = t;
+        enter = kind;
+        enter_at = at;
+      }
+    } else {
+      if (t < t0) return false;
+      if (t < t1) {
+        t1 = t;
+        leave = kind;
+        leave_at = at;
+      }
+    }
+    return true;
+  };
+  if (!edge(-hdx, a.x / 2.0 - left / 2.0, Edge::Across, left) ||
+      !edge(hdx, right / 2.0 - a.x / 2.0, Edge::Across, right) || !edge(-hdy, a.y / 2.0 - top / 2.0, Edge::Up, top) ||
+      !edge(hdy, bottom / 2.0 - a.y / 2.0, Edge::Up, bottom))
+    return std::nullopt;
+  // Where the segment meets an edge, that coordinate is the edge's own; the other is computed
+  // and kept to the band (two ends far out leave it only roughly known).
+  const auto at = [&](double t, Edge kind, double edge_at) {
+    const double x = kind == Edge::Across ? edge_at : std::clamp(a.x + 2.0 * (t * hdx), left, right);
+    const double y = kind == Edge::Up ? edge_at : std::clamp(a.y + 2.0 * (t * hdy), top, bottom);
+    return Pixel{x, y};
+  };
+  return PixelSegment{enter == Edge::None ? a : at(t0, enter, enter_at),
+                      leave == Edge::None ? b : at(t1, leave, leave_at), enter == Edge::None, leave == Edge::None};
+}
+
 std::string series_path(const std::vector<LinePoint>& points, const AxisScale& x, const AxisScale& y) {
   std::string d;
-  bool pen_down = false;
+  const auto write = [&d](char command, Pixel p) {
+    d += command;
+    d += coord_text(p.x) + "," + coord_text(p.y) + " ";
+  };
+  bool joined = false;   // the line runs on from the previous drawable point
+  bool at_prev = false;  // and the path's pen stands there
   bool drawn_before = false;
+  Pixel prev;
   double prev_y = 0.0;
-  double prev_py = 0.0;
   for (const LinePoint& p : points) {
     bool drawable = p.present && !(y.log && p.y <= 0.0) && !(x.log && p.x <= 0.0);
-    const double px = drawable ? axis_pixel(x, p.x) : 0.0;
-    const double py = drawable ? axis_pixel(y, p.y) : 0.0;
-    drawable = drawable && std::isfinite(px) && std::isfinite(py);
+    const Pixel here = drawable ? Pixel{axis_pixel(x, p.x), axis_pixel(y, p.y)} : Pixel{};
+    drawable = drawable && std::isfinite(here.x) && std::isfinite(here.y);
     if (!drawable) {
-      pen_down = false;
+      joined = false;
       continue;
     }
-    const bool across_pole = drawn_before && prev_y * p.y < 0.0 && std::fabs(py - prev_py) > POLE_JUMP_PX;
-    d += (!pen_down || across_pole) ? "M" : "L";
-    d += coord_text(px) + "," + coord_text(py) + " ";
-    pen_down = true;
+    const bool across_pole = drawn_before && prev_y * p.y < 0.0 && std::fabs(here.y - prev.y) > POLE_JUMP_PX;
+    if (!joined || across_pole) {
+      // Each piece of a broken line starts afresh, where it can be seen.
+      at_prev = in_plot_band(here.x, here.y);
+      if (at_prev) write('M', here);
+    } else if (const std::optional<PixelSegment> seen = clip_to_plot_band(prev, here)) {
+      // Only the part inside the band is written: a line that leaves the plot is cut at the
+      // band and picks up again where it comes back.
+      if (!at_prev || !seen->from_start) write('M', seen->from);
+      write('L', seen->to);
+      at_prev = seen->to_end;
+    } else {
+      at_prev = false;
+    }
+    joined = true;
     drawn_before = true;
+    prev = here;
     prev_y = p.y;
-    prev_py = py;
   }
   if (!d.empty()) d.pop_back();
   return d;

@@ -143,6 +143,15 @@ struct AxisScale {
   bool log = false;
 };
 
+inline constexpr double PLOT_LEFT = 96.0;
+inline constexpr double PLOT_RIGHT = 504.0;
+inline constexpr double PLOT_TOP = 44.0;
+inline constexpr double PLOT_BOTTOM = 278.0;
+// Lines are cut where they leave a band this wide around the plot area: the clip path hides
+// what lies past the frame, and no coordinate is written far outside the view (a renderer
+// strokes points a trillion pixels away as false lines across the plot).
+inline constexpr double PLOT_BAND_PX = 8.0;
+
 inline AxisScale x_axis(double lo, double hi, bool log) { return {lo, hi, 96.0, 504.0, log}; }
 inline AxisScale y_axis(double lo, double hi, bool log) { return {lo, hi, 278.0, 44.0, log}; }
 // Finite ends with a finite span between them (and above zero when logarithmic): only such an
@@ -182,6 +191,20 @@ std::vector<double> nice_ticks(const AxisScale& axis);
 void draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
                std::string_view x_title, std::string_view y_title, std::string_view headline);
 void draw_headline(std::string& body, std::string_view headline);
+
+struct Pixel {
+  double x = 0.0;
+  double y = 0.0;
+};
+struct PixelSegment {
+  Pixel from;
+  Pixel to;
+  bool from_start = true;  // from is the segment's own start, not where it enters the band
+  bool to_end = true;      // to is the segment's own end, not where it leaves the band
+};
+bool in_plot_band(double px, double py);
+// The part of the segment inside the band around the plot area; nothing when it misses it.
+std::optional<PixelSegment> clip_to_plot_band(Pixel a, Pixel b);
 
 struct LinePoint {
   bool present = false;

@@ -163,7 +163,8 @@ void draw_lines(std::string& body, const LineChart& c, const AxisScale& x, const
       if (dots++ == MAX_DOTS) break;
       if ((y.log && p.y <= 0.0) || (x.log && p.x <= 0.0)) continue;
       const double px = axis_pixel(x, p.x), py = axis_pixel(y, p.y);
-      if (!std::isfinite(px) || !std::isfinite(py)) continue;
+      // A dot beyond the frame is hidden by the clip path: it is not written at all.
+      if (!in_plot_band(px, py)) continue;
       body += std::string(R"(<circle class=")") + DOT_CLASSES[i % 4] + R"(" cx=")" + coord_text(px) + R"(" cy=")" +
               coord_text(py) + R"(" r="3"/>)";
     }
