@@ -130,14 +130,21 @@ std::string y_tick_style(const std::vector<std::string>& labels) {
 
 }  // namespace
 
-std::vector<std::string> tick_labels(const std::vector<double>& ticks) {
+int tick_digits(const std::vector<double>& ticks) {
   std::vector<std::string> labels;
-  for (int digits = TICK_DIGITS; digits <= MAX_TICK_DIGITS; ++digits) {
+  for (int digits = TICK_DIGITS; digits < MAX_TICK_DIGITS; ++digits) {
     labels.clear();
     for (double t : ticks) labels.push_back(format_significant(t, digits));
     // The ticks ascend, so equal labels are neighbours.
-    if (std::adjacent_find(labels.begin(), labels.end()) == labels.end()) return labels;
+    if (std::adjacent_find(labels.begin(), labels.end()) == labels.end()) return digits;
   }
+  return MAX_TICK_DIGITS;
+}
+
+std::vector<std::string> tick_labels(const std::vector<double>& ticks) {
+  const int digits = tick_digits(ticks);
+  std::vector<std::string> labels;
+  for (double t : ticks) labels.push_back(format_significant(t, digits));
   std::string last;
   for (std::string& label : labels) {
     if (label == last) {

@@ -183,6 +183,8 @@ double text_width(std::string_view text, TextFace face, double font_px);
 // Tick labels with four significant digits, or as many more (up to twelve) as tell neighbouring
 // ticks apart; a label that would still repeat its neighbour's is left empty.
 std::vector<std::string> tick_labels(const std::vector<double>& ticks);
+// The significant digits those labels are written with.
+int tick_digits(const std::vector<double>& ticks);
 // An x title that stays inside the view: the words are shortened, the tail (such as the unit in
 // parentheses) is kept whole.
 std::string fit_x_title(std::string_view words, std::string_view tail);
@@ -340,7 +342,17 @@ struct FigureContext {
 // The context of a solved first evaluation; nothing when the answer has no values.
 std::optional<FigureContext> figure_context(const Model& model, std::string_view key, const ComputeResult& first,
                                             const RequestInputs& entered);
-std::optional<std::string> answer_value_text(const AnswerValue& v);
+// One answer value (or one entry of a list answer) written with more significant digits than
+// the four of every other number: what a chart's axis needs to show it.
+struct WideValue {
+  SeriesRef ref;
+  int digits = 4;
+};
+std::optional<std::string> answer_value_text(const AnswerValue& v,
+                                             const std::optional<WideValue>& wide = std::nullopt);
+// The one-line statement of the answer above every chart.
+std::string answer_headline(const std::string& primary, const AnswerValues& values,
+                            const std::vector<SeriesRef>& series, const std::optional<WideValue>& wide = std::nullopt);
 std::string slug_base(std::string_view key);
 std::string inputs_sentence(const RequestInputs& entered);
 // The declared input of that name; nullptr when none has it.
