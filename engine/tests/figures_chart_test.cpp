@@ -85,7 +85,7 @@ TEST(FigureAxes, AxesWithoutAnXAxisDrawYTicksFrameTitlesAndHeadline) {
   // The x title is cut to the view's width and moves left to stay inside it.
   expected += R"(<text class="veltra-l" x="261.6" y="326" text-anchor="middle">)" + std::string(50, 'x') + "...</text>";
   expected += R"x(<text class="veltra-l" transform="translate(16,161.0) rotate(-90)" text-anchor="middle">)x" +
-              std::string(31, 'y') + "...</text>";
+              std::string(29, 'y') + "...</text>";
   expected += R"(<text class="veltra-mt" x="96" y="20">H &lt;1&gt;</text>)";
   EXPECT_EQ(body, expected);
 
@@ -94,6 +94,30 @@ TEST(FigureAxes, AxesWithoutAnXAxisDrawYTicksFrameTitlesAndHeadline) {
   EXPECT_TRUE(x_only.starts_with(R"(<line class="veltra-g" x1="96.0" y1="44" x2="96.0" y2="278"/>)"
                                  R"(<text class="veltra-t" x="96.0" y="298" text-anchor="middle">0</text>)"));
   EXPECT_TRUE(x_only.ends_with(R"(<rect class="veltra-f" x="96" y="44" width="408" height="234"/>)"));
+}
+
+// A long y title loses words, never its unit nor the entry it names, and stays inside the view
+// when it is turned upright about y 161.
+TEST(FigureAxes, YTitlesKeepTheirUnitWithinTheView) {
+  struct Case {
+    const char* title;
+    const char* drawn;
+  };
+  const Case cases[] = {
+      {"Drain current (A)", "Drain current (A)"},
+      {"Process transconductance times aspect ratio, mu_n Cox (W/L) (A/V^2)", "Process transconductanc... (A/V^2)"},
+      {"Minimum (contamination) logic delay (s)", "Minimum (contamination)... (s)"},
+      {"Trial DAC voltage of the converter, entry 12 (V)", "Trial DAC voltage of..., entry 12 (V)"},
+      {"Diode voltage (negative for reverse bias, positive forward)", "Diode voltage (negative for..."},
+  };
+  for (const Case& c : cases) {
+    std::string body;
+    draw_axes(body, std::nullopt, y_axis(0, 1, false), "", c.title, "");
+    const std::vector<SvgElement> titles = svg_elements(body, "text", "veltra-l");
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(titles[0].text, c.drawn);
+    EXPECT_LE(text_width(titles[0].text, TextFace::Bold, 15.0) / 2.0, 161.0 - 8.0) << c.drawn;
+  }
 }
 
 // The x tick labels as drawn: (x, text) of every text at y 298.

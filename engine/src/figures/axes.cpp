@@ -35,7 +35,9 @@ constexpr double TITLE_FONT_PX = 15.0;
 // A title is cut at a space when one lies this few characters before the cut.
 constexpr size_t WORD_CUT_REACH = 12;
 constexpr std::string_view ELLIPSIS = "...";
-constexpr size_t Y_TITLE_CHARS = 34;
+// The y title is turned upright and centred at y 161: it keeps the same edge above and below.
+constexpr double Y_TITLE_CENTRE = 161.0;
+constexpr double Y_TITLE_ROOM_PX = 2.0 * (Y_TITLE_CENTRE - TITLE_EDGE_PX);
 constexpr size_t LEGEND_LABEL_CHARS = 22;
 // A character of the 13 px legend face: lower-case text with underscores averages about 7.5.
 constexpr double LEGEND_CHAR_PX = 8.0;
@@ -156,16 +158,19 @@ std::vector<std::string> tick_labels(const std::vector<double>& ticks) {
   return labels;
 }
 
-std::string fit_x_title(std::string_view words, std::string_view tail) {
+namespace {
+
+// The words shortened, the tail kept whole, so that the title is at most `room` wide.
+std::string fit_title(std::string_view words, std::string_view tail, double room_px) {
   const auto width = [](std::string_view text) { return text_width(text, TextFace::Bold, TITLE_FONT_PX); };
   std::string whole = std::string(words) + std::string(tail);
-  if (width(whole) <= X_TITLE_ROOM_PX) return whole;
+  if (width(whole) <= room_px) return whole;
   // A tail that would leave the words no room is cut with them.
-  if (width(tail) + width(ELLIPSIS) > X_TITLE_ROOM_PX / 2.0) {
+  if (width(tail) + width(ELLIPSIS) > room_px / 2.0) {
     words = whole;
     tail = {};
   }
-  const double room = X_TITLE_ROOM_PX - width(tail) - width(ELLIPSIS);
+  const double room = room_px - width(tail) - width(ELLIPSIS);
   const std::vector<char32_t> cps = decode_code_points(words);
   size_t keep = 0;
   for (double used = 0.0; keep < cps.size(); ++keep) {
@@ -181,6 +186,24 @@ std::string fit_x_title(std::string_view words, std::string_view tail) {
   }
   while (keep > 0 && is_white_space(cps[keep - 1])) --keep;
   return encode_code_points(cps.data(), cps.data() + keep) + std::string(ELLIPSIS) + std::string(tail);
+}
+
+// A y title keeps its unit, the last part in parentheses, and a list entry's number before it
+// ("Output voltage, entry 3 (V)"); only the words before them are shortened.
+std::string fit_y_title(std::string_view title) {
+  size_t tail_at = title.size();
+  if (title.ends_with(')')) {
+    if (const size_t open = title.rfind(" ("); open != std::string_view::npos && open > 0) tail_at = open;
+  }
+  if (const size_t entry = title.substr(0, tail_at).rfind(", entry "); entry != std::string_view::npos && entry > 0)
+    tail_at = entry;
+  return fit_title(title.substr(0, tail_at), title.substr(tail_at), Y_TITLE_ROOM_PX);
+}
+
+}  // namespace
+
+std::string fit_x_title(std::string_view words, std::string_view tail) {
+  return fit_title(words, tail, X_TITLE_ROOM_PX);
 }
 
 void widen_degenerate(double& lo, double& hi) {
@@ -270,7 +293,7 @@ void draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::
   }
   if (!y_title.empty()) {
     body += R"x(<text class="veltra-l" transform="translate(16,161.0) rotate(-90)" text-anchor="middle">)x" +
-            xml_escape(shorten_label(y_title, Y_TITLE_CHARS)) + "</text>";
+            xml_escape(fit_y_title(y_title)) + "</text>";
   }
   draw_headline(body, headline);
 }
