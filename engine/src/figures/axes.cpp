@@ -38,12 +38,18 @@ constexpr std::string_view ELLIPSIS = "...";
 // The y title is turned upright and centred at y 161: it keeps the same edge above and below.
 constexpr double Y_TITLE_CENTRE = 161.0;
 constexpr double Y_TITLE_ROOM_PX = 2.0 * (Y_TITLE_CENTRE - TITLE_EDGE_PX);
-constexpr size_t LEGEND_LABEL_CHARS = 22;
-// A character of the 13 px legend face: lower-case text with underscores averages about 7.5.
-constexpr double LEGEND_CHAR_PX = 8.0;
+// Legend labels are cut to the first of these that lets the row fit.
+constexpr size_t LEGEND_CUTS[] = {22, 18, 14, 10, 6};
+constexpr double LEGEND_FONT_PX = 13.0;
+constexpr double LEGEND_SWATCH_ROOM = 16.0;  // the swatch and the space after it
+constexpr double LEGEND_ENTRY_GAP = 6.0;
 // Neighbours of opposite sign further apart than this (0.6 of the plot height) are taken to
 // lie across a pole, and the line is broken between them.
 constexpr double POLE_JUMP_PX = 140.4;
+
+double legend_entry_width(std::string_view label) {
+  return LEGEND_SWATCH_ROOM + text_width(label, TextFace::Regular, LEGEND_FONT_PX) + LEGEND_ENTRY_GAP;
+}
 
 // Saturating, with NaN as 0.
 int32_t to_i32(double x) {
@@ -396,15 +402,33 @@ std::string series_path(const std::vector<LinePoint>& points, const AxisScale& x
 }
 
 double draw_legend(std::string& body, const std::vector<LegendEntry>& entries) {
-  double x = 504.0;
-  size_t drawn = 0;
-  for (auto it = entries.rbegin(); it != entries.rend() && drawn < MAX_LEGEND_ENTRIES; ++it) {
-    if (it->label.empty()) continue;
-    const std::string label = shorten_label(it->label, LEGEND_LABEL_CHARS);
-    x = x - (LEGEND_CHAR_PX * static_cast<double>(char_count(label)) + 22.0);
-    body += R"(<rect class=")" + it->css_class + R"(" x=")" + coord_text(x) + R"(" y="28" width="12" height="10"/>)";
-    body += R"(<text class="veltra-lt" x=")" + coord_text(x + 16.0) + R"(" y="37">)" + xml_escape(label) + "</text>";
-    ++drawn;
+  std::vector<const LegendEntry*> shown;
+  for (auto it = entries.rbegin(); it != entries.rend() && shown.size() < MAX_LEGEND_ENTRIES; ++it) {
+    if (!it->label.empty()) shown.push_back(&*it);
+  }
+  std::reverse(shown.begin(), shown.end());
+  std::vector<std::string> names;
+  for (const LegendEntry* e : shown) names.push_back(e->label);
+  // The row is right-aligned at the plot's edge; when it would run past the left limit its
+  // labels are cut shorter, each still told apart from the others.
+  std::vector<std::string> labels;
+  double width = 0.0;
+  for (size_t cut : LEGEND_CUTS) {
+    labels = telling_labels(names, cut);
+    width = 0.0;
+    for (const std::string& label : labels) width += legend_entry_width(label);
+    if (PLOT_RIGHT - width >= LEGEND_LEFT_EDGE) break;
+  }
+  // Laid out from the right, so the last entry is written first; entries that still find no
+  // room are left out on the left (the caption names them all).
+  double x = PLOT_RIGHT;
+  for (size_t i = labels.size(); i-- > 0;) {
+    if (x - legend_entry_width(labels[i]) < LEGEND_LEFT_EDGE) break;
+    x -= legend_entry_width(labels[i]);
+    body += R"(<rect class=")" + shown[i]->css_class + R"(" x=")" + coord_text(x) +
+            R"(" y="28" width="12" height="10"/>)";
+    body += R"(<text class="veltra-lt" x=")" + coord_text(x + LEGEND_SWATCH_ROOM) + R"(" y="37">)" +
+            xml_escape(labels[i]) + "</text>";
   }
   return x;
 }

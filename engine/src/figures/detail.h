@@ -96,6 +96,9 @@ std::optional<double> finite_json_number(const JsonValue& v);
 
 std::string shorten_label(std::string_view text, size_t max_chars);
 std::string tail_label(std::string_view text, size_t max_chars);
+// Each text cut to max_chars; texts whose front cuts would read alike show instead the part
+// where they differ (their tail, or a window around it), so that labels side by side stay apart.
+std::vector<std::string> telling_labels(const std::vector<std::string>& texts, size_t max_chars);
 std::string capitalise_first(std::string_view text);
 std::string lower_first_word(std::string_view text);
 std::string cut_meaning(std::string_view text);
@@ -151,6 +154,8 @@ inline constexpr double PLOT_BOTTOM = 278.0;
 // what lies past the frame, and no coordinate is written far outside the view (a renderer
 // strokes points a trillion pixels away as false lines across the plot).
 inline constexpr double PLOT_BAND_PX = 8.0;
+// Legend rows end on the left before the upright y title.
+inline constexpr double LEGEND_LEFT_EDGE = 24.0;
 
 inline AxisScale x_axis(double lo, double hi, bool log) { return {lo, hi, 96.0, 504.0, log}; }
 inline AxisScale y_axis(double lo, double hi, bool log) { return {lo, hi, 278.0, 44.0, log}; }
