@@ -275,10 +275,11 @@ struct BarSeries {
   std::vector<std::optional<double>> values;
 };
 // Empty when there is no category or no present value. One series with highlights draws the
-// highlighted categories in the accent colour and the rest grey.
+// highlighted categories in the accent colour and the rest grey. Category names are cut to the
+// room they have, and to at most max_label_chars, each still told apart from the others.
 std::string bar_chart(const std::vector<std::string>& categories, const std::vector<BarSeries>& series,
                       const std::vector<size_t>& highlights, std::string_view x_title, std::string_view y_title,
-                      std::string_view headline);
+                      std::string_view headline, size_t max_label_chars = SIZE_MAX);
 std::string bar_chart_highlighted(const std::vector<std::string>& categories, const std::vector<BarSeries>& series,
                                   std::optional<size_t> highlighted, std::string_view x_title,
                                   std::string_view y_title, std::string_view headline);
