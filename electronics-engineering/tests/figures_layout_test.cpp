@@ -1,13 +1,16 @@
 // What the figures of the shipped model show, read from their documents: every worked example's
 // figures are whole XML with no "nan" or "inf" in them and name the swept input's unit under the
 // x axis; over the worked examples and over answers that move in far digits, no axis repeats a
-// tick label and no two value labels touch.
+// tick label and no two value labels touch; over the worked examples and requests whose answers
+// run far out, no coordinate lies far outside the view, every rectangle and plain text lies
+// inside it, no axis shows one label twice and no value label stands on another bar.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -33,8 +36,10 @@ Figured figures_of(const JsonValue& request) {
   const Model& model = electronics_engineering_model();
   const std::string key = request.find("key")->as_string();
   const FigureClock still = [] { return std::chrono::steady_clock::time_point{}; };
-  return {key, build_figures(model, key, request_inputs(*request.find("inputs")), std::nullopt, std::nullopt,
-                             std::nullopt, std::nullopt, still)};
+  std::optional<uint64_t> count;
+  if (const JsonValue* budget = request.find("budget")) count = std::stoull(budget->number_text());
+  return {key, build_figures(model, key, request_inputs(*request.find("inputs")), std::nullopt, std::nullopt, count,
+                             std::nullopt, still)};
 }
 
 std::vector<Figured> worked_example_figures() {
@@ -62,6 +67,22 @@ std::vector<Figured> close_value_figures() {
   for (const char* text : CLOSE_VALUE_REQUESTS) out.push_back(figures_of(*parse_json_text(text)));
   return out;
 }
+
+// Answers that run far out of the chart (a diode in reverse bias, a crystal near absolute zero),
+// legends and category names too wide for their row, a y title with a long unit, value labels
+// wider than their bars and axes that need more than four digits.
+const char* const FAR_OUT_REQUESTS[] = {
+    R"({"key":"elx_shockley_diode_current","inputs":{"Is":"1e-14 A","n":1,"VD":"-2 V","T":"300 K"}})",
+    R"({"key":"elx_shockley_diode_current","inputs":{"Is":"1e-14 A","n":1,"VD":"-6.5 V","T":"300 K"}})",
+    R"({"key":"elx_intrinsic_carrier_concentration","inputs":{"Nc":"2.8e+25 1/m^3","Nv":"1.04e+25 1/m^3","Eg":"1.79444e-19 J","T":"3 K"}})",
+    R"({"key":"elx_setup_hold_timing","inputs":{"T":"5e-09 s","tcq":"3e-10 s","tpd":"0 s","tsu":"2e-10 s","tskew":"1e-10 s","tccq":"1e-10 s","tcd":"2e-10 s","th":"1e-10 s"}})",
+    R"({"key":"elx_negative_feedback","inputs":{"A":"1e-320","beta":0.01,"fH":"1000 Hz"}})",
+    R"({"key":"elx_negative_feedback","inputs":{"A":10000,"beta":0.01,"fH":"1000 Hz"},"budget":1})",
+    R"({"key":"elx_mosfet_drain_current","inputs":{"kn":"0.002 A/V^2","Vt":"1 V","VGS":"3 V","VDS":"0.1 V"}})",
+    R"({"key":"elx_sar_conversion","inputs":{"Vin":"3.2 V","Vref":"5 V","n":16}})",
+    R"({"key":"elx_dac_output","inputs":{"n":16,"code":65534,"Vref":"5 V"}})",
+    R"({"key":"elx_adjustable_regulator_output","inputs":{"R1":"1e6 ohm","R2":"4 ohm","Vref":"0.5 V"}})",
+};
 
 // One text element of a document: its attributes' text and its content.
 struct SvgText {
@@ -166,6 +187,184 @@ TEST(ShippedFigureLayout, NoAxisRepeatsATickLabelAndNoValueLabelsTouch) {
     }
   }
   EXPECT_GE(value_labels, 20u);
+}
+
+// Any element of a document: its name and attributes.
+struct SvgTag {
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> attributes;
+  std::string content;  // of a text element
+  std::string attr(std::string_view key) const {
+    for (const auto& [k, v] : attributes) {
+      if (k == key) return v;
+    }
+    return {};
+  }
+  double number(std::string_view key) const { return std::stod(attr(key)); }
+};
+
+std::vector<SvgTag> tags_of(const std::string& svg) {
+  std::vector<SvgTag> out;
+  for (size_t at = svg.find('<'); at != std::string::npos; at = svg.find('<', at + 1)) {
+    if (svg[at + 1] == '/') continue;
+    const size_t close = svg.find('>', at);
+    SvgTag tag;
+    size_t i = at + 1;
+    while (i < close && svg[i] != ' ' && svg[i] != '/') tag.name += svg[i++];
+    while (i < close) {
+      const size_t eq = svg.find("=\"", i);
+      if (eq == std::string::npos || eq > close) break;
+      const size_t end = svg.find('"', eq + 2);
+      std::string key = svg.substr(i, eq - i);
+      key.erase(0, key.find_first_not_of(' '));
+      tag.attributes.emplace_back(key, svg.substr(eq + 2, end - eq - 2));
+      i = end + 1;
+    }
+    if (tag.name == "text") tag.content = unescaped(svg.substr(close + 1, svg.find("</text>", close) - close - 1));
+    out.push_back(std::move(tag));
+  }
+  return out;
+}
+
+// The box a plain text takes: its classes' faces, 0.6 em a character in the monospace ones.
+struct Box {
+  double left, right, top, bottom;
+};
+
+Box text_box(const SvgTag& text) {
+  const std::string css = text.attr("class");
+  struct Face {
+    const char* css;
+    double px;
+    bool mono;
+    TextFace face;
+  };
+  constexpr Face FACES[] = {{"veltra-t", 14, true, TextFace::Regular},  {"veltra-mt", 15, true, TextFace::Bold},
+                            {"veltra-vt", 13, true, TextFace::Regular}, {"veltra-ht", 12, true, TextFace::Regular},
+                            {"veltra-l", 15, false, TextFace::Bold},    {"veltra-bt", 13, false, TextFace::Bold},
+                            {"veltra-lt", 13, false, TextFace::Regular}};
+  Face face{"", 12, false, TextFace::Regular};
+  for (const Face& f : FACES) {
+    if (css == f.css) face = f;
+  }
+  double px = face.px;
+  if (const std::string size = text.attr("font-size"); !size.empty()) px = std::stod(size);
+  if (const std::string style = text.attr("style"); style.starts_with("font-size:")) px = std::stod(style.substr(10));
+  const double width = face.mono ? 0.602 * px * static_cast<double>(figures::char_count(text.content))
+                                 : text_width(text.content, face.face, px);
+  const std::string anchor = text.attr("text-anchor");
+  const double x = text.number("x"), y = text.number("y");
+  const double left = anchor == "middle" ? x - width / 2.0 : anchor == "end" ? x - width : x;
+  return {left, left + width, y - 0.76 * px, y + 0.24 * px};
+}
+
+std::vector<double> path_numbers(const std::string& d) {
+  std::vector<double> out;
+  static const std::regex number(R"(-?[0-9.]+(e[-+]?[0-9]+)?)");
+  for (auto it = std::sregex_iterator(d.begin(), d.end(), number); it != std::sregex_iterator(); ++it)
+    out.push_back(std::stod(it->str()));
+  return out;
+}
+
+// Everything that breaks the view's bounds or tells its reader something false, one line each.
+std::vector<std::string> faults_of(const std::string& svg) {
+  constexpr double WIDTH = 520.0, HEIGHT = 340.0;
+  // Lines are cut at a band 8 units around the plot, inside the view; anything beyond this
+  // margin is far outside it.
+  constexpr double FAR = 8.0;
+  std::vector<std::string> faults;
+  const std::vector<SvgTag> tags = tags_of(svg);
+  const auto off = [&](double v, double size) { return !(v >= -FAR && v <= size + FAR); };
+  std::vector<SvgTag> x_labels, y_labels, value_labels, bars;
+  bool circles = false;
+  for (const SvgTag& tag : tags) {
+    for (const auto& [key, size] : {std::pair{"x", WIDTH}, {"x1", WIDTH}, {"x2", WIDTH}, {"cx", WIDTH},
+                                    {"y", HEIGHT}, {"y1", HEIGHT}, {"y2", HEIGHT}, {"cy", HEIGHT}}) {
+      if (!tag.attr(key).empty() && off(tag.number(key), size)) faults.push_back(tag.name + " " + key + " " + tag.attr(key));
+    }
+    if (tag.name == "path") {
+      const std::vector<double> xy = path_numbers(tag.attr("d"));
+      for (size_t i = 0; i + 1 < xy.size(); i += 2) {
+        if (off(xy[i], WIDTH) || off(xy[i + 1], HEIGHT)) {
+          faults.push_back("path point " + std::to_string(xy[i]) + "," + std::to_string(xy[i + 1]));
+          break;
+        }
+      }
+    }
+    circles = circles || tag.name == "circle";
+    const std::string css = tag.attr("class");
+    if (tag.name == "rect" && !tag.attr("x").empty()) {
+      const double x = tag.number("x"), y = tag.number("y");
+      if (x < 0.0 || y < 0.0 || x + tag.number("width") > WIDTH || y + tag.number("height") > HEIGHT)
+        faults.push_back("rect " + css + " at " + tag.attr("x") + "," + tag.attr("y"));
+      if (css.starts_with("veltra-b") && tag.attr("y") != "28") bars.push_back(tag);
+    }
+    if (tag.name == "text" && !tag.attr("x").empty() && tag.attr("transform").empty()) {
+      const Box b = text_box(tag);
+      if (b.left < 0.0 || b.right > WIDTH || b.top < 0.0 || b.bottom > HEIGHT) faults.push_back("text " + tag.content);
+      if (css == "veltra-t" && tag.attr("y") == "298") x_labels.push_back(tag);
+      if (css == "veltra-t" && tag.attr("x") == "90") y_labels.push_back(tag);
+      if (css == "veltra-bt") value_labels.push_back(tag);
+    }
+  }
+  for (const std::vector<SvgTag>* axis : {&x_labels, &y_labels}) {
+    for (size_t i = 0; i < axis->size(); ++i) {
+      for (size_t j = i + 1; j < axis->size(); ++j) {
+        if ((*axis)[i].content == (*axis)[j].content) faults.push_back("two labels " + (*axis)[i].content);
+      }
+    }
+  }
+  // Value labels over bars (the network's node names and the vectors' names are the same class,
+  // beside circles); a label's own bar is the one it is centred on.
+  if (circles) return faults;
+  for (const SvgTag& label : value_labels) {
+    const Box b = text_box(label);
+    const double x = label.number("x");
+    for (const SvgTag& bar : bars) {
+      const double bx = bar.number("x"), bw = bar.number("width"), by = bar.number("y"), bh = bar.number("height");
+      if (x >= bx && x <= bx + bw + 0.5) continue;
+      if (b.left < bx + bw && b.right > bx && b.top < by + bh && label.number("y") > by)
+        faults.push_back("value label " + label.content + " over the bar at " + bar.attr("x"));
+    }
+  }
+  return faults;
+}
+
+TEST(ShippedFigureLayout, NothingOutsideTheViewNoLabelTwiceOnAnAxisAndNoLabelOverAnotherBar) {
+  std::vector<Figured> all = worked_example_figures();
+  for (Figured& f : close_value_figures()) all.push_back(std::move(f));
+  for (const char* text : FAR_OUT_REQUESTS) all.push_back(figures_of(*parse_json_text(text)));
+  size_t figures = 0;
+  for (const Figured& f : all) {
+    for (const Figure& figure : f.figures) {
+      ++figures;
+      for (const std::string& fault : faults_of(figure.svg)) ADD_FAILURE() << figure.slug << ": " << fault;
+    }
+  }
+  EXPECT_GE(figures, 200u);
+}
+
+// The texts each of those requests must show: a y title that keeps its unit, and marked values
+// written with the digits their axis needs, in the marker and in the headline.
+TEST(ShippedFigureLayout, TitlesKeepTheirUnitAndMarkersSayWhatTheirAxisShows) {
+  struct Case {
+    size_t request;  // into FAR_OUT_REQUESTS
+    size_t figure;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {6, 1, {R"x(rotate(-90)" text-anchor="middle">Process transconductanc... (A/V^2)</text>)x"}},
+      {8, 1, {">Vout = 4.9998 at code = 65534</text>", R"(y="20">Vout = 4.9998 V;  LSB = 7.629e-05 V</text>)"}},
+      {8, 0, {">Vout = 5 at Vref = 5</text>", R"(y="20">Vout = 5 V;  LSB = 7.629e-05 V</text>)"}},
+      {9, 1, {">Vout = 0.500002 at R1 = 1e+06</text>", R"(y="20">Vout = 0.500002 V;  I_R1 = 5e-07 A</text>)"}},
+  };
+  for (const Case& c : cases) {
+    const Figured f = figures_of(*parse_json_text(FAR_OUT_REQUESTS[c.request]));
+    ASSERT_GT(f.figures.size(), c.figure) << f.key;
+    for (const std::string& text : c.texts) {
+      EXPECT_NE(f.figures[c.figure].svg.find(text), std::string::npos) << f.figures[c.figure].slug << ": " << text;
+    }
+  }
 }
 
 }  // namespace

@@ -109,6 +109,7 @@ inline RunOutcome fixture_runner(std::string_view key, const RunMap& in) {
     return RunOutputs{{{"y", num(key == "fig_int" ? n * n + 1.0 : 1.0)}}, 0.0};
   }
   if (key == "fig_long") return RunOutputs{{{"y", num(x * x + 1.0)}}, 0.0};
+  if (key == "fig_close") return RunOutputs{{{"y", num(5.0 + number_in(in, "c") * x)}}, 0.0};
   if (key == "fig_twelve") {
     double sum = 0.0;
     for (int i = 1; i <= 12; ++i) sum += number_in(in, ("a" + std::to_string(i)).c_str());
@@ -153,6 +154,8 @@ inline const Model& fixture_model() {
     m.procedures.push_back(procedure(
         "fig_long", {spec("x", "trial value")},
         {{"y", "voltage", "output voltage across the far end of the long line", std::nullopt}}, "y"));
+    // An answer that moves only in its far digits when c is small.
+    m.procedures.push_back(procedure("fig_close", {spec("x", "trial value"), spec("c", "slope")}, {y}, "y"));
     std::vector<InputSpec> twelve;
     static const char* const NAMES[] = {"a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8", "a9", "a10", "a11", "a12"};
     for (const char* name : NAMES) twelve.push_back(spec(name, ""));

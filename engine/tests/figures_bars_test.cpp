@@ -51,12 +51,20 @@ TEST(FigureBarChart, LayoutOfBarsAndLabels) {
   const std::vector<double> ones8(8, 1.0), ones9(9, 1.0), ones20(20, 1.0);
   const Case cases[] = {
       {"three bars reach the widest", names(3), {series_of("", {1, 2, 3})}, "59.0", 3, {"c0", "c1", "c2"}},
-      {"twenty thin bars, every second label cut to six", names(20, "category"), {series_of("", ones20)}, "14.9", 0,
-       std::vector<std::string>(10, "cat...")},
+      // Six characters need three slots of 20.4; cut alike, the labels show the ends that differ.
+      {"twenty thin bars, every third label cut to six", names(20, "category"), {series_of("", ones20)}, "14.9", 0,
+       {"..ory0", "..ory3", "..ory6", "..ory9", "..ry12", "..ry15", "..ry18"}},
+      // Nine characters are wider than one slot of 51: every second category keeps its whole name.
       {"sixteen bars keep their value labels", names(8, "category"), {series_of("a", ones8), series_of("b", ones8)},
-       "18.9", 16, names(8, "category")},
+       "18.9", 16, {"category0", "category2", "category4", "category6"}},
       {"eighteen bars lose them", names(9, "category"), {series_of("a", ones9), series_of("b", ones9)}, "16.7", 0,
-       std::vector<std::string>(9, "cat...")},
+       {"..ory0", "..ory2", "..ory4", "..ory6", "..ory8"}},
+      {"a long name beside short ones takes their room", {"in", "n1", "n2", "n3", "the far end"},
+       {series_of("", {1, 2, 3, 4, 5})}, "59.0", 5, {"in", "n1", "n2", "n3", "the far end"}},
+      {"names alike up to the cut", {"Af", "loop_gain", "desensitivity", "desensitivity_dB"},
+       {series_of("", {99.01, 100, 101, 40.09})}, "59.0", 4, {"Af", "loop_gain", "desensit...", "..tivity_dB"}},
+      {"names alike but in the middle", {"amplifier_stage_1_voltage_gain", "amplifier_stage_2_voltage_gain"},
+       {series_of("", {1, 2})}, "59.0", 2, {"..age_1_vo..", "..age_2_vo.."}},
   };
   for (const Case& c : cases) {
     const std::string body = bar_chart(c.categories, c.series, {}, "", "", "");
@@ -71,15 +79,24 @@ TEST(FigureBarChart, LayoutOfBarsAndLabels) {
       if (t.attr("y") == "298") labels.push_back(t.text);
     }
     EXPECT_EQ(labels, c.category_labels) << c.what;
+    // Never touching, and inside the view: the 14 px monospace face is 8.5 units a character.
+    const std::vector<SvgElement> drawn = svg_elements(body, "text", "veltra-t");
+    for (size_t i = 0; i + 1 < drawn.size(); ++i) {
+      if (drawn[i].attr("y") != "298" || drawn[i + 1].attr("y") != "298") continue;
+      const double gap = std::stod(drawn[i + 1].attr("x")) - std::stod(drawn[i].attr("x"));
+      EXPECT_GE(gap, 4.25 * static_cast<double>(drawn[i].text.size() + drawn[i + 1].text.size()) + 6.0) << c.what;
+    }
   }
   // The twenty bars sit in slots of 20.4, each centred in its slot.
   const std::string body = bar_chart(names(20), {series_of("", ones20)}, {}, "", "", "");
   EXPECT_EQ(bars_of(body)[1].attr("x"), "118.6");  // 1.5 * 20.4 + 96 - 15.912 / 2
 }
 
-// Value labels never touch: where neighbours would, only every second (third, ...) is written.
-TEST(FigureBarChart, ValueLabelsThatWouldTouchAreThinned) {
-  // The trial voltages of a sixteen-bit successive approximation of 3.2 V from 5 V.
+// A value label stands above every bar its text spans, so it never crosses another bar's body,
+// and touches no other label; the tallest bar and the marked one always keep theirs.
+TEST(FigureBarChart, ValueLabelsStandClearOfOtherBarsAndOfEachOther) {
+  // The trial voltages of a sixteen-bit successive approximation of 3.2 V from 5 V: labels
+  // wider than their slots, over bars of nearly one height.
   std::vector<double> trials;
   double v = 0.0;
   for (int bit = 15; bit >= 0; --bit) {
@@ -89,35 +106,52 @@ TEST(FigureBarChart, ValueLabelsThatWouldTouchAreThinned) {
   }
   std::vector<double> alternating;
   for (int i = 0; i < 16; ++i) alternating.push_back(i % 2 ? 100.0 : 1.0);
+  std::vector<double> low_marked(12, 3.21);
+  low_marked[5] = 1.234;
   struct Case {
     const char* what;
     std::vector<std::string> categories;
     std::vector<BarSeries> series;
+    std::vector<size_t> highlights;
     size_t written;
+    std::vector<std::string> kept;  // labels that must be among the written ones
   };
   const Case cases[] = {
-      {"sixteen close labels at one height", names(16), {series_of("", trials)}, 8},
-      {"close labels at heights far apart", names(16), {series_of("", alternating)}, 16},
+      {"sixteen wide labels over bars of one height", names(16), {series_of("", trials)}, {}, 9, {"3.75"}},
+      {"labels at heights far apart", names(16), {series_of("", alternating)}, {}, 16, {}},
       {"two series side by side", names(8), {series_of("a", {1.25, 2.5, 3.75, 5, 1.25, 2.5, 3.75, 5}),
-                                             series_of("b", {1.5, 2.5, 3.5, 4.5, 1.5, 2.5, 3.5, 4.5})}, 8},
-      {"labels with room", names(3), {series_of("", {1.234, 2.345, 3.456})}, 3},
-  };
-  // Boxes as the 13 px bold digits take them (0.7 em a digit, 0.4 em a point), 12 units high.
-  const auto half_width = [](const std::string& text) {
-    double em = 0.0;
-    for (char ch : text) em += ch == '.' ? 0.4 : 0.7;
-    return 6.5 * em;
+                                             series_of("b", {1.5, 2.5, 3.5, 4.5, 1.5, 2.5, 3.5, 4.5})}, {}, 10, {"5"}},
+      {"labels with room", names(3), {series_of("", {1.234, 2.345, 3.456})}, {}, 3, {}},
+      {"a low marked bar between tall ones", names(12), {series_of("", low_marked)}, {5}, 7, {"1.234"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::vector<SvgElement> labels = svg_elements(bar_chart(c.categories, c.series, {}, "", "", ""), "text", "veltra-bt");
+    const std::string body = bar_chart(c.categories, c.series, c.highlights, "", "", "");
+    const std::vector<SvgElement> labels = svg_elements(body, "text", "veltra-bt");
+    std::vector<SvgElement> bars;
+    for (SvgElement& bar : bars_of(body)) {
+      if (bar.attr("y") != "28") bars.push_back(std::move(bar));
+    }
     EXPECT_EQ(labels.size(), c.written);
+    std::vector<std::string> texts = texts_of(labels);
+    for (const std::string& text : c.kept) EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+    // Each label's box: its drawn width in the 13 px bold face, from 10 above its baseline to
+    // the baseline; its own bar is the one it is centred on.
     for (size_t i = 0; i < labels.size(); ++i) {
+      const double x = std::stod(labels[i].attr("x")), y = std::stod(labels[i].attr("y"));
+      const double half = text_width(labels[i].text, TextFace::Bold, 13.0) / 2.0;
+      for (const SvgElement& bar : bars) {
+        const double bx = std::stod(bar.attr("x")), bw = std::stod(bar.attr("width"));
+        const double by = std::stod(bar.attr("y")), bh = std::stod(bar.attr("height"));
+        if (x >= bx && x <= bx + bw + 0.5) continue;
+        EXPECT_FALSE(x - half < bx + bw && x + half > bx && y - 10.0 < by + bh && y > by)
+            << labels[i].text << " over the bar at " << bx;
+      }
       for (size_t j = i + 1; j < labels.size(); ++j) {
-        const double dx = std::fabs(std::stod(labels[i].attr("x")) - std::stod(labels[j].attr("x")));
-        const double dy = std::fabs(std::stod(labels[i].attr("y")) - std::stod(labels[j].attr("y")));
-        EXPECT_TRUE(dy >= 12.0 || dx >= half_width(labels[i].text) + half_width(labels[j].text))
-            << labels[i].text << " and " << labels[j].text;
+        const double dx = std::fabs(x - std::stod(labels[j].attr("x")));
+        const double dy = std::fabs(y - std::stod(labels[j].attr("y")));
+        const double halves = half + text_width(labels[j].text, TextFace::Bold, 13.0) / 2.0;
+        EXPECT_TRUE(dy >= 12.0 || dx >= halves) << labels[i].text << " and " << labels[j].text;
       }
     }
   }

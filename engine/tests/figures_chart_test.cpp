@@ -85,7 +85,7 @@ TEST(FigureAxes, AxesWithoutAnXAxisDrawYTicksFrameTitlesAndHeadline) {
   // The x title is cut to the view's width and moves left to stay inside it.
   expected += R"(<text class="veltra-l" x="261.6" y="326" text-anchor="middle">)" + std::string(50, 'x') + "...</text>";
   expected += R"x(<text class="veltra-l" transform="translate(16,161.0) rotate(-90)" text-anchor="middle">)x" +
-              std::string(31, 'y') + "...</text>";
+              std::string(29, 'y') + "...</text>";
   expected += R"(<text class="veltra-mt" x="96" y="20">H &lt;1&gt;</text>)";
   EXPECT_EQ(body, expected);
 
@@ -94,6 +94,30 @@ TEST(FigureAxes, AxesWithoutAnXAxisDrawYTicksFrameTitlesAndHeadline) {
   EXPECT_TRUE(x_only.starts_with(R"(<line class="veltra-g" x1="96.0" y1="44" x2="96.0" y2="278"/>)"
                                  R"(<text class="veltra-t" x="96.0" y="298" text-anchor="middle">0</text>)"));
   EXPECT_TRUE(x_only.ends_with(R"(<rect class="veltra-f" x="96" y="44" width="408" height="234"/>)"));
+}
+
+// A long y title loses words, never its unit nor the entry it names, and stays inside the view
+// when it is turned upright about y 161.
+TEST(FigureAxes, YTitlesKeepTheirUnitWithinTheView) {
+  struct Case {
+    const char* title;
+    const char* drawn;
+  };
+  const Case cases[] = {
+      {"Drain current (A)", "Drain current (A)"},
+      {"Process transconductance times aspect ratio, mu_n Cox (W/L) (A/V^2)", "Process transconductanc... (A/V^2)"},
+      {"Minimum (contamination) logic delay (s)", "Minimum (contamination)... (s)"},
+      {"Trial DAC voltage of the converter, entry 12 (V)", "Trial DAC voltage of..., entry 12 (V)"},
+      {"Diode voltage (negative for reverse bias, positive forward)", "Diode voltage (negative for..."},
+  };
+  for (const Case& c : cases) {
+    std::string body;
+    draw_axes(body, std::nullopt, y_axis(0, 1, false), "", c.title, "");
+    const std::vector<SvgElement> titles = svg_elements(body, "text", "veltra-l");
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(titles[0].text, c.drawn);
+    EXPECT_LE(text_width(titles[0].text, TextFace::Bold, 15.0) / 2.0, 161.0 - 8.0) << c.drawn;
+  }
 }
 
 // The x tick labels as drawn: (x, text) of every text at y 298.
@@ -158,6 +182,8 @@ TEST(FigureAxes, WideYTickLabelsAreSetSmallerToClearTheYTitle) {
   }
 }
 
+// A line is written only where it runs within 8 units of the plot area: it is cut where it
+// leaves that band and picks up where it comes back, so no coordinate lies far outside the view.
 TEST(FigureAxes, SeriesPathsBreakAtGapsPolesAndUnplaceablePoints) {
   struct Case {
     const char* what;
@@ -178,28 +204,71 @@ TEST(FigureAxes, SeriesPathsBreakAtGapsPolesAndUnplaceablePoints) {
        "M96.0,278.0 M504.0,44.0"},
       {"not finite", {{true, 0, 1}, {true, 1, INFINITY}}, x_axis(0, 1, false), y_axis(0, 1, false), "M96.0,44.0"},
       {"nothing drawable", {{false, 0, 1}}, x_axis(0, 1, false), y_axis(0, 1, false), ""},
+      // A diode's current in reverse bias against its forward rise: trillions of pixels up.
+      {"leaving far above", {{true, 0, 0}, {true, 1, 1}, {true, 2, 1e15}}, x_axis(0, 2, false), y_axis(0, 2, false),
+       "M96.0,278.0 L300.0,161.0 L300.0,36.0"},
+      {"out and back", {{true, 0, 0}, {true, 1, 1e15}, {true, 2, 0}}, x_axis(0, 2, false), y_axis(0, 2, false),
+       "M96.0,278.0 L96.0,36.0 M504.0,36.0 L504.0,278.0"},
+      {"crossing the band", {{true, 0, 14}, {true, 1, 8}}, x_axis(0, 1, false), y_axis(10, 12, false),
+       "M227.4,36.0 L372.6,286.0"},
+      {"wholly outside", {{true, 0, 5}, {true, 1, 6}, {true, 2, 7}}, x_axis(0, 2, false), y_axis(0, 1, false), ""},
+      {"a pixel beyond any difference", {{true, 0, 0}, {true, 1, 1e300}}, x_axis(0, 1, false), y_axis(0, 1, false),
+       "M96.0,278.0 L96.0,36.0"},
   };
   for (const Case& c : cases) EXPECT_EQ(series_path(c.points, c.x, c.y), c.d) << c.what;
 }
 
-TEST(FigureAxes, LegendShowsTheLastFourLabelledEntriesRightAligned) {
+// The legend row is right-aligned at the plot's edge, the last entry rightmost: each entry takes
+// its swatch (16 with the space after it), its label's drawn width and a gap of 6. A row that
+// would run past x 24 (where the upright y title stands) has its labels cut shorter, each still
+// told apart from the others.
+TEST(FigureAxes, LegendRowsStayInsideTheViewWithLabelsThatTellApart) {
   std::string body;
   draw_legend(body, {{"a", "veltra-b"}, {"b", "veltra-b2"}, {"c", "veltra-b3"}, {"d", "veltra-b4"}, {"e", "x"}});
-  EXPECT_EQ(body,
-            R"(<rect class="x" x="474.0" y="28" width="12" height="10"/><text class="veltra-lt" x="490.0" y="37">e</text>)"
-            R"(<rect class="veltra-b4" x="444.0" y="28" width="12" height="10"/><text class="veltra-lt" x="460.0" y="37">d</text>)"
-            R"(<rect class="veltra-b3" x="414.0" y="28" width="12" height="10"/><text class="veltra-lt" x="430.0" y="37">c</text>)"
-            R"(<rect class="veltra-b2" x="384.0" y="28" width="12" height="10"/><text class="veltra-lt" x="400.0" y="37">b</text>)");
-  std::string some;
-  draw_legend(some, {{"a", "veltra-b"}, {"", "veltra-b2"}, {"c", "veltra-b3"}});
-  EXPECT_EQ(count_of(some, "<rect"), 2u);
-  EXPECT_NE(some.find(R"(<rect class="veltra-b" x="444.0")"), std::string::npos);
-  // "theta_sa_max" is 90 units wide in the 13 px face: the next swatch starts clear of it.
-  std::string two;
-  draw_legend(two, {{"theta_sa_max", "veltra-b"}, {"theta_ja_max", "veltra-b2"}});
-  EXPECT_EQ(two,
-            R"(<rect class="veltra-b2" x="386.0" y="28" width="12" height="10"/><text class="veltra-lt" x="402.0" y="37">theta_ja_max</text>)"
-            R"(<rect class="veltra-b" x="268.0" y="28" width="12" height="10"/><text class="veltra-lt" x="284.0" y="37">theta_sa_max</text>)");
+  EXPECT_TRUE(body.starts_with(
+      R"(<rect class="x" x="474.0" y="28" width="12" height="10"/><text class="veltra-lt" x="490.0" y="37">e</text>)"))
+      << body;
+  struct Case {
+    const char* what;
+    std::vector<LegendEntry> entries;
+    std::vector<std::string> shown;  // left to right
+  };
+  const Case cases[] = {
+      {"the last four of five", {{"a", "veltra-b"}, {"b", "veltra-b2"}, {"c", "veltra-b3"}, {"d", "veltra-b4"}, {"e", "x"}},
+       {"b", "c", "d", "e"}},
+      {"empty labels left out", {{"a", "veltra-b"}, {"", "veltra-b2"}, {"c", "veltra-b3"}}, {"a", "c"}},
+      {"wide names", {{"theta_sa_max", "veltra-b"}, {"theta_ja_max", "veltra-b2"}}, {"theta_sa_max", "theta_ja_max"}},
+      // The setup and hold verdicts that once began at x -88.
+      {"four verdicts",
+       {{"hold violation", "veltra-b"}, {"setup and hold violation", "veltra-b2"}, {"meets timing", "veltra-b3"},
+        {"setup violation", "veltra-b4"}},
+       {"hold violation", "setup and hold...", "meets timing", "setup violation"}},
+      {"four long names alike up to their ends",
+       {{"output voltage of the first stage", "veltra-b"}, {"output voltage of the second stage", "veltra-b2"},
+        {"output voltage of the third stage", "veltra-b3"}, {"output voltage of the fourth stage", "veltra-b4"}},
+       {"..first stage", "..second stage", "..third stage", "..fourth stage"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string row;
+    draw_legend(row, c.entries);
+    const std::vector<SvgElement> swatches = svg_elements(row, "rect");
+    const std::vector<SvgElement> texts = svg_elements(row, "text", "veltra-lt");
+    ASSERT_EQ(swatches.size(), texts.size());
+    std::vector<std::string> shown;
+    double right = 0.0;
+    for (size_t i = texts.size(); i-- > 0;) {
+      shown.push_back(texts[i].text);
+      const double x = std::stod(swatches[i].attr("x"));
+      EXPECT_GE(x, 24.0);
+      EXPECT_EQ(std::stod(texts[i].attr("x")), x + 16.0);
+      // Entries never overlap: each starts after the one on its left ends.
+      EXPECT_GE(x, right);
+      right = x + 16.0 + text_width(texts[i].text, TextFace::Regular, 13.0);
+    }
+    EXPECT_LE(right, 504.0);
+    EXPECT_EQ(shown, c.shown);
+  }
 }
 
 LineSeries series_of(std::vector<double> ys, const char* label = "") {
@@ -373,7 +442,9 @@ TEST(FigureLineChart, BandLegendStandsAboveThePlotBesideTheLineLegend) {
       {"cut to clear it", {"Vout", "Vin"},
        {"the first region of operation", "the second region of operation", "the third region of operation"},
        {"the first reg...", "the second re...", "the third reg..."}},
-      {"left out where the row is full", {"output_voltage_a", "output_voltage_b", "output_voltage_c"},
+      {"left out where the row is full",
+       {"output_voltage_of_stage_a", "output_voltage_of_stage_b", "output_voltage_of_stage_c",
+        "output_voltage_of_stage_d"},
        {"first", "second"}, {}},
   };
   for (const Case& c : cases) {
@@ -406,7 +477,7 @@ TEST(FigureLineChart, BandLegendStandsAboveThePlotBesideTheLineLegend) {
       }
     }
     EXPECT_EQ(shown, c.shown);
-    EXPECT_GE(swatch_x.front(), 8.0);
+    EXPECT_GE(swatch_x.front(), 24.0);
     EXPECT_LT(band_right, line_left);
   }
 }

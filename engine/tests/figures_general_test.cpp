@@ -378,12 +378,17 @@ TEST(FigurePoints, TheSeparatingLine) {
     bool sentence;
   };
   // The points span 0 to 2 across and 0 to 1 up: the view runs from 1 - 2.023 to 1 + 2.023
-  // across and from 0.5 - 1.16 to 0.5 + 1.16 up.
+  // across and from 0.5 - 1.16 to 0.5 + 1.16 up. The line is written as far as it runs within 8
+  // units of the plot area; one that misses the plot is not written at all.
   const Case cases[] = {
-      {"horizontal at y = -2", "0, 2", "4", "96.0", "504.0", "413.2", "413.2", true},
-      {"vertical at x = -2", "3, 0", "6", "-2.6", "-2.6", "278.0", "44.0", true},
+      {"horizontal at y = 1", "0, 2", "-2", "96.0", "504.0", "110.6", "110.6", true},
+      {"vertical at x = 2", "3, 0", "-6", "400.9", "400.9", "278.0", "44.0", true},
+      // Its ends across the view lie some 1e200 above and below: the line is cut at the band.
+      {"nearly vertical at x = 0", "1, 1e-200", "0", "199.1", "199.1", "36.0", "286.0", true},
+      {"horizontal at y = -2, below the plot", "0, 2", "4", nullptr, nullptr, nullptr, nullptr, true},
+      {"vertical at x = -2, left of it", "3, 0", "6", nullptr, nullptr, nullptr, nullptr, true},
       {"no direction", "0, 0", "4", nullptr, nullptr, nullptr, nullptr, true},
-      {"b with a unit", "0, 2", "4 m", "96.0", "504.0", "413.2", "413.2", true},
+      {"b with a unit", "0, 2", "-2 m", "96.0", "504.0", "110.6", "110.6", true},
       {"b that is no number", "0, 2", "x", nullptr, nullptr, nullptr, nullptr, false},
       {"w of three entries", "0, 2, 1", "4", nullptr, nullptr, nullptr, nullptr, false},
   };

@@ -70,6 +70,32 @@ TEST(FigureSweepPlot, WholeSweepWithMarkerTitleAndCaption) {
   EXPECT_TRUE(has(parts->body, R"(<path class="veltra-c" d="M96.0,)"));
 }
 
+// Where the y axis needs more than four digits to tell its ticks apart, the marker, the caption
+// and the headline write the marked value with as many: "y = 5" would mark no point of an axis
+// that runs from 5.000001 to 5.000007.
+TEST(FigureSweepPlot, TheMarkedValueHasTheDigitsItsAxisNeeds) {
+  struct Case {
+    const char* slope;
+    const char* marker;
+    const char* headline;
+    const char* marked;
+  };
+  const Case cases[] = {
+      {"1e-6", "y = 5.000004 at x = 4", "y = 5.000004 V", "gives y = 5.000004."},
+      {"1e-3", "y = 5.004 at x = 4", "y = 5.004 V", "gives y = 5.004."},
+      {"0.25", "y = 6 at x = 4", "y = 6 V", "gives y = 6."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slope);
+    FigureRun run("fig_close", {{"x", T("4")}, {"c", T(c.slope)}});
+    const std::optional<FigureParts> parts = sweep_plot(run.budget, run.context, first_target(run), 9);
+    ASSERT_TRUE(parts);
+    EXPECT_TRUE(has(parts->body, std::string(R"(">)") + c.marker + "</text>")) << parts->body;
+    EXPECT_TRUE(has(parts->body, std::string(R"(<text class="veltra-mt" x="96" y="20">)") + c.headline + "</text>"));
+    EXPECT_TRUE(parts->caption.ends_with(c.marked)) << parts->caption;
+  }
+}
+
 TEST(FigureSweepPlot, ABudgetOfFiveEvaluatesTheFirstFiveCoarseSamples) {
   FigureRun run("fig_long", {{"x", T("4")}}, 6);
   ASSERT_TRUE(sweep_plot(run.budget, run.context, first_target(run), 41));

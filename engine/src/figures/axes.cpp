@@ -35,13 +35,21 @@ constexpr double TITLE_FONT_PX = 15.0;
 // A title is cut at a space when one lies this few characters before the cut.
 constexpr size_t WORD_CUT_REACH = 12;
 constexpr std::string_view ELLIPSIS = "...";
-constexpr size_t Y_TITLE_CHARS = 34;
-constexpr size_t LEGEND_LABEL_CHARS = 22;
-// A character of the 13 px legend face: lower-case text with underscores averages about 7.5.
-constexpr double LEGEND_CHAR_PX = 8.0;
+// The y title is turned upright and centred at y 161: it keeps the same edge above and below.
+constexpr double Y_TITLE_CENTRE = 161.0;
+constexpr double Y_TITLE_ROOM_PX = 2.0 * (Y_TITLE_CENTRE - TITLE_EDGE_PX);
+// Legend labels are cut to the first of these that lets the row fit.
+constexpr size_t LEGEND_CUTS[] = {22, 18, 14, 10, 6};
+constexpr double LEGEND_FONT_PX = 13.0;
+constexpr double LEGEND_SWATCH_ROOM = 16.0;  // the swatch and the space after it
+constexpr double LEGEND_ENTRY_GAP = 6.0;
 // Neighbours of opposite sign further apart than this (0.6 of the plot height) are taken to
 // lie across a pole, and the line is broken between them.
 constexpr double POLE_JUMP_PX = 140.4;
+
+double legend_entry_width(std::string_view label) {
+  return LEGEND_SWATCH_ROOM + text_width(label, TextFace::Regular, LEGEND_FONT_PX) + LEGEND_ENTRY_GAP;
+}
 
 // Saturating, with NaN as 0.
 int32_t to_i32(double x) {
@@ -130,14 +138,21 @@ std::string y_tick_style(const std::vector<std::string>& labels) {
 
 }  // namespace
 
-std::vector<std::string> tick_labels(const std::vector<double>& ticks) {
+int tick_digits(const std::vector<double>& ticks) {
   std::vector<std::string> labels;
-  for (int digits = TICK_DIGITS; digits <= MAX_TICK_DIGITS; ++digits) {
+  for (int digits = TICK_DIGITS; digits < MAX_TICK_DIGITS; ++digits) {
     labels.clear();
     for (double t : ticks) labels.push_back(format_significant(t, digits));
     // The ticks ascend, so equal labels are neighbours.
-    if (std::adjacent_find(labels.begin(), labels.end()) == labels.end()) return labels;
+    if (std::adjacent_find(labels.begin(), labels.end()) == labels.end()) return digits;
   }
+  return MAX_TICK_DIGITS;
+}
+
+std::vector<std::string> tick_labels(const std::vector<double>& ticks) {
+  const int digits = tick_digits(ticks);
+  std::vector<std::string> labels;
+  for (double t : ticks) labels.push_back(format_significant(t, digits));
   std::string last;
   for (std::string& label : labels) {
     if (label == last) {
@@ -149,16 +164,19 @@ std::vector<std::string> tick_labels(const std::vector<double>& ticks) {
   return labels;
 }
 
-std::string fit_x_title(std::string_view words, std::string_view tail) {
+namespace {
+
+// The words shortened, the tail kept whole, so that the title is at most `room` wide.
+std::string fit_title(std::string_view words, std::string_view tail, double room_px) {
   const auto width = [](std::string_view text) { return text_width(text, TextFace::Bold, TITLE_FONT_PX); };
   std::string whole = std::string(words) + std::string(tail);
-  if (width(whole) <= X_TITLE_ROOM_PX) return whole;
+  if (width(whole) <= room_px) return whole;
   // A tail that would leave the words no room is cut with them.
-  if (width(tail) + width(ELLIPSIS) > X_TITLE_ROOM_PX / 2.0) {
+  if (width(tail) + width(ELLIPSIS) > room_px / 2.0) {
     words = whole;
     tail = {};
   }
-  const double room = X_TITLE_ROOM_PX - width(tail) - width(ELLIPSIS);
+  const double room = room_px - width(tail) - width(ELLIPSIS);
   const std::vector<char32_t> cps = decode_code_points(words);
   size_t keep = 0;
   for (double used = 0.0; keep < cps.size(); ++keep) {
@@ -174,6 +192,24 @@ std::string fit_x_title(std::string_view words, std::string_view tail) {
   }
   while (keep > 0 && is_white_space(cps[keep - 1])) --keep;
   return encode_code_points(cps.data(), cps.data() + keep) + std::string(ELLIPSIS) + std::string(tail);
+}
+
+// A y title keeps its unit, the last part in parentheses, and a list entry's number before it
+// ("Output voltage, entry 3 (V)"); only the words before them are shortened.
+std::string fit_y_title(std::string_view title) {
+  size_t tail_at = title.size();
+  if (title.ends_with(')')) {
+    if (const size_t open = title.rfind(" ("); open != std::string_view::npos && open > 0) tail_at = open;
+  }
+  if (const size_t entry = title.substr(0, tail_at).rfind(", entry "); entry != std::string_view::npos && entry > 0)
+    tail_at = entry;
+  return fit_title(title.substr(0, tail_at), title.substr(tail_at), Y_TITLE_ROOM_PX);
+}
+
+}  // namespace
+
+std::string fit_x_title(std::string_view words, std::string_view tail) {
+  return fit_title(words, tail, X_TITLE_ROOM_PX);
 }
 
 void widen_degenerate(double& lo, double& hi) {
@@ -263,7 +299,7 @@ void draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::
   }
   if (!y_title.empty()) {
     body += R"x(<text class="veltra-l" transform="translate(16,161.0) rotate(-90)" text-anchor="middle">)x" +
-            xml_escape(shorten_label(y_title, Y_TITLE_CHARS)) + "</text>";
+            xml_escape(fit_y_title(y_title)) + "</text>";
   }
   draw_headline(body, headline);
 }
@@ -273,43 +309,126 @@ void draw_headline(std::string& body, std::string_view headline) {
   body += R"(<text class="veltra-mt" x="96" y="20">)" + xml_escape(headline) + "</text>";
 }
 
+bool in_plot_band(double px, double py) {
+  return px >= PLOT_LEFT - PLOT_BAND_PX && px <= PLOT_RIGHT + PLOT_BAND_PX && py >= PLOT_TOP - PLOT_BAND_PX &&
+         py <= PLOT_BOTTOM + PLOT_BAND_PX;
+}
+
+std::optional<PixelSegment> clip_to_plot_band(Pixel a, Pixel b) {
+  const double left = PLOT_LEFT - PLOT_BAND_PX, right = PLOT_RIGHT + PLOT_BAND_PX;
+  const double top = PLOT_TOP - PLOT_BAND_PX, bottom = PLOT_BOTTOM + PLOT_BAND_PX;
+  // Liang-Barsky: the part of a + t (b - a), 0 <= t <= 1, inside each of the band's four edges.
+  // Pixels can lie anywhere in the double range, so every difference is taken of halves.
+  const double hdx = b.x / 2.0 - a.x / 2.0, hdy = b.y / 2.0 - a.y / 2.0;
+  enum class Edge : uint8_t { None, Across, Up };  // the edge is a line of constant x, or of constant y
+  double t0 = 0.0, t1 = 1.0;
+  Edge enter = Edge::None, leave = Edge::None;
+  double enter_at = 0.0, leave_at = 0.0;
+  const auto edge = [&](double p, double q, Edge kind, double at) {
+    if (p == 0.0) return q >= 0.0;
+    const double t = q / p;
+    if (p < 0.0) {
+      if (t > t1) return false;
+      if (t > t0) {
+        t0 = t;
+        enter = kind;
+        enter_at = at;
+      }
+    } else {
+      if (t < t0) return false;
+      if (t < t1) {
+        t1 = t;
+        leave = kind;
+        leave_at = at;
+      }
+    }
+    return true;
+  };
+  if (!edge(-hdx, a.x / 2.0 - left / 2.0, Edge::Across, left) ||
+      !edge(hdx, right / 2.0 - a.x / 2.0, Edge::Across, right) || !edge(-hdy, a.y / 2.0 - top / 2.0, Edge::Up, top) ||
+      !edge(hdy, bottom / 2.0 - a.y / 2.0, Edge::Up, bottom))
+    return std::nullopt;
+  // Where the segment meets an edge, that coordinate is the edge's own; the other is computed
+  // and kept to the band (two ends far out leave it only roughly known).
+  const auto at = [&](double t, Edge kind, double edge_at) {
+    const double x = kind == Edge::Across ? edge_at : std::clamp(a.x + 2.0 * (t * hdx), left, right);
+    const double y = kind == Edge::Up ? edge_at : std::clamp(a.y + 2.0 * (t * hdy), top, bottom);
+    return Pixel{x, y};
+  };
+  return PixelSegment{enter == Edge::None ? a : at(t0, enter, enter_at),
+                      leave == Edge::None ? b : at(t1, leave, leave_at), enter == Edge::None, leave == Edge::None};
+}
+
 std::string series_path(const std::vector<LinePoint>& points, const AxisScale& x, const AxisScale& y) {
   std::string d;
-  bool pen_down = false;
+  const auto write = [&d](char command, Pixel p) {
+    d += command;
+    d += coord_text(p.x) + "," + coord_text(p.y) + " ";
+  };
+  bool joined = false;   // the line runs on from the previous drawable point
+  bool at_prev = false;  // and the path's pen stands there
   bool drawn_before = false;
+  Pixel prev;
   double prev_y = 0.0;
-  double prev_py = 0.0;
   for (const LinePoint& p : points) {
     bool drawable = p.present && !(y.log && p.y <= 0.0) && !(x.log && p.x <= 0.0);
-    const double px = drawable ? axis_pixel(x, p.x) : 0.0;
-    const double py = drawable ? axis_pixel(y, p.y) : 0.0;
-    drawable = drawable && std::isfinite(px) && std::isfinite(py);
+    const Pixel here = drawable ? Pixel{axis_pixel(x, p.x), axis_pixel(y, p.y)} : Pixel{};
+    drawable = drawable && std::isfinite(here.x) && std::isfinite(here.y);
     if (!drawable) {
-      pen_down = false;
+      joined = false;
       continue;
     }
-    const bool across_pole = drawn_before && prev_y * p.y < 0.0 && std::fabs(py - prev_py) > POLE_JUMP_PX;
-    d += (!pen_down || across_pole) ? "M" : "L";
-    d += coord_text(px) + "," + coord_text(py) + " ";
-    pen_down = true;
+    const bool across_pole = drawn_before && prev_y * p.y < 0.0 && std::fabs(here.y - prev.y) > POLE_JUMP_PX;
+    if (!joined || across_pole) {
+      // Each piece of a broken line starts afresh, where it can be seen.
+      at_prev = in_plot_band(here.x, here.y);
+      if (at_prev) write('M', here);
+    } else if (const std::optional<PixelSegment> seen = clip_to_plot_band(prev, here)) {
+      // Only the part inside the band is written: a line that leaves the plot is cut at the
+      // band and picks up again where it comes back.
+      if (!at_prev || !seen->from_start) write('M', seen->from);
+      write('L', seen->to);
+      at_prev = seen->to_end;
+    } else {
+      at_prev = false;
+    }
+    joined = true;
     drawn_before = true;
+    prev = here;
     prev_y = p.y;
-    prev_py = py;
   }
   if (!d.empty()) d.pop_back();
   return d;
 }
 
 double draw_legend(std::string& body, const std::vector<LegendEntry>& entries) {
-  double x = 504.0;
-  size_t drawn = 0;
-  for (auto it = entries.rbegin(); it != entries.rend() && drawn < MAX_LEGEND_ENTRIES; ++it) {
-    if (it->label.empty()) continue;
-    const std::string label = shorten_label(it->label, LEGEND_LABEL_CHARS);
-    x = x - (LEGEND_CHAR_PX * static_cast<double>(char_count(label)) + 22.0);
-    body += R"(<rect class=")" + it->css_class + R"(" x=")" + coord_text(x) + R"(" y="28" width="12" height="10"/>)";
-    body += R"(<text class="veltra-lt" x=")" + coord_text(x + 16.0) + R"(" y="37">)" + xml_escape(label) + "</text>";
-    ++drawn;
+  std::vector<const LegendEntry*> shown;
+  for (auto it = entries.rbegin(); it != entries.rend() && shown.size() < MAX_LEGEND_ENTRIES; ++it) {
+    if (!it->label.empty()) shown.push_back(&*it);
+  }
+  std::reverse(shown.begin(), shown.end());
+  std::vector<std::string> names;
+  for (const LegendEntry* e : shown) names.push_back(e->label);
+  // The row is right-aligned at the plot's edge; when it would run past the left limit its
+  // labels are cut shorter, each still told apart from the others.
+  std::vector<std::string> labels;
+  double width = 0.0;
+  for (size_t cut : LEGEND_CUTS) {
+    labels = telling_labels(names, cut);
+    width = 0.0;
+    for (const std::string& label : labels) width += legend_entry_width(label);
+    if (PLOT_RIGHT - width >= LEGEND_LEFT_EDGE) break;
+  }
+  // Laid out from the right, so the last entry is written first; entries that still find no
+  // room are left out on the left (the caption names them all).
+  double x = PLOT_RIGHT;
+  for (size_t i = labels.size(); i-- > 0;) {
+    if (x - legend_entry_width(labels[i]) < LEGEND_LEFT_EDGE) break;
+    x -= legend_entry_width(labels[i]);
+    body += R"(<rect class=")" + shown[i]->css_class + R"(" x=")" + coord_text(x) +
+            R"(" y="28" width="12" height="10"/>)";
+    body += R"(<text class="veltra-lt" x=")" + coord_text(x + LEGEND_SWATCH_ROOM) + R"(" y="37">)" +
+            xml_escape(labels[i]) + "</text>";
   }
   return x;
 }

@@ -140,7 +140,7 @@ std::vector<std::string> entry_names(const AnswerValues& values, size_t n) {
         !std::all_of(items->begin(), items->end(), [](const JsonValue& e) { return e.is_string(); }))
       continue;
     std::vector<std::string> out;
-    for (const JsonValue& e : *items) out.push_back(shorten_label(e.as_string(), ENTRY_LABEL_CHARS));
+    for (const JsonValue& e : *items) out.push_back(e.as_string());
     return out;
   }
   std::vector<std::string> out;
@@ -163,7 +163,7 @@ std::optional<FigureParts> entry_figure(const FigureContext& ctx, const std::vec
   if (n <= MAX_BAR_ENTRIES) {
     std::vector<BarSeries> bars;
     for (const NumericList* l : group) bars.push_back({l->value->name, {l->entries.begin(), l->entries.end()}});
-    parts.body = bar_chart(entry_names(ctx.values, n), bars, {}, "Entry", y_label, ctx.headline);
+    parts.body = bar_chart(entry_names(ctx.values, n), bars, {}, "Entry", y_label, ctx.headline, ENTRY_LABEL_CHARS);
   } else {
     LineChart chart;
     for (const NumericList* l : group) {

@@ -96,6 +96,9 @@ std::optional<double> finite_json_number(const JsonValue& v);
 
 std::string shorten_label(std::string_view text, size_t max_chars);
 std::string tail_label(std::string_view text, size_t max_chars);
+// Each text cut to max_chars; texts whose front cuts would read alike show instead the part
+// where they differ (their tail, or a window around it), so that labels side by side stay apart.
+std::vector<std::string> telling_labels(const std::vector<std::string>& texts, size_t max_chars);
 std::string capitalise_first(std::string_view text);
 std::string lower_first_word(std::string_view text);
 std::string cut_meaning(std::string_view text);
@@ -143,6 +146,17 @@ struct AxisScale {
   bool log = false;
 };
 
+inline constexpr double PLOT_LEFT = 96.0;
+inline constexpr double PLOT_RIGHT = 504.0;
+inline constexpr double PLOT_TOP = 44.0;
+inline constexpr double PLOT_BOTTOM = 278.0;
+// Lines are cut where they leave a band this wide around the plot area: the clip path hides
+// what lies past the frame, and no coordinate is written far outside the view (a renderer
+// strokes points a trillion pixels away as false lines across the plot).
+inline constexpr double PLOT_BAND_PX = 8.0;
+// Legend rows end on the left before the upright y title.
+inline constexpr double LEGEND_LEFT_EDGE = 24.0;
+
 inline AxisScale x_axis(double lo, double hi, bool log) { return {lo, hi, 96.0, 504.0, log}; }
 inline AxisScale y_axis(double lo, double hi, bool log) { return {lo, hi, 278.0, 44.0, log}; }
 // Finite ends with a finite span between them (and above zero when logarithmic): only such an
@@ -174,6 +188,8 @@ double text_width(std::string_view text, TextFace face, double font_px);
 // Tick labels with four significant digits, or as many more (up to twelve) as tell neighbouring
 // ticks apart; a label that would still repeat its neighbour's is left empty.
 std::vector<std::string> tick_labels(const std::vector<double>& ticks);
+// The significant digits those labels are written with.
+int tick_digits(const std::vector<double>& ticks);
 // An x title that stays inside the view: the words are shortened, the tail (such as the unit in
 // parentheses) is kept whole.
 std::string fit_x_title(std::string_view words, std::string_view tail);
@@ -182,6 +198,20 @@ std::vector<double> nice_ticks(const AxisScale& axis);
 void draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
                std::string_view x_title, std::string_view y_title, std::string_view headline);
 void draw_headline(std::string& body, std::string_view headline);
+
+struct Pixel {
+  double x = 0.0;
+  double y = 0.0;
+};
+struct PixelSegment {
+  Pixel from;
+  Pixel to;
+  bool from_start = true;  // from is the segment's own start, not where it enters the band
+  bool to_end = true;      // to is the segment's own end, not where it leaves the band
+};
+bool in_plot_band(double px, double py);
+// The part of the segment inside the band around the plot area; nothing when it misses it.
+std::optional<PixelSegment> clip_to_plot_band(Pixel a, Pixel b);
 
 struct LinePoint {
   bool present = false;
@@ -245,10 +275,11 @@ struct BarSeries {
   std::vector<std::optional<double>> values;
 };
 // Empty when there is no category or no present value. One series with highlights draws the
-// highlighted categories in the accent colour and the rest grey.
+// highlighted categories in the accent colour and the rest grey. Category names are cut to the
+// room they have, and to at most max_label_chars, each still told apart from the others.
 std::string bar_chart(const std::vector<std::string>& categories, const std::vector<BarSeries>& series,
                       const std::vector<size_t>& highlights, std::string_view x_title, std::string_view y_title,
-                      std::string_view headline);
+                      std::string_view headline, size_t max_label_chars = SIZE_MAX);
 std::string bar_chart_highlighted(const std::vector<std::string>& categories, const std::vector<BarSeries>& series,
                                   std::optional<size_t> highlighted, std::string_view x_title,
                                   std::string_view y_title, std::string_view headline);
@@ -317,7 +348,17 @@ struct FigureContext {
 // The context of a solved first evaluation; nothing when the answer has no values.
 std::optional<FigureContext> figure_context(const Model& model, std::string_view key, const ComputeResult& first,
                                             const RequestInputs& entered);
-std::optional<std::string> answer_value_text(const AnswerValue& v);
+// One answer value (or one entry of a list answer) written with more significant digits than
+// the four of every other number: what a chart's axis needs to show it.
+struct WideValue {
+  SeriesRef ref;
+  int digits = 4;
+};
+std::optional<std::string> answer_value_text(const AnswerValue& v,
+                                             const std::optional<WideValue>& wide = std::nullopt);
+// The one-line statement of the answer above every chart.
+std::string answer_headline(const std::string& primary, const AnswerValues& values,
+                            const std::vector<SeriesRef>& series, const std::optional<WideValue>& wide = std::nullopt);
 std::string slug_base(std::string_view key);
 std::string inputs_sentence(const RequestInputs& entered);
 // The declared input of that name; nullptr when none has it.

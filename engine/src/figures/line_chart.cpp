@@ -26,7 +26,6 @@ constexpr size_t MAX_BAND_LEGEND = 4;
 // room are left out (the caption names every band).
 constexpr size_t BAND_LEGEND_CUTS[] = {BAND_LEGEND_CHARS, 24, 16, 10};
 constexpr double BAND_LEGEND_LEFT = 96.0;
-constexpr double ROW_LEFT_EDGE = 8.0;
 constexpr double ROW_RIGHT_EDGE = 504.0;
 constexpr double LEGEND_FONT_PX = 13.0;
 constexpr double SWATCH_ROOM = 16.0;  // swatch and the space after it
@@ -125,17 +124,18 @@ std::vector<std::string> draw_bands(std::string& body, const std::vector<BandSam
 // The first four band labels in the legend row, left of `right` (where the line legend begins).
 void draw_band_legend(std::string& body, const std::vector<std::string>& labels, double right) {
   const size_t k = std::min(labels.size(), MAX_BAND_LEGEND);
-  std::vector<std::string> shown(k);
+  const std::vector<std::string> first(labels.begin(), labels.begin() + static_cast<std::ptrdiff_t>(k));
+  std::vector<std::string> shown;
   double width = 0.0;
   for (size_t cut : BAND_LEGEND_CUTS) {
+    shown = telling_labels(first, cut);
     width = 0.0;
     for (size_t j = 0; j < k; ++j) {
-      shown[j] = shorten_label(labels[j], cut);
       width += (j ? ENTRY_GAP : 0.0) + SWATCH_ROOM + text_width(shown[j], TextFace::Regular, LEGEND_FONT_PX);
     }
-    if (ROW_LEFT_EDGE + width <= right) break;
+    if (LEGEND_LEFT_EDGE + width <= right) break;
   }
-  double x = std::max(std::min(BAND_LEGEND_LEFT, right - width), ROW_LEFT_EDGE);
+  double x = std::max(std::min(BAND_LEGEND_LEFT, right - width), LEGEND_LEFT_EDGE);
   for (size_t j = 0; j < k; ++j) {
     const double entry = SWATCH_ROOM + text_width(shown[j], TextFace::Regular, LEGEND_FONT_PX);
     if (x + entry > right) break;
@@ -163,7 +163,8 @@ void draw_lines(std::string& body, const LineChart& c, const AxisScale& x, const
       if (dots++ == MAX_DOTS) break;
       if ((y.log && p.y <= 0.0) || (x.log && p.x <= 0.0)) continue;
       const double px = axis_pixel(x, p.x), py = axis_pixel(y, p.y);
-      if (!std::isfinite(px) || !std::isfinite(py)) continue;
+      // A dot beyond the frame is hidden by the clip path: it is not written at all.
+      if (!in_plot_band(px, py)) continue;
       body += std::string(R"(<circle class=")") + DOT_CLASSES[i % 4] + R"(" cx=")" + coord_text(px) + R"(" cy=")" +
               coord_text(py) + R"(" r="3"/>)";
     }

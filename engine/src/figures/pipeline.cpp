@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "figures/detail.h"
+#include "num/num.h"
 
 namespace veltra::figures {
 
@@ -107,12 +108,15 @@ std::vector<SeriesRef> plotted_series(const std::string& primary, const AnswerVa
   return {};
 }
 
-std::string headline_of(const std::string& primary, const AnswerValues& values, const std::vector<SeriesRef>& series) {
+}  // namespace
+
+std::string answer_headline(const std::string& primary, const AnswerValues& values,
+                            const std::vector<SeriesRef>& series, const std::optional<WideValue>& wide) {
   const AnswerValue* head = nullptr;
   std::optional<std::string> first_text;
   for (const AnswerValue& v : values) {
     if (v.name != primary) continue;
-    if ((first_text = answer_value_text(v))) {
+    if ((first_text = answer_value_text(v, wide))) {
       head = &v;
       break;
     }
@@ -120,7 +124,7 @@ std::string headline_of(const std::string& primary, const AnswerValues& values, 
   if (!head) {
     head = !series.empty() && !series[0].is_entry() ? find_answer_value(values, series[0].name) : &values[0];
     if (!head) head = &values[0];
-    first_text = answer_value_text(*head);
+    first_text = answer_value_text(*head, wide);
   }
   const std::string first = first_text.value_or("");
   std::string line = first;
@@ -128,7 +132,7 @@ std::string headline_of(const std::string& primary, const AnswerValues& values, 
   if (!finite_json_number(head->value)) {
     for (const AnswerValue& v : values) {
       if (v.name == head->name || !finite_json_number(v.value)) continue;
-      const std::string second = *answer_value_text(v);
+      const std::string second = *answer_value_text(v, wide);
       line = char_count(first) + char_count(second) < 61 ? first + ";  " + second : second + ";  " + first;
       paired = true;
       break;
@@ -137,7 +141,7 @@ std::string headline_of(const std::string& primary, const AnswerValues& values, 
   if (!paired && char_count(first) < 35) {
     for (const AnswerValue& v : values) {
       if (v.name == head->name) continue;
-      std::optional<std::string> second = answer_value_text(v);
+      std::optional<std::string> second = answer_value_text(v, wide);
       if (!second) continue;
       // A second value that would be cut short is left out whole.
       if (char_count(first) + char_count(*second) + 3 <= HEADLINE_CHARS) line = first + ";  " + *second;
@@ -146,6 +150,8 @@ std::string headline_of(const std::string& primary, const AnswerValues& values, 
   }
   return shorten_label(line, HEADLINE_CHARS);
 }
+
+namespace {
 
 std::optional<std::string> text_name_of(const AnswerValues& values) {
   for (const AnswerValue& v : values) {
@@ -180,10 +186,16 @@ std::string complex_text(double re, double im) {
   return sig4(re) + (im > 0.0 ? " + " : " - ") + sig4(std::fabs(im)) + "i";
 }
 
-std::optional<std::string> answer_value_text(const AnswerValue& v) {
+std::optional<std::string> answer_value_text(const AnswerValue& v, const std::optional<WideValue>& wide) {
   const std::string units = shows_unit(v.unit) ? " " + v.unit : "";
+  // The number at `index` of this value (nothing for the whole value) with its digits.
+  const auto number = [&v, &wide](double x, const JsonValue& json, std::optional<size_t> index) {
+    if (wide && wide->ref.name == v.name && wide->ref.index == index && !integer_json(json))
+      return format_significant(x, wide->digits);
+    return number_text(x, integer_json(json));
+  };
   if (std::optional<double> x = finite_json_number(v.value))
-    return v.name + " = " + number_text(*x, integer_json(v.value)) + units;
+    return v.name + " = " + number(*x, v.value, std::nullopt) + units;
   if (std::optional<std::pair<double, double>> c = complex_of_value(v.value))
     return v.name + " = " + complex_text(c->first, c->second);
   if (const JsonArray* items = v.value.if_array()) {
@@ -191,7 +203,7 @@ std::optional<std::string> answer_value_text(const AnswerValue& v) {
       if (std::optional<std::vector<double>> xs = json_numbers(*items)) {
         std::string list;
         for (size_t i = 0; i < std::min<size_t>(xs->size(), 4); ++i)
-          list += (i ? ", " : "") + number_text((*xs)[i], integer_json((*items)[i]));
+          list += (i ? ", " : "") + number((*xs)[i], (*items)[i], i);
         if (xs->size() >= 5) list += ", ...";
         return v.name + " = [" + list + "]" + units;
       }
@@ -243,7 +255,7 @@ std::optional<FigureContext> figure_context(const Model& model, std::string_view
     ctx.primary = first.solved_for.value_or("");
   }
   ctx.series = plotted_series(ctx.primary, ctx.values);
-  ctx.headline = headline_of(ctx.primary, ctx.values, ctx.series);
+  ctx.headline = answer_headline(ctx.primary, ctx.values, ctx.series);
   ctx.text_name = text_name_of(ctx.values);
   ctx.inputs = figure_inputs(model, key);
   ctx.entered = entered;

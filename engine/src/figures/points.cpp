@@ -17,6 +17,11 @@ constexpr size_t MAX_INPUT_SQUARES = 20;
 constexpr size_t MAX_VECTORS = 5;
 constexpr size_t MAX_LEGEND_GROUPS = 4;
 constexpr double TINY = 1e-300;
+// A vector's name and value stand this far beside and above its end, in the 13 px bold face,
+// and keep a little clear of the view's right edge.
+constexpr double LABEL_OFFSET = 7.0;
+constexpr double LABEL_FONT_PX = 13.0;
+constexpr double VIEW_RIGHT = 516.0;
 
 constexpr const char* GROUP_CLASSES[] = {"veltra-d", "veltra-d2", "veltra-d3", "veltra-d4"};
 constexpr const char* ANSWER_LINE_CLASSES[] = {"veltra-c", "veltra-c2", "veltra-c3"};
@@ -157,9 +162,15 @@ std::optional<FigureParts> points_mode(const FigureContext& ctx, const PointSet&
     } else if (std::fabs(wx) > TINY) {
       ends = {{-*b / wx, view.y.lo}, {-*b / wx, view.y.hi}};
     }
-    if (ends) {
-      body += R"(<line class="veltra-c4" stroke-dasharray="6 4" x1=")" + place(view, ends->first.x, ends->first.y, R"(" y1=")") +
-              R"(" x2=")" + place(view, ends->second.x, ends->second.y, R"(" y2=")") + R"("/>)";
+    // Written only as far as it crosses the plot: a line that is nearly level with a steep w
+    // would otherwise end far outside the view.
+    const auto pixel = [&view](const Point& p) { return Pixel{axis_pixel(view.x, p.x), axis_pixel(view.y, p.y)}; };
+    std::optional<PixelSegment> seen;
+    if (ends) seen = clip_to_plot_band(pixel(ends->first), pixel(ends->second));
+    if (seen) {
+      body += R"(<line class="veltra-c4" stroke-dasharray="6 4" x1=")" + coord_text(seen->from.x) + R"(" y1=")" +
+              coord_text(seen->from.y) + R"(" x2=")" + coord_text(seen->to.x) + R"(" y2=")" + coord_text(seen->to.y) +
+              R"("/>)";
     }
   }
   std::vector<std::string> groups;  // distinct label keys, in order of first appearance
@@ -259,11 +270,14 @@ std::optional<FigureParts> vectors_mode(const FigureContext& ctx, std::vector<Pl
     const PlaneVector& v = vectors[i];
     const double tx = axis_pixel(view.x, v.x), ty = axis_pixel(view.y, v.y);
     const std::string text = v.name + " (" + sig4(v.x) + ", " + sig4(v.y) + ")";
+    // Right of the vector's end, or left of it where the text would run past the view.
+    const bool left = tx + LABEL_OFFSET + text_width(text, TextFace::Bold, LABEL_FONT_PX) > VIEW_RIGHT;
     body += std::string(R"(<line class=")") + (v.from_answer ? ANSWER_LINE_CLASSES[i % 3] : "veltra-c4") + R"(" x1=")" +
             ox + R"(" y1=")" + oy + R"(" x2=")" + coord_text(tx) + R"(" y2=")" + coord_text(ty) +
             R"("/><circle class=")" + (v.from_answer ? ANSWER_DOT_CLASSES[i % 3] : "veltra-d4") + R"(" cx=")" +
             coord_text(tx) + R"(" cy=")" + coord_text(ty) + R"(" r="4.5"/><text class="veltra-bt" x=")" +
-            coord_text(tx + 7.0) + R"(" y=")" + coord_text(ty - 7.0) + R"(">)" + xml_escape(text) + "</text>";
+            coord_text(left ? tx - LABEL_OFFSET : tx + LABEL_OFFSET) + R"(" y=")" + coord_text(ty - LABEL_OFFSET) +
+            (left ? R"(" text-anchor="end">)" : R"(">)") + xml_escape(text) + "</text>";
     items += (i ? ", " : "") + v.name + " = (" + sig4(v.x) + ", " + sig4(v.y) + ")";
   }
   parts.title = "The vectors in the plane";

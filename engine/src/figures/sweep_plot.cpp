@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "figures/detail.h"
+#include "num/num.h"
 
 namespace veltra::figures {
 
@@ -231,20 +232,30 @@ std::optional<FigureParts> sweep_plot(FigureBudget& budget, const FigureContext&
   const std::string name = swept_input_name(t);
   const std::string units = unit_part(t.unit);
   const auto x_text = [&t](double x) { return swept_value_text(t, x); };
-  const std::string y_text = marked_y ? number_text(*marked_y, integer_answer(ctx.values, t.series[0])) : "";
   chart.x_lo = lo;
   chart.x_hi = hi;
   chart.x_title = swept_axis_label(t);
   chart.y_title = y_label(ctx, t, drawn);
+  chart.headline = ctx.headline;
+  chart.discrete = t.integer || t.step.has_value();
+  chart.log_x = t.style == SweepStyle::Decade;
+  std::string y_text;
   if (marked_y) {
     chart.marker = {true, v, *marked_y};
+    y_text = number_text(*marked_y, integer_answer(ctx.values, t.series[0]));
+    // On an axis whose ticks need more than four digits to be told apart, the marked value (and
+    // the headline's statement of it) is written with as many, or it would not say which point
+    // of the axis is marked.
+    const std::optional<AxisScale> value_axis = line_chart_axes(chart).y;
+    const int digits = value_axis && drawable_axis(*value_axis) ? tick_digits(nice_ticks(*value_axis)) : 4;
+    if (digits > 4 && !integer_answer(ctx.values, t.series[0])) {
+      y_text = format_significant(*marked_y, digits);
+      chart.headline = answer_headline(ctx.primary, ctx.values, ctx.series, WideValue{t.series[0], digits});
+    }
     chart.marker_label = series_label(t.series[0]) + " = " + y_text + " at " + name + " = " + x_text(v);
   } else {
     chart.marker_label = "your " + name + " = " + x_text(v);
   }
-  chart.headline = ctx.headline;
-  chart.discrete = t.integer || t.step.has_value();
-  chart.log_x = t.style == SweepStyle::Decade;
 
   std::string y_words;
   if (!flat && !t.series.empty()) {

@@ -70,6 +70,60 @@ std::string tail_label(std::string_view text, size_t max_chars) {
   return out;
 }
 
+namespace {
+
+// The characters two texts share from their start.
+size_t common_prefix(const std::vector<char32_t>& a, const std::vector<char32_t>& b) {
+  size_t n = 0;
+  while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+  return n;
+}
+
+// A cut of the text that shows the character at `tell`, where it parts from a text its front
+// cut would equal: the tail when that reaches back far enough, else a window around it.
+std::string cut_showing(const std::vector<char32_t>& cps, size_t tell, size_t max_chars) {
+  const size_t tail = max_chars - 2;
+  size_t start = 0, end = cps.size();
+  if (tell + tail >= cps.size()) {
+    start = cps.size() - tail;
+  } else {
+    const size_t window = max_chars - 4;
+    start = tell >= window / 2 ? tell - window / 2 : 0;
+    end = start + window;
+  }
+  // The ellipsis stands for what is left out; white space beside it would only widen the gap.
+  while (start < tell && is_white_space(cps[start])) ++start;
+  std::string out = ".." + encode_code_points(cps.data() + start, cps.data() + end);
+  return end < cps.size() ? out + ".." : out;
+}
+
+}  // namespace
+
+std::vector<std::string> telling_labels(const std::vector<std::string>& texts, size_t max_chars) {
+  std::vector<std::string> out;
+  out.reserve(texts.size());
+  for (const std::string& text : texts) out.push_back(shorten_label(text, max_chars));
+  // Windows need room for two ellipses and a character or two between them.
+  if (max_chars < 6) return out;
+  std::vector<std::vector<char32_t>> cps;
+  for (const std::string& text : texts) cps.push_back(decode_code_points(text));
+  const std::vector<std::string> fronts = out;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (cps[i].size() <= max_chars) continue;
+    // How far the text runs alike with the most similar other text whose cut it would equal.
+    size_t tell = 0;
+    bool clash = false;
+    for (size_t j = 0; j < texts.size(); ++j) {
+      if (j == i || fronts[j] != fronts[i] || texts[j] == texts[i]) continue;
+      clash = true;
+      tell = std::max(tell, common_prefix(cps[i], cps[j]));
+    }
+    // A text that ends where the other goes on keeps its front: the other's cut shows the rest.
+    if (clash && tell < cps[i].size()) out[i] = cut_showing(cps[i], tell, max_chars);
+  }
+  return out;
+}
+
 std::string capitalise_first(std::string_view text) {
   if (text.empty()) return {};
   DecodedChar first = decode_utf8(text);

@@ -68,14 +68,14 @@ std::optional<FigureParts> values_bars_figure(const FigureContext& ctx, size_t m
     for (const JsonMember& m : *object) {
       const std::optional<double> x = finite_json_number(m.value);
       if (!x) continue;
-      categories.push_back(shorten_label(m.key, KEY_LABEL_CHARS));
+      categories.push_back(m.key);
       bars.values.push_back(*x);
       items += (items.empty() ? "" : ", ") + m.key + " " + number_text(*x, integer_json(m.value));
     }
     if (categories.size() < min_entries || categories.empty()) continue;
     const std::string y_label = entry_label(ctx.values, SeriesRef::whole(v.name));
     FigureParts parts;
-    parts.body = bar_chart(categories, {bars}, {}, "", y_label, ctx.headline);
+    parts.body = bar_chart(categories, {bars}, {}, "", y_label, ctx.headline, KEY_LABEL_CHARS);
     if (parts.body.empty()) return std::nullopt;
     parts.title = computed_phrase(cut_meaning(y_label));
     parts.caption = capitalise_first(cut_meaning(y_label)) + " for your inputs: " + items + ".";
@@ -110,7 +110,7 @@ std::optional<FigureParts> side_by_side_figure(const FigureContext& ctx, size_t 
   std::string items;
   for (size_t i = 0; i < chosen->members.size() && i < MAX_SIDE_BY_SIDE; ++i) {
     const auto& [v, x] = chosen->members[i];
-    categories.push_back(shorten_label(v->name, SYMBOL_LABEL_CHARS));
+    categories.push_back(v->name);
     bars.values.push_back(x);
     items += (items.empty() ? "" : "; ") + v->name + " (" + (v->meaning.empty() ? v->name : v->meaning) +
              ") = " + number_text(x, integer_json(v->value));
@@ -118,7 +118,7 @@ std::optional<FigureParts> side_by_side_figure(const FigureContext& ctx, size_t 
   const std::string& unit = *chosen->unit;
   const std::string y_label = unit.empty() || unit == "1" ? "Value" : "Value (" + unit + ")";
   FigureParts parts;
-  parts.body = bar_chart(categories, {bars}, {}, "", y_label, ctx.headline);
+  parts.body = bar_chart(categories, {bars}, {}, "", y_label, ctx.headline, SYMBOL_LABEL_CHARS);
   if (parts.body.empty()) return std::nullopt;
   std::string lead;
   if (chosen->members.size() == 1) {
