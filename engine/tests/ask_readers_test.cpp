@@ -120,9 +120,9 @@ TEST(ProcedureReader, NumbersPlacedByTheirWords) {
   const Case cases[] = {
       {"values", "a load resistance of 2 kohm, a first value of 3 and a second value of 4",
        R"(R="2 kohm" x=3.0 y=4.0 needs unread 0)"},
-      // A number after "^" is an exponent.
-      {"values", "a first value of 10^3", "x=10.0 needs R y unread 0"},
-      {"values", "a first value of 10^-3", "x=10.0 needs R y unread 0"},
+      // A power of ten written as such is the number it writes.
+      {"values", "a first value of 10^3", "x=1000.0 needs R y unread 0"},
+      {"values", "a first value of 10^-3", "x=0.001 needs R y unread 0"},
       {"stages", "3 stages", "n=3 needs unread 0"},
       {"stages", "3.5 stages", "needs n unread 1"},
       {"percent", "a share of 5 %", "p=5.0 needs unread 0"},
