@@ -351,9 +351,10 @@ class Scanner {
   }
 
   // "200 000" or "200,000": one to three digits, then groups of exactly three, each after the
-  // same single separator (one blank, or a comma with nothing around it).
+  // same single separator (one blank, or a comma with nothing around it). A first group "0" is
+  // no group: "0,169" is a decimal comma.
   std::optional<Composite> digit_groups(size_t body, size_t j) const {
-    if (j - body > 3) return std::nullopt;
+    if (j - body > 3 || cs_[body] == '0') return std::nullopt;
     const char32_t separator = at(j);
     if (separator != ',' && !is_white_space(separator)) return std::nullopt;
     auto group_at = [&](size_t k) { return at(k) == separator && digits_from(k + 1) == k + 4; };
