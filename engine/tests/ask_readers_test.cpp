@@ -10,6 +10,7 @@
 
 #include "ask/ask.h"
 #include "ask/readers.h"
+#include "ask/stated_numbers.h"
 #include "ask_fixture.h"
 
 namespace veltra {
@@ -63,6 +64,19 @@ const Model& reader_model() {
         procedure("trim", "Trimmed divider",
                   {input_spec("R", "resistance", "divider resistance"),
                    input_spec("Rt", "resistance", "trimmer resistance", "", false)}),
+        procedure("stray", "Load and value",
+                  {input_spec("R", "resistance", "load resistance", "", false), input_spec("g", "number", "the value")}),
+        procedure("stray_list", "Samples and value",
+                  {input_spec("v", "number", "sample voltages", "vector", false), input_spec("g", "number", "the value")}),
+        procedure("levels", "Gain and ripple",
+                  {input_spec("A", "number", "open-loop gain (a ratio, not dB)"),
+                   input_spec("ripple", "number", "passband ripple in dB")}),
+        procedure("measures", "Peak and rms voltages",
+                  {input_spec("Vp", "voltage", "peak input amplitude"),
+                   input_spec("Vn", "voltage", "rms noise voltage")}),
+        procedure("code", "Converter code",
+                  {input_spec("code", "number", "input code (decimal)", "integer"),
+                   input_spec("n", "number", "resolution in bits", "integer")}),
     };
     return m;
   }();
@@ -132,6 +146,85 @@ TEST(ProcedureReader, NumbersPlacedByTheirWords) {
       {"gain", "what for 7", "needs g unread 1"},
       // Nor one with a unit: its dimension fitting the only input does not name that input.
       {"lone_load", "what for 7 kohm", "needs R unread 1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read(c.key, c.question), c.reading) << c.question;
+}
+
+// A number is a value only as written whole: a piece of one is never placed, and the doubt names
+// what was written.
+TEST(ProcedureReader, PiecesOfNumbersAreNeverPlaced) {
+  struct Case {
+    const char* key;
+    const char* question;
+    const char* reading;
+  };
+  const Case cases[] = {
+      {"values", "a first value of 1.5k", "needs R x y unread 1; '1.5k' is not read as a number"},
+      {"values", "x = 200k, y = 2", "y=2.0 needs R x unread 1; '200k' is not read as a number"},
+      {"values", "R = 10k, x = 1, y = 2", "x=1.0 y=2.0 needs R unread 1; '10k' is not read as a number"},
+      {"values", "x = 1/0.01, y = 2", "y=2.0 needs R x unread 1; '1/0.01' is not read as a number"},
+      {"values", "a first value of 1/0.01", "needs R x y unread 1; '1/0.01' is not read as a number"},
+      {"values", "a first value of 2^7", "needs R x y unread 1; '2^7' is not read as a number"},
+      {"values", "a first value of 2^(-7)", "needs R x y unread 1; '2^(-7)' is not read as a number"},
+      {"values", "a first value of 2 E2", "needs R x y unread 1; '2 E2' is not read as a number"},
+      {"values", "x = 1,5e2, y = 2", "y=2.0 needs R x unread 1; '1,5e2' is not read as a number"},
+      {"values", "a first value of 1,5", "needs R x y unread 1; '1,5' is not read as a number"},
+      {"values", "a first value of 3-5", "needs R x y unread 1; '3-5' is not read as a number"},
+      {"values", "a first value of 2 x 3", "needs R x y unread 1; '2 x 3' is not read as a number"},
+      {"values", "a load resistance of 2R", "needs R x y unread 1; '2R' is not read as a number"},
+      // A sign written apart is read only right after "=" or ":"; elsewhere it leaves the number
+      // unread, never read without it.
+      {"values", "x = - 0.5, y: minus 2", "x=-0.5 y=-2.0 needs R unread 0"},
+      {"values", "a first value of - 0.5", "needs R x y unread 1; '- 0.5' is not read as a number"},
+      {"values", "a first value of minus 0.5", "needs R x y unread 1; 'minus 0.5' is not read as a number"},
+      // Whole numbers as written: ordinals, grouped digits, powers of ten.
+      {"stages", "a 3rd-order of 2 000 stages", "n=2000 needs unread 1"},
+      {"values", "a first value of 200 000 and a second value of 2.5 x 10^-3",
+       "x=200000.0 y=0.0025 needs R unread 0"},
+      {"values", "a first value of 200,000", "x=200000.0 needs R y unread 0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read(c.key, c.question), c.reading) << c.question;
+}
+
+// A number written for an input that cannot take it is unread, never placed on another input.
+TEST(ProcedureReader, AValueAfterASymbolStaysWithItsSymbol) {
+  EXPECT_EQ(read("stray", "R = 5 ohms"), "needs g unread 1; R needs a unit of its kind");
+  EXPECT_EQ(read("stray", "R = 5 kohm"), R"(R="5 kohm" needs g unread 0)");
+  EXPECT_EQ(read("stray", "what for 5"), "g=5.0 needs unread 0");
+  // After a list input's symbol a number may open the list; alone it is that input's, unread.
+  EXPECT_EQ(read("stray_list", "v = 1, 2 and 3"), "v=[1.0,2.0,3.0] needs g unread 0");
+  EXPECT_EQ(read("stray_list", "v = 4"), "needs g unread 1");
+}
+
+// What is written with a value belongs to it: decibels only for an input in decibels, a measure
+// only for an input of that measure, a base named in words for the digits after it.
+TEST(ProcedureReader, DecibelsMeasuresAndBasesBelongToTheirValue) {
+  struct Case {
+    const char* key;
+    const char* question;
+    const char* reading;
+  };
+  const Case cases[] = {
+      {"levels", "A = 100 dB, ripple = 1 dB", "ripple=1.0 needs A unread 1; '100 dB' is in decibels, not a plain ratio"},
+      {"levels", "A = 100000, ripple = 1", "A=100000.0 ripple=1.0 needs unread 0"},
+      {"levels", "an open-loop gain of 100 dB and a passband ripple of 0.5 dB",
+       "ripple=0.5 needs A unread 1; '100 dB' is in decibels, not a plain ratio"},
+      {"levels", "an open-loop gain of 100 dBm", "needs A ripple unread 1; '100 dBm' is in decibels, not a plain ratio"},
+      {"measures", "Vp = 20 V peak-to-peak, Vn = 1 mV rms",
+       R"(Vn="1 mV" needs Vp unread 1; the qualifier 'peak-to-peak' of 20 V is not read)"},
+      {"measures", "Vp = 20 V p-p", "needs Vp Vn unread 1; the qualifier 'p-p' of 20 V is not read"},
+      {"measures", "Vp = 20 Vpp", "needs Vp Vn unread 1; the qualifier 'pp' of 20 Vpp is not read"},
+      {"measures", "Vp = 7.07 V rms", "needs Vp Vn unread 1; the qualifier 'rms' of 7.07 V is not read"},
+      {"measures", "a peak input of 20 V p-p", "needs Vp Vn unread 1; the qualifier 'p-p' of 20 V is not read"},
+      {"measures", "a peak-to-peak amplitude of 20 V", "needs Vp Vn unread 1; the qualifier 'peak-to-peak' of 20 V is not read"},
+      {"measures", "a 10 V peak input and 2 mV rms noise", R"(Vp="10 V" Vn="2 mV" needs unread 0)"},
+      {"code", "binary code 1010 and 12 bits", "code=10 n=12 needs unread 0"},
+      {"code", "code 1010 in binary, 12 bits", "code=10 n=12 needs unread 0"},
+      {"code", "hex code 20, 8 bits", "code=32 n=8 needs unread 0"},
+      {"code", "code 1012 in binary, 12 bits", "n=12 needs code unread 1; '1012' is not a binary number"},
+      {"code", "code = 0xC8, n = 8", "code=200.0 n=8.0 needs unread 0"},
+      {"code", "code = 1010b, n = 0b1000", "code=10.0 n=8.0 needs unread 0"},
+      {"code", "code 1010, 12 bits", "code=1010 n=12 needs unread 0"},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.key, c.question), c.reading) << c.question;
 }
