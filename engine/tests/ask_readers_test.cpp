@@ -229,6 +229,18 @@ TEST(ProcedureReader, DecibelsMeasuresAndBasesBelongToTheirValue) {
   for (const Case& c : cases) EXPECT_EQ(read(c.key, c.question), c.reading) << c.question;
 }
 
+TEST(LeadingLabel, ALabelOpeningTheQuestionIsNoValue) {
+  const std::pair<const char*, size_t> cases[] = {
+      {"Exercise 12: LED resistor", 3}, {"Homework 7 - a load", 3}, {"Lab 6: R = 1", 3},
+      {"Step 2: R = 1", 3},             {"Rev 2: R = 1", 3},        {"Part (b) 2: R = 1", 6},
+      {"Ex. 4.2b) R = 1", 5},           {"Problem #3, Part 2: R = 1", 7},
+      // Not a label: no number, no mark after it, a value, or nothing after the mark.
+      {"Problem: R = 1", 0},            {"Step 2 stages", 0},       {"Q = 0.7", 0},
+      {"Exercise 12:", 0},              {"R = 12: LED", 0},
+  };
+  for (const auto& [text, end] : cases) EXPECT_EQ(leading_label_end(tokenize_question(text)), end) << text;
+}
+
 TEST(ProcedureReader, ListsOfNumbers) {
   struct Case {
     const char* key;

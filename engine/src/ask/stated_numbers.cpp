@@ -1,5 +1,5 @@
 // What a written number is beyond its token: a whole value or a piece of something written
-// around it, and the measure, decibels or base written with it.
+// around it, the measure, decibels or base written with it, and a question's leading label.
 #include "ask/stated_numbers.h"
 
 #include <algorithm>
@@ -152,6 +152,15 @@ const BaseWord* named_base(TokenSpan tokens, size_t at) {
   return nullptr;
 }
 
+constexpr std::string_view LABEL_WORDS[] = {
+    "exercise", "ex",      "example", "problem", "prob",    "question", "q",        "homework", "hw",
+    "lab",      "step",    "rev",     "revision", "part",   "task",     "assignment", "quiz",   "exam",
+    "test",     "item",    "case",    "chapter", "section", "sec",      "figure",   "fig",      "page",
+    "version",  "ver",     "lecture", "tutorial", "worksheet", "drill",  "practice", "activity", "project",
+};
+
+constexpr size_t MAX_LEADING_LABELS = 3;
+
 }  // namespace
 
 bool is_exponent(TokenSpan tokens, size_t at) {
@@ -289,6 +298,37 @@ std::optional<BasedNumber> number_in_named_base(TokenSpan tokens, size_t at) {
   }
   if (!digits) return BasedNumber{std::nullopt, "'" + t.text + "' is not a " + std::string(b->name) + " number"};
   return BasedNumber{static_cast<double>(value), ""};
+}
+
+size_t leading_label_end(TokenSpan tokens) {
+  const size_t n = tokens.size();
+  size_t end = 0;
+  for (size_t labels = 0; labels < MAX_LEADING_LABELS; ++labels) {
+    size_t j = end;
+    if (!is_word(tokens, j) || !listed(LABEL_WORDS, tokens[j].lower)) break;
+    ++j;
+    if (text_at(tokens, j, ".")) ++j;
+    if (text_at(tokens, j, "#")) ++j;
+    bool number = false;
+    while (j < n) {
+      if (is_number(tokens, j)) {
+        number = true;
+        ++j;
+        // "12b": a letter or two glued to the number names a sub-part.
+        if (is_word(tokens, j) && !tokens[j].spaced && char_count(tokens[j].text) <= 2) ++j;
+      } else if (text_at(tokens, j, "(") && j + 2 < n && tokens[j + 1].cls != TokenClass::Punctuation &&
+                 tokens[j + 2].text == ")") {
+        j += 3;
+      } else {
+        break;
+      }
+    }
+    if (!number || j >= n - 1 || tokens[j].cls != TokenClass::Punctuation || tokens[j].text.size() != 1 ||
+        std::string_view(":-.),").find(tokens[j].text[0]) == std::string_view::npos)
+      break;
+    end = j + 1;
+  }
+  return end;
 }
 
 }  // namespace veltra

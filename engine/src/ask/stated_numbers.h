@@ -2,7 +2,7 @@
 // a stated value only when it stands whole; written as a piece of something the readers do not
 // read ("1.5k", "2^7", "1/0.01", "- 0.5" after a word), it is no value at all. A value may carry
 // a measure ("20 V peak-to-peak"), decibels ("100 dB") or a base named in words ("binary code
-// 1010").
+// 1010"); and the number of a leading label ("Exercise 12:") is no value.
 #pragma once
 
 #include <cstddef>
@@ -71,5 +71,9 @@ struct BasedNumber {
   std::string doubt;  // when value is empty
 };
 std::optional<BasedNumber> number_in_named_base(TokenSpan tokens, size_t at);
+
+// The end of a leading label ("Exercise 12:", "Part (b) 2:", "Homework 7 -", "Rev 2:"): the
+// number of tokens it spans, 0 when the question does not open with one.
+size_t leading_label_end(TokenSpan tokens);
 
 }  // namespace veltra
