@@ -166,6 +166,7 @@ TEST(ProcedureReader, PiecesOfNumbersAreNeverPlaced) {
       {"values", "a first value of 1/0.01", "needs R x y unread 1; '1/0.01' is not read as a number"},
       {"values", "a first value of 2^7", "needs R x y unread 1; '2^7' is not read as a number"},
       {"values", "a first value of 2^(-7)", "needs R x y unread 1; '2^(-7)' is not read as a number"},
+      {"values", "x = 2**7, y = 2", "y=2.0 needs R x unread 1; '2**7' is not read as a number"},
       {"values", "a first value of 2 E2", "needs R x y unread 1; '2 E2' is not read as a number"},
       {"values", "x = 1,5e2, y = 2", "y=2.0 needs R x unread 1; '1,5e2' is not read as a number"},
       {"values", "a first value of 1,5", "needs R x y unread 1; '1,5' is not read as a number"},
@@ -234,9 +235,11 @@ TEST(LeadingLabel, ALabelOpeningTheQuestionIsNoValue) {
       {"Exercise 12: LED resistor", 3}, {"Homework 7 - a load", 3}, {"Lab 6: R = 1", 3},
       {"Step 2: R = 1", 3},             {"Rev 2: R = 1", 3},        {"Part (b) 2: R = 1", 6},
       {"Ex. 4.2b) R = 1", 5},           {"Problem #3, Part 2: R = 1", 7},
+      {"1. R = 1", 2},                  {"(2) R = 1", 3},           {"3) Lab 6: R = 1", 5},
       // Not a label: no number, no mark after it, a value, or nothing after the mark.
       {"Problem: R = 1", 0},            {"Step 2 stages", 0},       {"Q = 0.7", 0},
-      {"Exercise 12:", 0},              {"R = 12: LED", 0},
+      {"Exercise 12:", 0},              {"R = 12: LED", 0},         {"1.5 V", 0},
+      {"2.", 0},
   };
   for (const auto& [text, end] : cases) EXPECT_EQ(leading_label_end(tokenize_question(text)), end) << text;
 }

@@ -161,23 +161,46 @@ constexpr std::string_view LABEL_WORDS[] = {
 
 constexpr size_t MAX_LEADING_LABELS = 3;
 
+// "1.", "2)", "(3)": the number of a question in a list of questions.
+size_t enumerator_end(TokenSpan tokens) {
+  const size_t n = tokens.size();
+  auto small_integer = [&](size_t k) {
+    return is_number(tokens, k) && tokens[k].text.size() <= 3 &&
+           std::all_of(tokens[k].text.begin(), tokens[k].text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (small_integer(0) && n > 2 && (text_at(tokens, 1, ".") || text_at(tokens, 1, ")") || text_at(tokens, 1, ":")))
+    return 2;
+  if (text_at(tokens, 0, "(") && small_integer(1) && text_at(tokens, 2, ")") && n > 3) return 3;
+  return 0;
+}
+
+// The mark of a power ("^" or "**") ends right before token k.
+bool power_mark_before(TokenSpan tokens, size_t k) {
+  if (k > 0 && tokens[k - 1].text == "^") return true;
+  return k > 1 && tokens[k - 1].text == "*" && tokens[k - 2].text == "*" && !tokens[k - 1].spaced;
+}
+
 }  // namespace
 
 bool is_exponent(TokenSpan tokens, size_t at) {
-  if (at > 0 && tokens[at - 1].text == "^") return true;
-  return at > 1 && is_sign_mark(tokens[at - 1]) && tokens[at - 2].text == "^";
+  return power_mark_before(tokens, at) || (at > 0 && is_sign_mark(tokens[at - 1]) && power_mark_before(tokens, at - 1));
 }
 
 std::optional<NumberPiece> number_piece(TokenSpan tokens, size_t at) {
   const size_t n = tokens.size();
   if (is_exponent(tokens, at)) return std::nullopt;
   // A power that is no power of ten written as a number: the piece runs through its exponent.
-  if (text_at(tokens, at + 1, "^")) {
-    size_t k = at + 2;
+  size_t power_mark = 0;  // the tokens of "^" or "**" after the number
+  if (text_at(tokens, at + 1, "^"))
+    power_mark = 1;
+  else if (text_at(tokens, at + 1, "*") && text_at(tokens, at + 2, "*") && !tokens[at + 2].spaced)
+    power_mark = 2;
+  if (power_mark != 0) {
+    size_t k = at + 1 + power_mark;
     const bool parenthesised = text_at(tokens, k, "(");
     if (parenthesised) ++k;
     if (k < n && is_sign_mark(tokens[k])) ++k;
-    if (!is_number(tokens, k)) return make_piece(tokens, at, at + 1);
+    if (!is_number(tokens, k)) return make_piece(tokens, at, at + power_mark);
     return make_piece(tokens, at, parenthesised && text_at(tokens, k + 1, ")") ? k + 1 : k);
   }
   // Arithmetic with the number after it.
@@ -302,7 +325,7 @@ std::optional<BasedNumber> number_in_named_base(TokenSpan tokens, size_t at) {
 
 size_t leading_label_end(TokenSpan tokens) {
   const size_t n = tokens.size();
-  size_t end = 0;
+  size_t end = enumerator_end(tokens);
   for (size_t labels = 0; labels < MAX_LEADING_LABELS; ++labels) {
     size_t j = end;
     if (!is_word(tokens, j) || !listed(LABEL_WORDS, tokens[j].lower)) break;

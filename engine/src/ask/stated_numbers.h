@@ -15,8 +15,8 @@
 
 namespace veltra {
 
-// A number after "^", with or without its sign: the exponent of a unit ("V^-1", "cm^-3") or of a
-// piece ("2^7"), never a value.
+// A number after "^" or "**", with or without its sign: the exponent of a unit ("V^-1", "cm^-3")
+// or of a piece ("2^7"), never a value.
 bool is_exponent(TokenSpan tokens, size_t at);
 
 struct NumberPiece {
@@ -72,8 +72,9 @@ struct BasedNumber {
 };
 std::optional<BasedNumber> number_in_named_base(TokenSpan tokens, size_t at);
 
-// The end of a leading label ("Exercise 12:", "Part (b) 2:", "Homework 7 -", "Rev 2:"): the
-// number of tokens it spans, 0 when the question does not open with one.
+// The end of a leading label ("Exercise 12:", "Part (b) 2:", "Homework 7 -", "Rev 2:", or the
+// "1." of a list of questions): the number of tokens it spans, 0 when the question does not open
+// with one.
 size_t leading_label_end(TokenSpan tokens);
 
 }  // namespace veltra

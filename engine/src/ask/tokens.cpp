@@ -424,7 +424,7 @@ class Scanner {
   }
 
   // The exponent written after a "10" that ends before j: superscripts right after it, or "^"
-  // with an integer, in parentheses or not.
+  // (or "**") with an integer, in parentheses or not.
   std::optional<Composite> exponent_of_ten(size_t j) const {
     std::string exponent;
     size_t k = j;
@@ -436,8 +436,10 @@ class Scanner {
       return Composite{k, std::move(exponent)};
     }
     k = skip_blanks(j);
-    if (at(k) != '^') return std::nullopt;
-    k = skip_blanks(k + 1);
+    if (at(k) == '^') ++k;
+    else if (at(k) == '*' && at(k + 1) == '*') k += 2;
+    else return std::nullopt;
+    k = skip_blanks(k);
     const bool parenthesised = at(k) == '(';
     if (parenthesised) k = skip_blanks(k + 1);
     if (at(k) == '+' || at(k) == '-') exponent = at(k++) == '-' ? "-" : "";
