@@ -161,9 +161,14 @@ class ProcedureReader {
     for (size_t k = first; k <= last && k < count(); ++k) used_[k] = true;
   }
 
-  // The unit written after the number at k, with the tokens it spans; "%" counts as one token.
+  // "%" or the word "percent" after the number at k.
+  bool is_percent(size_t k) const {
+    return exists(k + 1) && (text_is(t_[k + 1], "%") || t_[k + 1].lower == "percent");
+  }
+
+  // The unit written after the number at k, with the tokens it spans; a percent counts as one.
   size_t unit_extent(size_t k, const std::optional<ScannedUnit>& u) const {
-    if (exists(k + 1) && text_is(t_[k + 1], "%")) return 1;
+    if (is_percent(k)) return 1;
     return u ? u->used : 0;
   }
 
@@ -233,6 +238,7 @@ class ProcedureReader {
         double x = v.number_value;
         std::string number_text = v.text;
         if (const std::optional<BasedNumber> based = number_in_named_base(t_, at)) {
+          if (based->base_number) used_[*based->base_number] = true;
           if (!based->value) {
             doubt(based->doubt);
             return std::nullopt;
@@ -267,7 +273,7 @@ class ProcedureReader {
           unit_tokens = 1;
           return InputValue::from_float(x);
         }
-        if (exists(at + 1) && text_is(t_[at + 1], "%")) {
+        if (is_percent(at)) {
           used_[at + 1] = true;
           unit_tokens = 1;
           return InputValue::from_float(x / 100.0);
@@ -431,9 +437,10 @@ class ProcedureReader {
         ++reading_.unread;
         continue;
       }
-      StatedNumber n{k, scan_unit_text(t_, k), exists(k + 1) && text_is(t_[k + 1], "%"), {}, t_[k].number_value,
+      StatedNumber n{k, scan_unit_text(t_, k), is_percent(k), {}, t_[k].number_value,
                      false, decibel_word(t_, k), std::nullopt};
       if (const std::optional<BasedNumber> based = number_in_named_base(t_, k)) {
+        if (based->base_number) used_[*based->base_number] = true;
         if (!based->value) {
           doubt(based->doubt);
           used_[k] = true;

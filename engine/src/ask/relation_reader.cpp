@@ -49,6 +49,7 @@ void note_wordings(const Model& model, std::string_view key, bool prefix, Relati
 // number, a number in a base it is no number of, a measure, decibels) is no value but a note on
 // the question, so that no relation reads the question without it.
 void read_stated_values(TokenSpan tokens, RelationQuestion& q) {
+  std::vector<size_t> base_numbers;  // the 2 of "1010 base 2"
   for (size_t i = 0; i < tokens.size();) {
     const QuestionToken& t = tokens[i];
     if (t.cls == TokenClass::List) {
@@ -56,7 +57,8 @@ void read_stated_values(TokenSpan tokens, RelationQuestion& q) {
       ++i;
       continue;
     }
-    if (t.cls != TokenClass::Number || is_exponent(tokens, i)) {
+    if (t.cls != TokenClass::Number || is_exponent(tokens, i) ||
+        std::find(base_numbers.begin(), base_numbers.end(), i) != base_numbers.end()) {
       ++i;
       continue;
     }
@@ -67,6 +69,7 @@ void read_stated_values(TokenSpan tokens, RelationQuestion& q) {
     }
     StatedValue v{t.text, {}, Dimension{}, i};
     if (const std::optional<BasedNumber> based = number_in_named_base(tokens, i)) {
+      if (based->base_number) base_numbers.push_back(*based->base_number);
       if (!based->value) {
         q.question_notes.push_back(based->doubt);
         ++i;
@@ -79,6 +82,9 @@ void read_stated_values(TokenSpan tokens, RelationQuestion& q) {
       v.value_text += " " + u->text;
       v.dimension = u->unit.dimension;
       extent = u->used;
+    } else if (i + 1 < tokens.size() && tokens[i + 1].lower == "percent") {
+      v.value_text += " %";
+      extent = 1;
     }
     if (const std::optional<std::string> db = decibel_word(tokens, i)) {
       q.question_notes.push_back(decibel_doubt(tokens, i, *db));

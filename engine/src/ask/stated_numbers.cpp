@@ -28,13 +28,23 @@ bool is_sign_mark(const QuestionToken& t) {
   return t.cls == TokenClass::Punctuation && (t.text == "-" || t.text == "+");
 }
 
-// Marks that make two numbers one expression ("1/0.01", "2*3", "3-5").
+// Marks that make two numbers one expression ("1/0.01", "2*3", "3-5", "5 ± 0.1").
 bool is_operator_mark(const QuestionToken& t) {
-  return t.cls == TokenClass::Punctuation && t.text.size() == 1 &&
-         std::string_view("/*-+").find(t.text[0]) != std::string_view::npos;
+  if (t.cls != TokenClass::Punctuation) return false;
+  return t.text == "\u00b1" ||
+         (t.text.size() == 1 && std::string_view("/*-+").find(t.text[0]) != std::string_view::npos);
 }
 
+// Marks that join digits with nothing around them: "1,5" (a decimal comma), "200'000".
+bool is_digit_joiner(const QuestionToken& t) { return t.text == "," || t.text == "'"; }
+
 constexpr std::string_view OPERATOR_WORDS[] = {"x", "times", "plus", "minus", "over"};
+// A multiplier written apart from its number ("1.5 k", "2 million"): no unit, so no value as
+// written.
+constexpr std::string_view MULTIPLIER_WORDS[] = {"k",     "m",     "g",     "t",     "u",     "\u00b5",
+                                                 "\u03bc", "n",     "p",     "f",     "meg",   "kilo",
+                                                 "mega",  "giga",  "milli", "micro", "nano",  "pico",
+                                                 "hundred", "thousand", "million", "billion", "trillion"};
 constexpr std::string_view SIGN_WORDS[] = {"minus", "negative", "plus"};
 constexpr std::string_view ORDINAL_SUFFIXES[] = {"st", "nd", "rd", "th"};
 
@@ -45,12 +55,12 @@ bool is_ordinal_suffix(std::string_view lower) {
   });
 }
 
-// A superscript or subscript digit or sign written as its own mark after a number ("2²", "12₂").
-bool is_script_mark(const QuestionToken& t) {
+// A digit that is no ASCII digit, or the sign of a superscript or subscript, written as its own
+// mark right after a number ("2²", "12₂", "1½").
+bool is_numeric_mark(const QuestionToken& t) {
   if (t.cls != TokenClass::Punctuation) return false;
   const DecodedChar d = decode_utf8(t.text);
-  const char32_t c = d.c;
-  return d.len != 0 && (c == 0x00B2 || c == 0x00B3 || c == 0x00B9 || (c >= 0x2070 && c <= 0x208E));
+  return d.len != 0 && (is_numeric(d.c) || (d.c >= 0x207A && d.c <= 0x207B) || (d.c >= 0x208A && d.c <= 0x208B));
 }
 
 // "e3", "E-2": an exponent written as a word of its own.
@@ -98,6 +108,28 @@ const QualifierWord* qualifier_word(std::string_view lower) {
   return nullptr;
 }
 
+struct MeasureWords {
+  Measure measure;
+  bool before;
+  size_t first, last;  // the words that name it
+};
+
+// The measure the word at k names, with its words; "peak" written in "peak to peak" names
+// peak-to-peak.
+std::optional<MeasureWords> measure_word(TokenSpan tokens, size_t k) {
+  const QualifierWord* q = qualifier_word(tokens[k].lower);
+  if (!q) return std::nullopt;
+  auto word_is = [&](size_t i, std::string_view w) { return i < tokens.size() && tokens[i].lower == w; };
+  if (q->measure == Measure::Peak) {
+    if (word_is(k + 1, "to") && word_is(k + 2, "peak")) return MeasureWords{Measure::PeakToPeak, true, k, k + 2};
+    if (k >= 2 && word_is(k - 1, "to") && word_is(k - 2, "peak")) return MeasureWords{Measure::PeakToPeak, true, k - 2, k};
+  }
+  return MeasureWords{q->measure, q->before, k, k};
+}
+
+// How far back a measure is read as the value's own, in words of its phrase.
+constexpr size_t QUALIFIER_REACH = 5;
+
 // Words that open the phrase of another quantity: a measure before them is not the value's.
 constexpr std::string_view LINKING_WORDS[] = {
     "for", "with", "at", "from", "when", "if", "using", "given", "and", "in", "on", "to",
@@ -131,8 +163,9 @@ bool passes_between(const QuestionToken& t) {
 }
 
 // The base word before the number at `at` ("binary 1010", "binary code 1010") or after it
-// ("1010 binary", "1010 in binary", "1010 (binary)").
-const BaseWord* named_base(TokenSpan tokens, size_t at) {
+// ("1010 binary", "1010 in binary", "1010 (binary)", "1010 base 2", where `base_number` is set to
+// the token of the 2).
+const BaseWord* named_base(TokenSpan tokens, size_t at, std::optional<size_t>& base_number) {
   size_t k = at;
   auto previous_word = [&]() -> std::optional<size_t> {
     while (k > 0 && passes_between(tokens[k - 1])) --k;
@@ -147,8 +180,19 @@ const BaseWord* named_base(TokenSpan tokens, size_t at) {
   }
   size_t j = at + 1;
   if (text_at(tokens, j, "(")) ++j;
+  if (is_word(tokens, j) && tokens[j].lower == "in") ++j;
   if (const BaseWord* b = base_word(tokens, j)) return b;
-  if (is_word(tokens, j) && tokens[j].lower == "in") return base_word(tokens, j + 1);
+  // "1010 base 2", "1010 in base-2", "17 radix 8".
+  if (is_word(tokens, j) && (tokens[j].lower == "base" || tokens[j].lower == "radix")) {
+    size_t k = j + 1;
+    if (text_at(tokens, k, "-")) ++k;
+    if (is_number(tokens, k))
+      for (const BaseWord& b : BASE_WORDS)
+        if (tokens[k].text == std::to_string(b.base)) {
+          base_number = k;
+          return &b;
+        }
+  }
   return nullptr;
 }
 
@@ -203,35 +247,51 @@ std::optional<NumberPiece> number_piece(TokenSpan tokens, size_t at) {
     if (!is_number(tokens, k)) return make_piece(tokens, at, at + power_mark);
     return make_piece(tokens, at, parenthesised && text_at(tokens, k + 1, ")") ? k + 1 : k);
   }
-  // Arithmetic with the number after it.
+  // Arithmetic with the number after it; a whole number before a fraction ("3 1/2").
   if (is_number(tokens, at + 2)) {
     const QuestionToken& op = tokens[at + 1];
     if (is_operator_mark(op) || (op.cls == TokenClass::Word && listed(OPERATOR_WORDS, op.lower)))
       return make_piece(tokens, at, at + 2);
   }
-  // Arithmetic with the number before it, or a sign written apart from it after a word.
+  if (is_number(tokens, at + 1) && tokens[at + 1].spaced && text_at(tokens, at + 2, "/") && is_number(tokens, at + 3))
+    return make_piece(tokens, at, at + 3);
+  // Arithmetic with the number before it, or a sign written apart from it after a word, with or
+  // without parentheses between ("of - 0.5", "= -(0.5)").
   if (at > 0) {
-    const QuestionToken& op = tokens[at - 1];
-    const bool mark = is_operator_mark(op);
-    const bool word = op.cls == TokenClass::Word && (listed(OPERATOR_WORDS, op.lower) || listed(SIGN_WORDS, op.lower));
-    if ((mark || word) && at > 1 && is_number(tokens, at - 2)) return make_piece(tokens, at - 2, at);
-    if ((mark && is_sign_mark(op)) || (op.cls == TokenClass::Word && listed(SIGN_WORDS, op.lower)))
-      return make_piece(tokens, at - 1, at);
+    size_t before = at;
+    while (before > 0 && text_at(tokens, before - 1, "(")) --before;
+    const QuestionToken* op = before > 0 ? &tokens[before - 1] : nullptr;
+    const bool mark = op && is_operator_mark(*op);
+    const bool word = op && op->cls == TokenClass::Word && (listed(OPERATOR_WORDS, op->lower) || listed(SIGN_WORDS, op->lower));
+    if ((mark || word) && before > 1 && is_number(tokens, before - 2)) return make_piece(tokens, before - 2, at);
+    // A "/" after a word is part of what the word names ("f/2"); any other mark or sign word is
+    // the number's sign or operator, written apart from it.
+    const bool apart = mark ? op->text != "/" : word && listed(SIGN_WORDS, op->lower);
+    size_t last = at;
+    for (size_t open = before; open < at && text_at(tokens, last + 1, ")"); ++open) ++last;
+    if (apart) return make_piece(tokens, before - 1, last);
   }
   if (at + 1 < n && !tokens[at + 1].spaced) {
     const QuestionToken& next = tokens[at + 1];
+    if (next.cls == TokenClass::Number) return make_piece(tokens, at, at + 1);  // "1.2.3
     if (next.cls == TokenClass::Word && !is_ordinal_suffix(next.lower) && !listed(DECIBEL_WORDS, next.lower) &&
         !scan_unit_text(tokens, at))
       return make_piece(tokens, at, at + 1);
-    if (is_script_mark(next)) {
+    if (is_numeric_mark(next)) {
       size_t last = at + 1;
-      while (last + 1 < n && !tokens[last + 1].spaced && is_script_mark(tokens[last + 1])) ++last;
+      while (last + 1 < n && !tokens[last + 1].spaced && is_numeric_mark(tokens[last + 1])) ++last;
       return make_piece(tokens, at, last);
     }
-    if (next.text == "," && is_number(tokens, at + 2) && !tokens[at + 2].spaced) return make_piece(tokens, at, at + 2, true);
+    if (is_digit_joiner(next) && is_number(tokens, at + 2) && !tokens[at + 2].spaced)
+      return make_piece(tokens, at, at + 2, next.text == ",");
   }
-  if (at > 1 && !tokens[at].spaced && tokens[at - 1].text == "," && !tokens[at - 1].spaced && is_number(tokens, at - 2))
-    return make_piece(tokens, at - 2, at, true);
+  if (at > 1 && !tokens[at].spaced && is_digit_joiner(tokens[at - 1]) && !tokens[at - 1].spaced &&
+      is_number(tokens, at - 2))
+    return make_piece(tokens, at - 2, at, tokens[at - 1].text == ",");
+  // A multiplier written apart: "1.5 k", "2 million" (not a name followed by "=").
+  if (is_word(tokens, at + 1) && listed(MULTIPLIER_WORDS, tokens[at + 1].lower) && !text_at(tokens, at + 2, "=") &&
+      !text_at(tokens, at + 2, ":") && !scan_unit_text(tokens, at))
+    return make_piece(tokens, at, at + 1);
   // An exponent written apart: "2 E2", "2 e-3".
   if (is_word(tokens, at + 1)) {
     const QuestionToken& w = tokens[at + 1];
@@ -250,7 +310,8 @@ std::optional<Qualifier> value_qualifier(TokenSpan tokens, size_t at, size_t ext
   size_t j = at + extent + 1;
   if (text_at(tokens, j, "(")) ++j;
   if (is_word(tokens, j))
-    if (const QualifierWord* q = qualifier_word(tokens[j].lower)) return Qualifier{q->measure, tokens[j].text, value};
+    if (const std::optional<MeasureWords> m = measure_word(tokens, j))
+      return Qualifier{m->measure, written_text(tokens, m->first, m->last), value};
   // A unit word that carries the measure: "20 Vpp", "7.07 Vrms".
   if (extent == 0 && is_word(tokens, at + 1)) {
     const QuestionToken& w = tokens[at + 1];
@@ -265,11 +326,13 @@ std::optional<Qualifier> value_qualifier(TokenSpan tokens, size_t at, size_t ext
   }
   if (!before) return std::nullopt;
   size_t words = 0;
-  for (size_t k = at; k > 0 && words < 3; --k) {
+  for (size_t k = at; k > 0 && words < QUALIFIER_REACH; --k) {
     const QuestionToken& t = tokens[k - 1];
     if (passes_between(t)) continue;
-    if (t.cls != TokenClass::Word || listed(LINKING_WORDS, t.lower)) break;
-    if (const QualifierWord* q = qualifier_word(t.lower); q && q->before) return Qualifier{q->measure, t.text, value};
+    if (t.cls != TokenClass::Word) break;
+    if (const std::optional<MeasureWords> m = measure_word(tokens, k - 1); m && m->before)
+      return Qualifier{m->measure, written_text(tokens, m->first, m->last), value};
+    if (listed(LINKING_WORDS, t.lower)) break;
     ++words;
   }
   return std::nullopt;
@@ -309,7 +372,8 @@ std::string decibel_doubt(TokenSpan tokens, size_t at, const std::string& word) 
 std::optional<BasedNumber> number_in_named_base(TokenSpan tokens, size_t at) {
   const QuestionToken& t = tokens[at];
   if (t.rewritten) return std::nullopt;
-  const BaseWord* b = named_base(tokens, at);
+  std::optional<size_t> base_number;
+  const BaseWord* b = named_base(tokens, at, base_number);
   if (!b || b->base == 10) return std::nullopt;
   uint64_t value = 0;
   bool digits = !t.text.empty();
@@ -319,8 +383,8 @@ std::optional<BasedNumber> number_in_named_base(TokenSpan tokens, size_t at) {
     value = value * b->base + (d < b->base ? d : 0);
     if (value > (uint64_t{1} << 53)) digits = false;
   }
-  if (!digits) return BasedNumber{std::nullopt, "'" + t.text + "' is not a " + std::string(b->name) + " number"};
-  return BasedNumber{static_cast<double>(value), ""};
+  if (!digits) return BasedNumber{std::nullopt, "'" + t.text + "' is not a " + std::string(b->name) + " number", base_number};
+  return BasedNumber{static_cast<double>(value), "", base_number};
 }
 
 size_t leading_label_end(TokenSpan tokens) {

@@ -68,7 +68,8 @@ std::string decibel_doubt(TokenSpan tokens, size_t at, const std::string& word);
 // number of that base.
 struct BasedNumber {
   std::optional<double> value;
-  std::string doubt;  // when value is empty
+  std::string doubt;                  // when value is empty
+  std::optional<size_t> base_number;  // the token of the base written as a number ("base 2")
 };
 std::optional<BasedNumber> number_in_named_base(TokenSpan tokens, size_t at);
 
