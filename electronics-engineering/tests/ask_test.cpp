@@ -261,7 +261,12 @@ TEST(AskEval, NumbersAsEngineersWriteThem) {
       continue;
     }
     const JsonValue* placed = reply.find("inputs");
-    EXPECT_TRUE(placed && placed->is_object() && !placed->find(row.fields[0])) << row.fields[2];
+    ASSERT_TRUE(placed && placed->is_object()) << row.fields[2];
+    for (size_t start = 0, comma = 0; comma != std::string::npos; start = comma + 2) {
+      comma = row.fields[0].find(", ", start);
+      const std::string symbol = row.fields[0].substr(start, comma - start);
+      EXPECT_FALSE(placed->find(symbol)) << symbol << " in " << row.fields[2];
+    }
     EXPECT_NE(text_field(reply, "message").find(row.fields[1]), std::string::npos) << row.fields[2];
     EXPECT_NE(text_field(reply, "outcome"), "SOLVED") << row.fields[2];
   }
