@@ -111,8 +111,18 @@ const char32_t* trim_end(const char32_t* begin, const char32_t* p) {
   return p;
 }
 
+bool is_decimal_piece(const char32_t* b, const char32_t* e) {
+  bool digit = false;
+  for (const char32_t* p = b; p != e; ++p) {
+    if (is_ascii_digit(*p)) digit = true;
+    else if (*p != '+' && *p != '-' && *p != '.' && *p != 'e' && *p != 'E') return false;
+  }
+  return digit && is_plain_decimal(b, e);
+}
+
 // A parenthesised list of at least two numbers, rewritten as "(a, b, c)"; the caller has found
-// the ')' that closes it with no '(' between.
+// the ')' that closes it with no '(' between. A piece written as a number in a form of its own
+// ("1 x 10^-3") is rewritten in the decimal form of its number token.
 std::optional<std::string> parenthesised_list(const char32_t* inner, const char32_t* close) {
   std::string out = "(";
   size_t pieces = 0;
@@ -122,14 +132,14 @@ std::optional<std::string> parenthesised_list(const char32_t* inner, const char3
     if (++pieces > 2000) return std::nullopt;
     const char32_t* b = trim_start(piece, comma);
     const char32_t* e = trim_end(b, comma);
-    bool digit = false;
-    for (const char32_t* p = b; p != e; ++p) {
-      if (is_ascii_digit(*p)) digit = true;
-      else if (*p != '+' && *p != '-' && *p != '.' && *p != 'e' && *p != 'E') return std::nullopt;
-    }
-    if (!digit || !is_plain_decimal(b, e)) return std::nullopt;
     if (pieces > 1) out += ", ";
-    out += encode_code_points(b, e);
+    if (is_decimal_piece(b, e)) {
+      out += encode_code_points(b, e);
+    } else {
+      const Tokens number = tokenize_question(encode_code_points(b, e));
+      if (number.size() != 1 || !number[0].rewritten) return std::nullopt;
+      out += number[0].text;
+    }
     if (comma == close) break;
     piece = comma + 1;
   }
