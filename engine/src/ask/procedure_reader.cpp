@@ -61,9 +61,6 @@ bool text_is(const QuestionToken& t, std::string_view text) { return t.text == t
 
 bool is_whole(double x) { return x == std::trunc(x); }
 
-// A whole number read in another base, written in decimal digits for a value with its unit.
-std::string whole_number_text(double x) { return i64_to_text(static_cast<int64_t>(x)); }
-
 int64_t saturating_int(double x) {
   if (std::isnan(x)) return 0;
   if (x >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
@@ -240,11 +237,11 @@ class ProcedureReader {
         if (const std::optional<BasedNumber> based = number_in_named_base(t_, at)) {
           if (based->base_number) used_[*based->base_number] = true;
           if (!based->value) {
-            doubt(based->doubt);
+            doubt(based->text);
             return std::nullopt;
           }
           x = *based->value;
-          number_text = whole_number_text(x);
+          number_text = based->text;
         }
         if (const std::optional<Qualifier> q = value_qualifier(t_, at, unit_extent(at, u), false);
             q && q->measure != input_measure(input)) {
@@ -409,7 +406,7 @@ class ProcedureReader {
     bool percent;
     std::vector<ContextWord> context;
     double value;                       // the number as read, in the base a word names
-    bool based;                         // read in such a base
+    std::string text;                   // its text as written, in decimal digits
     std::optional<std::string> decibel;  // the decibel word written after it
     std::optional<Qualifier> qualifier;  // the measure written with it
   };
@@ -438,17 +435,17 @@ class ProcedureReader {
         continue;
       }
       StatedNumber n{k, scan_unit_text(t_, k), is_percent(k), {}, t_[k].number_value,
-                     false, decibel_word(t_, k), std::nullopt};
+                     t_[k].text, decibel_word(t_, k), std::nullopt};
       if (const std::optional<BasedNumber> based = number_in_named_base(t_, k)) {
         if (based->base_number) used_[*based->base_number] = true;
         if (!based->value) {
-          doubt(based->doubt);
+          doubt(based->text);
           used_[k] = true;
           ++reading_.unread;
           continue;
         }
         n.value = *based->value;
-        n.based = true;
+        n.text = based->text;
       }
       const size_t extent = unit_extent(k, n.unit);
       n.qualifier = value_qualifier(t_, k, extent, true);
@@ -538,9 +535,8 @@ class ProcedureReader {
   }
 
   void bind_number(const StatedNumber& n, const InputSpec& in) {
-    const QuestionToken& t = t_[n.token];
     if (kind_dimension(model_, in.kind) && n.unit) {
-      store(in.symbol, InputValue::from_text((n.based ? whole_number_text(n.value) : t.text) + " " + n.unit->text));
+      store(in.symbol, InputValue::from_text(n.text + " " + n.unit->text));
     } else if (n.percent && text_lower(in.meaning).find("percent") == std::string::npos) {
       store(in.symbol, InputValue::from_float(n.value / 100.0));
     } else if (in.type == "integer") {

@@ -71,11 +71,11 @@ void read_stated_values(TokenSpan tokens, RelationQuestion& q) {
     if (const std::optional<BasedNumber> based = number_in_named_base(tokens, i)) {
       if (based->base_number) base_numbers.push_back(*based->base_number);
       if (!based->value) {
-        q.question_notes.push_back(based->doubt);
+        q.question_notes.push_back(based->text);
         ++i;
         continue;
       }
-      v.value_text = float_repr(*based->value);
+      v.value_text = based->text;
     }
     size_t extent = 0;
     if (std::optional<ScannedUnit> u = scan_unit_text(tokens, i)) {

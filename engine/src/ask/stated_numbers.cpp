@@ -8,6 +8,7 @@
 #include "ask/forms.h"
 #include "ask/phrases.h"
 #include "lib/utf8.h"
+#include "num/num.h"
 #include "py/unicode.h"
 #include "units/units.h"
 
@@ -122,7 +123,8 @@ std::optional<MeasureWords> measure_word(TokenSpan tokens, size_t k) {
   auto word_is = [&](size_t i, std::string_view w) { return i < tokens.size() && tokens[i].lower == w; };
   if (q->measure == Measure::Peak) {
     if (word_is(k + 1, "to") && word_is(k + 2, "peak")) return MeasureWords{Measure::PeakToPeak, true, k, k + 2};
-    if (k >= 2 && word_is(k - 1, "to") && word_is(k - 2, "peak")) return MeasureWords{Measure::PeakToPeak, true, k - 2, k};
+    if (k >= 2 && word_is(k - 1, "to") && word_is(k - 2, "peak"))
+      return MeasureWords{Measure::PeakToPeak, true, k - 2, k};
   }
   return MeasureWords{q->measure, q->before, k, k};
 }
@@ -188,7 +190,7 @@ const BaseWord* named_base(TokenSpan tokens, size_t at, std::optional<size_t>& b
     if (text_at(tokens, k, "-")) ++k;
     if (is_number(tokens, k))
       for (const BaseWord& b : BASE_WORDS)
-        if (tokens[k].text == std::to_string(b.base)) {
+        if (tokens[k].text == i64_to_text(b.base)) {
           base_number = k;
           return &b;
         }
@@ -262,7 +264,8 @@ std::optional<NumberPiece> number_piece(TokenSpan tokens, size_t at) {
     while (before > 0 && text_at(tokens, before - 1, "(")) --before;
     const QuestionToken* op = before > 0 ? &tokens[before - 1] : nullptr;
     const bool mark = op && is_operator_mark(*op);
-    const bool word = op && op->cls == TokenClass::Word && (listed(OPERATOR_WORDS, op->lower) || listed(SIGN_WORDS, op->lower));
+    const bool word = op && op->cls == TokenClass::Word &&
+                      (listed(OPERATOR_WORDS, op->lower) || listed(SIGN_WORDS, op->lower));
     if ((mark || word) && before > 1 && is_number(tokens, before - 2)) return make_piece(tokens, before - 2, at);
     // A "/" after a word is part of what the word names ("f/2"); any other mark or sign word is
     // the number's sign or operator, written apart from it.
@@ -383,8 +386,9 @@ std::optional<BasedNumber> number_in_named_base(TokenSpan tokens, size_t at) {
     value = value * b->base + (d < b->base ? d : 0);
     if (value > (uint64_t{1} << 53)) digits = false;
   }
-  if (!digits) return BasedNumber{std::nullopt, "'" + t.text + "' is not a " + std::string(b->name) + " number", base_number};
-  return BasedNumber{static_cast<double>(value), "", base_number};
+  if (!digits)
+    return BasedNumber{std::nullopt, "'" + t.text + "' is not a " + std::string(b->name) + " number", base_number};
+  return BasedNumber{static_cast<double>(value), i64_to_text(static_cast<int64_t>(value)), base_number};
 }
 
 size_t leading_label_end(TokenSpan tokens) {

@@ -68,7 +68,7 @@ std::string decibel_doubt(TokenSpan tokens, size_t at, const std::string& word);
 // number of that base.
 struct BasedNumber {
   std::optional<double> value;
-  std::string doubt;                  // when value is empty
+  std::string text;                   // the value in decimal digits, or the doubt when there is none
   std::optional<size_t> base_number;  // the token of the base written as a number ("base 2")
 };
 std::optional<BasedNumber> number_in_named_base(TokenSpan tokens, size_t at);

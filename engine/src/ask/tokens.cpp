@@ -411,9 +411,11 @@ class Scanner {
     }
     if (j - body >= 3 && at(j) == 'b')
       if (auto c = read(body, j, 2, j + 1)) return c;
+    // A base written in subscript digits after decimal digits: "1010₂", "777₈", "12₁₀", "10₁₆".
     unsigned base = 0;
     size_t end = j;
-    for (; subscript_digit(at(end)) >= 0 && end - j < 2; ++end) base = base * 10 + static_cast<unsigned>(subscript_digit(at(end)));
+    for (; subscript_digit(at(end)) >= 0 && end - j < 2; ++end)
+      base = base * 10 + static_cast<unsigned>(subscript_digit(at(end)));
     if ((base == 2 || base == 8 || base == 10 || base == 16) && subscript_digit(at(end)) < 0)
       return read(body, j, base, end);
     return std::nullopt;
