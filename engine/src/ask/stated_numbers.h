@@ -27,10 +27,12 @@ struct NumberPiece {
 };
 
 // The number at `at` as a piece of something written around it that no reader reads: glued to a
-// word that is no unit ("1.5k", "2R"; ordinals such as "5th" are whole), raised to a power other
-// than a written power of ten ("2^7"), in arithmetic with another number ("1/0.01", "3-5",
-// "2 x 3"), behind a sign written apart from it ("of - 0.5", "minus 0.5"), with a decimal comma
-// ("1,5") or an exponent written apart ("2 E2"). Nothing when it stands whole.
+// word that is no unit ("1.5k", "2R"; ordinals such as "5th" are whole) or to another digit
+// ("1½", "1.2.3", "200'000"), with a multiplier apart ("1.5 k", "2 million"), raised to a power
+// other than a written power of ten ("2^7", "2**7"), in arithmetic with another number
+// ("1/0.01", "3-5", "2 x 3", "5 ± 0.1", "3 1/2"), behind a sign written apart from it
+// ("of - 0.5", "minus 0.5", "-(0.5)"), with a decimal comma ("1,5") or an exponent written apart
+// ("2 E2"). Nothing when it stands whole.
 std::optional<NumberPiece> number_piece(TokenSpan tokens, size_t at);
 
 std::string piece_doubt(const NumberPiece& piece);
