@@ -252,6 +252,7 @@ TEST(LeadingLabel, ALabelOpeningTheQuestionIsNoValue) {
       {"Step 2: R = 1", 3},             {"Rev 2: R = 1", 3},        {"Part (b) 2: R = 1", 6},
       {"Ex. 4.2b) R = 1", 5},           {"Problem #3, Part 2: R = 1", 7},
       {"1. R = 1", 2},                  {"(2) R = 1", 3},           {"3) Lab 6: R = 1", 5},
+      {"Problem No. 3: R = 1", 5},
       // Not a label: no number, no mark after it, a value, or nothing after the mark.
       {"Problem: R = 1", 0},            {"Step 2 stages", 0},       {"Q = 0.7", 0},
       {"Exercise 12:", 0},              {"R = 12: LED", 0},         {"1.5 V", 0},

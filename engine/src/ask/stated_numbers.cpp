@@ -399,6 +399,11 @@ size_t leading_label_end(TokenSpan tokens) {
     if (!is_word(tokens, j) || !listed(LABEL_WORDS, tokens[j].lower)) break;
     ++j;
     if (text_at(tokens, j, ".")) ++j;
+    // "Problem No. 3", "Task nr 2", "Problem #3".
+    if (is_word(tokens, j) && (tokens[j].lower == "no" || tokens[j].lower == "nr" || tokens[j].lower == "number")) {
+      ++j;
+      if (text_at(tokens, j, ".")) ++j;
+    }
     if (text_at(tokens, j, "#")) ++j;
     bool number = false;
     while (j < n) {
