@@ -143,6 +143,8 @@ TEST(QuestionTokens, NumbersWrittenInFormsOfTheirOwnAreOneNumber) {
       {"10b", "N 10 (10.0) | ~W b"},
       {"2Ah", "N 2 (2.0) | ~W Ah"},
       {"10h", "N 10 (10.0) | ~W h"},
+      {"05h", "N 05 (5.0) | ~W h"},
+      {"0C8H", "N 200 (200.0)"},
   };
   for (const TokenCase& c : cases) EXPECT_EQ(render(tokenize_question(c.text)), c.tokens) << c.text;
   EXPECT_TRUE(tokenize_question("0xC8")[0].rewritten);

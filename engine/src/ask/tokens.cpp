@@ -402,11 +402,11 @@ class Scanner {
         if (auto c = read(j + 1, end, base, end)) return c;
       }
     }
-    // A trailing "h" reads as hexadecimal only after a leading zero, as assemblers write it:
-    // "2Ah" may be ampere-hours, "10h" is ten hours.
+    // A trailing "h" reads as hexadecimal only after a leading zero and with a letter digit, as
+    // assemblers write it: "2Ah" may be ampere-hours, "10h" and "05h" are hours.
     if (cs_[body] == '0') {
       const size_t end = hex_end(j);
-      if (end - body >= 2 && (at(end) == 'h' || at(end) == 'H'))
+      if (end > j && (at(end) == 'h' || at(end) == 'H'))
         if (auto c = read(body, end, 16, end + 1)) return c;
     }
     if (j - body >= 3 && at(j) == 'b')
