@@ -146,7 +146,7 @@ TEST(AskFreeText, QuestionsInAnEngineersWordsAreReadAsMeant) {
                              " of " + std::to_string(cases.size());
   RecordProperty("figure", figure);
   std::cout << figure << "\n" << report;
-  // 171 of the 192 questions are read as meant (89 %), 73 of them without a doubt and 67 computed
+  // 172 of the 192 questions are read as meant (90 %), 74 of them without a doubt and 68 computed
   // at once (35 %). The others are left to rules the reader keeps on purpose: a stated number goes
   // to an input only by words near it that name the input (its unit's dimension alone places
   // nothing), two inputs that score within the margin both stay open, a hyphenated word ranks

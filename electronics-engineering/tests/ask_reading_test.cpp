@@ -119,14 +119,15 @@ TEST(RelationQuestionAnalysis, SituationsValuesAndNotes) {
   EXPECT_EQ(tags(analyse("It charges 10 uF")), "capacitor");
   EXPECT_EQ(tags(analyse("It counts 10")), "");
 
-  const RelationQuestion values = analyse("12 V across 7 parts, 2^3 and (1, 2, 3)");
+  // A power of ten written as such is one value; another power is no value but a note.
+  const RelationQuestion values = analyse("12 V across 7 parts, 10^3 m, 2^3 and (1, 2, 3)");
   ASSERT_EQ(values.stated_values.size(), 3u);
   EXPECT_EQ(values.stated_values[0].value_text, "12 V");
   EXPECT_FALSE(values.stated_values[0].dimension.is_dimensionless());
   EXPECT_EQ(values.stated_values[1].value_text, "7");
   EXPECT_TRUE(values.stated_values[1].dimension.is_dimensionless());
-  EXPECT_EQ(values.stated_values[2].value_text, "2");
-  EXPECT_EQ(joined(values.question_notes), "a list of values");
+  EXPECT_EQ(values.stated_values[2].value_text, "1e3 m");
+  EXPECT_EQ(joined(values.question_notes), "'2^3' is not read as a number | a list of values");
 
   // Each listed tag present gives the note once; a "sign" wording may be a word's beginning.
   EXPECT_EQ(joined(analyse("The car brakes while charging").question_notes),

@@ -209,6 +209,69 @@ TEST(AskEval, RelationReaderOnAPackOfRelations) {
                  "--pack " + std::string(VELTRA_MODEL_TEST_DATA) + "/ask_relations/pack.json");
 }
 
+// What a reply says the question states and gives: capability, inputs, needs, outcome and answer.
+std::string reading_of(const JsonValue& reply) {
+  std::string out;
+  for (const char* key : {"capability", "inputs", "needs", "outcome", "answer"}) out += field(reply, key) + " ";
+  return out;
+}
+
+JsonValue reply_of(const std::string& line) {
+  JsonResult<JsonValue> reply = parse_json_text(line);
+  EXPECT_TRUE(reply) << line;
+  return reply ? std::move(*reply) : JsonValue();
+}
+
+std::vector<std::string> split_at_bars(const std::string& text) {
+  std::vector<std::string> out;
+  for (size_t start = 0;;) {
+    const size_t bar = text.find(" | ", start);
+    out.push_back(text.substr(start, bar - start));
+    if (bar == std::string::npos) return out;
+    start = bar + 3;
+  }
+}
+
+// A number written as engineers write it reads as the same question written plainly; what is not
+// read as a number (a piece of one, a value with a measure its input does not take) is placed on
+// no input and named in the reply.
+TEST(AskEval, NumbersAsEngineersWriteThem) {
+  struct Row {
+    bool alike;
+    std::vector<std::string> fields;
+  };
+  std::vector<Row> rows;
+  std::vector<std::string> inputs;
+  for (const std::string& line : table_lines("ask_numbers.txt")) {
+    const bool alike = line.starts_with("alike: ");
+    ASSERT_TRUE(alike || line.starts_with("unplaced: ")) << line;
+    Row row{alike, split_at_bars(line.substr(line.find(": ") + 2))};
+    ASSERT_EQ(row.fields.size(), alike ? 2u : 3u) << line;
+    if (alike) inputs.insert(inputs.end(), {"ask: " + row.fields[0], "ask: " + row.fields[1]});
+    else inputs.push_back("ask: " + row.fields[2]);
+    rows.push_back(std::move(row));
+  }
+  const std::vector<std::string> got = lines_of(run_ask_eval(inputs));
+  ASSERT_EQ(got.size(), inputs.size());
+  size_t at = 0;
+  for (const Row& row : rows) {
+    const JsonValue reply = reply_of(got[at++]);
+    if (row.alike) {
+      EXPECT_EQ(reading_of(reply), reading_of(reply_of(got[at++]))) << row.fields[0];
+      continue;
+    }
+    const JsonValue* placed = reply.find("inputs");
+    ASSERT_TRUE(placed && placed->is_object()) << row.fields[2];
+    for (size_t start = 0, comma = 0; comma != std::string::npos; start = comma + 2) {
+      comma = row.fields[0].find(", ", start);
+      const std::string symbol = row.fields[0].substr(start, comma - start);
+      EXPECT_FALSE(placed->find(symbol)) << symbol << " in " << row.fields[2];
+    }
+    EXPECT_NE(text_field(reply, "message").find(row.fields[1]), std::string::npos) << row.fields[2];
+    EXPECT_NE(text_field(reply, "outcome"), "SOLVED") << row.fields[2];
+  }
+}
+
 // The trace of the free-text route: at most eight lines before each reply, and only when
 // VELTRA_ASK_DEBUG is exactly "1".
 TEST(AskEval, TraceOfTheReadingsOnRequest) {

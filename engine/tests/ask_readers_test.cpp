@@ -10,6 +10,7 @@
 
 #include "ask/ask.h"
 #include "ask/readers.h"
+#include "ask/stated_numbers.h"
 #include "ask_fixture.h"
 
 namespace veltra {
@@ -63,6 +64,19 @@ const Model& reader_model() {
         procedure("trim", "Trimmed divider",
                   {input_spec("R", "resistance", "divider resistance"),
                    input_spec("Rt", "resistance", "trimmer resistance", "", false)}),
+        procedure("stray", "Load and value",
+                  {input_spec("R", "resistance", "load resistance", "", false), input_spec("g", "number", "the value")}),
+        procedure("stray_list", "Samples and value",
+                  {input_spec("v", "number", "sample voltages", "vector", false), input_spec("g", "number", "the value")}),
+        procedure("levels", "Gain and ripple",
+                  {input_spec("A", "number", "open-loop gain (a ratio, not dB)"),
+                   input_spec("ripple", "number", "passband ripple in dB")}),
+        procedure("measures", "Peak and rms voltages",
+                  {input_spec("Vp", "voltage", "peak input amplitude"),
+                   input_spec("Vn", "voltage", "rms noise voltage")}),
+        procedure("code", "Converter code",
+                  {input_spec("code", "number", "input code (decimal)", "integer"),
+                   input_spec("n", "number", "resolution in bits", "integer")}),
     };
     return m;
   }();
@@ -120,9 +134,9 @@ TEST(ProcedureReader, NumbersPlacedByTheirWords) {
   const Case cases[] = {
       {"values", "a load resistance of 2 kohm, a first value of 3 and a second value of 4",
        R"(R="2 kohm" x=3.0 y=4.0 needs unread 0)"},
-      // A number after "^" is an exponent.
-      {"values", "a first value of 10^3", "x=10.0 needs R y unread 0"},
-      {"values", "a first value of 10^-3", "x=10.0 needs R y unread 0"},
+      // A power of ten written as such is the number it writes.
+      {"values", "a first value of 10^3", "x=1000.0 needs R y unread 0"},
+      {"values", "a first value of 10^-3", "x=0.001 needs R y unread 0"},
       {"stages", "3 stages", "n=3 needs unread 0"},
       {"stages", "3.5 stages", "needs n unread 1"},
       {"percent", "a share of 5 %", "p=5.0 needs unread 0"},
@@ -134,6 +148,117 @@ TEST(ProcedureReader, NumbersPlacedByTheirWords) {
       {"lone_load", "what for 7 kohm", "needs R unread 1"},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.key, c.question), c.reading) << c.question;
+}
+
+// A number is a value only as written whole: a piece of one is never placed, and the doubt names
+// what was written.
+TEST(ProcedureReader, PiecesOfNumbersAreNeverPlaced) {
+  struct Case {
+    const char* key;
+    const char* question;
+    const char* reading;
+  };
+  const Case cases[] = {
+      {"values", "a first value of 1.5k", "needs R x y unread 1; '1.5k' is not read as a number"},
+      {"values", "x = 200k, y = 2", "y=2.0 needs R x unread 1; '200k' is not read as a number"},
+      {"values", "R = 10k, x = 1, y = 2", "x=1.0 y=2.0 needs R unread 1; '10k' is not read as a number"},
+      {"values", "x = 1/0.01, y = 2", "y=2.0 needs R x unread 1; '1/0.01' is not read as a number"},
+      {"values", "a first value of 1/0.01", "needs R x y unread 1; '1/0.01' is not read as a number"},
+      {"values", "a first value of 2^7", "needs R x y unread 1; '2^7' is not read as a number"},
+      {"values", "a first value of 2^(-7)", "needs R x y unread 1; '2^(-7)' is not read as a number"},
+      {"values", "x = 2**7, y = 2", "y=2.0 needs R x unread 1; '2**7' is not read as a number"},
+      {"values", "a first value of 2 E2", "needs R x y unread 1; '2 E2' is not read as a number"},
+      {"values", "x = 1,5e2, y = 2", "y=2.0 needs R x unread 1; '1,5e2' is not read as a number"},
+      {"values", "a first value of 1,5", "needs R x y unread 1; '1,5' is not read as a number"},
+      {"values", "a first value of 3-5", "needs R x y unread 1; '3-5' is not read as a number"},
+      {"values", "a first value of 2 x 3", "needs R x y unread 1; '2 x 3' is not read as a number"},
+      {"values", "a load resistance of 2R", "needs R x y unread 1; '2R' is not read as a number"},
+      {"values", "a first value of 1.5 k", "needs R x y unread 1; '1.5 k' is not read as a number"},
+      {"values", "a first value of 2 million", "needs R x y unread 1; '2 million' is not read as a number"},
+      {"values", "x = 5 \u00b1 0.1, y = 2", "y=2.0 needs R x unread 1; '5 \u00b1 0.1' is not read as a number"},
+      {"values", "a first value of 3 1/2", "needs R x y unread 1; '3 1/2' is not read as a number"},
+      {"values", "a first value of 1\u00bd", "needs R x y unread 1; '1\u00bd' is not read as a number"},
+      {"values", "a first value of 1.2.3", "needs R x y unread 1; '1.2.3' is not read as a number"},
+      {"values", "a first value of 200'000", "needs R x y unread 1; '200'000' is not read as a number"},
+      // A sign written apart is read only right after "=" or ":"; elsewhere it leaves the number
+      // unread, never read without it.
+      {"values", "x = - 0.5, y: minus 2", "x=-0.5 y=-2.0 needs R unread 0"},
+      {"values", "a first value of - 0.5", "needs R x y unread 1; '- 0.5' is not read as a number"},
+      {"values", "a first value of minus 0.5", "needs R x y unread 1; 'minus 0.5' is not read as a number"},
+      {"values", "x = -(0.5), y = 2", "y=2.0 needs R x unread 1; '-(0.5)' is not read as a number"},
+      {"fraction", "a share of 5 percent", "q=0.05 needs unread 0"},
+      // Whole numbers as written: ordinals, grouped digits, powers of ten.
+      {"stages", "a 3rd-order of 2 000 stages", "n=2000 needs unread 1"},
+      {"values", "a first value of 200 000 and a second value of 2.5 x 10^-3",
+       "x=200000.0 y=0.0025 needs R unread 0"},
+      {"values", "a first value of 200,000", "x=200000.0 needs R y unread 0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read(c.key, c.question), c.reading) << c.question;
+}
+
+// A number written for an input that cannot take it is unread, never placed on another input.
+TEST(ProcedureReader, AValueAfterASymbolStaysWithItsSymbol) {
+  EXPECT_EQ(read("stray", "R = 5 ohms"), "needs g unread 1; R needs a unit of its kind");
+  EXPECT_EQ(read("stray", "R = 5 kohm"), R"(R="5 kohm" needs g unread 0)");
+  EXPECT_EQ(read("stray", "what for 5"), "g=5.0 needs unread 0");
+  // After a list input's symbol a number may open the list; alone it is that input's, unread.
+  EXPECT_EQ(read("stray_list", "v = 1, 2 and 3"), "v=[1.0,2.0,3.0] needs g unread 0");
+  EXPECT_EQ(read("stray_list", "v = 4"), "needs g unread 1");
+}
+
+// What is written with a value belongs to it: decibels only for an input in decibels, a measure
+// only for an input of that measure, a base named in words for the digits after it.
+TEST(ProcedureReader, DecibelsMeasuresAndBasesBelongToTheirValue) {
+  struct Case {
+    const char* key;
+    const char* question;
+    const char* reading;
+  };
+  const Case cases[] = {
+      {"levels", "A = 100 dB, ripple = 1 dB", "ripple=1.0 needs A unread 1; '100 dB' is in decibels, not a plain ratio"},
+      {"levels", "A = 100000, ripple = 1", "A=100000.0 ripple=1.0 needs unread 0"},
+      {"levels", "an open-loop gain of 100 dB and a passband ripple of 0.5 dB",
+       "ripple=0.5 needs A unread 1; '100 dB' is in decibels, not a plain ratio"},
+      {"levels", "an open-loop gain of 100 dBm", "needs A ripple unread 1; '100 dBm' is in decibels, not a plain ratio"},
+      {"measures", "Vp = 20 V peak-to-peak, Vn = 1 mV rms",
+       R"(Vn="1 mV" needs Vp unread 1; the qualifier 'peak-to-peak' of 20 V is not read)"},
+      {"measures", "Vp = 20 V p-p", "needs Vp Vn unread 1; the qualifier 'p-p' of 20 V is not read"},
+      {"measures", "Vp = 20 Vpp", "needs Vp Vn unread 1; the qualifier 'pp' of 20 Vpp is not read"},
+      {"measures", "Vp = 7.07 V rms", "needs Vp Vn unread 1; the qualifier 'rms' of 7.07 V is not read"},
+      {"measures", "a peak input of 20 V p-p", "needs Vp Vn unread 1; the qualifier 'p-p' of 20 V is not read"},
+      {"measures", "a peak-to-peak amplitude of 20 V", "needs Vp Vn unread 1; the qualifier 'peak-to-peak' of 20 V is not read"},
+      {"measures", "a 10 V peak input and 2 mV rms noise", R"(Vp="10 V" Vn="2 mV" needs unread 0)"},
+      {"measures", "Vp = 20 V (peak to peak)", "needs Vp Vn unread 1; the qualifier 'peak to peak' of 20 V is not read"},
+      {"measures", "a peak to peak input amplitude of 20 V",
+       "needs Vp Vn unread 1; the qualifier 'peak to peak' of 20 V is not read"},
+      {"measures", "a p-p input amplitude of 20 V", "needs Vp Vn unread 1; the qualifier 'p-p' of 20 V is not read"},
+      // A measured value goes where its measure fits, if anywhere.
+      {"measures", "an rms input amplitude of 7.07 V", R"(Vn="7.07 V" needs Vp unread 0)"},
+      {"code", "binary code 1010 and 12 bits", "code=10 n=12 needs unread 0"},
+      {"code", "code 1010 in binary, 12 bits", "code=10 n=12 needs unread 0"},
+      {"code", "code 1010 base 2, 12 bits", "code=10 n=12 needs unread 0"},
+      {"code", "hex code 20, 8 bits", "code=32 n=8 needs unread 0"},
+      {"code", "code 1012 in binary, 12 bits", "n=12 needs code unread 1; '1012' is not a binary number"},
+      {"code", "code = 0xC8, n = 8", "code=200.0 n=8.0 needs unread 0"},
+      {"code", "code = 1010b, n = 0b1000", "code=10.0 n=8.0 needs unread 0"},
+      {"code", "code 1010, 12 bits", "code=1010 n=12 needs unread 0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read(c.key, c.question), c.reading) << c.question;
+}
+
+TEST(LeadingLabel, ALabelOpeningTheQuestionIsNoValue) {
+  const std::pair<const char*, size_t> cases[] = {
+      {"Exercise 12: LED resistor", 3}, {"Homework 7 - a load", 3}, {"Lab 6: R = 1", 3},
+      {"Step 2: R = 1", 3},             {"Rev 2: R = 1", 3},        {"Part (b) 2: R = 1", 6},
+      {"Ex. 4.2b) R = 1", 5},           {"Problem #3, Part 2: R = 1", 7},
+      {"1. R = 1", 2},                  {"(2) R = 1", 3},           {"3) Lab 6: R = 1", 5},
+      {"Problem No. 3: R = 1", 5},
+      // Not a label: no number, no mark after it, a value, or nothing after the mark.
+      {"Problem: R = 1", 0},            {"Step 2 stages", 0},       {"Q = 0.7", 0},
+      {"Exercise 12:", 0},              {"R = 12: LED", 0},         {"1.5 V", 0},
+      {"2.", 0},
+  };
+  for (const auto& [text, end] : cases) EXPECT_EQ(leading_label_end(tokenize_question(text)), end) << text;
 }
 
 TEST(ProcedureReader, ListsOfNumbers) {

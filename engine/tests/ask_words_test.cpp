@@ -83,6 +83,75 @@ TEST(QuestionTokens, TextsCutIntoWordsNumbersListsAndMarks) {
   for (const TokenCase& c : cases) EXPECT_EQ(render(tokenize_question(c.text)), c.tokens) << c.text;
 }
 
+// A number written as engineers write it is one number, its text the decimal form of the same
+// value; what is not such a form stays apart for the readers to judge.
+TEST(QuestionTokens, NumbersWrittenInFormsOfTheirOwnAreOneNumber) {
+  const TokenCase cases[] = {
+      {"10^5", "N 1e5 (100000.0)"},
+      {"10^-14 A", "N 1e-14 (1e-14) | W A"},
+      {"10^(-3)", "N 1e-3 (0.001)"},
+      {"10 ^ ( 3 )", "N 1e3 (1000.0)"},
+      {"10^+3", "N 1e3 (1000.0)"},
+      {"10**-3", "N 1e-3 (0.001)"},
+      {"2**7", "N 2 (2.0) | ~P * | ~P * | ~N 7 (7.0)"},
+      {"(1 x 10^-3, 2 000, 0x1F)", "L (1e-3, 2000, 31)"},
+      {"(2 x 3, 4)", "P ( | ~N 2 (2.0) | W x | N 3 (3.0) | ~P , | N 4 (4.0) | ~P )"},
+      {"10\u00b2", "N 1e2 (100.0)"},
+      {"10\u207b\u00b9\u2074", "N 1e-14 (1e-14)"},
+      {"-10^3", "N -1e3 (-1000.0)"},
+      {"2x10^3", "N 2e3 (2000.0)"},
+      {"2 x 10^3", "N 2e3 (2000.0)"},
+      {"2\u00d710^3", "N 2e3 (2000.0)"},
+      {"2*10^3", "N 2e3 (2000.0)"},
+      {"2\u00b710^3", "N 2e3 (2000.0)"},
+      {"1.5 \u00d7 10^-14 A", "N 1.5e-14 (1.5e-14) | W A"},
+      {"2 \u00d7 10\u2075", "N 2e5 (200000.0)"},
+      {"2.2 \u00d7 10^3 ohm", "N 2.2e3 (2200.0) | W ohm"},
+      {"10^16 cm^-3", "N 1e16 (1e+16) | W cm | ~P ^ | ~P - | ~N 3 (3.0)"},
+      // Not a power of ten written as a number: the readers see the pieces.
+      {"2^7", "N 2 (2.0) | ~P ^ | ~N 7 (7.0)"},
+      {"10^0.5", "N 10 (10.0) | ~P ^ | ~N 0.5 (0.5)"},
+      {"2 x 3", "N 2 (2.0) | W x | N 3 (3.0)"},
+      {"2e3 x 10^3", "N 2e3 (2000.0) | W x | N 1e3 (1000.0)"},
+      {"V^-1", "W V | ~P ^ | ~P - | ~N 1 (1.0)"},
+      {"200 000", "N 200000 (200000.0)"},
+      {"200,000", "N 200000 (200000.0)"},
+      {"1 000 000.5 Hz", "N 1000000.5 (1000000.5) | W Hz"},
+      {"OSR = 1 024", "W OSR | P = | N 1024 (1024.0)"},
+      {"1,5e2", "N 1 (1.0) | ~P , | ~N 5e2 (500.0)"},
+      {"0,169", "N 0 (0.0) | ~P , | ~N 169 (169.0)"},
+      {"0 169", "N 0 (0.0) | N 169 (169.0)"},
+      {"1, 000", "N 1 (1.0) | ~P , | N 000 (0.0)"},
+      {"1000 000", "N 1000 (1000.0) | N 000 (0.0)"},
+      {"1 0000", "N 1 (1.0) | N 0000 (0.0)"},
+      {"Vin = - 0.5 V", "W Vin | P = | N -0.5 (-0.5) | W V"},
+      {"Vin: \u2013 0.5 V", "W Vin | ~P : | N -0.5 (-0.5) | W V"},
+      {"Vin = minus 0.5 V", "W Vin | P = | N -0.5 (-0.5) | W V"},
+      {"x = Plus 2", "W x | P = | N +2 (2.0)"},
+      {"3 - 5", "N 3 (3.0) | P - | N 5 (5.0)"},
+      {"of minus 0.5 V", "W of | W minus | N 0.5 (0.5) | W V"},
+      {"0xC8", "N 200 (200.0)"},
+      {"0b1010", "N 10 (10.0)"},
+      {"0o17", "N 15 (15.0)"},
+      {"1010b", "N 10 (10.0)"},
+      {"0Ah", "N 10 (10.0)"},
+      {"1010\u2082", "N 10 (10.0)"},
+      {"777\u2088", "N 511 (511.0)"},
+      {"0xC8h", "N 0 (0.0) | ~W xC8h"},
+      {"0b102", "N 0 (0.0) | ~W b102"},
+      {"1012\u2082", "N 1012 (1012.0) | ~P \u2082"},
+      {"10b", "N 10 (10.0) | ~W b"},
+      {"2Ah", "N 2 (2.0) | ~W Ah"},
+      {"10h", "N 10 (10.0) | ~W h"},
+      {"05h", "N 05 (5.0) | ~W h"},
+      {"0C8H", "N 200 (200.0)"},
+  };
+  for (const TokenCase& c : cases) EXPECT_EQ(render(tokenize_question(c.text)), c.tokens) << c.text;
+  EXPECT_TRUE(tokenize_question("0xC8")[0].rewritten);
+  EXPECT_TRUE(tokenize_question("x = - 2")[2].rewritten);
+  EXPECT_FALSE(tokenize_question("x = -2")[2].rewritten);
+}
+
 TEST(QuestionTokens, LowerTextFollowsUnicodeAndKeepsRewrittenLists) {
   const Tokens tokens = tokenize_question("RA \u03a9 (1,2) [A]");
   ASSERT_EQ(tokens.size(), 4u);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ask/reply.h"
+#include "ask/stated_numbers.h"
 #include "engine/result.h"
 
 namespace veltra {
@@ -62,10 +63,13 @@ QuestionReading read_question(const Model& model, std::string_view question) {
   if (char_count(question) > QUESTION_MAX_CHARS)
     return make_outcome(OUTCOME_INVALID_INPUT,
                         "The question is longer than " + std::to_string(QUESTION_MAX_CHARS) + " characters.");
-  const Tokens tokens = tokenize_question(question);
+  Tokens tokens = tokenize_question(question);
   if (tokens.size() >= QUESTION_MAX_TOKENS) return make_outcome(OUTCOME_INVALID_INPUT, "The question is too long to read.");
   if (tokens.empty())
     return make_outcome(OUTCOME_UNRECOGNIZED_FORMAT, "Type a question, e.g. one of the documented examples.");
+  // A leading label ("Exercise 12:") names the question; its number is no stated value, and
+  // every route reads the question as if it were not there.
+  tokens.erase(tokens.begin(), tokens.begin() + static_cast<long>(leading_label_end(tokens)));
 
   const std::shared_ptr<const ReaderIndex> index = reader_index(model);
   const auto [start, end] = narrow_question(tokens);

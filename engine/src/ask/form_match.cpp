@@ -110,6 +110,20 @@ std::string signed_number_text(std::string n, bool negated) {
   return out;
 }
 
+// The items of a list text, with each number written in a form of its own ("1 x 10^-3") in the
+// decimal form the engine reads ("1e-3"); a text without such a number is returned unchanged.
+std::string decimal_forms(std::string_view text) {
+  const Tokens tokens = tokenize_question(text);
+  if (std::none_of(tokens.begin(), tokens.end(), [](const QuestionToken& t) { return t.rewritten; }))
+    return std::string(text);
+  std::string out;
+  for (const QuestionToken& t : tokens) {
+    if (!out.empty() && t.spaced) out += ' ';
+    out += t.text;
+  }
+  return out;
+}
+
 struct SlotReader {
   const QuestionToken& q;
   const QuestionToken& f;
@@ -142,7 +156,7 @@ struct SlotReader {
     std::optional<JsonValue> mine = read_stated_number(q.text), theirs = read_stated_number(f.text);
     if (!mine || !theirs || nesting_depth(*mine) != nesting_depth(*theirs)) return std::nullopt;
     const std::string_view t = trim_white_space(q.text);
-    std::string inner(t.size() >= 2 ? t.substr(1, t.size() - 2) : std::string_view());
+    std::string inner = decimal_forms(t.size() >= 2 ? t.substr(1, t.size() - 2) : std::string_view());
     return InputValue::from_text(s.bracketed ? "[" + inner + "]" : inner);
   }
 };
@@ -257,6 +271,14 @@ std::optional<RequestInputs> match_form(const DocumentedForm& form, TokenSpan to
 
 namespace {
 
+// The code points b..e as one number written in a form the question tokens read; nothing when
+// they are not exactly one number.
+std::optional<double> written_number(const std::vector<char32_t>& cps, size_t b, size_t e) {
+  const Tokens tokens = tokenize_question(encode_code_points(cps.data() + b, cps.data() + e));
+  if (tokens.size() != 1 || tokens[0].cls != TokenClass::Number) return std::nullopt;
+  return tokens[0].number_value;
+}
+
 // A word followed by "=" or ":" and a value names a value of its own ("Q=0.707 C=1nF"), so it
 // cannot be the unit of the number before it.
 bool opens_assignment(TokenSpan tokens, size_t j) {
@@ -309,11 +331,22 @@ std::optional<JsonValue> scan_number_text(const std::vector<char32_t>& cps, size
       if (!nested) return std::nullopt;
       items.push_back(std::move(*nested));
     } else {
+      const size_t item = pos;
       std::string run;
       while (pos < end && (std::u32string_view(U"0123456789+-.eE").find(cps[pos]) != std::u32string_view::npos))
         run.push_back(static_cast<char>(cps[pos++]));
-      std::optional<double> x = parse_standard_decimal(run);
-      if (run.empty() || !x || !std::isfinite(*x)) return std::nullopt;
+      std::optional<double> x;
+      if (!run.empty()) x = parse_standard_decimal(run);
+      size_t next = pos;
+      while (next < end && is_white_space(cps[next])) ++next;
+      if (!x || (next < end && cps[next] != ',' && cps[next] != ']')) {
+        // An item written as engineers write a number ("1 x 10^-3", "2 000", "0x1F") is the
+        // number the question tokens read from it.
+        pos = item;
+        while (pos < end && cps[pos] != ',' && cps[pos] != ']' && cps[pos] != '[') ++pos;
+        x = written_number(cps, item, pos);
+      }
+      if (!x || !std::isfinite(*x)) return std::nullopt;
       items.push_back(json_number(float_repr(*x)));
     }
     if (items.size() > 2000) return std::nullopt;

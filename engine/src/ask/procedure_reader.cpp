@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "ask/readers.h"
+#include "ask/stated_numbers.h"
 #include "lib/utf8.h"
 #include "num/num.h"
 #include "py/unicode.h"
@@ -103,7 +104,13 @@ struct StatedList {
 class ProcedureReader {
  public:
   ProcedureReader(const Model& model, const ReaderIndex& index, const Procedure& procedure, TokenSpan tokens)
-      : model_(model), index_(index), p_(procedure), t_(tokens), used_(tokens.size(), false), named_(tokens.size(), false) {}
+      : model_(model),
+        index_(index),
+        p_(procedure),
+        t_(tokens),
+        used_(tokens.size(), false),
+        named_(tokens.size(), false),
+        reserved_(tokens.size(), false) {}
 
   Reading read() {
     reading_.key = p_.key;
@@ -130,6 +137,7 @@ class ProcedureReader {
   TokenSpan t_;
   std::vector<bool> used_;
   std::vector<bool> named_;  // the tokens of a value written after an input's symbol and "="
+  std::vector<bool> reserved_;  // a number after a list input's symbol and "=": a list or nothing
   TextMap<InputValue> stated_;
   std::vector<StatedList> lists_;
   Reading reading_;
@@ -144,16 +152,20 @@ class ProcedureReader {
   bool is_stated(std::string_view symbol) const { return stated_.find(symbol) != stated_.end(); }
   void store(const std::string& symbol, InputValue value) { stated_.insert_or_assign(symbol, std::move(value)); }
 
-  // A number after "^", with or without its sign, is the exponent of a unit ("10^3", "V^-1"),
-  // not a value the question states.
-  bool is_exponent(size_t k) const {
-    if (k > 0 && text_is(t_[k - 1], "^")) return true;
-    return k > 1 && (text_is(t_[k - 1], "-") || text_is(t_[k - 1], "+")) && text_is(t_[k - 2], "^");
+  bool is_exponent(size_t k) const { return veltra::is_exponent(t_, k); }
+
+  void mark_used(size_t first, size_t last) {
+    for (size_t k = first; k <= last && k < count(); ++k) used_[k] = true;
   }
 
-  // The unit written after the number at k, with the tokens it spans; "%" counts as one token.
+  // "%" or the word "percent" after the number at k.
+  bool is_percent(size_t k) const {
+    return exists(k + 1) && (text_is(t_[k + 1], "%") || t_[k + 1].lower == "percent");
+  }
+
+  // The unit written after the number at k, with the tokens it spans; a percent counts as one.
   size_t unit_extent(size_t k, const std::optional<ScannedUnit>& u) const {
-    if (exists(k + 1) && text_is(t_[k + 1], "%")) return 1;
+    if (is_percent(k)) return 1;
     return u ? u->used : 0;
   }
 
@@ -179,7 +191,17 @@ class ProcedureReader {
       }
       size_t unit_tokens = 0;
       std::optional<InputValue> value = named_value(*input, i, unit_tokens);
-      if (!value) continue;
+      if (!value) {
+        // A value written for this input that it cannot take is unread: it is never placed on
+        // another input. A number may still open a list that this input takes.
+        if (v.cls == TokenClass::Number && list_type_depth(input->type) > 0) {
+          reserved_[i + 2] = true;
+        } else if (v.cls == TokenClass::Number || (v.cls == TokenClass::List && is_numeric_type(input->type))) {
+          used_[i + 2] = true;
+          ++reading_.unread;
+        }
+        continue;
+      }
       if (is_stated(input->symbol)) doubt(input->symbol + " is given twice");
       store(input->symbol, std::move(*value));
       used_[i] = used_[i + 1] = used_[i + 2] = true;
@@ -203,12 +225,34 @@ class ProcedureReader {
       }
       case TokenClass::Number: {
         if (!is_numeric_type(input.type)) return std::nullopt;
-        const std::optional<ScannedUnit> u = scan_unit_text(t_, i + 2);
+        const size_t at = i + 2;
+        if (const std::optional<NumberPiece> piece = number_piece(t_, at)) {
+          doubt(piece_doubt(*piece));
+          mark_used(piece->first, piece->last);
+          return std::nullopt;
+        }
+        const std::optional<ScannedUnit> u = scan_unit_text(t_, at);
+        double x = v.number_value;
+        std::string number_text = v.text;
+        if (const std::optional<BasedNumber> based = number_in_named_base(t_, at)) {
+          if (based->base_number) used_[*based->base_number] = true;
+          if (!based->value) {
+            doubt(based->text);
+            return std::nullopt;
+          }
+          x = *based->value;
+          number_text = based->text;
+        }
+        if (const std::optional<Qualifier> q = value_qualifier(t_, at, unit_extent(at, u), false);
+            q && q->measure != input_measure(input)) {
+          doubt(qualifier_doubt(*q));
+          return std::nullopt;
+        }
         if (const Dimension* dim = kind_dimension(model_, input.kind)) {
           if (u && u->unit.dimension == *dim) {
-            for (size_t k = i + 3; k < i + 3 + u->used && k < count(); ++k) used_[k] = true;
+            mark_used(at + 1, at + u->used);
             unit_tokens = u->used;
-            return InputValue::from_text(v.text + " " + u->text);
+            return InputValue::from_text(number_text + " " + u->text);
           }
           doubt(input.symbol + " needs a unit of its kind");
           return std::nullopt;
@@ -217,12 +261,21 @@ class ProcedureReader {
           doubt(input.symbol + " is a pure number, but a unit is written after it");
           return std::nullopt;
         }
-        if (exists(i + 3) && text_is(t_[i + 3], "%")) {
-          used_[i + 3] = true;
+        if (const std::optional<std::string> db = decibel_word(t_, at)) {
+          if (!takes_decibels(input) || text_lower(*db) != "db") {
+            doubt(decibel_doubt(t_, at, *db));
+            return std::nullopt;
+          }
+          used_[at + 1] = true;
           unit_tokens = 1;
-          return InputValue::from_float(v.number_value / 100.0);
+          return InputValue::from_float(x);
         }
-        return InputValue::from_float(v.number_value);
+        if (is_percent(at)) {
+          used_[at + 1] = true;
+          unit_tokens = 1;
+          return InputValue::from_float(x / 100.0);
+        }
+        return InputValue::from_float(x);
       }
       case TokenClass::List: {
         if (is_numeric_type(input.type)) return std::nullopt;
@@ -254,10 +307,17 @@ class ProcedureReader {
         else
           doubt("a list that is not a list of numbers");
         used_[k] = true;
-      } else if (t_[k].cls == TokenClass::Number && has_list_input && !is_exponent(k)) {
+      } else if (t_[k].cls == TokenClass::Number && has_list_input && !is_exponent(k) && may_join_list(k)) {
         read_number_run(k);
       }
     }
+  }
+
+  // A number that is a piece of an expression ("1/2", "2^7") is no item of a list; one joined to
+  // the next by a bare comma ("1,2,3") may be.
+  bool may_join_list(size_t k) const {
+    const std::optional<NumberPiece> piece = number_piece(t_, k);
+    return !piece || piece->comma_only;
   }
 
   // Numbers separated by ",", closed by "and": three or more make a list.
@@ -276,7 +336,7 @@ class ProcedureReader {
         if (exists(j + 1) && text_is(t_[j + 1], ",")) break;
       }
       if (!stepped || !exists(j)) break;
-      if (t_[j].cls != TokenClass::Number || used_[j]) break;
+      if (t_[j].cls != TokenClass::Number || used_[j] || !may_join_list(j)) break;
       run.push_back(j);
       ++j;
       if (after_and) break;
@@ -345,17 +405,58 @@ class ProcedureReader {
     std::optional<ScannedUnit> unit;
     bool percent;
     std::vector<ContextWord> context;
+    double value;                       // the number as read, in the base a word names
+    std::string text;                   // its text as written, in decimal digits
+    std::optional<std::string> decibel;  // the decibel word written after it
+    std::optional<Qualifier> qualifier;  // the measure written with it
   };
 
-  void place_numbers() {
+  // Whether what is written with the number (a measure, decibels) lets the input take it.
+  static bool takes_as_written(const StatedNumber& n, const InputSpec& in, bool dimensioned) {
+    if (n.qualifier && n.qualifier->measure != input_measure(in)) return false;
+    return !n.decibel || (!dimensioned && takes_decibels(in) && text_lower(*n.decibel) == "db");
+  }
+
+  // The stated numbers in question order; a piece of a number, or a number in a named base that
+  // is no number of it, is unread with the doubt that names it.
+  std::vector<StatedNumber> stated_numbers() {
     std::vector<StatedNumber> numbers;
     for (size_t k = 0; k < count(); ++k) {
-      if (used_[k] || t_[k].cls != TokenClass::Number) continue;
-      if (is_exponent(k)) continue;
-      StatedNumber n{k, scan_unit_text(t_, k), exists(k + 1) && text_is(t_[k + 1], "%"), {}};
-      n.context = value_context_words(t_, k, unit_extent(k, n.unit));
+      if (used_[k] || t_[k].cls != TokenClass::Number || is_exponent(k)) continue;
+      if (reserved_[k]) {
+        used_[k] = true;
+        ++reading_.unread;
+        continue;
+      }
+      if (const std::optional<NumberPiece> piece = number_piece(t_, k)) {
+        doubt(piece_doubt(*piece));
+        mark_used(piece->first, piece->last);
+        ++reading_.unread;
+        continue;
+      }
+      StatedNumber n{k, scan_unit_text(t_, k), is_percent(k), {}, t_[k].number_value,
+                     t_[k].text, decibel_word(t_, k), std::nullopt};
+      if (const std::optional<BasedNumber> based = number_in_named_base(t_, k)) {
+        if (based->base_number) used_[*based->base_number] = true;
+        if (!based->value) {
+          doubt(based->text);
+          used_[k] = true;
+          ++reading_.unread;
+          continue;
+        }
+        n.value = *based->value;
+        n.text = based->text;
+      }
+      const size_t extent = unit_extent(k, n.unit);
+      n.qualifier = value_qualifier(t_, k, extent, true);
+      n.context = value_context_words(t_, k, extent);
       numbers.push_back(std::move(n));
     }
+    return numbers;
+  }
+
+  void place_numbers() {
+    std::vector<StatedNumber> numbers = stated_numbers();
     std::vector<const InputSpec*> inputs;
     for (const InputSpec& in : p_.inputs)
       if (is_numeric_type(in.type) && !is_stated(in.symbol)) inputs.push_back(&in);
@@ -363,13 +464,20 @@ class ProcedureReader {
     for (const InputSpec* in : inputs) words.push_back(input_word_set(*in));
 
     ScoreMatrix scores(numbers.size(), std::vector<float>(inputs.size(), 0.0f));
+    // A number some input would take but for its measure or decibels: left unread, the doubt
+    // names what was written with it.
+    std::vector<bool> held_back(numbers.size(), false);
     for (size_t r = 0; r < numbers.size(); ++r) {
       const StatedNumber& n = numbers[r];
       for (size_t c = 0; c < inputs.size(); ++c) {
         const InputSpec& in = *inputs[c];
         const Dimension* dim = kind_dimension(model_, in.kind);
         bool fits = dim ? (n.unit && n.unit->unit.dimension == *dim) : unit_is_plain(n.unit);
-        if (in.type == "integer") fits = fits && is_whole(t_[n.token].number_value) && !n.percent;
+        if (in.type == "integer") fits = fits && is_whole(n.value) && !n.percent;
+        if (fits && !takes_as_written(n, in, dim != nullptr)) {
+          held_back[r] = true;
+          continue;
+        }
         if (fits) scores[r][c] = phrase_match_score(n.context, words[c], index_.idf);
       }
     }
@@ -377,6 +485,11 @@ class ProcedureReader {
     take_lone_leftover(a, numbers, inputs, scores);
     check_result_words(a, numbers, inputs, words);
     for (const auto& [r, c] : a.pairs) bind_number(numbers[r], *inputs[c]);
+    for (size_t r : a.open_rows) {
+      if (!held_back[r]) continue;
+      const StatedNumber& n = numbers[r];
+      doubt(n.qualifier ? qualifier_doubt(*n.qualifier) : decibel_doubt(t_, n.token, *n.decibel));
+    }
     reading_.unread += a.open_rows.size();
   }
 
@@ -392,8 +505,8 @@ class ProcedureReader {
     if (!std::all_of(scores[r].begin(), scores[r].end(), [](float s) { return s == 0.0f; })) return;
     const InputSpec& in = *inputs[c];
     const StatedNumber& n = numbers[r];
-    bool flag = kind_dimension(model_, in.kind) == nullptr;
-    if (in.type == "integer") flag = flag && is_whole(t_[n.token].number_value);
+    bool flag = kind_dimension(model_, in.kind) == nullptr && takes_as_written(n, in, false);
+    if (in.type == "integer") flag = flag && is_whole(n.value);
     if (n.unit) flag = flag && unit_is_plain(n.unit);
     for (const std::string& w : content_words(in.meaning))
       if (!is_generic_word(w) && char_count(w) >= 2) flag = false;
@@ -422,15 +535,14 @@ class ProcedureReader {
   }
 
   void bind_number(const StatedNumber& n, const InputSpec& in) {
-    const QuestionToken& t = t_[n.token];
     if (kind_dimension(model_, in.kind) && n.unit) {
-      store(in.symbol, InputValue::from_text(t.text + " " + n.unit->text));
+      store(in.symbol, InputValue::from_text(n.text + " " + n.unit->text));
     } else if (n.percent && text_lower(in.meaning).find("percent") == std::string::npos) {
-      store(in.symbol, InputValue::from_float(t.number_value / 100.0));
+      store(in.symbol, InputValue::from_float(n.value / 100.0));
     } else if (in.type == "integer") {
-      store(in.symbol, InputValue::from_int(saturating_int(t.number_value)));
+      store(in.symbol, InputValue::from_int(saturating_int(n.value)));
     } else {
-      store(in.symbol, InputValue::from_float(t.number_value));
+      store(in.symbol, InputValue::from_float(n.value));
     }
   }
 

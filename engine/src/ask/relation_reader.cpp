@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ask/readers.h"
+#include "ask/stated_numbers.h"
 #include "num/num.h"
 
 namespace veltra {
@@ -44,7 +45,11 @@ void note_wordings(const Model& model, std::string_view key, bool prefix, Relati
         q.question_notes.push_back(note_wording(*wording));
 }
 
+// The stated values with their units. What the relations cannot take as written (a piece of a
+// number, a number in a base it is no number of, a measure, decibels) is no value but a note on
+// the question, so that no relation reads the question without it.
 void read_stated_values(TokenSpan tokens, RelationQuestion& q) {
+  std::vector<size_t> base_numbers;  // the 2 of "1010 base 2"
   for (size_t i = 0; i < tokens.size();) {
     const QuestionToken& t = tokens[i];
     if (t.cls == TokenClass::List) {
@@ -52,16 +57,44 @@ void read_stated_values(TokenSpan tokens, RelationQuestion& q) {
       ++i;
       continue;
     }
-    if (t.cls != TokenClass::Number || (i > 0 && tokens[i - 1].text == "^")) {
+    if (t.cls != TokenClass::Number || is_exponent(tokens, i) ||
+        std::find(base_numbers.begin(), base_numbers.end(), i) != base_numbers.end()) {
       ++i;
       continue;
     }
+    if (const std::optional<NumberPiece> piece = number_piece(tokens, i)) {
+      q.question_notes.push_back(piece_doubt(*piece));
+      i = std::max(i, piece->last) + 1;
+      continue;
+    }
     StatedValue v{t.text, {}, Dimension{}, i};
+    if (const std::optional<BasedNumber> based = number_in_named_base(tokens, i)) {
+      if (based->base_number) base_numbers.push_back(*based->base_number);
+      if (!based->value) {
+        q.question_notes.push_back(based->text);
+        ++i;
+        continue;
+      }
+      v.value_text = based->text;
+    }
     size_t extent = 0;
     if (std::optional<ScannedUnit> u = scan_unit_text(tokens, i)) {
       v.value_text += " " + u->text;
       v.dimension = u->unit.dimension;
       extent = u->used;
+    } else if (i + 1 < tokens.size() && tokens[i + 1].lower == "percent") {
+      v.value_text += " %";
+      extent = 1;
+    }
+    if (const std::optional<std::string> db = decibel_word(tokens, i)) {
+      q.question_notes.push_back(decibel_doubt(tokens, i, *db));
+      i += 2;
+      continue;
+    }
+    if (const std::optional<Qualifier> measure = value_qualifier(tokens, i, extent, true)) {
+      q.question_notes.push_back(qualifier_doubt(*measure));
+      i += extent + 1;
+      continue;
     }
     v.context_words = value_context_words(tokens, i, extent);
     q.stated_values.push_back(std::move(v));

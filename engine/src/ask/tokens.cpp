@@ -1,7 +1,10 @@
 // Question tokens and normalised words.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "ask/words.h"
 #include "lib/decimal.h"
@@ -108,8 +111,18 @@ const char32_t* trim_end(const char32_t* begin, const char32_t* p) {
   return p;
 }
 
+bool is_decimal_piece(const char32_t* b, const char32_t* e) {
+  bool digit = false;
+  for (const char32_t* p = b; p != e; ++p) {
+    if (is_ascii_digit(*p)) digit = true;
+    else if (*p != '+' && *p != '-' && *p != '.' && *p != 'e' && *p != 'E') return false;
+  }
+  return digit && is_plain_decimal(b, e);
+}
+
 // A parenthesised list of at least two numbers, rewritten as "(a, b, c)"; the caller has found
-// the ')' that closes it with no '(' between.
+// the ')' that closes it with no '(' between. A piece written as a number in a form of its own
+// ("1 x 10^-3") is rewritten in the decimal form of its number token.
 std::optional<std::string> parenthesised_list(const char32_t* inner, const char32_t* close) {
   std::string out = "(";
   size_t pieces = 0;
@@ -119,20 +132,67 @@ std::optional<std::string> parenthesised_list(const char32_t* inner, const char3
     if (++pieces > 2000) return std::nullopt;
     const char32_t* b = trim_start(piece, comma);
     const char32_t* e = trim_end(b, comma);
-    bool digit = false;
-    for (const char32_t* p = b; p != e; ++p) {
-      if (is_ascii_digit(*p)) digit = true;
-      else if (*p != '+' && *p != '-' && *p != '.' && *p != 'e' && *p != 'E') return std::nullopt;
-    }
-    if (!digit || !is_plain_decimal(b, e)) return std::nullopt;
     if (pieces > 1) out += ", ";
-    out += encode_code_points(b, e);
+    if (is_decimal_piece(b, e)) {
+      out += encode_code_points(b, e);
+    } else {
+      const Tokens number = tokenize_question(encode_code_points(b, e));
+      if (number.size() != 1 || !number[0].rewritten) return std::nullopt;
+      out += number[0].text;
+    }
     if (comma == close) break;
     piece = comma + 1;
   }
   if (pieces < 2) return std::nullopt;
   out += ')';
   return out;
+}
+
+// The value of a superscript digit ("10²", "10⁻¹⁴"), or -1.
+int superscript_digit(char32_t c) {
+  switch (c) {
+    case 0x2070: return 0;
+    case 0x00B9: return 1;
+    case 0x00B2: return 2;
+    case 0x00B3: return 3;
+    default: return c >= 0x2074 && c <= 0x2079 ? static_cast<int>(c - 0x2070) : -1;
+  }
+}
+
+constexpr char32_t SUPERSCRIPT_MINUS = 0x207B;
+constexpr char32_t SUPERSCRIPT_PLUS = 0x207A;
+
+// The value of a subscript digit ("1010₂"), or -1.
+int subscript_digit(char32_t c) { return c >= 0x2080 && c <= 0x2089 ? static_cast<int>(c - 0x2080) : -1; }
+
+// The value of a digit in bases up to 16, or 16.
+unsigned digit_value(char32_t c) {
+  if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
+  if (c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
+  if (c >= 'A' && c <= 'F') return static_cast<unsigned>(c - 'A' + 10);
+  return 16;
+}
+
+// Integers in other bases are read only while every value is exact in a double.
+constexpr uint64_t EXACT_INTEGER_LIMIT = uint64_t{1} << 53;
+
+// The digits b..e read in the base; nothing when one is no digit of it or the value is not exact.
+std::optional<uint64_t> integer_in_base(const char32_t* b, const char32_t* e, unsigned base) {
+  if (b == e) return std::nullopt;
+  uint64_t value = 0;
+  for (const char32_t* p = b; p != e; ++p) {
+    const unsigned d = digit_value(*p);
+    if (d >= base) return std::nullopt;
+    value = value * base + d;
+    if (value > EXACT_INTEGER_LIMIT) return std::nullopt;
+  }
+  return value;
+}
+
+std::string decimal_text(uint64_t value) {
+  char buf[24];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, res.ptr);
 }
 
 bool opens_signed_number(char32_t before) {
@@ -200,6 +260,12 @@ class Scanner {
         else if ((cs_[j] == '-' || cs_[j] == '\'') && j + 1 < n_ && is_alphabetic(cs_[j + 1])) ++j;
         else break;
       }
+      if (const char sign = sign_word(i, j)) {
+        const size_t before = tokens.size();
+        const size_t end = scan_body(tokens, skip_blanks(j), std::string(1, sign), spaced);
+        tokens[before].rewritten = true;
+        return end;
+      }
       push(tokens, text_of(i, j), TokenClass::Word, spaced);
       return j;
     }
@@ -213,30 +279,194 @@ class Scanner {
     if (c == '.') return is_ascii_digit(at(i + 1));
     if (c != '+' && c != '-') return false;
     const bool digits_follow = is_ascii_digit(at(i + 1)) || (at(i + 1) == '.' && is_ascii_digit(at(i + 2)));
-    return digits_follow && (i == 0 || opens_signed_number(cs_[i - 1]));
+    if (digits_follow) return i == 0 || opens_signed_number(cs_[i - 1]);
+    // A sign written apart from its number right after "=" or ":" ("Vin = - 0.5 V") is still its
+    // sign; anywhere else a lone sign may be a minus between two numbers.
+    const size_t body = skip_blanks(i + 1);
+    return body > i + 1 && starts_body(body) && after_assignment(i);
+  }
+
+  bool starts_body(size_t j) const { return is_ascii_digit(at(j)) || (at(j) == '.' && is_ascii_digit(at(j + 1))); }
+
+  size_t skip_blanks(size_t j) const {
+    while (j < n_ && is_white_space(cs_[j])) ++j;
+    return j;
+  }
+
+  size_t digits_from(size_t j) const {
+    while (j < n_ && is_ascii_digit(cs_[j])) ++j;
+    return j;
+  }
+
+  // The last character before i that is not white space is "=" or ":".
+  bool after_assignment(size_t i) const {
+    while (i > 0 && is_white_space(cs_[i - 1])) --i;
+    return i > 0 && (cs_[i - 1] == '=' || cs_[i - 1] == ':');
+  }
+
+  // "minus", "negative" or "plus" written for the sign of the number after "=" or ":"
+  // ("Vin = minus 0.5 V"): the sign, or 0.
+  char sign_word(size_t i, size_t end) const {
+    const size_t body = skip_blanks(end);
+    if (body == end || !starts_body(body) || !after_assignment(i)) return 0;
+    const std::string word = lower_text(text_of(i, end));
+    if (word == "minus" || word == "negative") return '-';
+    return word == "plus" ? '+' : 0;
   }
 
   size_t scan_number(Tokens& tokens, size_t i, bool spaced) {
-    size_t j = i;
-    if (cs_[j] == '+' || cs_[j] == '-') ++j;
-    while (j < n_ && is_ascii_digit(cs_[j])) ++j;
+    std::string sign;
+    size_t body = i;
+    if (cs_[body] == '+' || cs_[body] == '-') {
+      sign.push_back(static_cast<char>(cs_[body]));
+      body = skip_blanks(body + 1);
+    }
+    return scan_body(tokens, body, std::move(sign), spaced);
+  }
+
+  // A number written in a form of its own, as one value: the position after it and its text.
+  struct Composite {
+    size_t end;
+    std::string text;
+  };
+
+  size_t scan_body(Tokens& tokens, size_t body, std::string sign, bool spaced) {
+    size_t j = digits_from(body);
+    bool fraction = false, exponent = false;
     if (at(j) == '.' && is_ascii_digit(at(j + 1))) {
-      ++j;
-      while (j < n_ && is_ascii_digit(cs_[j])) ++j;
+      fraction = true;
+      j = digits_from(j + 1);
     }
     if (at(j) == 'e' || at(j) == 'E') {
       size_t k = j + 1;
       if (at(k) == '+' || at(k) == '-') ++k;
       if (is_ascii_digit(at(k))) {
-        while (k < n_ && is_ascii_digit(cs_[k])) ++k;
-        if (k >= n_ || !is_alphabetic(cs_[k])) j = k;
+        k = digits_from(k);
+        if (k >= n_ || !is_alphabetic(cs_[k])) {
+          j = k;
+          exponent = true;
+        }
       }
     }
-    std::string text = text_of(i, j);
+    std::optional<Composite> composite;
+    if (!exponent && !fraction) composite = digit_groups(body, j);
+    if (!composite && !exponent && !fraction) composite = based_integer(body, j);
+    if (!composite && !exponent) composite = power_of_ten(body, j, !fraction);
+    std::string text = sign + (composite ? composite->text : text_of(body, j));
     // The scan admits only texts of the standard decimal form, so the reading cannot fail.
     const double value = parse_standard_decimal(text).value_or(std::numeric_limits<double>::quiet_NaN());
     push(tokens, std::move(text), TokenClass::Number, spaced, value);
-    return j;
+    tokens.back().rewritten = composite.has_value() || (!sign.empty() && is_white_space(at(body - 1)));
+    return composite ? composite->end : j;
+  }
+
+  // "200 000" or "200,000": one to three digits, then groups of exactly three, each after the
+  // same single separator (one blank, or a comma with nothing around it). A first group "0" is
+  // no group: "0,169" is a decimal comma.
+  std::optional<Composite> digit_groups(size_t body, size_t j) const {
+    if (j - body > 3 || cs_[body] == '0') return std::nullopt;
+    const char32_t separator = at(j);
+    if (separator != ',' && !is_white_space(separator)) return std::nullopt;
+    auto group_at = [&](size_t k) { return at(k) == separator && digits_from(k + 1) == k + 4; };
+    std::string digits = text_of(body, j);
+    size_t k = j;
+    for (; group_at(k); k += 4) digits += text_of(k + 1, k + 4);
+    if (k == j) return std::nullopt;
+    if (at(k) == '.' && is_ascii_digit(at(k + 1))) {
+      const size_t end = digits_from(k + 1);
+      digits += text_of(k, end);
+      k = end;
+    }
+    return Composite{k, std::move(digits)};
+  }
+
+  // An integer written in another base: "0xC8", "0b1010", "0o17", "0Ah", "1010b", "1010₂". A
+  // letter or digit right after it leaves it unread here.
+  std::optional<Composite> based_integer(size_t body, size_t j) const {
+    const char32_t* cs = cs_.data();
+    auto read = [&](size_t b, size_t e, unsigned base, size_t end) -> std::optional<Composite> {
+      if (is_word_char(at(end))) return std::nullopt;
+      const std::optional<uint64_t> value = integer_in_base(cs + b, cs + e, base);
+      if (!value) return std::nullopt;
+      return Composite{end, decimal_text(*value)};
+    };
+    auto hex_end = [&](size_t k) {
+      while (digit_value(at(k)) < 16) ++k;
+      return k;
+    };
+    if (j - body == 1 && cs_[body] == '0') {
+      const char32_t mark = at(j) | 0x20;  // ASCII lower case
+      const unsigned base = mark == 'x' ? 16 : mark == 'b' ? 2 : mark == 'o' ? 8 : 0;
+      if (base != 0) {
+        const size_t end = base == 16 ? hex_end(j + 1) : digits_from(j + 1);
+        if (auto c = read(j + 1, end, base, end)) return c;
+      }
+    }
+    // A trailing "h" reads as hexadecimal only after a leading zero and with a letter digit, as
+    // assemblers write it: "2Ah" may be ampere-hours, "10h" and "05h" are hours.
+    if (cs_[body] == '0') {
+      const size_t end = hex_end(j);
+      if (end > j && (at(end) == 'h' || at(end) == 'H'))
+        if (auto c = read(body, end, 16, end + 1)) return c;
+    }
+    if (j - body >= 3 && at(j) == 'b')
+      if (auto c = read(body, j, 2, j + 1)) return c;
+    // A base written in subscript digits after decimal digits: "1010₂", "777₈", "12₁₀", "10₁₆".
+    unsigned base = 0;
+    size_t end = j;
+    for (; subscript_digit(at(end)) >= 0 && end - j < 2; ++end)
+      base = base * 10 + static_cast<unsigned>(subscript_digit(at(end)));
+    if ((base == 2 || base == 8 || base == 10 || base == 16) && subscript_digit(at(end)) < 0)
+      return read(body, j, base, end);
+    return std::nullopt;
+  }
+
+  // A power of ten written as such: "10^5", "10^-14", "10^(-3)", "10²", "10⁻¹⁴" after a written
+  // "10", or "x 10^3", "*10^3" after any mantissa ("x" and the folded "×" are times only here).
+  std::optional<Composite> power_of_ten(size_t body, size_t j, bool integer) const {
+    const std::string mantissa = text_of(body, j);
+    if (integer && mantissa == "10")
+      if (auto p = exponent_of_ten(j)) return Composite{p->end, "1e" + p->text};
+    size_t k = skip_blanks(j);
+    if (at(k) != 'x' && at(k) != '*') return std::nullopt;
+    k = skip_blanks(k + 1);
+    if (at(k) != '1' || at(k + 1) != '0' || is_ascii_digit(at(k + 2))) return std::nullopt;
+    if (auto p = exponent_of_ten(k + 2)) return Composite{p->end, mantissa + "e" + p->text};
+    return std::nullopt;
+  }
+
+  // The exponent written after a "10" that ends before j: superscripts right after it, or "^"
+  // (or "**") with an integer, in parentheses or not.
+  std::optional<Composite> exponent_of_ten(size_t j) const {
+    std::string exponent;
+    size_t k = j;
+    if (superscript_digit(at(k)) >= 0 || at(k) == SUPERSCRIPT_MINUS || at(k) == SUPERSCRIPT_PLUS) {
+      if (at(k) == SUPERSCRIPT_MINUS || at(k) == SUPERSCRIPT_PLUS) exponent = at(k++) == SUPERSCRIPT_MINUS ? "-" : "";
+      const size_t first = k;
+      for (; superscript_digit(at(k)) >= 0; ++k) exponent.push_back(static_cast<char>('0' + superscript_digit(at(k))));
+      if (k == first) return std::nullopt;
+      return Composite{k, std::move(exponent)};
+    }
+    k = skip_blanks(j);
+    if (at(k) == '^') ++k;
+    else if (at(k) == '*' && at(k + 1) == '*') k += 2;
+    else return std::nullopt;
+    k = skip_blanks(k);
+    const bool parenthesised = at(k) == '(';
+    if (parenthesised) k = skip_blanks(k + 1);
+    if (at(k) == '+' || at(k) == '-') exponent = at(k++) == '-' ? "-" : "";
+    const size_t first = k;
+    k = digits_from(k);
+    if (k == first) return std::nullopt;
+    exponent += text_of(first, k);
+    if (parenthesised) {
+      k = skip_blanks(k);
+      if (at(k) != ')') return std::nullopt;
+      ++k;
+    } else if (at(k) == '.' && is_ascii_digit(at(k + 1))) {
+      return std::nullopt;  // a fractional power is no power of ten written as a number
+    }
+    return Composite{k, std::move(exponent)};
   }
 
   std::vector<char32_t> cs_;

@@ -25,6 +25,9 @@ struct QuestionToken {
   double number_value;  // NaN unless a Number
   bool spaced;          // first character of the text, or white space before it
   TokenClass cls;
+  // A number written in a form of its own ("2 x 10^3", "200 000", "0xC8", "= - 0.5"): `text` is
+  // rewritten to the plain decimal form that reads as the same value ("2e3", "200000", "200").
+  bool rewritten = false;
 };
 
 using Tokens = std::vector<QuestionToken>;
