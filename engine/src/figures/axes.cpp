@@ -40,8 +40,6 @@ constexpr double Y_TITLE_CENTRE = 161.0;
 constexpr double Y_TITLE_ROOM_PX = 2.0 * (Y_TITLE_CENTRE - TITLE_EDGE_PX);
 // Legend labels are cut to the first of these that lets the row fit.
 constexpr size_t LEGEND_CUTS[] = {22, 18, 14, 10, 6};
-constexpr double LEGEND_FONT_PX = 13.0;
-constexpr double LEGEND_SWATCH_ROOM = 16.0;  // the swatch and the space after it
 constexpr double LEGEND_ENTRY_GAP = 6.0;
 // Neighbours of opposite sign further apart than this (0.6 of the plot height) are taken to
 // lie across a pole, and the line is broken between them.

@@ -156,9 +156,12 @@ inline constexpr double PLOT_BOTTOM = 278.0;
 inline constexpr double PLOT_BAND_PX = 8.0;
 // Legend rows end on the left before the upright y title.
 inline constexpr double LEGEND_LEFT_EDGE = 24.0;
+// Legend entries: a swatch, a space, and the label in the 13 px regular face.
+inline constexpr double LEGEND_FONT_PX = 13.0;
+inline constexpr double LEGEND_SWATCH_ROOM = 16.0;
 
-inline AxisScale x_axis(double lo, double hi, bool log) { return {lo, hi, 96.0, 504.0, log}; }
-inline AxisScale y_axis(double lo, double hi, bool log) { return {lo, hi, 278.0, 44.0, log}; }
+inline AxisScale x_axis(double lo, double hi, bool log) { return {lo, hi, PLOT_LEFT, PLOT_RIGHT, log}; }
+inline AxisScale y_axis(double lo, double hi, bool log) { return {lo, hi, PLOT_BOTTOM, PLOT_TOP, log}; }
 // Finite ends with a finite span between them (and above zero when logarithmic): only such an
 // axis maps its values to pixels. Values near the top of the double range make none.
 inline bool drawable_axis(const AxisScale& a) {

@@ -26,9 +26,6 @@ constexpr size_t MAX_BAND_LEGEND = 4;
 // room are left out (the caption names every band).
 constexpr size_t BAND_LEGEND_CUTS[] = {BAND_LEGEND_CHARS, 24, 16, 10};
 constexpr double BAND_LEGEND_LEFT = 96.0;
-constexpr double ROW_RIGHT_EDGE = 504.0;
-constexpr double LEGEND_FONT_PX = 13.0;
-constexpr double SWATCH_ROOM = 16.0;  // swatch and the space after it
 constexpr double ENTRY_GAP = 12.0;
 constexpr size_t MARKER_LABEL_CHARS = 40;
 
@@ -131,17 +128,17 @@ void draw_band_legend(std::string& body, const std::vector<std::string>& labels,
     shown = telling_labels(first, cut);
     width = 0.0;
     for (size_t j = 0; j < k; ++j) {
-      width += (j ? ENTRY_GAP : 0.0) + SWATCH_ROOM + text_width(shown[j], TextFace::Regular, LEGEND_FONT_PX);
+      width += (j ? ENTRY_GAP : 0.0) + LEGEND_SWATCH_ROOM + text_width(shown[j], TextFace::Regular, LEGEND_FONT_PX);
     }
     if (LEGEND_LEFT_EDGE + width <= right) break;
   }
   double x = std::max(std::min(BAND_LEGEND_LEFT, right - width), LEGEND_LEFT_EDGE);
   for (size_t j = 0; j < k; ++j) {
-    const double entry = SWATCH_ROOM + text_width(shown[j], TextFace::Regular, LEGEND_FONT_PX);
+    const double entry = LEGEND_SWATCH_ROOM + text_width(shown[j], TextFace::Regular, LEGEND_FONT_PX);
     if (x + entry > right) break;
     body += std::string(R"(<rect class=")") + BAND_CLASSES[j] + R"(" x=")" + coord_text(x) +
             R"(" y="28" width="12" height="10"/>)";
-    body += R"(<text class="veltra-lt" x=")" + coord_text(x + SWATCH_ROOM) + R"(" y="37">)" + xml_escape(shown[j]) +
+    body += R"(<text class="veltra-lt" x=")" + coord_text(x + LEGEND_SWATCH_ROOM) + R"(" y="37">)" + xml_escape(shown[j]) +
             "</text>";
     x += entry + ENTRY_GAP;
   }
@@ -207,14 +204,14 @@ std::string line_chart(const LineChart& c) {
   std::vector<std::string> band_labels;
   if (!c.bands.empty()) band_labels = draw_bands(body, c.bands, x);
   draw_axes(body, x, y, c.x_title, c.y_title, c.headline);
-  double band_legend_right = ROW_RIGHT_EDGE;
+  double band_legend_right = PLOT_RIGHT;
   if (y) {
     draw_lines(body, c, x, *y);
     if (c.series.size() >= 2) {
       std::vector<LegendEntry> entries;
       for (size_t i = 0; i < c.series.size(); ++i) entries.push_back({c.series[i].label, SWATCH_CLASSES[i % 4]});
       const double left = draw_legend(body, entries);
-      if (left < ROW_RIGHT_EDGE) band_legend_right = left - ENTRY_GAP;
+      if (left < PLOT_RIGHT) band_legend_right = left - ENTRY_GAP;
     }
   }
   draw_band_legend(body, band_labels, band_legend_right);
