@@ -46,7 +46,9 @@ TEST(QuestionTokens, TextsCutIntoWordsNumbersListsAndMarks) {
       {"a +5", "W a | N +5 (5.0)"},
       {"a+5", "W a | ~P + | ~N 5 (5.0)"},
       {"2.5e3 Hz", "N 2.5e3 (2500.0) | W Hz"},
-      {"2.5e3Hz", "N 2.5 (2.5) | ~W e3Hz"},
+      // An exponent ends at its digits; a unit may be glued to it.
+      {"2.5e3Hz", "N 2.5e3 (2500.0) | ~W Hz"},
+      {"1.5E0dB", "N 1.5E0 (1.5) | ~W dB"},
       {"1e-3", "N 1e-3 (0.001)"},
       {"1e", "N 1 (1.0) | ~W e"},
       {"1e999", "N 1e999 (inf)"},
@@ -125,7 +127,9 @@ TEST(QuestionTokens, NumbersWrittenInFormsOfTheirOwnAreOneNumber) {
       {"1000 000", "N 1000 (1000.0) | N 000 (0.0)"},
       {"1 0000", "N 1 (1.0) | N 0000 (0.0)"},
       {"Vin = - 0.5 V", "W Vin | P = | N -0.5 (-0.5) | W V"},
-      {"Vin: \u2013 0.5 V", "W Vin | ~P : | N -0.5 (-0.5) | W V"},
+      // After ":" a dash written apart may open an item of a list: it is no sign there.
+      {"Vin: \u2013 0.5 V", "W Vin | ~P : | P - | N 0.5 (0.5) | W V"},
+      {"Vin: minus 0.5 V", "W Vin | ~P : | N -0.5 (-0.5) | W V"},
       {"Vin = minus 0.5 V", "W Vin | P = | N -0.5 (-0.5) | W V"},
       {"x = Plus 2", "W x | P = | N +2 (2.0)"},
       {"3 - 5", "N 3 (3.0) | P - | N 5 (5.0)"},
@@ -145,11 +149,23 @@ TEST(QuestionTokens, NumbersWrittenInFormsOfTheirOwnAreOneNumber) {
       {"10h", "N 10 (10.0) | ~W h"},
       {"05h", "N 05 (5.0) | ~W h"},
       {"0C8H", "N 200 (200.0)"},
+      // Binary digits grouped in fours, with the base mark after them or a prefix before.
+      {"1010 1010b", "N 170 (170.0)"},
+      {"1010_1010b", "N 170 (170.0)"},
+      {"0b1010_1010", "N 170 (170.0)"},
+      {"0xDE_AD", "N 57005 (57005.0)"},
+      {"1010 101b", "N 1010 (1010.0) | N 5 (5.0)"},
+      {"1010 1010", "N 1010 (1010.0) | N 1010 (1010.0)"},
+      {"0b_1010", "N 0 (0.0) | ~W b_1010"},
   };
   for (const TokenCase& c : cases) EXPECT_EQ(render(tokenize_question(c.text)), c.tokens) << c.text;
   EXPECT_TRUE(tokenize_question("0xC8")[0].rewritten);
   EXPECT_TRUE(tokenize_question("x = - 2")[2].rewritten);
   EXPECT_FALSE(tokenize_question("x = -2")[2].rewritten);
+  // Digits grouped in threes keep their separator, by which a reader may read them apart.
+  EXPECT_EQ(tokenize_question("200 000")[0].grouping, ' ');
+  EXPECT_EQ(tokenize_question("100,220,470")[0].grouping, ',');
+  EXPECT_EQ(tokenize_question("200000")[0].grouping, 0);
 }
 
 TEST(QuestionTokens, LowerTextFollowsUnicodeAndKeepsRewrittenLists) {

@@ -280,10 +280,11 @@ class Scanner {
     if (c != '+' && c != '-') return false;
     const bool digits_follow = is_ascii_digit(at(i + 1)) || (at(i + 1) == '.' && is_ascii_digit(at(i + 2)));
     if (digits_follow) return i == 0 || opens_signed_number(cs_[i - 1]);
-    // A sign written apart from its number right after "=" or ":" ("Vin = - 0.5 V") is still its
-    // sign; anywhere else a lone sign may be a minus between two numbers.
+    // A sign written apart from its number right after "=" ("Vin = - 0.5 V") is still its sign;
+    // after ":" it may open an item of a list (": - 3 LEDs"), and anywhere else it may be a minus
+    // between two numbers.
     const size_t body = skip_blanks(i + 1);
-    return body > i + 1 && starts_body(body) && after_assignment(i);
+    return body > i + 1 && starts_body(body) && mark_before(i) == '=';
   }
 
   bool starts_body(size_t j) const { return is_ascii_digit(at(j)) || (at(j) == '.' && is_ascii_digit(at(j + 1))); }
@@ -298,11 +299,14 @@ class Scanner {
     return j;
   }
 
-  // The last character before i that is not white space is "=" or ":".
-  bool after_assignment(size_t i) const {
+  // The last character before i that is not white space, or 0.
+  char32_t mark_before(size_t i) const {
     while (i > 0 && is_white_space(cs_[i - 1])) --i;
-    return i > 0 && (cs_[i - 1] == '=' || cs_[i - 1] == ':');
+    return i > 0 ? cs_[i - 1] : 0;
   }
+
+  // That character is "=" or ":".
+  bool after_assignment(size_t i) const { return mark_before(i) == '=' || mark_before(i) == ':'; }
 
   // "minus", "negative" or "plus" written for the sign of the number after "=" or ":"
   // ("Vin = minus 0.5 V"): the sign, or 0.
@@ -328,6 +332,7 @@ class Scanner {
   struct Composite {
     size_t end;
     std::string text;
+    char grouping = 0;
   };
 
   size_t scan_body(Tokens& tokens, size_t body, std::string sign, bool spaced) {
@@ -337,19 +342,18 @@ class Scanner {
       fraction = true;
       j = digits_from(j + 1);
     }
+    // An exponent ends at its digits, also where a unit is glued to it ("1.5E0dB", "2e3Hz").
     if (at(j) == 'e' || at(j) == 'E') {
       size_t k = j + 1;
       if (at(k) == '+' || at(k) == '-') ++k;
       if (is_ascii_digit(at(k))) {
-        k = digits_from(k);
-        if (k >= n_ || !is_alphabetic(cs_[k])) {
-          j = k;
-          exponent = true;
-        }
+        j = digits_from(k);
+        exponent = true;
       }
     }
     std::optional<Composite> composite;
-    if (!exponent && !fraction) composite = digit_groups(body, j);
+    if (!exponent && !fraction) composite = binary_groups(body, j);
+    if (!composite && !exponent && !fraction) composite = digit_groups(body, j);
     if (!composite && !exponent && !fraction) composite = based_integer(body, j);
     if (!composite && !exponent) composite = power_of_ten(body, j, !fraction);
     std::string text = sign + (composite ? composite->text : text_of(body, j));
@@ -357,6 +361,7 @@ class Scanner {
     const double value = parse_standard_decimal(text).value_or(std::numeric_limits<double>::quiet_NaN());
     push(tokens, std::move(text), TokenClass::Number, spaced, value);
     tokens.back().rewritten = composite.has_value() || (!sign.empty() && is_white_space(at(body - 1)));
+    if (composite) tokens.back().grouping = composite->grouping;
     return composite ? composite->end : j;
   }
 
@@ -377,7 +382,27 @@ class Scanner {
       digits += text_of(k, end);
       k = end;
     }
-    return Composite{k, std::move(digits)};
+    return Composite{k, std::move(digits), static_cast<char>(separator == ',' ? ',' : ' ')};
+  }
+
+  // Binary digits in groups of four with the binary mark after the last: "1010 1010b",
+  // "1010_1010b". The groups share one separator, a blank or "_".
+  std::optional<Composite> binary_groups(size_t body, size_t j) const {
+    auto binary = [&](size_t b, size_t e) {
+      return std::all_of(cs_.begin() + static_cast<long>(b), cs_.begin() + static_cast<long>(e),
+                         [](char32_t c) { return c == '0' || c == '1'; });
+    };
+    if (j - body > 4 || !binary(body, j)) return std::nullopt;
+    const char32_t separator = at(j);
+    if (separator != '_' && separator != ' ') return std::nullopt;
+    size_t k = j;
+    while (at(k) == separator && digits_from(k + 1) == k + 5 && binary(k + 1, k + 5)) k += 5;
+    if (k == j || (at(k) != 'b' && at(k) != 'B') || is_word_char(at(k + 1))) return std::nullopt;
+    uint64_t value = 0;
+    for (size_t p = body; p < k; ++p)
+      if (cs_[p] == '0' || cs_[p] == '1') value = value * 2 + (cs_[p] - '0');
+    if (value > EXACT_INTEGER_LIMIT) return std::nullopt;
+    return Composite{k + 1, decimal_text(value)};
   }
 
   // An integer written in another base: "0xC8", "0b1010", "0o17", "0Ah", "1010b", "1010₂". A
@@ -390,6 +415,13 @@ class Scanner {
       if (!value) return std::nullopt;
       return Composite{end, decimal_text(*value)};
     };
+    // "0b1010_1010", "0xDEAD_BEEF": a "_" between two digits groups them.
+    auto digits_end = [&](size_t k, unsigned base) {
+      while (digit_value(at(k)) < base || (at(k) == '_' && digit_value(at(k + 1)) < base && k > 0 &&
+                                           digit_value(at(k - 1)) < base))
+        ++k;
+      return k;
+    };
     auto hex_end = [&](size_t k) {
       while (digit_value(at(k)) < 16) ++k;
       return k;
@@ -398,8 +430,13 @@ class Scanner {
       const char32_t mark = at(j) | 0x20;  // ASCII lower case
       const unsigned base = mark == 'x' ? 16 : mark == 'b' ? 2 : mark == 'o' ? 8 : 0;
       if (base != 0) {
-        const size_t end = base == 16 ? hex_end(j + 1) : digits_from(j + 1);
-        if (auto c = read(j + 1, end, base, end)) return c;
+        const size_t end = digits_end(j + 1, base);
+        std::vector<char32_t> digits;
+        for (size_t k = j + 1; k < end; ++k)
+          if (cs_[k] != '_') digits.push_back(cs_[k]);
+        if (!is_word_char(at(end)) && !digits.empty())
+          if (const std::optional<uint64_t> value = integer_in_base(digits.data(), digits.data() + digits.size(), base))
+            return Composite{end, decimal_text(*value)};
       }
     }
     // A trailing "h" reads as hexadecimal only after a leading zero and with a letter digit, as

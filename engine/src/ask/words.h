@@ -28,6 +28,9 @@ struct QuestionToken {
   // A number written in a form of its own ("2 x 10^3", "200 000", "0xC8", "= - 0.5"): `text` is
   // rewritten to the plain decimal form that reads as the same value ("2e3", "200000", "200").
   bool rewritten = false;
+  // The separator of digits written in groups of three ("200 000", "200,000"), 0 when none: a
+  // reader may still read such a number as the several numbers it is written as.
+  char grouping = 0;
 };
 
 using Tokens = std::vector<QuestionToken>;
