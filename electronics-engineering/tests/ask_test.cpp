@@ -232,23 +232,37 @@ std::vector<std::string> split_at_bars(const std::string& text) {
   }
 }
 
+// The placed inputs as "SYM=VALUE; ..." in the reply's order, each value as JSON ("10 kohm" with
+// its quotes dropped).
+std::string placed_values(const JsonValue& inputs) {
+  std::string out;
+  for (const JsonMember& m : inputs.members()) {
+    if (!out.empty()) out += "; ";
+    out += m.key + "=" + (m.value.is_string() ? m.value.as_string() : write_json(m.value));
+  }
+  return out;
+}
+
 // A number written as engineers write it reads as the same question written plainly; what is not
 // read as a number (a piece of one, a value with a measure its input does not take) is placed on
-// no input and named in the reply.
+// no input and named in the reply; a question whose reading is certain places exactly its values.
 TEST(AskEval, NumbersAsEngineersWriteThem) {
+  enum class Kind { Alike, Unplaced, Reads };
   struct Row {
-    bool alike;
+    Kind kind;
     std::vector<std::string> fields;
   };
   std::vector<Row> rows;
   std::vector<std::string> inputs;
   for (const std::string& line : table_lines("ask_numbers.txt")) {
-    const bool alike = line.starts_with("alike: ");
-    ASSERT_TRUE(alike || line.starts_with("unplaced: ")) << line;
-    Row row{alike, split_at_bars(line.substr(line.find(": ") + 2))};
-    ASSERT_EQ(row.fields.size(), alike ? 2u : 3u) << line;
-    if (alike) inputs.insert(inputs.end(), {"ask: " + row.fields[0], "ask: " + row.fields[1]});
-    else inputs.push_back("ask: " + row.fields[2]);
+    const Kind kind = line.starts_with("alike: ")      ? Kind::Alike
+                      : line.starts_with("unplaced: ") ? Kind::Unplaced
+                                                       : Kind::Reads;
+    ASSERT_TRUE(kind != Kind::Reads || line.starts_with("reads: ")) << line;
+    Row row{kind, split_at_bars(line.substr(line.find(": ") + 2))};
+    ASSERT_EQ(row.fields.size(), kind == Kind::Alike ? 2u : 3u) << line;
+    if (kind == Kind::Alike) inputs.insert(inputs.end(), {"ask: " + row.fields[0], "ask: " + row.fields[1]});
+    else inputs.push_back("ask: " + row.fields[kind == Kind::Unplaced ? 2 : 0]);
     rows.push_back(std::move(row));
   }
   const std::vector<std::string> got = lines_of(run_ask_eval(inputs));
@@ -256,18 +270,27 @@ TEST(AskEval, NumbersAsEngineersWriteThem) {
   size_t at = 0;
   for (const Row& row : rows) {
     const JsonValue reply = reply_of(got[at++]);
-    if (row.alike) {
+    if (row.kind == Kind::Alike) {
       EXPECT_EQ(reading_of(reply), reading_of(reply_of(got[at++]))) << row.fields[0];
       continue;
     }
     const JsonValue* placed = reply.find("inputs");
+    if (row.kind == Kind::Reads) {
+      const std::string& question = row.fields[0];
+      ASSERT_TRUE(placed && placed->is_object()) << question;
+      EXPECT_EQ(placed_values(*placed), row.fields[1]) << question;
+      EXPECT_EQ(text_field(reply, "outcome"), row.fields[2]) << question << ": " << text_field(reply, "message");
+      EXPECT_EQ(text_field(reply, "message").find("could not be placed"), std::string::npos) << question;
+      continue;
+    }
     ASSERT_TRUE(placed && placed->is_object()) << row.fields[2];
     for (size_t start = 0, comma = 0; comma != std::string::npos; start = comma + 2) {
       comma = row.fields[0].find(", ", start);
       const std::string symbol = row.fields[0].substr(start, comma - start);
       EXPECT_FALSE(placed->find(symbol)) << symbol << " in " << row.fields[2];
     }
-    EXPECT_NE(text_field(reply, "message").find(row.fields[1]), std::string::npos) << row.fields[2];
+    EXPECT_NE(text_field(reply, "message").find(row.fields[1]), std::string::npos)
+        << row.fields[2] << ": " << text_field(reply, "message");
     EXPECT_NE(text_field(reply, "outcome"), "SOLVED") << row.fields[2];
   }
 }

@@ -276,7 +276,11 @@ TEST(ReadStatedNumber, ListsOfNumbersOnly) {
       {"[1e999 ]", "[1e999]"},
       {"[1e999, ]", "none"},
       // Items written as engineers write numbers read as those numbers; pieces do not read.
-      {"[1 x 10^-3, 2 000, 0x1F, 10\u00b2]", "[0.001,2000.0,31.0,100.0]"},
+      {"[1 x 10^-3, 0x1F, 10\u00b2]", "[0.001,31.0,100.0]"},
+      // Digits are never grouped inside brackets, nor do blanks or ";" separate items.
+      {"[2 000, 3]", "none"},
+      {"[100 200 300]", "none"},
+      {"[100; 200; 300]", "none"},
       {"[[2 \u00d7 10^3], [4]]", "[[2000.0],[4.0]]"},
       {"[1.5k, 2]", "none"},
       {"[2^7, 1]", "none"},

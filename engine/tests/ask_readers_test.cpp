@@ -247,18 +247,24 @@ TEST(ProcedureReader, DecibelsMeasuresAndBasesBelongToTheirValue) {
 }
 
 TEST(LeadingLabel, ALabelOpeningTheQuestionIsNoValue) {
+  const WordSet names = {"q", "r"};
   const std::pair<const char*, size_t> cases[] = {
       {"Exercise 12: LED resistor", 3}, {"Homework 7 - a load", 3}, {"Lab 6: R = 1", 3},
       {"Step 2: R = 1", 3},             {"Rev 2: R = 1", 3},        {"Part (b) 2: R = 1", 6},
       {"Ex. 4.2b) R = 1", 5},           {"Problem #3, Part 2: R = 1", 7},
       {"1. R = 1", 2},                  {"(2) R = 1", 3},           {"3) Lab 6: R = 1", 5},
       {"Problem No. 3: R = 1", 5},
-      // Not a label: no number, no mark after it, a value, or nothing after the mark.
+      // Without a mark a label word that numbers questions still opens one; so do "#4" and "[3]".
+      {"Problem 3 LED resistor", 2},    {"Ex. 7.3 What is R", 3},   {"Task 12 R = 1", 2},
+      {"#4 LED resistor", 2},           {"[3] Given R = 1", 1},     {"Q 3: R = 1", 3},
+      // Not a label: no number, no mark after it where the word may count what follows, a
+      // value, a label word that names an input with a value after it, or nothing after it.
       {"Problem: R = 1", 0},            {"Step 2 stages", 0},       {"Q = 0.7", 0},
       {"Exercise 12:", 0},              {"R = 12: LED", 0},         {"1.5 V", 0},
-      {"2.", 0},
+      {"2.", 0},                        {"Q 0.707, R = 1", 0},      {"Problem 3 V supply", 0},
+      {"Case 2 LEDs", 0},
   };
-  for (const auto& [text, end] : cases) EXPECT_EQ(leading_label_end(tokenize_question(text)), end) << text;
+  for (const auto& [text, end] : cases) EXPECT_EQ(leading_label_end(tokenize_question(text), names), end) << text;
 }
 
 TEST(ProcedureReader, ListsOfNumbers) {

@@ -67,11 +67,11 @@ QuestionReading read_question(const Model& model, std::string_view question) {
   if (tokens.size() >= QUESTION_MAX_TOKENS) return make_outcome(OUTCOME_INVALID_INPUT, "The question is too long to read.");
   if (tokens.empty())
     return make_outcome(OUTCOME_UNRECOGNIZED_FORMAT, "Type a question, e.g. one of the documented examples.");
+  const std::shared_ptr<const ReaderIndex> index = reader_index(model);
   // A leading label ("Exercise 12:") names the question; its number is no stated value, and
   // every route reads the question as if it were not there.
-  tokens.erase(tokens.begin(), tokens.begin() + static_cast<long>(leading_label_end(tokens)));
+  tokens.erase(tokens.begin(), tokens.begin() + static_cast<long>(leading_label_end(tokens, index->input_symbols)));
 
-  const std::shared_ptr<const ReaderIndex> index = reader_index(model);
   const auto [start, end] = narrow_question(tokens);
   const TokenSpan narrowed(tokens.data() + start, end - start);
   std::vector<FormMatch> matches;

@@ -275,7 +275,7 @@ namespace {
 // they are not exactly one number.
 std::optional<double> written_number(const std::vector<char32_t>& cps, size_t b, size_t e) {
   const Tokens tokens = tokenize_question(encode_code_points(cps.data() + b, cps.data() + e));
-  if (tokens.size() != 1 || tokens[0].cls != TokenClass::Number) return std::nullopt;
+  if (tokens.size() != 1 || tokens[0].cls != TokenClass::Number || tokens[0].grouping != 0) return std::nullopt;
   return tokens[0].number_value;
 }
 
@@ -340,8 +340,8 @@ std::optional<JsonValue> scan_number_text(const std::vector<char32_t>& cps, size
       size_t next = pos;
       while (next < end && is_white_space(cps[next])) ++next;
       if (!x || (next < end && cps[next] != ',' && cps[next] != ']')) {
-        // An item written as engineers write a number ("1 x 10^-3", "2 000", "0x1F") is the
-        // number the question tokens read from it.
+        // An item written as engineers write a number ("1 x 10^-3", "0x1F") is the number the
+        // question tokens read from it; digits are never grouped inside brackets ("2 000").
         pos = item;
         while (pos < end && cps[pos] != ',' && cps[pos] != ']' && cps[pos] != '[') ++pos;
         x = written_number(cps, item, pos);

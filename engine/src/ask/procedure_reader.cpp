@@ -10,6 +10,7 @@
 
 #include "ask/readers.h"
 #include "ask/stated_numbers.h"
+#include "lib/decimal.h"
 #include "lib/utf8.h"
 #include "num/num.h"
 #include "py/unicode.h"
@@ -99,7 +100,44 @@ bool holds(const WordSet& set, std::string_view word) { return set.find(word) !=
 struct StatedList {
   size_t token;
   JsonValue value;
+  size_t last;  // its last token, after which a unit may be written
 };
+
+// The items of a number written in groups ("100,220,470" read as a list): nothing when a group
+// after the first begins with "0" ("1,000"), which only a grouped number writes.
+std::optional<std::vector<double>> group_items(const QuestionToken& t) {
+  if (t.grouping != ',') return std::nullopt;
+  const std::string written = grouped_text(t);
+  if (written.find('.') != std::string::npos) return std::nullopt;
+  std::vector<double> items;
+  size_t start = written[0] == '-' || written[0] == '+' ? 1 : 0;
+  for (size_t i = start; i <= written.size(); ++i) {
+    if (i < written.size() && written[i] != t.grouping) continue;
+    const std::string_view group = std::string_view(written).substr(start, i - start);
+    if (items.size() > 0 && group.size() > 1 && group[0] == '0') return std::nullopt;
+    items.push_back(*parse_standard_decimal(std::string(group)));
+    start = i + 1;
+  }
+  if (written[0] == '-') items[0] = -items[0];
+  return items;
+}
+
+JsonValue json_list(const std::vector<double>& items) {
+  JsonArray out;
+  for (double x : items) out.push_back(std::isfinite(x) ? json_number(float_repr(x)) : json_null());
+  return json_array(std::move(out));
+}
+
+// The unit an input's meaning says its list is in ("input resistors in kilohms").
+std::optional<Unit> meaning_list_unit(const InputSpec& input) {
+  const Tokens words = tokenize_question(input.meaning);
+  for (size_t k = 0; k + 1 < words.size(); ++k) {
+    if (words[k].lower != "in" || words[k + 1].cls != TokenClass::Word) continue;
+    const std::optional<std::string> spelled = spelled_unit(words[k + 1].lower);
+    if (const UnitResult u = parse_unit(spelled ? *spelled : words[k + 1].text); u.ok()) return u.unit();
+  }
+  return std::nullopt;
+}
 
 class ProcedureReader {
  public:
@@ -109,8 +147,7 @@ class ProcedureReader {
         p_(procedure),
         t_(tokens),
         used_(tokens.size(), false),
-        named_(tokens.size(), false),
-        reserved_(tokens.size(), false) {}
+        named_(tokens.size(), false) {}
 
   Reading read() {
     reading_.key = p_.key;
@@ -137,7 +174,6 @@ class ProcedureReader {
   TokenSpan t_;
   std::vector<bool> used_;
   std::vector<bool> named_;  // the tokens of a value written after an input's symbol and "="
-  std::vector<bool> reserved_;  // a number after a list input's symbol and "=": a list or nothing
   TextMap<InputValue> stated_;
   std::vector<StatedList> lists_;
   Reading reading_;
@@ -184,19 +220,22 @@ class ProcedureReader {
       const QuestionToken& v = t_[i + 2];
       if (!input) {
         if (holds(index_.input_symbols, t_[i].lower) && (v.cls == TokenClass::Number || v.cls == TokenClass::List)) {
-          used_[i + 2] = true;
+          // Another capability's input: its value, a whole run of numbers with it, is unread.
+          size_t last = i + 2;
+          if (v.cls == TokenClass::Number) last = run_after(i + 2).last;
+          mark_used(i + 2, last);
           ++reading_.unread;
         }
         continue;
       }
       size_t unit_tokens = 0;
-      std::optional<InputValue> value = named_value(*input, i, unit_tokens);
+      std::optional<InputValue> value = list_type_depth(input->type) > 0 && v.cls == TokenClass::Number
+                                            ? named_list(*input, i + 2, unit_tokens)
+                                            : named_value(*input, i, unit_tokens);
       if (!value) {
         // A value written for this input that it cannot take is unread: it is never placed on
-        // another input. A number may still open a list that this input takes.
-        if (v.cls == TokenClass::Number && list_type_depth(input->type) > 0) {
-          reserved_[i + 2] = true;
-        } else if (v.cls == TokenClass::Number || (v.cls == TokenClass::List && is_numeric_type(input->type))) {
+        // another input.
+        if (v.cls == TokenClass::Number || (v.cls == TokenClass::List && is_numeric_type(input->type))) {
           used_[i + 2] = true;
           ++reading_.unread;
         }
@@ -207,6 +246,98 @@ class ProcedureReader {
       used_[i] = used_[i + 1] = used_[i + 2] = true;
       for (size_t k = i; k < i + 3 + unit_tokens && k < count(); ++k) named_[k] = true;
     }
+  }
+
+  // A run of numbers from token `at`: items separated by "," or by ";" (one of them throughout),
+  // the last one perhaps by "and"; digits grouped by commas are as many items ("100,220,470"),
+  // unless a group cannot be an item ("1,000, 2,000"). Digits grouped by blanks may be one
+  // number or several and end the run unread. A number that is a piece of an expression ("1/2",
+  // "2^7") ends it.
+  struct Run {
+    std::vector<double> items;
+    size_t last;                    // the run's last token
+    std::optional<size_t> unsplit;  // digits grouped by blanks
+  };
+
+  Run run_after(size_t at) const {
+    Run run{{}, at, std::nullopt};
+    auto take = [&](size_t j) {
+      run.last = j;
+      if (t_[j].grouping == ' ') {
+        run.unsplit = j;
+        return false;
+      }
+      const std::optional<std::vector<double>> groups = group_items(t_[j]);
+      if (groups) run.items.insert(run.items.end(), groups->begin(), groups->end());
+      else run.items.push_back(t_[j].number_value);
+      return true;
+    };
+    std::string_view separator;
+    size_t j = at;
+    if (!take(j)) return run;
+    while (run.items.size() < RUN_MAX_NUMBERS) {
+      size_t k = j + 1;
+      bool after_and = false;
+      if (exists(k) && (text_is(t_[k], ",") || text_is(t_[k], ";"))) {
+        if (separator.empty()) separator = t_[k].text;
+        if (t_[k].text != separator) break;
+        ++k;
+      }
+      if (exists(k) && t_[k].lower == "and") {
+        ++k;
+        after_and = true;
+        if (exists(k + 1) && text_is(t_[k + 1], ",")) break;
+      }
+      if (k == j + 1 || !exists(k)) break;
+      if (t_[k].cls != TokenClass::Number || used_[k] || is_exponent(k) || !may_join_list(k)) break;
+      j = k;
+      if (!take(j) || after_and) break;
+    }
+    return run;
+  }
+
+  // The list written after a list input's symbol and "=": "R = 100, 220, 470", "R = 100,220,470
+  // kilohms", "R = 100; 50; 50". Grouping of digits never applies to it.
+  std::optional<InputValue> named_list(const InputSpec& input, size_t at, size_t& unit_tokens) {
+    if (!may_join_list(at)) return std::nullopt;
+    const Run run = run_after(at);
+    if (run.unsplit) {
+      doubt("'" + grouped_text(t_[*run.unsplit]) + "' may be one number or a list");
+      mark_used(at, run.last);
+      return std::nullopt;
+    }
+    if (run.items.size() < 2) return std::nullopt;
+    mark_used(at, run.last);
+    if (!list_unit_fits(input, run.last)) return std::nullopt;
+    unit_tokens = 0;
+    return InputValue::from_json(json_list(run.items));
+  }
+
+  // The unit written after a list (its last token at `last`) is the unit the input's meaning
+  // names, or none is written; otherwise the doubt names it. The unit's tokens are used.
+  bool list_unit_fits(const InputSpec& input, size_t last) {
+    std::optional<Unit> written;
+    std::string text;
+    size_t used = 0;
+    if (const std::optional<ScannedUnit> u = scan_unit_text(t_, last)) {
+      written = u->unit;
+      text = u->text;
+      used = u->used;
+    } else if (exists(last + 1) && t_[last + 1].cls == TokenClass::Word) {
+      if (const std::optional<std::string> spelled = spelled_unit(t_[last + 1].lower)) {
+        if (const UnitResult u = parse_unit(*spelled); u.ok()) written = u.unit();
+        text = t_[last + 1].text;
+        used = 1;
+      }
+    }
+    if (!written) return true;
+    mark_used(last + 1, last + used);
+    const std::optional<Unit> meant = meaning_list_unit(input);
+    if (meant && meant->dimension == written->dimension &&
+        std::fabs(meant->scale - written->scale) <= 1e-12 * std::fabs(meant->scale))
+      return true;
+    doubt("the unit '" + text + "' of the list is not the unit of " + input.symbol);
+    return false;
   }
 
   // The value after "=" or ":", with the count of unit tokens it takes after the number.
@@ -226,12 +357,17 @@ class ProcedureReader {
       case TokenClass::Number: {
         if (!is_numeric_type(input.type)) return std::nullopt;
         const size_t at = i + 2;
-        if (const std::optional<NumberPiece> piece = number_piece(t_, at)) {
+        if (const std::optional<NumberPiece> piece = number_piece(t_, at, &index_.input_symbols)) {
           doubt(piece_doubt(*piece));
           mark_used(piece->first, piece->last);
           return std::nullopt;
         }
-        const std::optional<ScannedUnit> u = scan_unit_text(t_, at);
+        const WrittenUnit written = read_unit(t_, at);
+        if (written.doubt) {
+          doubt(*written.doubt);
+          return std::nullopt;
+        }
+        const std::optional<ScannedUnit>& u = written.unit;
         double x = v.number_value;
         std::string number_text = v.text;
         if (const std::optional<BasedNumber> based = number_in_named_base(t_, at)) {
@@ -240,12 +376,22 @@ class ProcedureReader {
             doubt(based->text);
             return std::nullopt;
           }
+          if (!based->written.empty() && !takes_code(input)) {
+            doubt(code_only_doubt(*based));
+            return std::nullopt;
+          }
           x = *based->value;
           number_text = based->text;
         }
-        if (const std::optional<Qualifier> q = value_qualifier(t_, at, unit_extent(at, u), false);
-            q && q->measure != input_measure(input)) {
+        const std::optional<RatioUnit> ratio = ratio_unit(t_, at, u);
+        const size_t extent = ratio ? ratio->used : unit_extent(at, u);
+        const std::optional<Qualifier> q = value_qualifier(t_, at, u, extent, false);
+        if (q && q->measure != input_measure(input)) {
           doubt(qualifier_doubt(*q));
+          return std::nullopt;
+        }
+        if (const std::optional<std::string> word = q ? std::nullopt : unknown_word_after(at, u, extent)) {
+          doubt("the word '" + *word + "' after " + written_text_of(at, extent) + " is not read");
           return std::nullopt;
         }
         if (const Dimension* dim = kind_dimension(model_, input.kind)) {
@@ -270,10 +416,14 @@ class ProcedureReader {
           unit_tokens = 1;
           return InputValue::from_float(x);
         }
-        if (is_percent(at)) {
-          used_[at + 1] = true;
-          unit_tokens = 1;
-          return InputValue::from_float(x / 100.0);
+        if (is_percent(at) || ratio) {
+          if (takes_decibels(input)) {
+            doubt(not_decibels_doubt(t_, at, extent, input));
+            return std::nullopt;
+          }
+          mark_used(at + 1, at + extent);
+          unit_tokens = extent;
+          return InputValue::from_float(ratio ? apply_ratio(x, ratio->scale) : x / 100.0);
         }
         return InputValue::from_float(x);
       }
@@ -281,6 +431,11 @@ class ProcedureReader {
         if (is_numeric_type(input.type)) return std::nullopt;
         std::optional<JsonValue> list = read_stated_number(v.text);
         if (!list) return std::nullopt;
+        if (list_type_depth(input.type) > 0 && !list_unit_fits(input, i + 2)) {
+          used_[i + 2] = true;
+          ++reading_.unread;
+          return std::nullopt;
+        }
         return InputValue::from_json(std::move(*list));
       }
       case TokenClass::Punctuation:
@@ -289,12 +444,43 @@ class ProcedureReader {
     return std::nullopt;
   }
 
+  std::string written_text_of(size_t at, size_t extent) const {
+    std::string out;
+    for (size_t k = at; k <= at + extent && k < count(); ++k) {
+      if (k > at && t_[k].spaced) out += ' ';
+      out += t_[k].text;
+    }
+    return out;
+  }
+
+  // A word right after a voltage or a current and its unit, alone before the next separator or
+  // name, that the reader does not know: it may qualify the value ("Vp = 7 V blorf,").
+  std::optional<std::string> unknown_word_after(size_t at, const std::optional<ScannedUnit>& u, size_t extent) const {
+    const size_t k = at + extent + 1;
+    if (!can_carry_measure(u) || !exists(k) || t_[k].cls != TokenClass::Word) return std::nullopt;
+    const bool alone = !exists(k + 1) || t_[k + 1].lower == "and" ||
+                       (t_[k + 1].cls == TokenClass::Punctuation && std::string_view(",;.?!)").find(t_[k + 1].text[0]) !=
+                                                                         std::string_view::npos) ||
+                       (exists(k + 2) && t_[k + 1].cls == TokenClass::Word &&
+                        (text_is(t_[k + 2], "=") || text_is(t_[k + 2], ":")));
+    if (!alone) return std::nullopt;
+    const std::string w = normalize_word(without_apostrophes(t_[k].lower));
+    const bool known = is_stop_word(w) || index_.idf_of(w) || holds(index_.input_symbols, t_[k].lower) ||
+                       is_linking_word(t_[k].lower) || is_asking_word(t_[k].lower);
+    if (known) return std::nullopt;
+    return t_[k].text;
+  }
+
   // ---- Step 2: bracketed lists and runs of numbers.
   void read_lists() {
     const bool has_list_input =
         std::any_of(p_.inputs.begin(), p_.inputs.end(), [](const InputSpec& in) { return list_type_depth(in.type) > 0; });
     for (size_t k = 0; k < count(); ++k) {
       if (used_[k]) continue;
+      if (is_reference_number(t_, k)) {
+        used_[k] = true;
+        continue;
+      }
       if (t_[k].cls == TokenClass::List) {
         if (t_[k].text.starts_with('(')) {
           const auto pairs = std::count_if(t_.begin(), t_.end(), [](const QuestionToken& t) {
@@ -303,7 +489,7 @@ class ProcedureReader {
           if (pairs >= 2) doubt("points written as pairs are read only by a documented form");
         }
         if (std::optional<JsonValue> list = read_stated_number(t_[k].text))
-          lists_.push_back({k, std::move(*list)});
+          lists_.push_back({k, std::move(*list), k});
         else
           doubt("a list that is not a list of numbers");
         used_[k] = true;
@@ -316,39 +502,27 @@ class ProcedureReader {
   // A number that is a piece of an expression ("1/2", "2^7") is no item of a list; one joined to
   // the next by a bare comma ("1,2,3") may be.
   bool may_join_list(size_t k) const {
-    const std::optional<NumberPiece> piece = number_piece(t_, k);
-    return !piece || piece->comma_only;
+    const std::optional<NumberPiece> piece = number_piece(t_, k, &index_.input_symbols);
+    return !piece || piece->comma_only || piece->two_readings;
   }
 
-  // Numbers separated by ",", closed by "and": three or more make a list.
+  // Numbers separated by "," or ";", closed by "and": three or more make a list. Digits grouped
+  // in threes are items of the list ("resistances 100,220,470"); two such groups may be one
+  // number or two, and are left unread.
   void read_number_run(size_t k) {
-    std::vector<size_t> run{k};
-    size_t j = k + 1;
-    while (run.size() < RUN_MAX_NUMBERS) {
-      bool stepped = false, after_and = false;
-      if (exists(j) && text_is(t_[j], ",")) {
-        ++j;
-        stepped = true;
+    const Run run = run_after(k);
+    if (run.unsplit) return;
+    if (run.items.size() < 3) {
+      // Two groups ("100,220") may be one number or two.
+      if (run.items.size() == 2 && run.last == k) {
+        doubt("'" + grouped_text(t_[k]) + "' may be one number or a list");
+        used_[k] = true;
+        ++reading_.unread;
       }
-      if (exists(j) && t_[j].lower == "and") {
-        ++j;
-        stepped = after_and = true;
-        if (exists(j + 1) && text_is(t_[j + 1], ",")) break;
-      }
-      if (!stepped || !exists(j)) break;
-      if (t_[j].cls != TokenClass::Number || used_[j] || !may_join_list(j)) break;
-      run.push_back(j);
-      ++j;
-      if (after_and) break;
+      return;
     }
-    if (run.size() < 3) return;
-    JsonArray items;
-    for (size_t r : run) {
-      const double x = t_[r].number_value;
-      items.push_back(std::isfinite(x) ? json_number(float_repr(x)) : json_null());
-      used_[r] = true;
-    }
-    lists_.push_back({k, json_array(std::move(items))});
+    mark_used(k, run.last);
+    lists_.push_back({k, json_list(run.items), run.last});
   }
 
   // ---- Step 3: lists to list inputs, by the words before them or else in order.
@@ -373,7 +547,12 @@ class ProcedureReader {
       }
       const Assignment a = assign_stated_values(scores, LIST_MARGIN);
       if (a.open_rows.empty() && a.pairs.size() == lists_.size()) {
-        for (const auto& [r, c] : a.pairs) store(inputs[c]->symbol, InputValue::from_json(lists_[r].value));
+        for (const auto& [r, c] : a.pairs) {
+          if (list_unit_fits(*inputs[c], lists_[r].last))
+            store(inputs[c]->symbol, InputValue::from_json(lists_[r].value));
+          else
+            ++reading_.unread;
+        }
         lists_.clear();
         return;
       }
@@ -386,7 +565,9 @@ class ProcedureReader {
       while (cursor < inputs.size()) {
         const InputSpec& in = *inputs[cursor];
         if (list_type_depth(in.type) == depth) {
-          store(in.symbol, InputValue::from_json(std::move(list.value)));
+          // A list whose unit is not the input's is no value of it, nor of another.
+          if (list_unit_fits(in, list.last)) store(in.symbol, InputValue::from_json(std::move(list.value)));
+          else ++reading_.unread;
           ++cursor;
           placed = true;
           break;
@@ -405,37 +586,87 @@ class ProcedureReader {
     std::optional<ScannedUnit> unit;
     bool percent;
     std::vector<ContextWord> context;
-    double value;                       // the number as read, in the base a word names
-    std::string text;                   // its text as written, in decimal digits
+    double value;                        // the number as read, in the base a word names
+    std::string text;                    // its text as written, in decimal digits
     std::optional<std::string> decibel;  // the decibel word written after it
     std::optional<Qualifier> qualifier;  // the measure written with it
+    std::optional<RatioUnit> ratio;      // a pure ratio written as its unit ("10 mV/V")
+    std::optional<BasedNumber> based;    // the base a word names, which only a code takes
+    size_t extent;                       // the tokens of its unit
+    std::string named;                   // the symbol it is written for ("20 V for Vin"), lower-cased
+    std::string symbol_before;           // the symbol written right before it ("n 12"), lower-cased
   };
 
-  // Whether what is written with the number (a measure, decibels) lets the input take it.
-  static bool takes_as_written(const StatedNumber& n, const InputSpec& in, bool dimensioned) {
-    if (n.qualifier && n.qualifier->measure != input_measure(in)) return false;
-    return !n.decibel || (!dimensioned && takes_decibels(in) && text_lower(*n.decibel) == "db");
+  // Why what is written with the number (a measure, decibels, a percentage or ratio, a base)
+  // keeps the input from taking it; nothing when the input takes it as written.
+  std::optional<std::string> refusal(const StatedNumber& n, const InputSpec& in, bool dimensioned) const {
+    if (n.qualifier && n.qualifier->measure != input_measure(in)) return qualifier_doubt(*n.qualifier);
+    if (n.decibel && (dimensioned || !takes_decibels(in) || text_lower(*n.decibel) != "db"))
+      return decibel_doubt(t_, n.token, *n.decibel);
+    if ((n.percent || n.ratio) && !dimensioned && takes_decibels(in)) return not_decibels_doubt(t_, n.token, n.extent, in);
+    if (n.based && !n.based->written.empty() && !takes_code(in)) return code_only_doubt(*n.based);
+    return std::nullopt;
   }
 
-  // The stated numbers in question order; a piece of a number, or a number in a named base that
-  // is no number of it, is unread with the doubt that names it.
+  // The word at k is written as the symbol of an input: as declared, or in any case when the
+  // symbol has three characters or more; a stop word ("a", "is") is no symbol here.
+  bool names_input_at(size_t k) const {
+    if (!exists(k) || t_[k].cls != TokenClass::Word || is_stop_word(t_[k].lower)) return false;
+    if (!holds(index_.input_symbols, t_[k].lower)) return false;
+    if (char_count(t_[k].text) >= 3) return true;
+    for (const Procedure& p : model_.procedures)
+      for (const InputSpec& in : p.inputs)
+        if (in.symbol == t_[k].text) return true;
+    return false;
+  }
+
+  // The word at k names the next value itself ("Q=0.707", "R: 5 kohm").
+  bool opens_assignment(size_t k) const {
+    return exists(k + 2) && (text_is(t_[k + 1], "=") || text_is(t_[k + 1], ":")) &&
+           (t_[k + 2].cls == TokenClass::Number || t_[k + 2].cls == TokenClass::List);
+  }
+
+  // The input a value is written for by its symbol after "for" ("20 V for Vin", k at "for"),
+  // lower-cased; only that input takes the value.
+  std::string written_for(size_t k) const {
+    if (exists(k) && t_[k].lower == "for" && names_input_at(k + 1) && !opens_assignment(k + 1)) return t_[k + 1].lower;
+    return "";
+  }
+
+  // The symbol written right before the value at `at` ("n 12", "n is 12"), lower-cased: the
+  // input it names takes the value when it can.
+  std::string written_after(size_t at) const {
+    size_t b = at;
+    if (b > 0 && t_[b - 1].cls == TokenClass::Word && (t_[b - 1].lower == "is" || t_[b - 1].lower == "equals")) --b;
+    return b > 0 && names_input_at(b - 1) ? t_[b - 1].lower : "";
+  }
+
+  // The stated numbers in question order; a piece of a number, a unit not read whole, or a
+  // number in a named base that is no number of it, is unread with the doubt that names it. A
+  // number that only points elsewhere ("(page 12)") is no value at all.
   std::vector<StatedNumber> stated_numbers() {
     std::vector<StatedNumber> numbers;
     for (size_t k = 0; k < count(); ++k) {
       if (used_[k] || t_[k].cls != TokenClass::Number || is_exponent(k)) continue;
-      if (reserved_[k]) {
+      if (is_reference_number(t_, k) || is_base_number(t_, k)) {
         used_[k] = true;
-        ++reading_.unread;
         continue;
       }
-      if (const std::optional<NumberPiece> piece = number_piece(t_, k)) {
+      if (const std::optional<NumberPiece> piece = number_piece(t_, k, &index_.input_symbols)) {
         doubt(piece_doubt(*piece));
         mark_used(piece->first, piece->last);
         ++reading_.unread;
         continue;
       }
-      StatedNumber n{k, scan_unit_text(t_, k), is_percent(k), {}, t_[k].number_value,
-                     t_[k].text, decibel_word(t_, k), std::nullopt};
+      const WrittenUnit written = read_unit(t_, k);
+      if (written.doubt) {
+        doubt(*written.doubt);
+        used_[k] = true;
+        ++reading_.unread;
+        continue;
+      }
+      StatedNumber n{k, written.unit, is_percent(k), {}, t_[k].number_value, t_[k].text, decibel_word(t_, k),
+                     std::nullopt, std::nullopt, std::nullopt, 0, "", ""};
       if (const std::optional<BasedNumber> based = number_in_named_base(t_, k)) {
         if (based->base_number) used_[*based->base_number] = true;
         if (!based->value) {
@@ -446,10 +677,14 @@ class ProcedureReader {
         }
         n.value = *based->value;
         n.text = based->text;
+        n.based = based;
       }
-      const size_t extent = unit_extent(k, n.unit);
-      n.qualifier = value_qualifier(t_, k, extent, true);
-      n.context = value_context_words(t_, k, extent);
+      n.ratio = ratio_unit(t_, k, n.unit);
+      n.extent = n.ratio ? n.ratio->used : unit_extent(k, n.unit);
+      n.qualifier = value_qualifier(t_, k, n.unit, n.extent, true);
+      n.context = value_context_words(t_, k, n.extent);
+      n.named = written_for(k + n.extent + 1);
+      n.symbol_before = written_after(k);
       numbers.push_back(std::move(n));
     }
     return numbers;
@@ -464,33 +699,53 @@ class ProcedureReader {
     for (const InputSpec* in : inputs) words.push_back(input_word_set(*in));
 
     ScoreMatrix scores(numbers.size(), std::vector<float>(inputs.size(), 0.0f));
-    // A number some input would take but for its measure or decibels: left unread, the doubt
-    // names what was written with it.
-    std::vector<bool> held_back(numbers.size(), false);
+    // A number some input would take but for what is written with it: left unread, the doubt
+    // names what was written.
+    std::vector<std::optional<std::string>> held_back(numbers.size());
+    auto fits = [&](const StatedNumber& n, const InputSpec& in) {
+      const Dimension* dim = kind_dimension(model_, in.kind);
+      bool fit = dim ? (n.unit && n.unit->unit.dimension == *dim) : unit_is_plain(n.unit);
+      if (in.type == "integer") fit = fit && is_whole(bound_value(n, in)) && !n.percent;
+      return fit;
+    };
+    for (StatedNumber& n : numbers) {
+      // A symbol right before the value names its input only where that input can take it ("a
+      // capacitor across Rf of 1.59 nF" names no value of Rf).
+      if (n.symbol_before.empty() || !n.named.empty()) continue;
+      for (const InputSpec* in : inputs)
+        if (text_lower(in->symbol) == n.symbol_before && fits(n, *in) && !refusal(n, *in, kind_dimension(model_, in->kind)))
+          n.named = n.symbol_before;
+    }
     for (size_t r = 0; r < numbers.size(); ++r) {
       const StatedNumber& n = numbers[r];
       for (size_t c = 0; c < inputs.size(); ++c) {
         const InputSpec& in = *inputs[c];
         const Dimension* dim = kind_dimension(model_, in.kind);
-        bool fits = dim ? (n.unit && n.unit->unit.dimension == *dim) : unit_is_plain(n.unit);
-        if (in.type == "integer") fits = fits && is_whole(n.value) && !n.percent;
-        if (fits && !takes_as_written(n, in, dim != nullptr)) {
-          held_back[r] = true;
+        if (!n.named.empty() && text_lower(in.symbol) != n.named) continue;
+        if (!fits(n, in)) continue;
+        if (std::optional<std::string> why = refusal(n, in, dim != nullptr)) {
+          if (!held_back[r]) held_back[r] = std::move(why);
           continue;
         }
-        if (fits) scores[r][c] = phrase_match_score(n.context, words[c], index_.idf);
+        // A value written for a symbol is that input's, whatever the words around it.
+        scores[r][c] = phrase_match_score(n.context, words[c], index_.idf) + (n.named.empty() ? 0.0f : 1.0f);
       }
     }
     Assignment a = assign_stated_values(scores, NUMBER_MARGIN);
     take_lone_leftover(a, numbers, inputs, scores);
     check_result_words(a, numbers, inputs, words);
     for (const auto& [r, c] : a.pairs) bind_number(numbers[r], *inputs[c]);
-    for (size_t r : a.open_rows) {
-      if (!held_back[r]) continue;
-      const StatedNumber& n = numbers[r];
-      doubt(n.qualifier ? qualifier_doubt(*n.qualifier) : decibel_doubt(t_, n.token, *n.decibel));
-    }
+    for (size_t r : a.open_rows)
+      if (held_back[r]) doubt(*held_back[r]);
     reading_.unread += a.open_rows.size();
+  }
+
+  // The plain number an input takes from a stated number: scaled by its ratio unit, or by its
+  // percent where the input's meaning does not say percent.
+  static double bound_value(const StatedNumber& n, const InputSpec& in) {
+    if (n.ratio) return apply_ratio(n.value, n.ratio->scale);
+    if (n.percent && text_lower(in.meaning).find("percent") == std::string::npos) return n.value / 100.0;
+    return n.value;
   }
 
   // One number and one required input left, the number near no input's words: an input whose
@@ -505,8 +760,8 @@ class ProcedureReader {
     if (!std::all_of(scores[r].begin(), scores[r].end(), [](float s) { return s == 0.0f; })) return;
     const InputSpec& in = *inputs[c];
     const StatedNumber& n = numbers[r];
-    bool flag = kind_dimension(model_, in.kind) == nullptr && takes_as_written(n, in, false);
-    if (in.type == "integer") flag = flag && is_whole(n.value);
+    bool flag = kind_dimension(model_, in.kind) == nullptr && !refusal(n, in, false) && n.named.empty();
+    if (in.type == "integer") flag = flag && is_whole(n.ratio ? bound_value(n, in) : n.value);
     if (n.unit) flag = flag && unit_is_plain(n.unit);
     for (const std::string& w : content_words(in.meaning))
       if (!is_generic_word(w) && char_count(w) >= 2) flag = false;
@@ -524,6 +779,7 @@ class ProcedureReader {
     for (const OutputSpec& o : p_.outputs) outputs.push_back(output_word_set(o));
     for (const auto& [r, c] : a.pairs) {
       const StatedNumber& n = numbers[r];
+      if (!n.named.empty()) continue;  // written for its symbol, whatever the words around it
       const float s = phrase_match_score(n.context, words[c], index_.idf);
       for (const WordSet& o : outputs) {
         if (s < phrase_match_score(n.context, o, index_.idf)) {
@@ -540,11 +796,12 @@ class ProcedureReader {
     } else if (n.percent && text_lower(in.meaning).find("percent") == std::string::npos) {
       store(in.symbol, InputValue::from_float(n.value / 100.0));
     } else if (in.type == "integer") {
-      store(in.symbol, InputValue::from_int(saturating_int(n.value)));
+      store(in.symbol, InputValue::from_int(saturating_int(bound_value(n, in))));
     } else {
-      store(in.symbol, InputValue::from_float(n.value));
+      store(in.symbol, InputValue::from_float(bound_value(n, in)));
     }
   }
+
 
   // ---- Step 7: a choice named in the question's words. A choice whose words are only ever
   // part of a longer choice written there ("inverting" in "non-inverting") is not written.
@@ -688,7 +945,7 @@ class ProcedureReader {
       // it, so neither the symbol before it nor the unit after it is an asked word.
       if (named_[i]) continue;
       if (t.cls == TokenClass::Number) {
-        if (const std::optional<ScannedUnit> u = scan_unit_text(t_, i)) i += u->used;
+        if (const std::optional<ScannedUnit> u = read_unit(t_, i).unit) i += u->used;
         continue;
       }
       if (t.cls == TokenClass::Punctuation) {
@@ -865,6 +1122,8 @@ bool is_name_number(TokenSpan tokens, size_t at, const std::vector<std::string>&
   const QuestionToken& t = tokens[at];
   if (t.cls != TokenClass::Number || std::find(name_numbers.begin(), name_numbers.end(), t.text) == name_numbers.end())
     return false;
+  // The 2 of "1010 base 2" names the base of the number before it, not the capability.
+  if (is_base_number(tokens, at)) return false;
   if (at > 0 && (text_is(tokens[at - 1], "=") || text_is(tokens[at - 1], ":"))) return false;
   return unit_is_plain(scan_unit_text(tokens, at));
 }

@@ -52,12 +52,17 @@ void read_stated_values(TokenSpan tokens, RelationQuestion& q) {
   std::vector<size_t> base_numbers;  // the 2 of "1010 base 2"
   for (size_t i = 0; i < tokens.size();) {
     const QuestionToken& t = tokens[i];
+    // A number that only points elsewhere ("(page 12)", "in 2023", "[3]") is no value.
+    if (is_reference_number(tokens, i)) {
+      ++i;
+      continue;
+    }
     if (t.cls == TokenClass::List) {
       q.question_notes.push_back("a list of values");
       ++i;
       continue;
     }
-    if (t.cls != TokenClass::Number || is_exponent(tokens, i) ||
+    if (t.cls != TokenClass::Number || is_exponent(tokens, i) || is_base_number(tokens, i) ||
         std::find(base_numbers.begin(), base_numbers.end(), i) != base_numbers.end()) {
       ++i;
       continue;
@@ -78,7 +83,14 @@ void read_stated_values(TokenSpan tokens, RelationQuestion& q) {
       v.value_text = based->text;
     }
     size_t extent = 0;
-    if (std::optional<ScannedUnit> u = scan_unit_text(tokens, i)) {
+    const WrittenUnit written = read_unit(tokens, i);
+    if (written.doubt) {
+      q.question_notes.push_back(*written.doubt);
+      ++i;
+      continue;
+    }
+    const std::optional<ScannedUnit>& u = written.unit;
+    if (u) {
       v.value_text += " " + u->text;
       v.dimension = u->unit.dimension;
       extent = u->used;
@@ -91,7 +103,7 @@ void read_stated_values(TokenSpan tokens, RelationQuestion& q) {
       i += 2;
       continue;
     }
-    if (const std::optional<Qualifier> measure = value_qualifier(tokens, i, extent, true)) {
+    if (const std::optional<Qualifier> measure = value_qualifier(tokens, i, u, extent, true)) {
       q.question_notes.push_back(qualifier_doubt(*measure));
       i += extent + 1;
       continue;

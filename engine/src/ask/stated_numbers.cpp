@@ -3,6 +3,7 @@
 #include "ask/stated_numbers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "ask/forms.h"
@@ -85,48 +86,224 @@ NumberPiece make_piece(TokenSpan tokens, size_t first, size_t last, bool comma_o
   return NumberPiece{first, last, written_text(tokens, first, last), comma_only};
 }
 
-struct QualifierWord {
-  std::string_view word;
+// "bit" glued to a count of bits ("8bit", "12bits") leaves the count whole.
+constexpr std::string_view COUNT_WORDS[] = {"bit", "bits"};
+
+// The token before the number is "=" or ":": one value is written there.
+bool after_assignment_mark(TokenSpan tokens, size_t at) {
+  return at > 0 && (tokens[at - 1].text == "=" || tokens[at - 1].text == ":");
+}
+
+// One value follows: "=" or ":", a name of an input ("code 41 943"), or "a" ("a 2 200 ohm
+// resistor", which no count follows).
+bool one_value_before(TokenSpan tokens, size_t at, const WordSet* names) {
+  if (after_assignment_mark(tokens, at)) return true;
+  if (at == 0 || tokens[at - 1].cls != TokenClass::Word) return false;
+  const std::string& w = tokens[at - 1].lower;
+  return w == "a" || w == "an" || (names && names->contains(w));
+}
+
+// Every group after the first could be a number of its own: none begins with "0".
+bool groups_stand_apart(const QuestionToken& t) {
+  const std::string written = grouped_text(t);
+  for (size_t i = 0; i + 1 < written.size(); ++i)
+    if (written[i] == t.grouping && written[i + 1] == '0') return false;
+  return true;
+}
+
+// A Number token of digits only, written as such.
+bool is_plain_integer(TokenSpan tokens, size_t k) {
+  if (!is_number(tokens, k) || tokens[k].rewritten) return false;
+  const std::string& text = tokens[k].text;
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool is_small_integer(const QuestionToken& t) {
+  return t.cls == TokenClass::Number && !t.rewritten && t.text.size() <= 3 &&
+         std::all_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool is_one_of_marks(const QuestionToken& t, std::string_view marks) {
+  return t.cls == TokenClass::Punctuation && t.text.size() == 1 && marks.find(t.text[0]) != std::string_view::npos;
+}
+
+// An opening parenthesis before token k has no closing one between.
+bool inside_parentheses(TokenSpan tokens, size_t k) {
+  int depth = 0;
+  for (size_t i = 0; i < k; ++i) {
+    if (tokens[i].text == "(") ++depth;
+    if (tokens[i].text == ")" && depth > 0) --depth;
+  }
+  return depth > 0;
+}
+
+// Words that point elsewhere with the number after them.
+constexpr std::string_view REFERENCE_WORDS[] = {
+    "page",     "pages",    "figure",  "chapter",   "section",   "example", "exercise", "problem",  "question",
+    "equation", "table",    "appendix", "slide",    "lecture",   "homework", "assignment", "task",   "step",
+    "lab",      "quiz",     "exam",    "tutorial",  "worksheet", "part",    "edition",  "volume",   "item",
+};
+// Their short forms, read only with a dot ("p. 12", "Fig. 3", "Eq. 5").
+constexpr std::string_view REFERENCE_ABBREVIATIONS[] = {"p", "pp", "fig", "eq", "eqn", "ch", "sec", "ex", "no", "tab",
+                                                        "vol", "prob", "hw"};
+
+bool reference_word_before(TokenSpan tokens, size_t at) {
+  if (at == 0) return false;
+  size_t k = at - 1;
+  if (tokens[k].text == "#" && k > 0) --k;
+  if (tokens[k].text == "." && k > 0 && is_word(tokens, k - 1) && listed(REFERENCE_ABBREVIATIONS, tokens[k - 1].lower))
+    return true;
+  return is_word(tokens, k) && (listed(REFERENCE_WORDS, tokens[k].lower) || tokens[k].lower == "fig");
+}
+
+constexpr std::string_view YEAR_WORDS_BEFORE[] = {"in", "since", "year", "during", "until", "circa", "spring",
+                                                 "summer", "fall", "autumn", "winter"};
+constexpr std::string_view YEAR_WORDS_AFTER[] = {"exam",    "edition", "paper",    "test",     "quiz",  "homework",
+                                                "problem", "question", "syllabus", "midterm", "final", "semester",
+                                                "course",  "class",    "olympiad"};
+
+// A year: four digits from 1900 to 2099 after a word of time ("in 2023"), before a word of a
+// paper ("a 2022 exam"), or alone in parentheses ("(2019)").
+bool is_year(TokenSpan tokens, size_t at) {
+  const QuestionToken& t = tokens[at];
+  if (!is_plain_integer(tokens, at) || t.text.size() != 4 || t.number_value < 1900 || t.number_value > 2099) return false;
+  if (at > 0 && is_word(tokens, at - 1) && listed(YEAR_WORDS_BEFORE, tokens[at - 1].lower)) return true;
+  if (is_word(tokens, at + 1) && listed(YEAR_WORDS_AFTER, normalize_word(tokens[at + 1].lower))) return true;
+  return at > 0 && text_at(tokens, at - 1, "(") && text_at(tokens, at + 1, ")");
+}
+
+// The last token glued to the number at `at` that may belong to its unit: the unit's words and
+// numbers joined by "/", "^", "*" and parentheses.
+size_t glued_unit_end(TokenSpan tokens, size_t at) {
+  size_t end = at, open = 0;
+  for (size_t k = at + 1; k < tokens.size() && k <= at + 7; ++k) {
+    const QuestionToken& t = tokens[k];
+    if (k > at + 1 && t.spaced) break;
+    if (t.cls == TokenClass::List) break;
+    if (t.cls == TokenClass::Punctuation) {
+      if (t.text == "(") ++open;
+      else if (t.text == ")") {
+        if (open == 0) break;
+        --open;
+      } else if (!is_one_of_marks(t, "/^*%-") && t.text != "\u00b0") {
+        break;
+      }
+    } else if (k == at + 1 && t.cls == TokenClass::Number) {
+      break;
+    }
+    // A word followed by "=" names the next value ("C=1nF" after "Q=0.707").
+    if (k > at + 1 && t.cls == TokenClass::Word && (text_at(tokens, k + 1, "=") || text_at(tokens, k + 1, ":"))) break;
+    if (open == 0 && (t.cls != TokenClass::Punctuation || t.text == ")" || t.text == "%" || t.text == "\u00b0"))
+      end = k;
+  }
+  return end;
+}
+
+// A unit text with degrees Celsius combined with other units ("°C/W"), read with kelvins: a
+// difference of temperature, which is all that such a unit can hold.
+std::optional<ScannedUnit> in_kelvins(const std::string& text, size_t used) {
+  std::string k = text;
+  bool replaced = false;
+  for (std::string_view celsius : {std::string_view("\u00b0C"), std::string_view("degC")}) {
+    for (size_t at = k.find(celsius); at != std::string::npos; at = k.find(celsius, at + 1)) {
+      k.replace(at, celsius.size(), "K");
+      replaced = true;
+    }
+  }
+  if (!replaced || k == "K") return std::nullopt;
+  const UnitResult u = parse_unit(k);
+  if (!u.ok()) return std::nullopt;
+  return ScannedUnit{k, used, u.unit()};
+}
+
+// The families of measures, each spelling folded (lower case, without dots, hyphens, "_",
+// parentheses and blanks, and without "to" or "2" between its words): "r.m.s." and "(rms)" are
+// "rms", "pk to pk", "pk2pk" and "Peak-to-Peak" are "pkpk" and "peakpeak". `before` marks the
+// spellings also read shortly before the value, in its own phrase.
+struct MeasureSpelling {
+  std::string_view folded;
   Measure measure;
-  bool before;  // also read before the value, in its own phrase
+  bool before;
 };
 
-constexpr QualifierWord QUALIFIER_WORDS[] = {
-    {"peak-to-peak", Measure::PeakToPeak, true}, {"peak-peak", Measure::PeakToPeak, true},
-    {"p-p", Measure::PeakToPeak, true},          {"pk-pk", Measure::PeakToPeak, true},
-    {"pp", Measure::PeakToPeak, false},          {"ptp", Measure::PeakToPeak, false},
-    {"peak", Measure::Peak, true},               {"pk", Measure::Peak, false},
-    {"rms", Measure::Rms, true},                 {"average", Measure::Average, false},
-    {"avg", Measure::Average, false},            {"mean", Measure::Average, false},
+constexpr MeasureSpelling MEASURE_SPELLINGS[] = {
+    {"rms", Measure::Rms, true},          {"rootmeansquare", Measure::Rms, true},
+    {"eff", Measure::Rms, false},         {"effective", Measure::Rms, true},
+    {"acrms", Measure::Rms, true},        {"rmsac", Measure::Rms, false},
+    {"truerms", Measure::Rms, true},      {"pp", Measure::PeakToPeak, true},
+    {"pkpk", Measure::PeakToPeak, true},  {"peakpeak", Measure::PeakToPeak, true},
+    {"ptp", Measure::PeakToPeak, false},  {"peak", Measure::Peak, true},
+    {"pk", Measure::Peak, false},         {"avg", Measure::Average, false},
+    {"average", Measure::Average, false}, {"mean", Measure::Average, false},
+    {"ac", Measure::AcUnsaid, false},
 };
 
-// The suffixes a unit word carries its measure with: "Vpp", "Vp-p", "mVrms", "V_rms".
-constexpr std::string_view UNIT_QUALIFIER_SUFFIXES[] = {"pk-pk", "p-p", "pp", "rms", "pk"};
-
-const QualifierWord* qualifier_word(std::string_view lower) {
-  for (const QualifierWord& q : QUALIFIER_WORDS)
-    if (q.word == lower) return &q;
+const MeasureSpelling* measure_spelling(std::string_view folded) {
+  for (const MeasureSpelling& m : MEASURE_SPELLINGS)
+    if (m.folded == folded) return &m;
   return nullptr;
 }
+
+// Appends the folded pieces of a text: lower case, split at ".", "-", "_", "(", ")" and at a "2"
+// between letters ("pk2pk"); the pieces "to" and "2" are left out.
+void append_folded(std::string& out, std::string_view lower) {
+  std::string piece;
+  auto flush = [&] {
+    if (piece != "to" && piece != "2") out += piece;
+    piece.clear();
+  };
+  for (size_t i = 0; i < lower.size(); ++i) {
+    const char c = lower[i];
+    const bool letters_around = i > 0 && i + 1 < lower.size() && std::isalpha(static_cast<unsigned char>(lower[i - 1])) &&
+                                std::isalpha(static_cast<unsigned char>(lower[i + 1]));
+    if (c == '.' || c == '-' || c == '_' || c == '(' || c == ')' || (c == '2' && letters_around)) {
+      flush();
+      continue;
+    }
+    piece.push_back(c);
+  }
+  flush();
+}
+
+// Tokens that may belong to a measure written after a value: words, the marks inside "r.m.s."
+// and "(p-p)", and a "2" or "to" between words.
+bool may_spell_measure(const QuestionToken& t) {
+  if (t.cls == TokenClass::Word) return true;
+  if (t.cls == TokenClass::Number) return t.text == "2";
+  return t.text == "." || t.text == "-" || t.text == "(" || t.text == ")";
+}
+
+constexpr size_t MEASURE_MAX_TOKENS = 12;
+constexpr size_t MEASURE_MAX_WORDS = 4;
 
 struct MeasureWords {
   Measure measure;
   bool before;
-  size_t first, last;  // the words that name it
+  size_t first, last;  // the tokens that spell it
 };
 
-// The measure the word at k names, with its words; "peak" written in "peak to peak" names
-// peak-to-peak.
-std::optional<MeasureWords> measure_word(TokenSpan tokens, size_t k) {
-  const QualifierWord* q = qualifier_word(tokens[k].lower);
-  if (!q) return std::nullopt;
-  auto word_is = [&](size_t i, std::string_view w) { return i < tokens.size() && tokens[i].lower == w; };
-  if (q->measure == Measure::Peak) {
-    if (word_is(k + 1, "to") && word_is(k + 2, "peak")) return MeasureWords{Measure::PeakToPeak, true, k, k + 2};
-    if (k >= 2 && word_is(k - 1, "to") && word_is(k - 2, "peak"))
-      return MeasureWords{Measure::PeakToPeak, true, k - 2, k};
+// The longest measure spelt from token k on, of at most four words.
+std::optional<MeasureWords> measure_from(TokenSpan tokens, size_t k) {
+  std::optional<MeasureWords> best;
+  std::string folded;
+  size_t words = 0, open = 0;
+  for (size_t j = k; j < tokens.size() && j < k + MEASURE_MAX_TOKENS; ++j) {
+    const QuestionToken& t = tokens[j];
+    if (!may_spell_measure(t)) break;
+    if (t.cls == TokenClass::Word && ++words > MEASURE_MAX_WORDS) break;
+    if (t.text == "(") ++open;
+    if (t.text == ")" && open-- == 0) break;
+    // A dot ends an abbreviation only right after a letter of it: "r.m.s." but not "peak.".
+    if (t.text == "." && !(j > k && tokens[j - 1].cls == TokenClass::Word && char_count(tokens[j - 1].text) == 1 &&
+                           !t.spaced))
+      break;
+    append_folded(folded, t.lower);
+    if (t.cls != TokenClass::Word && t.text != "." && t.text != ")") continue;
+    if (t.cls == TokenClass::Word && (t.lower == "to" || t.lower == "2")) continue;
+    if (open != 0) continue;
+    if (const MeasureSpelling* m = measure_spelling(folded)) best = MeasureWords{m->measure, m->before, k, j};
   }
-  return MeasureWords{q->measure, q->before, k, k};
+  return best;
 }
 
 // How far back a measure is read as the value's own, in words of its phrase.
@@ -164,10 +341,24 @@ bool passes_between(const QuestionToken& t) {
   return t.cls == TokenClass::Punctuation && (t.text == "=" || t.text == ":" || t.text == "(");
 }
 
-// The base word before the number at `at` ("binary 1010", "binary code 1010") or after it
-// ("1010 binary", "1010 in binary", "1010 (binary)", "1010 base 2", where `base_number` is set to
-// the token of the 2).
-const BaseWord* named_base(TokenSpan tokens, size_t at, std::optional<size_t>& base_number) {
+// Words between a base word and the digits it reads ("binary code 1010"); any other word there
+// names something else ("a binary DAC 10 bits").
+constexpr std::string_view CODE_WORDS[] = {"code", "word", "number", "value", "input", "pattern", "data", "string"};
+
+constexpr std::pair<std::string_view, unsigned> BASE_NUMBER_WORDS[] = {
+    {"two", 2}, {"eight", 8}, {"ten", 10}, {"sixteen", 16}};
+
+struct NamedBase {
+  unsigned base;  // 0 for a base no reader reads ("base 3")
+  std::string name;
+  std::optional<size_t> base_number;  // the token of the base written as a number
+  size_t end;                         // the last token of the words that name it
+};
+
+NamedBase from_word(const BaseWord& b, size_t end) { return NamedBase{b.base, std::string(b.name), std::nullopt, end}; }
+
+// The base word before the number at `at`: "binary 1010", "binary code 1010", "hex = 20".
+std::optional<NamedBase> base_before(TokenSpan tokens, size_t at) {
   size_t k = at;
   auto previous_word = [&]() -> std::optional<size_t> {
     while (k > 0 && passes_between(tokens[k - 1])) --k;
@@ -175,27 +366,50 @@ const BaseWord* named_base(TokenSpan tokens, size_t at, std::optional<size_t>& b
     return --k;
   };
   if (std::optional<size_t> w1 = previous_word()) {
-    if (const BaseWord* b = base_word(tokens, *w1)) return b;
-    if (!listed(LINKING_WORDS, tokens[*w1].lower))
+    if (const BaseWord* b = base_word(tokens, *w1)) return from_word(*b, *w1);
+    if (listed(CODE_WORDS, tokens[*w1].lower))
       if (std::optional<size_t> w2 = previous_word())
-        if (const BaseWord* b = base_word(tokens, *w2)) return b;
+        if (const BaseWord* b = base_word(tokens, *w2)) return from_word(*b, *w2);
   }
+  return std::nullopt;
+}
+
+// The base named after the number at `at`: "1010 binary", "1010 in binary", "1010 (binary)",
+// "1010 base 2", "1010 (base 2)", "1010 in base-2", "1010 base two", "17 radix 8".
+std::optional<NamedBase> base_after(TokenSpan tokens, size_t at) {
   size_t j = at + 1;
   if (text_at(tokens, j, "(")) ++j;
   if (is_word(tokens, j) && tokens[j].lower == "in") ++j;
-  if (const BaseWord* b = base_word(tokens, j)) return b;
-  // "1010 base 2", "1010 in base-2", "17 radix 8".
-  if (is_word(tokens, j) && (tokens[j].lower == "base" || tokens[j].lower == "radix")) {
-    size_t k = j + 1;
-    if (text_at(tokens, k, "-")) ++k;
-    if (is_number(tokens, k))
-      for (const BaseWord& b : BASE_WORDS)
-        if (tokens[k].text == i64_to_text(b.base)) {
-          base_number = k;
-          return &b;
-        }
+  if (const BaseWord* b = base_word(tokens, j)) return from_word(*b, j);
+  if (!is_word(tokens, j) || (tokens[j].lower != "base" && tokens[j].lower != "radix")) return std::nullopt;
+  size_t k = j + 1;
+  if (text_at(tokens, k, "-")) ++k;
+  unsigned base = 0;
+  std::string written;
+  std::optional<size_t> base_number;
+  if (is_number(tokens, k) && is_plain_integer(tokens, k) && tokens[k].text.size() <= 2) {
+    base = static_cast<unsigned>(std::stoul(tokens[k].text));
+    written = tokens[k].text;
+    base_number = k;
+  } else if (is_word(tokens, k)) {
+    for (const auto& [word, value] : BASE_NUMBER_WORDS)
+      if (tokens[k].lower == word) base = value;
+    if (base == 0) return std::nullopt;
+    written = tokens[k].text;
+  } else {
+    return std::nullopt;
   }
-  return nullptr;
+  for (const BaseWord& b : BASE_WORDS)
+    if (b.base == base) return NamedBase{base, std::string(b.name), base_number, k};
+  return NamedBase{0, "base " + written, base_number, k};
+}
+
+bool base_after(TokenSpan tokens, size_t at, std::optional<size_t>& base_number, size_t& end) {
+  const std::optional<NamedBase> b = base_after(tokens, at);
+  if (!b) return false;
+  base_number = b->base_number;
+  end = b->end;
+  return true;
 }
 
 constexpr std::string_view LABEL_WORDS[] = {
@@ -203,6 +417,14 @@ constexpr std::string_view LABEL_WORDS[] = {
     "lab",      "step",    "rev",     "revision", "part",   "task",     "assignment", "quiz",   "exam",
     "test",     "item",    "case",    "chapter", "section", "sec",      "figure",   "fig",      "page",
     "version",  "ver",     "lecture", "tutorial", "worksheet", "drill",  "practice", "activity", "project",
+};
+
+// Label words that number a question also without a mark after the number ("Problem 3 LED ...");
+// others ("Step 2 stages", "Case 2 LEDs") may as well count what follows.
+constexpr std::string_view MARKLESS_LABEL_WORDS[] = {
+    "exercise", "ex",   "example",   "problem", "prob",  "question", "homework", "hw",      "lab",
+    "task",     "quiz", "exam",      "chapter", "section", "sec",    "figure",   "fig",     "page",
+    "lecture",  "tutorial", "worksheet", "assignment",
 };
 
 constexpr size_t MAX_LEADING_LABELS = 3;
@@ -217,6 +439,9 @@ size_t enumerator_end(TokenSpan tokens) {
   if (small_integer(0) && n > 2 && (text_at(tokens, 1, ".") || text_at(tokens, 1, ")") || text_at(tokens, 1, ":")))
     return 2;
   if (text_at(tokens, 0, "(") && small_integer(1) && text_at(tokens, 2, ")") && n > 3) return 3;
+  // "#4 LED ...", "[3] Given ...".
+  if (text_at(tokens, 0, "#") && small_integer(1) && !tokens[1].spaced && n > 2) return text_at(tokens, 2, ":") ? 3 : 2;
+  if (n > 1 && tokens[0].cls == TokenClass::List && is_reference_number(tokens, 0)) return 1;
   return 0;
 }
 
@@ -232,9 +457,20 @@ bool is_exponent(TokenSpan tokens, size_t at) {
   return power_mark_before(tokens, at) || (at > 0 && is_sign_mark(tokens[at - 1]) && power_mark_before(tokens, at - 1));
 }
 
-std::optional<NumberPiece> number_piece(TokenSpan tokens, size_t at) {
+std::optional<NumberPiece> number_piece(TokenSpan tokens, size_t at, const WordSet* names) {
   const size_t n = tokens.size();
   if (is_exponent(tokens, at)) return std::nullopt;
+  // Digits grouped by blanks may be one number or a count and a number ("3 100 mA"), except
+  // after "=" or ":", where one value is written, and where a group of "000" stands for no
+  // number of its own ("200 000").
+  if (tokens[at].grouping == ' ' && !one_value_before(tokens, at, names) && groups_stand_apart(tokens[at]))
+    return NumberPiece{at, at, grouped_text(tokens[at]), false, true};
+  // Digits grouped by blanks before a base named in words: "1010 1010 base 2".
+  if (is_plain_integer(tokens, at) && is_plain_integer(tokens, at + 1) && tokens[at + 1].spaced) {
+    std::optional<size_t> base_number;
+    size_t end = 0;
+    if (base_after(tokens, at + 1, base_number, end)) return make_piece(tokens, at, end);
+  }
   // A power that is no power of ten written as a number: the piece runs through its exponent.
   size_t power_mark = 0;  // the tokens of "^" or "**" after the number
   if (text_at(tokens, at + 1, "^"))
@@ -278,8 +514,14 @@ std::optional<NumberPiece> number_piece(TokenSpan tokens, size_t at) {
     const QuestionToken& next = tokens[at + 1];
     if (next.cls == TokenClass::Number) return make_piece(tokens, at, at + 1);  // "1.2.3
     if (next.cls == TokenClass::Word && !is_ordinal_suffix(next.lower) && !listed(DECIBEL_WORDS, next.lower) &&
-        !scan_unit_text(tokens, at))
+        !listed(COUNT_WORDS, next.lower) && !scan_unit_text(tokens, at))
       return make_piece(tokens, at, at + 1);
+    // A hyphenated adjective with a unit ("a 5-V supply", "a 3-dB point") says what the thing
+    // is, not a value of the question.
+    if (next.text == "-" && is_word(tokens, at + 2) && !tokens[at + 2].spaced &&
+        (parse_unit(tokens[at + 2].text).ok() || spelled_unit(tokens[at + 2].lower) ||
+         listed(DECIBEL_WORDS, tokens[at + 2].lower)))
+      return make_piece(tokens, at, at + 2);
     if (is_numeric_mark(next)) {
       size_t last = at + 1;
       while (last + 1 < n && !tokens[last + 1].spaced && is_numeric_mark(tokens[last + 1])) ++last;
@@ -291,9 +533,11 @@ std::optional<NumberPiece> number_piece(TokenSpan tokens, size_t at) {
   if (at > 1 && !tokens[at].spaced && is_digit_joiner(tokens[at - 1]) && !tokens[at - 1].spaced &&
       is_number(tokens, at - 2))
     return make_piece(tokens, at - 2, at, tokens[at - 1].text == ",");
-  // A multiplier written apart: "1.5 k", "2 million" (not a name followed by "=").
+  // A multiplier written apart: "1.5 k", "2 million" (not a name followed by "=", nor a name of
+  // an input followed by its number, as in "62.5 n 12").
   if (is_word(tokens, at + 1) && listed(MULTIPLIER_WORDS, tokens[at + 1].lower) && !text_at(tokens, at + 2, "=") &&
-      !text_at(tokens, at + 2, ":") && !scan_unit_text(tokens, at))
+      !text_at(tokens, at + 2, ":") && !(names && names->contains(tokens[at + 1].lower) && is_number(tokens, at + 2)) &&
+      !scan_unit_text(tokens, at))
     return make_piece(tokens, at, at + 1);
   // An exponent written apart: "2 E2", "2 e-3".
   if (is_word(tokens, at + 1)) {
@@ -306,35 +550,158 @@ std::optional<NumberPiece> number_piece(TokenSpan tokens, size_t at) {
   return std::nullopt;
 }
 
-std::string piece_doubt(const NumberPiece& piece) { return "'" + piece.written + "' is not read as a number"; }
+std::string piece_doubt(const NumberPiece& piece) {
+  if (piece.two_readings) return "'" + piece.written + "' may be one number or two";
+  return "'" + piece.written + "' is not read as a number";
+}
 
-std::optional<Qualifier> value_qualifier(TokenSpan tokens, size_t at, size_t extent, bool before) {
-  const std::string value = written_text(tokens, at, at + extent);
-  size_t j = at + extent + 1;
-  if (text_at(tokens, j, "(")) ++j;
-  if (is_word(tokens, j))
-    if (const std::optional<MeasureWords> m = measure_word(tokens, j))
-      return Qualifier{m->measure, written_text(tokens, m->first, m->last), value};
-  // A unit word that carries the measure: "20 Vpp", "7.07 Vrms".
-  if (extent == 0 && is_word(tokens, at + 1)) {
-    const QuestionToken& w = tokens[at + 1];
-    for (std::string_view suffix : UNIT_QUALIFIER_SUFFIXES) {
-      if (w.lower.size() <= suffix.size() || !w.lower.ends_with(suffix)) continue;
-      std::string_view unit = std::string_view(w.text).substr(0, w.text.size() - suffix.size());
-      if (unit.ends_with('_')) unit.remove_suffix(1);
-      if (!unit.empty() && parse_unit(unit).ok())
-        return Qualifier{qualifier_word(suffix)->measure, w.text.substr(w.text.size() - suffix.size()),
-                         written_text(tokens, at, at + 1)};
+std::string grouped_text(const QuestionToken& t) {
+  if (t.grouping == 0) return t.text;
+  std::string_view text = t.text;
+  std::string out;
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+    out.push_back(text[0]);
+    text.remove_prefix(1);
+  }
+  const size_t point = std::min(text.find('.'), text.size());
+  const size_t first = point % 3 == 0 ? 3 : point % 3;
+  for (size_t i = 0; i < point; ++i) {
+    if (i >= first && (i - first) % 3 == 0) out.push_back(t.grouping);
+    out.push_back(text[i]);
+  }
+  out += text.substr(point);
+  return out;
+}
+
+bool is_reference_number(TokenSpan tokens, size_t at) {
+  const QuestionToken& t = tokens[at];
+  if (t.cls == TokenClass::List) {
+    // A lone "[3]" not after a name: the number of a source or of an item.
+    const std::string_view inner = std::string_view(t.text).substr(1, t.text.size() - 2);
+    return t.text.starts_with('[') && !inner.empty() && inner.size() <= 3 &&
+           std::all_of(inner.begin(), inner.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+           !after_assignment_mark(tokens, at);
+  }
+  if (t.cls != TokenClass::Number || (at > 0 && tokens[at - 1].text == "=")) return false;
+  // "1) Vs = 5 V 2) Vf = 2 V": the number of an item, also right after ":".
+  if (is_small_integer(t) && text_at(tokens, at + 1, ")") && !tokens[at + 1].spaced && !inside_parentheses(tokens, at) &&
+      is_word(tokens, at + 2))
+    return true;
+  if (after_assignment_mark(tokens, at)) return false;
+  const bool unit_after = scan_unit_text(tokens, at) || text_at(tokens, at + 1, "%") || decibel_word(tokens, at) ||
+                          (is_word(tokens, at + 1) && (tokens[at + 1].lower == "percent" ||
+                                                      spelled_unit(tokens[at + 1].lower)));
+  if (unit_after) return false;
+  if (at > 0 && tokens[at - 1].text == "#" && !t.spaced) return true;
+  if (reference_word_before(tokens, at)) return true;
+  if (is_small_integer(t) && at > 0 && text_at(tokens, at - 1, "(") && text_at(tokens, at + 1, ")") &&
+      is_word(tokens, at + 2) && (at == 1 || is_one_of_marks(tokens[at - 2], ":,;")))
+    return true;
+  return is_year(tokens, at);
+}
+
+WrittenUnit read_unit(TokenSpan tokens, size_t at) {
+  WrittenUnit out;
+  out.unit = scan_unit_text(tokens, at);
+  if (!out.unit) return out;
+  const size_t end = glued_unit_end(tokens, at);
+  std::string whole;
+  for (size_t k = at + 1; k <= end; ++k) whole += tokens[k].text;
+  if (end > at + out.unit->used) {
+    // More is glued to the unit than it reads: only a temperature difference read as kelvins
+    // makes it whole ("°C/W" is K/W).
+    if (std::optional<ScannedUnit> kelvins = in_kelvins(whole, end - at)) {
+      out.unit = kelvins;
+    } else {
+      out.unit.reset();
+      out.doubt = "the unit '" + whole + "' of " + tokens[at].text + " is not read";
+    }
+    return out;
+  }
+  // "3 °C per W", "0.5 V per us": a unit after "per" divides the one before it.
+  const size_t per = at + out.unit->used + 1;
+  if (is_word(tokens, per) && tokens[per].lower == "per") {
+    if (const std::optional<ScannedUnit> divisor = scan_unit_text(tokens, per)) {
+      const std::string text = out.unit->text + "/" + divisor->text;
+      const size_t used = out.unit->used + 1 + divisor->used;
+      if (const UnitResult u = parse_unit(text); u.ok())
+        out.unit = ScannedUnit{text, used, u.unit()};
+      else if (std::optional<ScannedUnit> kelvins = in_kelvins(text, used))
+        out.unit = kelvins;
+      else {
+        out.unit.reset();
+        out.doubt = "the unit '" + written_text(tokens, at + 1, per + divisor->used) + "' of " + tokens[at].text +
+                    " is not read";
+      }
     }
   }
-  if (!before) return std::nullopt;
+  return out;
+}
+
+std::optional<RatioUnit> ratio_unit(TokenSpan tokens, size_t at, const std::optional<ScannedUnit>& unit) {
+  if (unit) {
+    if (unit->text == "%" || !unit->unit.dimension.is_dimensionless()) return std::nullopt;
+    return RatioUnit{unit->unit.scale, unit->used};
+  }
+  if (at + 1 >= tokens.size()) return std::nullopt;
+  const std::string& w = tokens[at + 1].lower;
+  if (w == "ppm") return RatioUnit{1e-6, 1};
+  if (w == "ppb") return RatioUnit{1e-9, 1};
+  if (w == "\u2030" || w == "permille" || w == "permil") return RatioUnit{1e-3, 1};
+  return std::nullopt;
+}
+
+double apply_ratio(double x, double scale) {
+  if (scale < 1.0) {
+    const double inverse = 1.0 / scale;
+    if (inverse == std::round(inverse) && inverse <= 1e18) return x / inverse;
+  }
+  return x * scale;
+}
+
+bool is_linking_word(std::string_view lower) { return listed(LINKING_WORDS, lower); }
+
+bool can_carry_measure(const std::optional<ScannedUnit>& unit) {
+  if (!unit) return false;
+  static const Dimension volt = parse_unit("V").unit().dimension;
+  static const Dimension ampere = parse_unit("A").unit().dimension;
+  return unit->unit.dimension == volt || unit->unit.dimension == ampere;
+}
+
+std::optional<Qualifier> value_qualifier(TokenSpan tokens, size_t at, const std::optional<ScannedUnit>& unit,
+                                         size_t extent, bool before) {
+  const std::string value = written_text(tokens, at, at + extent);
+  if (const std::optional<MeasureWords> m = measure_from(tokens, at + extent + 1)) {
+    // The measure as written, without parentheses around it: "(p-p)" is named as "p-p".
+    const bool enclosed = tokens[m->first].text == "(" && tokens[m->last].text == ")";
+    return Qualifier{m->measure, written_text(tokens, m->first + enclosed, m->last - enclosed), value};
+  }
+  // A unit word that carries the measure: "20 Vpp", "7.07 Vrms", "1 mV_rms", "20 Vp-p".
+  if (extent == 0 && is_word(tokens, at + 1)) {
+    const QuestionToken& w = tokens[at + 1];
+    for (size_t cut = 1; cut < w.text.size(); ++cut) {
+      std::string_view unit_part = std::string_view(w.text).substr(0, cut);
+      std::string folded;
+      append_folded(folded, std::string_view(w.lower).substr(cut));
+      const MeasureSpelling* m = measure_spelling(folded);
+      if (!m) continue;
+      if (unit_part.ends_with('_')) unit_part.remove_suffix(1);
+      if (!unit_part.empty() && parse_unit(unit_part).ok())
+        return Qualifier{m->measure, w.text.substr(cut), written_text(tokens, at, at + 1)};
+    }
+  }
+  if (!before || !can_carry_measure(unit)) return std::nullopt;
   size_t words = 0;
   for (size_t k = at; k > 0 && words < QUALIFIER_REACH; --k) {
     const QuestionToken& t = tokens[k - 1];
     if (passes_between(t)) continue;
     if (t.cls != TokenClass::Word) break;
-    if (const std::optional<MeasureWords> m = measure_word(tokens, k - 1); m && m->before)
-      return Qualifier{m->measure, written_text(tokens, m->first, m->last), value};
+    // The longest measure that ends here: "a peak to peak swing", "an r.m.s. input".
+    size_t lo = k - 1;
+    while (lo > 0 && k - lo < MEASURE_MAX_TOKENS && may_spell_measure(tokens[lo - 1])) --lo;
+    for (size_t start = lo; start < k; ++start)
+      if (const std::optional<MeasureWords> m = measure_from(tokens, start); m && m->last == k - 1 && m->before)
+        return Qualifier{m->measure, written_text(tokens, m->first, m->last), value};
     if (listed(LINKING_WORDS, t.lower)) break;
     ++words;
   }
@@ -375,9 +742,12 @@ std::string decibel_doubt(TokenSpan tokens, size_t at, const std::string& word) 
 std::optional<BasedNumber> number_in_named_base(TokenSpan tokens, size_t at) {
   const QuestionToken& t = tokens[at];
   if (t.rewritten) return std::nullopt;
-  std::optional<size_t> base_number;
-  const BaseWord* b = named_base(tokens, at, base_number);
-  if (!b || b->base == 10) return std::nullopt;
+  std::optional<NamedBase> b = base_after(tokens, at);
+  if (!b) b = base_before(tokens, at);
+  if (!b) return std::nullopt;
+  const std::string written = "'" + t.text + "' in " + b->name;
+  if (b->base == 0) return BasedNumber{std::nullopt, written + " is not read", b->base_number, written};
+  if (b->base == 10) return BasedNumber{t.number_value, t.text, b->base_number, ""};
   uint64_t value = 0;
   bool digits = !t.text.empty();
   for (char c : t.text) {
@@ -387,16 +757,55 @@ std::optional<BasedNumber> number_in_named_base(TokenSpan tokens, size_t at) {
     if (value > (uint64_t{1} << 53)) digits = false;
   }
   if (!digits)
-    return BasedNumber{std::nullopt, "'" + t.text + "' is not a " + std::string(b->name) + " number", base_number};
-  return BasedNumber{static_cast<double>(value), i64_to_text(static_cast<int64_t>(value)), base_number};
+    return BasedNumber{std::nullopt, "'" + t.text + "' is not a " + b->name + " number", b->base_number, written};
+  return BasedNumber{static_cast<double>(value), i64_to_text(static_cast<int64_t>(value)), b->base_number, written};
 }
 
-size_t leading_label_end(TokenSpan tokens) {
+bool is_base_number(TokenSpan tokens, size_t at) {
+  size_t k = at;
+  if (k > 0 && tokens[k - 1].text == "-") --k;
+  return k > 0 && is_word(tokens, k - 1) && (tokens[k - 1].lower == "base" || tokens[k - 1].lower == "radix");
+}
+
+bool takes_code(const InputSpec& input) {
+  if (input.type != "integer") return false;
+  if (text_lower(input.symbol).find("code") != std::string::npos) return true;
+  const std::vector<std::string> words = content_words(input.meaning);
+  return std::find(words.begin(), words.end(), "code") != words.end();
+}
+
+std::string code_only_doubt(const BasedNumber& b) { return b.written + " is read only as a code"; }
+
+std::string not_decibels_doubt(TokenSpan tokens, size_t at, size_t extent, const InputSpec& input) {
+  const bool percent = text_at(tokens, at + 1, "%") || (is_word(tokens, at + 1) && tokens[at + 1].lower == "percent");
+  return "'" + written_text(tokens, at, at + extent) + "' is " + (percent ? "a percentage" : "a plain ratio") + ", but " +
+         input.symbol + " is in decibels";
+}
+
+std::optional<std::string> spelled_unit(std::string_view word) {
+  static constexpr std::pair<std::string_view, std::string_view> PREFIXES[] = {
+      {"kilo", "k"}, {"kil", "k"}, {"mega", "M"}, {"meg", "M"}, {"giga", "G"}, {"milli", "m"},
+      {"micro", "u"}, {"nano", "n"}, {"pico", "p"}, {"femto", "f"}, {"", ""}};
+  static constexpr std::pair<std::string_view, std::string_view> BASES[] = {
+      {"volt", "V"}, {"amp", "A"}, {"ampere", "A"}, {"ohm", "ohm"}, {"watt", "W"}, {"farad", "F"},
+      {"henry", "H"}, {"henrie", "H"}, {"hertz", "Hz"}, {"second", "s"}};
+  for (const auto& [prefix, symbol] : PREFIXES) {
+    if (!word.starts_with(prefix)) continue;
+    std::string_view base = word.substr(prefix.size());
+    for (const auto& [name, unit] : BASES)
+      if (base == name || (base.size() == name.size() + 1 && base.starts_with(name) && base.back() == 's'))
+        return std::string(symbol) + std::string(unit);
+  }
+  return std::nullopt;
+}
+
+size_t leading_label_end(TokenSpan tokens, const WordSet& names) {
   const size_t n = tokens.size();
   size_t end = enumerator_end(tokens);
   for (size_t labels = 0; labels < MAX_LEADING_LABELS; ++labels) {
     size_t j = end;
     if (!is_word(tokens, j) || !listed(LABEL_WORDS, tokens[j].lower)) break;
+    const std::string& word = tokens[j].lower;
     ++j;
     if (text_at(tokens, j, ".")) ++j;
     // "Problem No. 3", "Task nr 2", "Problem #3".
@@ -405,10 +814,13 @@ size_t leading_label_end(TokenSpan tokens) {
       if (text_at(tokens, j, ".")) ++j;
     }
     if (text_at(tokens, j, "#")) ++j;
-    bool number = false;
+    bool number = false, whole = true;
+    size_t last_number = j;
     while (j < n) {
       if (is_number(tokens, j)) {
         number = true;
+        whole = whole && is_plain_integer(tokens, j);
+        last_number = j;
         ++j;
         // "12b": a letter or two glued to the number names a sub-part.
         if (is_word(tokens, j) && !tokens[j].spaced && char_count(tokens[j].text) <= 2) ++j;
@@ -419,9 +831,22 @@ size_t leading_label_end(TokenSpan tokens) {
         break;
       }
     }
-    if (!number || j >= n - 1 || tokens[j].cls != TokenClass::Punctuation || tokens[j].text.size() != 1 ||
-        std::string_view(":-.),").find(tokens[j].text[0]) == std::string_view::npos)
-      break;
+    if (!number || j >= n - 1) break;
+    const QuestionToken& after = tokens[j];
+    const bool mark = after.cls == TokenClass::Punctuation && after.text.size() == 1 &&
+                      std::string_view(":-.),").find(after.text[0]) != std::string_view::npos;
+    if (names.contains(word)) {
+      // "Q 3:" is a label, "Q 0.707," a value of Q.
+      if (!whole || !(after.text == ":" || after.text == ")")) break;
+    } else if (!mark) {
+      // Without a mark the label is read only where the words after it cannot be the number's
+      // own: a word that is no unit of it ("Problem 3 LED series resistor").
+      if (!listed(MARKLESS_LABEL_WORDS, word) || after.cls != TokenClass::Word || scan_unit_text(tokens, last_number) ||
+          decibel_word(tokens, last_number) || after.lower == "percent" || spelled_unit(after.lower))
+        break;
+      end = j;
+      continue;
+    }
     end = j + 1;
   }
   return end;

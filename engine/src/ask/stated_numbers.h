@@ -1,8 +1,11 @@
 // Inside the question reader: what a number written in a question is beyond its own token. It is
-// a stated value only when it stands whole; written as a piece of something the readers do not
-// read ("1.5k", "2^7", "1/0.01", "- 0.5" after a word), it is no value at all. A value may carry
-// a measure ("20 V peak-to-peak"), decibels ("100 dB") or a base named in words ("binary code
-// 1010"); and the number of a leading label ("Exercise 12:") is no value.
+// a stated value only when it stands whole and its reading is the only plausible one; written as
+// a piece of something the readers do not read ("1.5k", "2^7", "1/0.01", "- 0.5" after a word),
+// or where it could mean something else ("3 100 mA": one number, or a count and a value), it is
+// no value at all. A value may carry a unit read whole ("10 mV/V", "3 °C/W"), a measure ("20 V
+// peak-to-peak"), decibels ("100 dB") or a base named in words ("1010 base 2"); and a number that
+// only labels the question or points elsewhere ("Exercise 12:", "(page 12)", "in 2023") is no
+// value.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "ask/forms.h"
 #include "ask/words.h"
 #include "pack/records.h"
 
@@ -24,21 +28,56 @@ struct NumberPiece {
   size_t last;
   std::string written;  // as written, for the doubt that names it
   bool comma_only;      // "1,5": only a comma joins it, which a list of numbers may still read
+  bool two_readings = false;  // whole, it is one number or two ("3 100")
 };
 
 // The number at `at` as a piece of something written around it that no reader reads: glued to a
-// word that is no unit ("1.5k", "2R"; ordinals such as "5th" are whole) or to another digit
-// ("1½", "1.2.3", "200'000"), with a multiplier apart ("1.5 k", "2 million"), raised to a power
-// other than a written power of ten ("2^7", "2**7"), in arithmetic with another number
-// ("1/0.01", "3-5", "2 x 3", "5 ± 0.1", "3 1/2"), behind a sign written apart from it
+// word that is no unit ("1.5k", "2R"; ordinals such as "5th" and counts of bits such as "8bit"
+// are whole) or to another digit ("1½", "1.2.3", "200'000"), with a multiplier apart ("1.5 k",
+// "2 million"; a word that `names` holds and a number follows is a name, as in "62.5 n 12"),
+// raised to a power other than a written power of ten ("2^7", "2**7"), in arithmetic with another
+// number ("1/0.01", "3-5", "2 x 3", "5 ± 0.1", "3 1/2"), behind a sign written apart from it
 // ("of - 0.5", "minus 0.5", "-(0.5)"), with a decimal comma ("1,5") or an exponent written apart
-// ("2 E2"). Nothing when it stands whole.
-std::optional<NumberPiece> number_piece(TokenSpan tokens, size_t at);
+// ("2 E2"), in a hyphenated adjective with its unit ("a 5-V supply"), grouped with other digits
+// before a base named in words ("1010 1010 base 2"), or grouped in threes by blanks where it may
+// as well be a count and a number ("3 100 mA"; after "=" or ":" one value is written, and a group
+// of "000" is no number of its own). Nothing when it stands whole.
+std::optional<NumberPiece> number_piece(TokenSpan tokens, size_t at, const WordSet* names = nullptr);
 
 std::string piece_doubt(const NumberPiece& piece);
 
-// The measure a value or an input is of; a value of one measure is no value of another.
-enum class Measure { None, Peak, PeakToPeak, Rms, Average };
+// The digits of a number written in groups of three, with their separator as written ("3 100").
+std::string grouped_text(const QuestionToken& t);
+
+// A number that names no quantity: the number of a page, figure, chapter, example or the like
+// ("(page 12)", "see Fig. 3", "#4"), of an item in a list ("2) Vf = 2 V", a lone "[3]"), or a
+// year ("asked in 2023", "(2021 exam)"). No reader takes it, and it counts as no value left out.
+bool is_reference_number(TokenSpan tokens, size_t at);
+
+// The unit written after the number at `at`, read whole: the longest unit the tokens glued to the
+// number spell ("5 V/us", "3 °C/W" read as the thermal resistance 3 K/W, "3 °C per W" likewise),
+// or a doubt when more is glued to it than any unit reads ("10 V/div"). Neither when no unit is
+// written.
+struct WrittenUnit {
+  std::optional<ScannedUnit> unit;
+  std::optional<std::string> doubt;
+};
+WrittenUnit read_unit(TokenSpan tokens, size_t at);
+
+// A pure ratio written after the number at `at` as a unit ("10 mV/V", "100 V/mV", "10 kV/V",
+// "10000 ppm", "100 ‰"): its scale and the tokens it spans. A percentage keeps its own rule.
+struct RatioUnit {
+  double scale;
+  size_t used;
+};
+std::optional<RatioUnit> ratio_unit(TokenSpan tokens, size_t at, const std::optional<ScannedUnit>& unit);
+
+// The number x written with a ratio unit of this scale, exact for a scale 10^-k.
+double apply_ratio(double x, double scale);
+
+// The measure a value or an input is of; a value of one measure is no value of another. AC
+// written alone says no measure, so no input takes such a value.
+enum class Measure { None, Peak, PeakToPeak, Rms, Average, AcUnsaid };
 
 struct Qualifier {
   Measure measure;
@@ -46,10 +85,19 @@ struct Qualifier {
   std::string value;    // the value it qualifies, as written
 };
 
-// The measure written with the value at `at` whose unit spans `extent` tokens: a word right after
-// them ("20 V p-p", "7.07 V rms"), a unit word that carries it ("20 Vpp"), and, when `before`, a
-// word shortly before it in its own phrase ("a peak-to-peak swing of 20 V").
-std::optional<Qualifier> value_qualifier(TokenSpan tokens, size_t at, size_t extent, bool before);
+// The measure written with the value at `at` whose unit spans `extent` tokens, read by its family
+// whatever the spelling ("7.07 V r.m.s.", "20 V pk to pk", "0.7 V eff", "20 V (p-p)"): words right
+// after them, a unit word that carries it ("20 Vpp", "7.07 Veff"), and, when `before` and the
+// value is a voltage or a current, a word shortly before it in its own phrase ("a peak-to-peak
+// swing of 20 V"), never for "a peak ... of 100 ohm".
+std::optional<Qualifier> value_qualifier(TokenSpan tokens, size_t at, const std::optional<ScannedUnit>& unit,
+                                         size_t extent, bool before);
+
+// Words that open the phrase of another quantity ("for", "with", "at", "and" ...).
+bool is_linking_word(std::string_view lower);
+
+// A voltage or a current: the values a measure can qualify.
+bool can_carry_measure(const std::optional<ScannedUnit>& unit);
 
 // The measure an input's meaning names ("peak AC voltage", "rms clock jitter").
 Measure input_measure(const InputSpec& input);
@@ -65,19 +113,36 @@ bool takes_decibels(const InputSpec& input);
 
 std::string decibel_doubt(TokenSpan tokens, size_t at, const std::string& word);
 
+// A percentage or a ratio unit written for an input in decibels.
+std::string not_decibels_doubt(TokenSpan tokens, size_t at, size_t extent, const InputSpec& input);
+
 // A plain integer read in the base a word next to it names ("binary code 1010", "1010 in
-// binary", "hex 20"): its value, nothing when no base is named, or a doubt when the number is no
-// number of that base.
+// binary", "hex 20", "1010 base 2", "1010 (base two)", "17 radix 8"): its value, nothing when no
+// base is named, or a doubt when the number is no number of that base. Only a code takes it.
 struct BasedNumber {
   std::optional<double> value;
   std::string text;                   // the value in decimal digits, or the doubt when there is none
   std::optional<size_t> base_number;  // the token of the base written as a number ("base 2")
+  std::string written;                // the digits and their base, for the doubt when no code takes them
 };
 std::optional<BasedNumber> number_in_named_base(TokenSpan tokens, size_t at);
 
-// The end of a leading label ("Exercise 12:", "Part (b) 2:", "Homework 7 -", "Rev 2:", or the
-// "1." of a list of questions): the number of tokens it spans, 0 when the question does not open
-// with one.
-size_t leading_label_end(TokenSpan tokens);
+// The number at `at` is the base of a base named in words ("2" in "1010 base 2").
+bool is_base_number(TokenSpan tokens, size_t at);
+
+// The input takes a code: an integer whose symbol or meaning says "code".
+bool takes_code(const InputSpec& input);
+
+std::string code_only_doubt(const BasedNumber& b);
+
+// A unit spelt out in words ("volts", "kilohms", "picofarads"), as its symbol ("V", "kohm",
+// "pF"); nothing for any other word.
+std::optional<std::string> spelled_unit(std::string_view word);
+
+// The end of a leading label ("Exercise 12:", "Part (b) 2:", "Homework 7 -", "Problem 3 LED ...",
+// "Ex. 7.3 What ...", "#4", "[3]", or the "1." of a list of questions): the number of tokens it
+// spans, 0 when the question does not open with one. A label word that `names` holds ("Q") opens
+// a label only as a whole number with ":" or ")" after it ("Q 3:"), never "Q 0.707,".
+size_t leading_label_end(TokenSpan tokens, const WordSet& names);
 
 }  // namespace veltra

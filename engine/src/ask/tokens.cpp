@@ -136,8 +136,9 @@ std::optional<std::string> parenthesised_list(const char32_t* inner, const char3
     if (is_decimal_piece(b, e)) {
       out += encode_code_points(b, e);
     } else {
+      // No digits are grouped inside brackets: "(2 000, 3)" is no list of two numbers.
       const Tokens number = tokenize_question(encode_code_points(b, e));
-      if (number.size() != 1 || !number[0].rewritten) return std::nullopt;
+      if (number.size() != 1 || !number[0].rewritten || number[0].grouping != 0) return std::nullopt;
       out += number[0].text;
     }
     if (comma == close) break;
