@@ -77,7 +77,15 @@ const Model& reader_model() {
         procedure("code", "Converter code",
                   {input_spec("code", "number", "input code (decimal)", "integer"),
                    input_spec("n", "number", "resolution in bits", "integer")}),
+        procedure("thermal", "Sink temperature",
+                  {input_spec("theta", "thermal_resistance", "sink-to-ambient thermal resistance"),
+                   input_spec("Ta", "temperature", "ambient temperature")}),
+        procedure("lists", "Two lists and a value",
+                  {input_spec("R", "number", "series resistances in ohms", "vector"),
+                   input_spec("C", "number", "node capacitances in picofarads", "vector"),
+                   input_spec("g", "number", "the value", "", false)}),
     };
+    m.kinds.emplace("thermal_resistance", test::quantity_kind("thermal_resistance", "K/W"));
     return m;
   }();
   return model;
@@ -242,6 +250,81 @@ TEST(ProcedureReader, DecibelsMeasuresAndBasesBelongToTheirValue) {
       {"code", "code = 0xC8, n = 8", "code=200.0 n=8.0 needs unread 0"},
       {"code", "code = 1010b, n = 0b1000", "code=10.0 n=8.0 needs unread 0"},
       {"code", "code 1010, 12 bits", "code=1010 n=12 needs unread 0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read(c.key, c.question), c.reading) << c.question;
+}
+
+// A value is placed only where its reading is the only plausible one: what is written with it
+// (a unit read whole, a ratio unit, a measure in any spelling, a base) is read, or the value is
+// left unplaced with a doubt that names it; a number that names nothing is no value at all.
+TEST(ProcedureReader, AValueIsReadWithAllThatIsWrittenWithIt) {
+  struct Case {
+    const char* key;
+    const char* question;
+    const char* reading;
+  };
+  const Case cases[] = {
+      // A pure ratio unit is applied by its scale; a percentage or ratio is no value in decibels.
+      {"levels", "A = 10 mV/V, ripple = 1 dB", "A=0.01 ripple=1.0 needs unread 0"},
+      {"levels", "A = 100 V/mV, ripple = 1", "A=100000.0 ripple=1.0 needs unread 0"},
+      {"levels", "A = 10000 ppm, ripple = 1", "A=0.01 ripple=1.0 needs unread 0"},
+      {"levels", "A = 10 \u2030, ripple = 1", "A=0.01 ripple=1.0 needs unread 0"},
+      {"levels", "an open-loop gain of 10 mV/V and a passband ripple of 0.5 dB", "A=0.01 ripple=0.5 needs unread 0"},
+      {"levels", "A = 2, ripple = 12 %", "A=2.0 needs ripple unread 1; '12 %' is a percentage, but ripple is in decibels"},
+      {"levels", "A = 2 and a passband ripple of 12 %",
+       "A=2.0 needs ripple unread 1; '12 %' is a percentage, but ripple is in decibels"},
+      {"levels", "A = 2, ripple = 1.5E0dB", "A=2.0 ripple=1.5 needs unread 0"},
+      // A unit is read whole.
+      {"thermal", "theta = 3 \u00b0C/W, Ta = 300 K", R"(theta="3 K/W" Ta="300 K" needs unread 0)"},
+      {"thermal", "theta = 3 \u00b0C per W, Ta = 300 K", R"(theta="3 K/W" Ta="300 K" needs unread 0)"},
+      {"thermal", "a sink-to-ambient thermal resistance of 3 \u00b0C/W and 25 \u00b0C ambient",
+       "theta=\"3 K/W\" Ta=\"25 \u00b0C\" needs unread 0"},
+      {"thermal", "theta = 3 \u00b0C/Wx, Ta = 300 K",
+       "Ta=\"300 K\" needs theta unread 1; the unit '\u00b0C/Wx' of 3 is not read"},
+      {"thermal", "a thermal resistance of 3 \u00b0C/Wx and 25 \u00b0C ambient",
+       "Ta=\"25 \u00b0C\" needs theta unread 1; the unit '\u00b0C/Wx' of 3 is not read"},
+      // A measure is read by its family, whatever its spelling; a word the reader does not know
+      // after a value and its unit may qualify it.
+      {"measures", "Vp = 7 V r.m.s., Vn = 1 mV", R"(Vn="1 mV" needs Vp unread 1; the qualifier 'r.m.s.' of 7 V is not read)"},
+      {"measures", "Vp = 20 V pk to pk, Vn = 1 mV",
+       R"(Vn="1 mV" needs Vp unread 1; the qualifier 'pk to pk' of 20 V is not read)"},
+      {"measures", "Vp = 10 V(pk), Vn = 1 mV RMS", R"(Vp="10 V" Vn="1 mV" needs unread 0)"},
+      {"measures", "Vp = 10 V 0-pk, Vn = 1 mV eff", R"(Vp="10 V" Vn="1 mV" needs unread 0)"},
+      {"measures", "Vp = 10 V-pk, Vn = 1 mV (root mean square)", R"(Vp="10 V" Vn="1 mV" needs unread 0)"},
+      {"measures", "Vp = 10 V blorf, Vn = 1 mV", R"(Vn="1 mV" needs Vp unread 1; the word 'blorf' after 10 V is not read)"},
+      {"measures", "an r.m.s. noise of 1 mV and a peak input amplitude of 10 V", R"(Vp="10 V" Vn="1 mV" needs unread 0)"},
+      {"measures", "Vp = 10 V AC, Vn = 1 mV", R"(Vn="1 mV" needs Vp unread 1; the qualifier 'AC' of 10 V is not read)"},
+      // A base is read where it is written, and only for the code.
+      {"code", "code = 1010 base 2, n = 12", "code=10.0 n=12.0 needs unread 0"},
+      {"code", "code = 1010 (base two), n = 12", "code=10.0 n=12.0 needs unread 0"},
+      {"code", "code = 12 radix 8, n = 12", "code=10.0 n=12.0 needs unread 0"},
+      {"code", "code = 1010 base 3, n = 12", "n=12.0 needs code unread 1; '1010' in base 3 is not read"},
+      {"code", "n = 1010 base 2, code = 3", "code=3.0 needs n unread 1; '1010' in binary is read only as a code"},
+      {"code", "a binary converter of 12 bits and code 3", "code=3 n=12 needs unread 0"},
+      {"code", "code = 8'hC8, n = 8", "code=200.0 n=8.0 needs unread 0"},
+      // Lists stay with their symbol, read whole or not at all.
+      {"lists", "C = 0.1,0.1,0.2, R = 100,200,300", "R=[100.0,200.0,300.0] C=[0.1,0.1,0.2] needs unread 0"},
+      {"lists", "R = 100; 50; 50, C = 0.1, 0.1, 0.2 pF", "R=[100.0,50.0,50.0] C=[0.1,0.1,0.2] needs unread 0"},
+      {"lists", "R = 100,200,300 kohm, C = 0.1, 0.1, 0.2",
+       "C=[0.1,0.1,0.2] needs R unread 1; the unit 'kohm' of the list is not the unit of R"},
+      {"lists", "R = 100 200 300, C = 0.1, 0.1, 0.2",
+       "C=[0.1,0.1,0.2] needs R unread 1; '100 200 300' may be one number or a list"},
+      {"lists", "node capacitances 0.1, 0.1 and 0.2", "C=[0.1,0.1,0.2] needs R unread 0"},
+      // A value written for a symbol, or right after it, is that input's.
+      {"values", "5 kohm for R, 1 for x and 2 for y", R"(R="5 kohm" x=1.0 y=2.0 needs unread 0)"},
+      {"values", "R 5 kohm, x 1, y 2", R"(R="5 kohm" x=1.0 y=2.0 needs unread 0)"},
+      {"values", "1 for y and 2 for x, R = 1 ohm", R"(R="1 ohm" x=2.0 y=1.0 needs unread 0)"},
+      // A count beside a value may be read two ways; a number that names nothing is no value.
+      {"values", "a first value of 3 100", "needs R x y unread 1; '3 100' may be one number or two"},
+      {"values", "a first value of 3 000", "x=3000.0 needs R y unread 0"},
+      {"values", "x = 1, y = 2, R = 1 ohm (page 12)", R"(R="1 ohm" x=1.0 y=2.0 needs unread 0)"},
+      {"values", "1) x = 1 2) y = 2 3) R = 1 ohm", R"(R="1 ohm" x=1.0 y=2.0 needs unread 0)"},
+      {"values", "x = 1, y = 2 and R = 1 ohm, asked in 2023 (see Fig. 3, Eq. (4))",
+       R"(R="1 ohm" x=1.0 y=2.0 needs unread 0)"},
+      {"values", "x = 1, y = 2 and a 5-V supply", "x=1.0 y=2.0 needs R unread 1; '5-V' is not read as a number"},
+      {"values", "x = 1, y = 2 and a 12 volt supply", "x=1.0 y=2.0 needs R unread 1; the unit 'volt' of 12 is not read"},
+      {"stages", "n = - 3 stages", "n=-3.0 needs unread 0"},
+      {"stages", "stages: - 3", "needs n unread 1; '- 3' is not read as a number"},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.key, c.question), c.reading) << c.question;
 }

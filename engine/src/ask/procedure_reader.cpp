@@ -390,6 +390,7 @@ class ProcedureReader {
           doubt(qualifier_doubt(*q));
           return std::nullopt;
         }
+        if (q) mark_used(q->first, q->last);  // "0-pk" holds no number of its own
         if (const std::optional<std::string> word = q ? std::nullopt : unknown_word_after(at, u, extent)) {
           doubt("the word '" + *word + "' after " + written_text_of(at, extent) + " is not read");
           return std::nullopt;
@@ -403,7 +404,7 @@ class ProcedureReader {
           doubt(input.symbol + " needs a unit of its kind");
           return std::nullopt;
         }
-        if (!unit_is_plain(u)) {
+        if (!unit_is_plain(u) || (!u && spelled_unit_after(at))) {
           doubt(input.symbol + " is a pure number, but a unit is written after it");
           return std::nullopt;
         }
@@ -442,6 +443,12 @@ class ProcedureReader {
         return std::nullopt;
     }
     return std::nullopt;
+  }
+
+  // A unit spelt out in words right after the number at k ("12 volt supply"), which no reader
+  // reads as a unit: the number is no plain number.
+  bool spelled_unit_after(size_t k) const {
+    return exists(k + 1) && t_[k + 1].cls == TokenClass::Word && spelled_unit(t_[k + 1].lower).has_value();
   }
 
   std::string written_text_of(size_t at, size_t extent) const {
@@ -530,7 +537,9 @@ class ProcedureReader {
     std::vector<const InputSpec*> inputs;
     for (const InputSpec& in : p_.inputs)
       if (list_type_depth(in.type) > 0 && !is_stated(in.symbol)) inputs.push_back(&in);
-    if (lists_.size() >= 2 && inputs.size() >= 2) {
+    // The words before a list name its input; also a single list of two list inputs goes to
+    // the one its words name, never by its order to another.
+    if (!lists_.empty() && inputs.size() >= 2) {
       std::vector<WordSet> words;
       for (const InputSpec* in : inputs) words.push_back(input_word_set(*in));
       ScoreMatrix scores(lists_.size(), std::vector<float>(inputs.size(), 0.0f));
@@ -611,9 +620,12 @@ class ProcedureReader {
   // The word at k is written as the symbol of an input: as declared, or in any case when the
   // symbol has three characters or more; a stop word ("a", "is") is no symbol here.
   bool names_input_at(size_t k) const {
-    if (!exists(k) || t_[k].cls != TokenClass::Word || is_stop_word(t_[k].lower)) return false;
-    if (!holds(index_.input_symbols, t_[k].lower)) return false;
-    if (char_count(t_[k].text) >= 3) return true;
+    if (!exists(k) || t_[k].cls != TokenClass::Word || !holds(index_.input_symbols, t_[k].lower)) return false;
+    // A symbol that is also a stop word ("If", "Is") names its input only as declared and not
+    // where a sentence opens ("If the supply ...").
+    const bool stop = is_stop_word(t_[k].lower);
+    if (stop && (k == 0 || t_[k - 1].text == "." || t_[k - 1].text == "?" || t_[k - 1].text == "!")) return false;
+    if (!stop && char_count(t_[k].text) >= 3) return true;
     for (const Procedure& p : model_.procedures)
       for (const InputSpec& in : p.inputs)
         if (in.symbol == t_[k].text) return true;
@@ -659,8 +671,8 @@ class ProcedureReader {
         continue;
       }
       const WrittenUnit written = read_unit(t_, k);
-      if (written.doubt) {
-        doubt(*written.doubt);
+      if (written.doubt || (!written.unit && spelled_unit_after(k))) {
+        doubt(written.doubt ? *written.doubt : "the unit '" + t_[k + 1].text + "' of " + t_[k].text + " is not read");
         used_[k] = true;
         ++reading_.unread;
         continue;
@@ -682,7 +694,15 @@ class ProcedureReader {
       n.ratio = ratio_unit(t_, k, n.unit);
       n.extent = n.ratio ? n.ratio->used : unit_extent(k, n.unit);
       n.qualifier = value_qualifier(t_, k, n.unit, n.extent, true);
-      n.context = value_context_words(t_, k, n.extent);
+      size_t context_extent = n.extent;
+      if (n.qualifier && n.qualifier->first > k) {
+        // A measure written after the value is the value's: "0-pk" holds no number of its own,
+        // and the words after it are the value's words.
+        mark_used(n.qualifier->first, n.qualifier->last);
+        for (size_t q = n.qualifier->first; q <= n.qualifier->last; ++q)
+          if (t_[q].cls == TokenClass::Number) context_extent = n.qualifier->last - k;
+      }
+      n.context = value_context_words(t_, k, context_extent);
       n.named = written_for(k + n.extent + 1);
       n.symbol_before = written_after(k);
       numbers.push_back(std::move(n));

@@ -118,6 +118,10 @@ bool is_plain_integer(TokenSpan tokens, size_t k) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+bool is_plain_integer_text(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool is_small_integer(const QuestionToken& t) {
   return t.cls == TokenClass::Number && !t.rewritten && t.text.size() <= 3 &&
          std::all_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -150,7 +154,7 @@ constexpr std::string_view REFERENCE_ABBREVIATIONS[] = {"p", "pp", "fig", "eq", 
 bool reference_word_before(TokenSpan tokens, size_t at) {
   if (at == 0) return false;
   size_t k = at - 1;
-  if (tokens[k].text == "#" && k > 0) --k;
+  if ((tokens[k].text == "#" || (tokens[k].text == "(" && text_at(tokens, at + 1, ")"))) && k > 0) --k;
   if (tokens[k].text == "." && k > 0 && is_word(tokens, k - 1) && listed(REFERENCE_ABBREVIATIONS, tokens[k - 1].lower))
     return true;
   return is_word(tokens, k) && (listed(REFERENCE_WORDS, tokens[k].lower) || tokens[k].lower == "fig");
@@ -218,7 +222,8 @@ std::optional<ScannedUnit> in_kelvins(const std::string& text, size_t used) {
 
 // The families of measures, each spelling folded (lower case, without dots, hyphens, "_",
 // parentheses and blanks, and without "to" or "2" between its words): "r.m.s." and "(rms)" are
-// "rms", "pk to pk", "pk2pk" and "Peak-to-Peak" are "pkpk" and "peakpeak". `before` marks the
+// "rms", "pk to pk", "pk2pk", "p/p" and "Peak-to-Peak" are "pkpk", "pp" and "peakpeak", "0-pk"
+// (zero to peak) is "0pk". `before` marks the
 // spellings also read shortly before the value, in its own phrase.
 struct MeasureSpelling {
   std::string_view folded;
@@ -233,7 +238,9 @@ constexpr MeasureSpelling MEASURE_SPELLINGS[] = {
     {"truerms", Measure::Rms, true},      {"pp", Measure::PeakToPeak, true},
     {"pkpk", Measure::PeakToPeak, true},  {"peakpeak", Measure::PeakToPeak, true},
     {"ptp", Measure::PeakToPeak, false},  {"peak", Measure::Peak, true},
-    {"pk", Measure::Peak, false},         {"avg", Measure::Average, false},
+    {"pk", Measure::Peak, false},         {"0pk", Measure::Peak, false},
+    {"0p", Measure::Peak, false},         {"0peak", Measure::Peak, false},
+    {"zeropeak", Measure::Peak, true},    {"avg", Measure::Average, false},
     {"average", Measure::Average, false}, {"mean", Measure::Average, false},
     {"ac", Measure::AcUnsaid, false},
 };
@@ -256,7 +263,7 @@ void append_folded(std::string& out, std::string_view lower) {
     const char c = lower[i];
     const bool letters_around = i > 0 && i + 1 < lower.size() && std::isalpha(static_cast<unsigned char>(lower[i - 1])) &&
                                 std::isalpha(static_cast<unsigned char>(lower[i + 1]));
-    if (c == '.' || c == '-' || c == '_' || c == '(' || c == ')' || (c == '2' && letters_around)) {
+    if (c == '.' || c == '-' || c == '_' || c == '/' || c == '(' || c == ')' || (c == '2' && letters_around)) {
       flush();
       continue;
     }
@@ -269,8 +276,8 @@ void append_folded(std::string& out, std::string_view lower) {
 // and "(p-p)", and a "2" or "to" between words.
 bool may_spell_measure(const QuestionToken& t) {
   if (t.cls == TokenClass::Word) return true;
-  if (t.cls == TokenClass::Number) return t.text == "2";
-  return t.text == "." || t.text == "-" || t.text == "(" || t.text == ")";
+  if (t.cls == TokenClass::Number) return t.text == "2" || t.text == "0";
+  return t.text == "." || t.text == "-" || t.text == "/" || t.text == "(" || t.text == ")";
 }
 
 constexpr size_t MEASURE_MAX_TOKENS = 12;
@@ -299,11 +306,32 @@ std::optional<MeasureWords> measure_from(TokenSpan tokens, size_t k) {
       break;
     append_folded(folded, t.lower);
     if (t.cls != TokenClass::Word && t.text != "." && t.text != ")") continue;
-    if (t.cls == TokenClass::Word && (t.lower == "to" || t.lower == "2")) continue;
+    if (t.cls == TokenClass::Word && t.lower == "to") continue;
     if (open != 0) continue;
     if (const MeasureSpelling* m = measure_spelling(folded)) best = MeasureWords{m->measure, m->before, k, j};
   }
   return best;
+}
+
+struct UnitWithMeasure {
+  std::string unit;      // the unit part as written ("V", "mV")
+  std::string measure;   // the measure part as written ("pp", "_rms", "-pk")
+  const MeasureSpelling* spelling;
+};
+
+// A unit word that carries its measure: "Vpp", "mVrms", "V_rms", "V-pk", "Vp-p", "VAC".
+std::optional<UnitWithMeasure> unit_with_measure(const QuestionToken& w) {
+  if (w.cls != TokenClass::Word) return std::nullopt;
+  for (size_t cut = 1; cut < w.text.size(); ++cut) {
+    std::string folded;
+    append_folded(folded, std::string_view(w.lower).substr(cut));
+    const MeasureSpelling* m = measure_spelling(folded);
+    if (!m) continue;
+    std::string_view unit = std::string_view(w.text).substr(0, cut);
+    if (unit.ends_with('_') || unit.ends_with('-')) unit.remove_suffix(1);
+    if (!unit.empty() && parse_unit(unit).ok()) return UnitWithMeasure{std::string(unit), w.text.substr(cut), m};
+  }
+  return std::nullopt;
 }
 
 // How far back a measure is read as the value's own, in words of its phrase.
@@ -603,8 +631,17 @@ bool is_reference_number(TokenSpan tokens, size_t at) {
 WrittenUnit read_unit(TokenSpan tokens, size_t at) {
   WrittenUnit out;
   out.unit = scan_unit_text(tokens, at);
-  if (!out.unit) return out;
-  const size_t end = glued_unit_end(tokens, at);
+  if (!out.unit) {
+    // A unit word that carries a measure ("20 Vpp", "10 V-pk") is that unit; the measure is the
+    // value's qualifier.
+    if (at + 1 < tokens.size())
+      if (const std::optional<UnitWithMeasure> w = unit_with_measure(tokens[at + 1]))
+        out.unit = ScannedUnit{w->unit, 1, parse_unit(w->unit).unit()};
+    return out;
+  }
+  size_t end = glued_unit_end(tokens, at);
+  // A parenthesised note glued to the unit ("10 V(pk)") is no part of it.
+  if (end > at + out.unit->used && tokens[at + out.unit->used + 1].text == "(") end = at + out.unit->used;
   std::string whole;
   for (size_t k = at + 1; k <= end; ++k) whole += tokens[k].text;
   if (end > at + out.unit->used) {
@@ -661,6 +698,7 @@ double apply_ratio(double x, double scale) {
 
 bool is_linking_word(std::string_view lower) { return listed(LINKING_WORDS, lower); }
 
+
 bool can_carry_measure(const std::optional<ScannedUnit>& unit) {
   if (!unit) return false;
   static const Dimension volt = parse_unit("V").unit().dimension;
@@ -674,34 +712,29 @@ std::optional<Qualifier> value_qualifier(TokenSpan tokens, size_t at, const std:
   if (const std::optional<MeasureWords> m = measure_from(tokens, at + extent + 1)) {
     // The measure as written, without parentheses around it: "(p-p)" is named as "p-p".
     const bool enclosed = tokens[m->first].text == "(" && tokens[m->last].text == ")";
-    return Qualifier{m->measure, written_text(tokens, m->first + enclosed, m->last - enclosed), value};
+    return Qualifier{m->measure, written_text(tokens, m->first + enclosed, m->last - enclosed), value, m->first,
+                     m->last};
   }
   // A unit word that carries the measure: "20 Vpp", "7.07 Vrms", "1 mV_rms", "20 Vp-p".
-  if (extent == 0 && is_word(tokens, at + 1)) {
-    const QuestionToken& w = tokens[at + 1];
-    for (size_t cut = 1; cut < w.text.size(); ++cut) {
-      std::string_view unit_part = std::string_view(w.text).substr(0, cut);
-      std::string folded;
-      append_folded(folded, std::string_view(w.lower).substr(cut));
-      const MeasureSpelling* m = measure_spelling(folded);
-      if (!m) continue;
-      if (unit_part.ends_with('_')) unit_part.remove_suffix(1);
-      if (!unit_part.empty() && parse_unit(unit_part).ok())
-        return Qualifier{m->measure, w.text.substr(cut), written_text(tokens, at, at + 1)};
-    }
-  }
+  if (extent <= 1 && is_word(tokens, at + 1) && !parse_unit(tokens[at + 1].text).ok())
+    if (const std::optional<UnitWithMeasure> w = unit_with_measure(tokens[at + 1]))
+      return Qualifier{w->spelling->measure, w->measure, written_text(tokens, at, at + 1), at + 1, at + 1};
   if (!before || !can_carry_measure(unit)) return std::nullopt;
   size_t words = 0;
   for (size_t k = at; k > 0 && words < QUALIFIER_REACH; --k) {
     const QuestionToken& t = tokens[k - 1];
     if (passes_between(t)) continue;
-    if (t.cls != TokenClass::Word) break;
+    // The dot that ends an abbreviation ("an r.m.s. output") may end the measure.
+    const bool abbreviation_dot = t.text == "." && !t.spaced && k >= 2 && is_word(tokens, k - 2) &&
+                                  char_count(tokens[k - 2].text) == 1;
+    if (t.cls != TokenClass::Word && !abbreviation_dot) break;
     // The longest measure that ends here: "a peak to peak swing", "an r.m.s. input".
     size_t lo = k - 1;
     while (lo > 0 && k - lo < MEASURE_MAX_TOKENS && may_spell_measure(tokens[lo - 1])) --lo;
     for (size_t start = lo; start < k; ++start)
       if (const std::optional<MeasureWords> m = measure_from(tokens, start); m && m->last == k - 1 && m->before)
-        return Qualifier{m->measure, written_text(tokens, m->first, m->last), value};
+        return Qualifier{m->measure, written_text(tokens, m->first, m->last), value, m->first, m->last};
+    if (abbreviation_dot) continue;
     if (listed(LINKING_WORDS, t.lower)) break;
     ++words;
   }
@@ -814,6 +847,9 @@ size_t leading_label_end(TokenSpan tokens, const WordSet& names) {
       if (text_at(tokens, j, ".")) ++j;
     }
     if (text_at(tokens, j, "#")) ++j;
+    // "Q.3", "Ex.2": the label's dot is glued to its number.
+    const bool glued_dot = is_number(tokens, j) && !tokens[j].spaced && tokens[j].text.starts_with('.') &&
+                           is_plain_integer_text(std::string_view(tokens[j].text).substr(1));
     bool number = false, whole = true;
     size_t last_number = j;
     while (j < n) {
@@ -835,6 +871,13 @@ size_t leading_label_end(TokenSpan tokens, const WordSet& names) {
     const QuestionToken& after = tokens[j];
     const bool mark = after.cls == TokenClass::Punctuation && after.text.size() == 1 &&
                       std::string_view(":-.),").find(after.text[0]) != std::string_view::npos;
+    if (glued_dot) {
+      whole = true;
+      if (!mark && (after.cls != TokenClass::Word || spelled_unit(after.lower) || scan_unit_text(tokens, last_number)))
+        break;
+      end = mark ? j + 1 : j;
+      continue;
+    }
     if (names.contains(word)) {
       // "Q 3:" is a label, "Q 0.707," a value of Q.
       if (!whole || !(after.text == ":" || after.text == ")")) break;

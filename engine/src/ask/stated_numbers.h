@@ -83,6 +83,8 @@ struct Qualifier {
   Measure measure;
   std::string written;  // the qualifier as written
   std::string value;    // the value it qualifies, as written
+  size_t first = 0;     // its tokens
+  size_t last = 0;
 };
 
 // The measure written with the value at `at` whose unit spans `extent` tokens, read by its family

@@ -449,6 +449,20 @@ class Scanner {
     }
     if (j - body >= 3 && at(j) == 'b')
       if (auto c = read(body, j, 2, j + 1)) return c;
+    // A sized literal as hardware descriptions write it: "8'b11001000", "8'hC8", "12'd200".
+    if (at(j) == '\'') {
+      const char32_t mark = at(j + 1) | 0x20;
+      const unsigned base = mark == 'b' ? 2 : mark == 'h' ? 16 : mark == 'o' ? 8 : mark == 'd' ? 10 : 0;
+      if (base != 0) {
+        const size_t end = digits_end(j + 2, base);
+        std::vector<char32_t> digits;
+        for (size_t k = j + 2; k < end; ++k)
+          if (cs_[k] != '_') digits.push_back(cs_[k]);
+        if (!is_word_char(at(end)) && !digits.empty())
+          if (const std::optional<uint64_t> value = integer_in_base(digits.data(), digits.data() + digits.size(), base))
+            return Composite{end, decimal_text(*value)};
+      }
+    }
     // A base written in subscript digits after decimal digits: "1010₂", "777₈", "12₁₀", "10₁₆".
     unsigned base = 0;
     size_t end = j;
