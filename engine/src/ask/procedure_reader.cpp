@@ -218,6 +218,8 @@ class ProcedureReader {
         }
       }
       const QuestionToken& v = t_[i + 2];
+      // "beta: 1) a base current ...": the number of a list item after ":" is no value.
+      if (is_reference_number(t_, i + 2)) continue;
       if (!input) {
         if (holds(index_.input_symbols, t_[i].lower) && (v.cls == TokenClass::Number || v.cls == TokenClass::List)) {
           // Another capability's input: its value, a whole run of numbers with it, is unread.
@@ -546,7 +548,9 @@ class ProcedureReader {
       bool any_positive = false;
       for (size_t r = 0; r < lists_.size(); ++r) {
         if (!lists_[r].value.is_array()) continue;
-        const std::vector<ContextWord> context = value_context_words(t_, lists_[r].token, 0);
+        // The words around a run of numbers are those before its first and after its last.
+        const std::vector<ContextWord> context =
+            value_context_words(t_, lists_[r].token, lists_[r].last - lists_[r].token);
         const size_t depth = nesting_depth(lists_[r].value);
         for (size_t c = 0; c < inputs.size(); ++c) {
           if (list_type_depth(inputs[c]->type) != depth) continue;
@@ -645,11 +649,13 @@ class ProcedureReader {
     return "";
   }
 
-  // The symbol written right before the value at `at` ("n 12", "n is 12"), lower-cased: the
-  // input it names takes the value when it can.
+  // The symbol written right before the value at `at` ("n 12", "n is 12", "n of 12"),
+  // lower-cased: the input it names takes the value when it can.
   std::string written_after(size_t at) const {
     size_t b = at;
-    if (b > 0 && t_[b - 1].cls == TokenClass::Word && (t_[b - 1].lower == "is" || t_[b - 1].lower == "equals")) --b;
+    if (b > 0 && t_[b - 1].cls == TokenClass::Word &&
+        (t_[b - 1].lower == "is" || t_[b - 1].lower == "equals" || t_[b - 1].lower == "of"))
+      --b;
     return b > 0 && names_input_at(b - 1) ? t_[b - 1].lower : "";
   }
 

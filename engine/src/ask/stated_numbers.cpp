@@ -94,13 +94,21 @@ bool after_assignment_mark(TokenSpan tokens, size_t at) {
   return at > 0 && (tokens[at - 1].text == "=" || tokens[at - 1].text == ":");
 }
 
-// One value follows: "=" or ":", a name of an input ("code 41 943"), or "a" ("a 2 200 ohm
-// resistor", which no count follows).
+// One value follows: "=" or ":", "is", "of" or "equals", a name of an input ("code 41 943"), or
+// "a" ("a 2 200 ohm resistor", which no count follows).
 bool one_value_before(TokenSpan tokens, size_t at, const WordSet* names) {
   if (after_assignment_mark(tokens, at)) return true;
   if (at == 0 || tokens[at - 1].cls != TokenClass::Word) return false;
   const std::string& w = tokens[at - 1].lower;
-  return w == "a" || w == "an" || (names && names->contains(w));
+  return w == "a" || w == "an" || w == "is" || w == "of" || w == "equals" || (names && names->contains(w));
+}
+
+// The number at `at` with its unit is followed by a word that it may describe ("3 100 mA LEDs"),
+// where a count before a value is written; not by a mark, a linking or stop word, or nothing.
+bool names_something_after(TokenSpan tokens, size_t at) {
+  const std::optional<ScannedUnit> u = scan_unit_text(tokens, at);
+  const size_t next = at + (u ? u->used : 0) + 1;
+  return is_word(tokens, next) && !is_stop_word(tokens[next].lower) && !is_linking_word(tokens[next].lower);
 }
 
 // Every group after the first could be a number of its own: none begins with "0".
@@ -300,6 +308,7 @@ std::optional<MeasureWords> measure_from(TokenSpan tokens, size_t k) {
     if (t.cls == TokenClass::Word && ++words > MEASURE_MAX_WORDS) break;
     if (t.text == "(") ++open;
     if (t.text == ")" && open-- == 0) break;
+    const bool closes = t.text == ")" && open == 0;
     // A dot ends an abbreviation only right after a letter of it: "r.m.s." but not "peak.".
     if (t.text == "." && !(j > k && tokens[j - 1].cls == TokenClass::Word && char_count(tokens[j - 1].text) == 1 &&
                            !t.spaced))
@@ -309,6 +318,7 @@ std::optional<MeasureWords> measure_from(TokenSpan tokens, size_t k) {
     if (t.cls == TokenClass::Word && t.lower == "to") continue;
     if (open != 0) continue;
     if (const MeasureSpelling* m = measure_spelling(folded)) best = MeasureWords{m->measure, m->before, k, j};
+    if (closes) break;  // "(peak) peak AC voltage": the parentheses hold the whole measure
   }
   return best;
 }
@@ -491,7 +501,8 @@ std::optional<NumberPiece> number_piece(TokenSpan tokens, size_t at, const WordS
   // Digits grouped by blanks may be one number or a count and a number ("3 100 mA"), except
   // after "=" or ":", where one value is written, and where a group of "000" stands for no
   // number of its own ("200 000").
-  if (tokens[at].grouping == ' ' && !one_value_before(tokens, at, names) && groups_stand_apart(tokens[at]))
+  if (tokens[at].grouping == ' ' && !one_value_before(tokens, at, names) && groups_stand_apart(tokens[at]) &&
+      names_something_after(tokens, at))
     return NumberPiece{at, at, grouped_text(tokens[at]), false, true};
   // Digits grouped by blanks before a base named in words: "1010 1010 base 2".
   if (is_plain_integer(tokens, at) && is_plain_integer(tokens, at + 1) && tokens[at + 1].spaced) {
@@ -613,7 +624,7 @@ bool is_reference_number(TokenSpan tokens, size_t at) {
   if (t.cls != TokenClass::Number || (at > 0 && tokens[at - 1].text == "=")) return false;
   // "1) Vs = 5 V 2) Vf = 2 V": the number of an item, also right after ":".
   if (is_small_integer(t) && text_at(tokens, at + 1, ")") && !tokens[at + 1].spaced && !inside_parentheses(tokens, at) &&
-      is_word(tokens, at + 2))
+      (is_word(tokens, at + 2) || is_number(tokens, at + 2)))
     return true;
   if (after_assignment_mark(tokens, at)) return false;
   const bool unit_after = scan_unit_text(tokens, at) || text_at(tokens, at + 1, "%") || decibel_word(tokens, at) ||
@@ -709,16 +720,16 @@ bool can_carry_measure(const std::optional<ScannedUnit>& unit) {
 std::optional<Qualifier> value_qualifier(TokenSpan tokens, size_t at, const std::optional<ScannedUnit>& unit,
                                          size_t extent, bool before) {
   const std::string value = written_text(tokens, at, at + extent);
+  // A unit word that carries the measure, glued to the value: "20 Vpp", "7.07 Vrms", "1 mV_rms".
+  if (extent <= 1 && is_word(tokens, at + 1) && !parse_unit(tokens[at + 1].text).ok())
+    if (const std::optional<UnitWithMeasure> w = unit_with_measure(tokens[at + 1]))
+      return Qualifier{w->spelling->measure, w->measure, written_text(tokens, at, at + 1), at + 1, at + 1};
   if (const std::optional<MeasureWords> m = measure_from(tokens, at + extent + 1)) {
     // The measure as written, without parentheses around it: "(p-p)" is named as "p-p".
     const bool enclosed = tokens[m->first].text == "(" && tokens[m->last].text == ")";
     return Qualifier{m->measure, written_text(tokens, m->first + enclosed, m->last - enclosed), value, m->first,
                      m->last};
   }
-  // A unit word that carries the measure: "20 Vpp", "7.07 Vrms", "1 mV_rms", "20 Vp-p".
-  if (extent <= 1 && is_word(tokens, at + 1) && !parse_unit(tokens[at + 1].text).ok())
-    if (const std::optional<UnitWithMeasure> w = unit_with_measure(tokens[at + 1]))
-      return Qualifier{w->spelling->measure, w->measure, written_text(tokens, at, at + 1), at + 1, at + 1};
   if (!before || !can_carry_measure(unit)) return std::nullopt;
   size_t words = 0;
   for (size_t k = at; k > 0 && words < QUALIFIER_REACH; --k) {
