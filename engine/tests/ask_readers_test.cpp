@@ -315,8 +315,9 @@ TEST(ProcedureReader, AValueIsReadWithAllThatIsWrittenWithIt) {
       {"values", "R 5 kohm, x 1, y 2", R"(R="5 kohm" x=1.0 y=2.0 needs unread 0)"},
       {"values", "1 for y and 2 for x, R = 1 ohm", R"(R="1 ohm" x=2.0 y=1.0 needs unread 0)"},
       // A count beside a value may be read two ways; a number that names nothing is no value.
-      {"values", "a first value of 3 100", "needs R x y unread 1; '3 100' may be one number or two"},
-      {"values", "a first value of 3 000", "x=3000.0 needs R y unread 0"},
+      {"values", "a load resistance with 3 100 ohm loads", "needs R x y unread 1; '3 100' may be one number or two"},
+      {"values", "a first value of 3 100", "x=3100.0 needs R y unread 0"},
+      {"values", "a first value with 3 000 and more", "x=3000.0 needs R y unread 0"},
       {"values", "x = 1, y = 2, R = 1 ohm (page 12)", R"(R="1 ohm" x=1.0 y=2.0 needs unread 0)"},
       {"values", "1) x = 1 2) y = 2 3) R = 1 ohm", R"(R="1 ohm" x=1.0 y=2.0 needs unread 0)"},
       {"values", "x = 1, y = 2 and R = 1 ohm, asked in 2023 (see Fig. 3, Eq. (4))",
@@ -380,6 +381,11 @@ TEST(ProcedureReader, ChoicesAndMentionedOptionalInputs) {
             R"(mode="parallel" config="inverting" needs unread 0)");
   EXPECT_EQ(read("mode", "parts in series or in parallel, a non-inverting amplifier"),
             R"(config="non-inverting" needs mode unread 0; several values of mode are written)");
+  // A choice written without its hyphen or in other case is that choice as declared.
+  EXPECT_EQ(read("mode", "mode = Parallel, config = noninverting"),
+            R"(mode="parallel" config="non-inverting" needs unread 0)");
+  EXPECT_EQ(read("mode", "parts in series, a noninverting amplifier"),
+            R"(mode="series" config="non-inverting" needs unread 0)");
   EXPECT_EQ(read("trim", "R = 1 kohm with a trimmer"),
             R"(R="1 kohm" needs unread 0; the question mentions 'trimmer' of the optional input Rt, which is not read)");
   EXPECT_EQ(read("trim", "R = 1 kohm"), R"(R="1 kohm" needs unread 0)");

@@ -128,6 +128,14 @@ JsonValue json_list(const std::vector<double>& items) {
   return json_array(std::move(out));
 }
 
+// A choice's text without case, hyphens, "_" and blanks: "High-pass" and "highpass" are one.
+std::string folded_choice(std::string_view lower) {
+  std::string out;
+  for (char c : lower)
+    if (c != '-' && c != '_' && c != ' ') out.push_back(c);
+  return out;
+}
+
 // The unit an input's meaning says its list is in ("input resistors in kilohms").
 std::optional<Unit> meaning_list_unit(const InputSpec& input) {
   const Tokens words = tokenize_question(input.meaning);
@@ -288,7 +296,8 @@ class ProcedureReader {
       if (exists(k) && t_[k].lower == "and") {
         ++k;
         after_and = true;
-        if (exists(k + 1) && text_is(t_[k + 1], ",")) break;
+        // "1, 2 and 3, 4" or "1; 2 and 20 30 ...": the number after "and" opens another list.
+        if (exists(k + 1) && (text_is(t_[k + 1], ",") || t_[k + 1].cls == TokenClass::Number)) break;
       }
       if (k == j + 1 || !exists(k)) break;
       if (t_[k].cls != TokenClass::Number || used_[k] || is_exponent(k) || !may_join_list(k)) break;
@@ -349,10 +358,26 @@ class ProcedureReader {
     switch (v.cls) {
       case TokenClass::Word: {
         if (!words_type) return std::nullopt;
-        const bool ends = !exists(i + 3) || t_[i + 3].lower == "and" ||
-                          (t_[i + 3].text.size() == 1 && std::string_view("!,.;?").find(t_[i + 3].text[0]) !=
-                                                             std::string_view::npos);
-        if (ends) return InputValue::from_text(v.text);
+        auto ends_at = [&](size_t k) {
+          return !exists(k) || t_[k].lower == "and" ||
+                 (t_[k].text.size() == 1 && std::string_view("!,.;?").find(t_[k].text[0]) != std::string_view::npos);
+        };
+        // A choice written without its hyphen, in other case or in two words ("highpass",
+        // "Half-wave", "center tapped") is that choice as declared.
+        if (input.type == "choice") {
+          std::string written = folded_choice(v.lower);
+          for (size_t last = i + 2; last < i + 5 && exists(last) && t_[last].cls == TokenClass::Word; ++last) {
+            if (last > i + 2) written += folded_choice(t_[last].lower);
+            if (!ends_at(last + 1)) continue;
+            for (const std::string& choice : input.choices) {
+              if (folded_choice(text_lower(choice)) != written) continue;
+              unit_tokens = last - (i + 2);
+              mark_used(i + 3, last);
+              return InputValue::from_text(choice);
+            }
+          }
+        }
+        if (ends_at(i + 3)) return InputValue::from_text(v.text);
         doubt(input.symbol + " is written as an expression this reader does not read");
         return std::nullopt;
       }
@@ -845,6 +870,13 @@ class ProcedureReader {
         for (size_t s = 0; s + run.size() <= words.size(); ++s)
           if (std::equal(run.begin(), run.end(), words.begin() + static_cast<long>(s)))
             spans.push_back({k, s, run.size()});
+        // Its words written as one ("halfwave", "noninverting").
+        if (run.size() >= 2) {
+          std::string joined;
+          for (const std::string& w : run) joined += w;
+          for (size_t s = 0; s < words.size(); ++s)
+            if (words[s] == joined) spans.push_back({k, s, 1});
+        }
       }
       auto inside_longer = [&](const Span& a) {
         return std::any_of(spans.begin(), spans.end(), [&](const Span& b) {
