@@ -198,9 +198,12 @@ def free_text_questions():
             questions.extend(line[len("ask: "):].rstrip("\n") for line in f if line.startswith("ask: "))
     with open(os.path.join(MODEL_DATA, "ask_numbers.txt"), encoding="utf-8") as f:
         for line in f:
-            if line.startswith(("alike: ", "unplaced: ")):
+            if line.startswith(("alike: ", "unplaced: ", "reads: ")):
                 fields = line.rstrip("\n").split(": ", 1)[1].split(" | ")
-                questions.extend(fields if line.startswith("alike: ") else fields[2:])
+                if line.startswith("alike: "):
+                    questions.extend(fields)
+                else:
+                    questions.append(fields[2] if line.startswith("unplaced: ") else fields[0])
     return questions
 
 
@@ -253,7 +256,12 @@ def ask_dict():
              "\u00b2", "\u00b3", "\u00b9", "\u2070", "\u2074", "\u207b", "\u207a", "\u2082", "\u2088",
              "\u2081\u2086", "0x", "0b", "0o", "h", "b", "e", "E", " 000", ",000", "= -", "= - ", "minus ",
              "negative ", "plus ", "binary ", "hex ", "octal ", "in binary", "k", " dB", "dBm", "peak-to-peak",
-             "p-p", "pp", " rms", "Vpp", "/", "(", ")", "Exercise 12: ", "Homework 7 - ", "Part (b) 2: ", "3rd"]
+             "p-p", "pp", " rms", "Vpp", "/", "(", ")", "Exercise 12: ", "Homework 7 - ", "Part (b) 2: ", "3rd",
+             " r.m.s.", " (rms)", " eff", " effective", " AC rms", " root mean square", "Veff", " p.p.", " pk to pk",
+             " pkpk", " pk2pk", " p/p", " 0-pk", " AC", " avg", " mV/V", " V/mV", " kV/V", " ppm", " \u2030", " %",
+             " base 2", " base-2", " base two", " (base 2)", " in base 2", " radix 8", "1010 1010b", "_", "8'b", "8'h",
+             " \u00b0C/W", " per ", "Problem 3 ", "Ex. 7.3 ", "#4 ", "[3] ", "1) ", " (page 12)", " in 2023",
+             " for ", "5-V ", "8bit", "; ", "3 100 ", "Q.3 ", "volts", "kilohms"]
     return sorted(dict_entry(w) for w in words)
 
 
