@@ -322,6 +322,7 @@ TEST(ProcedureReader, AValueIsReadWithAllThatIsWrittenWithIt) {
       {"values", "1) x = 1 2) y = 2 3) R = 1 ohm", R"(R="1 ohm" x=1.0 y=2.0 needs unread 0)"},
       {"values", "x = 1, y = 2 and R = 1 ohm, asked in 2023 (see Fig. 3, Eq. (4))",
        R"(R="1 ohm" x=1.0 y=2.0 needs unread 0)"},
+      {"values", "x = 1, y = 2 and R = 1 ohm (Jan 2024, pg. 44, Eq.5, #3)", R"(R="1 ohm" x=1.0 y=2.0 needs unread 0)"},
       {"values", "x = 1, y = 2 and a 5-V supply", "x=1.0 y=2.0 needs R unread 1; '5-V' is not read as a number"},
       {"values", "x = 1, y = 2 and a 12 volt supply", "x=1.0 y=2.0 needs R unread 1; the unit 'volt' of 12 is not read"},
       {"stages", "n = - 3 stages", "n=-3.0 needs unread 0"},

@@ -156,11 +156,15 @@ constexpr std::string_view REFERENCE_WORDS[] = {
     "lab",      "quiz",     "exam",    "tutorial",  "worksheet", "part",    "edition",  "volume",   "item",
 };
 // Their short forms, read only with a dot ("p. 12", "Fig. 3", "Eq. 5").
-constexpr std::string_view REFERENCE_ABBREVIATIONS[] = {"p", "pp", "fig", "eq", "eqn", "ch", "sec", "ex", "no", "tab",
-                                                        "vol", "prob", "hw"};
+constexpr std::string_view REFERENCE_ABBREVIATIONS[] = {"p", "pp", "pg", "fig", "eq", "eqn", "ch", "sec", "ex", "no",
+                                                        "tab", "vol", "prob", "hw"};
 
 bool reference_word_before(TokenSpan tokens, size_t at) {
   if (at == 0) return false;
+  // "Fig.3", "Eq.5": the abbreviation's dot is glued to the number.
+  if (!tokens[at].spaced && tokens[at].text.starts_with('.') && is_word(tokens, at - 1) &&
+      (listed(REFERENCE_ABBREVIATIONS, tokens[at - 1].lower) || listed(REFERENCE_WORDS, tokens[at - 1].lower)))
+    return true;
   size_t k = at - 1;
   if ((tokens[k].text == "#" || (tokens[k].text == "(" && text_at(tokens, at + 1, ")"))) && k > 0) --k;
   if (tokens[k].text == "." && k > 0 && is_word(tokens, k - 1) && listed(REFERENCE_ABBREVIATIONS, tokens[k - 1].lower))
@@ -168,8 +172,11 @@ bool reference_word_before(TokenSpan tokens, size_t at) {
   return is_word(tokens, k) && (listed(REFERENCE_WORDS, tokens[k].lower) || tokens[k].lower == "fig");
 }
 
-constexpr std::string_view YEAR_WORDS_BEFORE[] = {"in", "since", "year", "during", "until", "circa", "spring",
-                                                 "summer", "fall", "autumn", "winter"};
+constexpr std::string_view YEAR_WORDS_BEFORE[] = {
+    "in",      "since",    "year",    "during",   "until", "circa",   "spring", "summer", "fall",
+    "autumn",  "winter",   "january", "february", "march", "april",   "may",    "june",   "july",
+    "august",  "september", "october", "november", "december", "jan", "feb",   "mar",    "apr",
+    "jun",     "jul",      "aug",     "sep",      "sept",  "oct",     "nov",    "dec",    "\u00a9"};
 constexpr std::string_view YEAR_WORDS_AFTER[] = {"exam",    "edition", "paper",    "test",     "quiz",  "homework",
                                                 "problem", "question", "syllabus", "midterm", "final", "semester",
                                                 "course",  "class",    "olympiad"};
@@ -179,7 +186,7 @@ constexpr std::string_view YEAR_WORDS_AFTER[] = {"exam",    "edition", "paper", 
 bool is_year(TokenSpan tokens, size_t at) {
   const QuestionToken& t = tokens[at];
   if (!is_plain_integer(tokens, at) || t.text.size() != 4 || t.number_value < 1900 || t.number_value > 2099) return false;
-  if (at > 0 && is_word(tokens, at - 1) && listed(YEAR_WORDS_BEFORE, tokens[at - 1].lower)) return true;
+  if (at > 0 && listed(YEAR_WORDS_BEFORE, tokens[at - 1].lower)) return true;
   if (is_word(tokens, at + 1) && listed(YEAR_WORDS_AFTER, normalize_word(tokens[at + 1].lower))) return true;
   return at > 0 && text_at(tokens, at - 1, "(") && text_at(tokens, at + 1, ")");
 }
