@@ -1,8 +1,8 @@
 // Two checks that judge every change of the question reader over thousands of questions:
 // - the reply snapshot: the capability, outcome and placed inputs of the reply to every question
-//   of the corpus (the model's documented and worked-example questions, the reader tables of the
-//   tests and the generated set), kept in data/ask_snapshot.txt, so that a change to the reader
-//   shows every reply it changes as a diff of that file;
+//   of the corpus (the model's documented and worked-example questions, the reader tables of these
+//   tests and of the engine's, and the generated set), kept in data/ask_snapshot.txt, so that a
+//   change to the reader shows every reply it changes as a diff of that file;
 // - ask against compute: over the generated set, every SOLVED reply equals compute of the values
 //   the question means, and every placed value is the value meant. The wrong replies the reader
 //   still gives are listed in data/ask_known_faults.txt, which may only shrink, and the number of
@@ -89,6 +89,8 @@ std::vector<std::string> table_questions(const std::string& name) {
       out.push_back(line.substr(5));
     } else if (name == "ask_free_text.txt") {
       out.push_back(free_text_question(line));
+    } else if (name == "ask_engine_questions.txt") {
+      out.push_back(line);
     } else if (line.starts_with("alike: ") || line.starts_with("unplaced: ")) {
       // alike: Q1 | Q2; unplaced: symbols | doubt | Q
       std::string rest = line.substr(line.find(": ") + 2);
@@ -127,7 +129,7 @@ std::vector<CorpusSection> corpus(const Model& model, const std::vector<Generate
       worked.questions.push_back(it->second.question);
   sections.push_back(std::move(worked));
   for (const char* table : {"ask_eval.txt", "ask_trace_eval.txt", "ask_numbers.txt", "ask_free_text.txt",
-                            "ask_relations_eval.txt"})
+                            "ask_relations_eval.txt", "ask_engine_questions.txt"})
     sections.push_back({table, table_questions(table)});
   CorpusSection gen{"generated", {}};
   for (const GeneratedQuestion& q : generated) gen.questions.push_back(q.text);
