@@ -269,6 +269,7 @@ struct Judgement {
   bool other_capability = false;
   std::string got;
   std::string meant;
+  std::string wrong;  // the inputs placed other than meant, for the report
 };
 
 std::string answer_words(const JsonValue* answer) {
@@ -304,7 +305,11 @@ Judgement judge(const Model& model, const GeneratedQuestion& q, const JsonValue&
       const MeantInput* meant = nullptr;
       for (const MeantInput& mi : q.meant)
         if (mi.symbol == m.key) meant = &mi;
-      if (!spec || !meant || !placed_as_meant(model, *spec, m.value, *meant)) placed_right = false;
+      if (!spec || !meant || !placed_as_meant(model, *spec, m.value, *meant)) {
+        placed_right = false;
+        j.wrong += (j.wrong.empty() ? "" : "; ") + m.key + (meant ? " written '" + meant->written + "'" : " not stated") +
+                   ", placed " + write_json(m.value);
+      }
     }
   }
   if (outcome != "SOLVED") {
@@ -317,6 +322,7 @@ Judgement judge(const Model& model, const GeneratedQuestion& q, const JsonValue&
                            answer->find("values") && meant_answer.find("values") &&
                            json_close(*answer->find("values"), *meant_answer.find("values"), 1e-7);
   j.verdict = placed_right && same_answer ? Verdict::Right : Verdict::SolvedWrong;
+  if (placed_right && !same_answer) j.wrong = "(the answer)";
   return j;
 }
 
@@ -390,7 +396,7 @@ TEST(AskAgainstCompute, SolvedRepliesEqualComputeOfTheMeantValues) {
       if (seed == 0) first.add(j);
       if (j.verdict != Verdict::SolvedWrong && j.verdict != Verdict::PlacedWrong) continue;
       const std::string entry = fault_entry(q.text, {j.got, j.meant});
-      report += entry;
+      report += entry + "  wrong: " + (j.other_capability ? "(the capability)" : j.wrong) + "\n";
       if (seed == 0) wrong_now[q.text] = {j.got, j.meant};
       auto it = known.faults.find(q.text);
       if (seed != 0 || it == known.faults.end() || it->second.got != j.got || it->second.meant != j.meant)
