@@ -436,7 +436,12 @@ TEST(AskAgainstCompute, WrittenValuesStateTheMeantValues) {
     const Procedure* p = find_capability_record(model.procedures, q.key);
     ASSERT_TRUE(p) << q.key;
     for (const MeantInput& m : q.meant) {
-      EXPECT_NE(q.text.find(m.written), std::string::npos) << m.written << " in " << q.text;
+      // Written whole, or number and unit apart as under a unit heading ("tcq (ps) = 246").
+      const size_t blank = m.written.rfind(' ');
+      EXPECT_TRUE(q.text.find(m.written) != std::string::npos ||
+                  (blank != std::string::npos && q.text.find(m.written.substr(0, blank)) != std::string::npos &&
+                   q.text.find(m.written.substr(blank + 1)) != std::string::npos))
+          << m.written << " in " << q.text;
       const InputSpec* spec = nullptr;
       for (const InputSpec& s : p->inputs)
         if (s.symbol == m.symbol) spec = &s;

@@ -405,6 +405,10 @@ constexpr UnitSpelling UNIT_SPELLINGS[] = {
     {"V/s", "V/μs", 6, Join::Either, 1},
     {"1/V", "V⁻¹", 0, Join::Either, 1},
     {"A/V^2", "µA/V²", -6, Join::Either, 1},
+    // The third family: the prefix apart from its unit, "10 k ohm", "10k ohm".
+    {"ohm", "k ohm", 3, Join::Either, 2}, {"ohm", "k Ω", 3, Join::Either, 2}, {"ohm", "M Ω", 6, Join::Apart, 2},
+    {"F", "n F", -9, Join::Apart, 2}, {"F", "µ F", -6, Join::Apart, 2}, {"Hz", "k Hz", 3, Join::Apart, 2},
+    {"Hz", "M Hz", 6, Join::Apart, 2},
 };
 
 // Spellings whose scale is no power of ten or which shift the zero: the written number is
@@ -636,6 +640,9 @@ struct Stated {
   const InputPlan* plan = nullptr;
   std::string text;  // as written after the input's name
   MeantInput meant;
+  std::string name;     // the input's symbol as written
+  std::string same_as;  // the symbol of an input stated with this one: "R1 = R2 = 10 kΩ"
+  bool merged = false;  // stated in another input's item
 };
 
 MeantInput meant_number(const InputPlan& plan, double si) {
@@ -992,6 +999,7 @@ std::optional<Draft> draw_draft(const std::vector<InputPlan>& plans, const Worke
     const std::string_view factor = plain_example ? "1" : draw.pick(FACTORS);
     Stated s;
     s.plan = &plan;
+    s.name = spec.symbol;
     if (spec.type == "choice") {
       if (spec.choices.empty()) return std::nullopt;
       std::string choice = spec.choices.front();
@@ -1031,6 +1039,10 @@ std::optional<Draft> draw_draft(const std::vector<InputPlan>& plans, const Worke
                                                   : write_quantity(plan, value, draw);
       s.text = std::move(w.text);
       if (draw.family() >= 1) s.text = signed_text(s.text, plan.kind && plan.kind->unit == "V", draw);
+      // A supply is often marked as direct voltage: "12 V DC".
+      if (draw.family() >= 2 && plan.kind && plan.kind->unit == "V" && has_word(spec.meaning, "supply") &&
+          std::isdigit(static_cast<unsigned char>(s.text.back())) == 0 && draw.chance(20))
+        s.text += " DC";
       s.meant = meant_number(plan, w.si);
     }
     s.meant.written = s.text;
@@ -1118,9 +1130,85 @@ enum class ItemStyle {
   Bracketed,      // RA (1 kΩ)
   ColonEquals,    // RA := 1 kΩ
   Being,          // RA being 1 kΩ
+  // The third family's
+  UnitHeading,    // RA (kΩ) = 1
 };
-constexpr size_t ITEM_STYLES = 13;       // of the first family
-constexpr size_t ALL_ITEM_STYLES = 17;
+constexpr size_t ITEM_STYLES = 13;         // of the first family
+constexpr size_t ALL_ITEM_STYLES = 17;     // of the second
+constexpr size_t THIRD_ITEM_STYLES = 18;
+
+// A value written as a number, one blank and a unit spelling of the tables: the two parts.
+std::optional<std::pair<std::string, std::string>> number_and_unit(const std::string& text) {
+  const size_t blank = text.find(' ');
+  if (blank == std::string::npos || text.find(' ', blank + 1) != std::string::npos) return std::nullopt;
+  const std::string unit = text.substr(blank + 1);
+  for (const UnitSpelling& u : UNIT_SPELLINGS)
+    if (u.text == unit && u.join != Join::Attached) return std::pair{text.substr(0, blank), unit};
+  return std::nullopt;
+}
+
+// Greek names that engineers write as the letter.
+constexpr std::pair<std::string_view, std::string_view> GREEK[] = {
+    {"alpha", "α"}, {"beta", "β"}, {"gamma", "γ"}, {"tau", "τ"}, {"mu", "μ"}, {"lam", "λ"}, {"eps", "ε"}, {"theta", "θ"}};
+
+std::string without_marks(std::string_view symbol) {
+  std::string out;
+  for (char c : symbol)
+    if (c != '_') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Other ways to write a symbol: a subscript mark ("R_A", "V_CC", "tau_1"), the Greek letter
+// ("β", "τ1", "θ_jc") and lower case, each only where no other input of the capability reads
+// the same.
+std::vector<std::string> symbol_spellings(const std::string& symbol, const Procedure& p) {
+  std::vector<std::string> out;
+  bool greek = false;
+  for (const auto& [name, letter] : GREEK)
+    if (symbol.starts_with(name) && (symbol.size() == name.size() || std::isdigit(static_cast<unsigned char>(symbol[name.size()])) ||
+                                     symbol[name.size()] == '_')) {
+      out.push_back(std::string(letter) + symbol.substr(name.size()));
+      greek = true;
+    }
+  size_t digits = symbol.size();
+  while (digits > 0 && std::isdigit(static_cast<unsigned char>(symbol[digits - 1]))) --digits;
+  if (symbol.find('_') == std::string::npos && symbol.size() >= 2) {
+    if (!greek && std::string_view("VRICLTNEfgknt").find(symbol[0]) != std::string_view::npos)
+      out.push_back(symbol.substr(0, 1) + "_" + symbol.substr(1));
+    else if (digits > 0 && digits < symbol.size())
+      out.push_back(symbol.substr(0, digits) + "_" + symbol.substr(digits));
+  }
+  // One letter in lower case may read as a unit or prefix ("m", "c"): only longer symbols.
+  const auto letters = std::count_if(symbol.begin(), symbol.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+  if (lower(symbol) != symbol && letters >= 2) out.push_back(lower(symbol));
+  std::erase_if(out, [&](const std::string& v) {
+    for (const InputSpec& other : p.inputs)
+      if (other.symbol != symbol && without_marks(other.symbol) == without_marks(v)) return true;
+    return false;
+  });
+  return out;
+}
+
+// Two inputs of one kind stated as one value, "R1 = R2 = 10 kΩ": the second takes the first's
+// value and text. Only plain quantities, so that the value means the same for both.
+void state_two_as_one(std::vector<Stated>& stated, Draw& draw) {
+  std::vector<std::pair<size_t, size_t>> pairs;
+  for (size_t i = 0; i < stated.size(); ++i)
+    for (size_t j = i + 1; j < stated.size(); ++j) {
+      const InputPlan &a = *stated[i].plan, &b = *stated[j].plan;
+      if (a.kind && a.kind == b.kind && a.measure == Measure::None && b.measure == Measure::None &&
+          a.spec->type == b.spec->type && (a.spec->type.empty() || a.spec->type == "number"))
+        pairs.emplace_back(i, j);
+    }
+  if (pairs.empty()) return;
+  const auto [i, j] = draw.pick(pairs);
+  const std::string symbol = stated[j].meant.symbol;
+  stated[j].text = stated[i].text;
+  stated[j].meant = stated[i].meant;
+  stated[j].meant.symbol = symbol;
+  stated[j].merged = true;
+  stated[i].same_as = symbol;
+}
 
 // "a" or "an" as the first word sounds: an op-amp, an 8-bit, an ADC, an MFB.
 std::string with_article(std::string_view words) {
@@ -1135,15 +1223,23 @@ std::string with_article(std::string_view words) {
   return (vowel ? "an " : "a ") + std::string(words);
 }
 
-std::string item_text(const Stated& s, ItemStyle style, Draw& draw) {
+std::string item_text(Stated& s, ItemStyle style, Draw& draw) {
   if (style == ItemStyle::Mixed && draw.family() == 0) style = static_cast<ItemStyle>(draw.below(ITEM_STYLES - 1));
   if (style == ItemStyle::Mixed) {
     const size_t k = draw.below(ALL_ITEM_STYLES - 1);
     style = static_cast<ItemStyle>(k < ITEM_STYLES - 1 ? k : k + 1);
   }
-  const std::string& sym = s.plan->spec->symbol;
-  // A count stated as what it counts: "3 LEDs".
-  if (draw.family() >= 1 && !s.plan->counted.empty() && draw.chance(50)) return s.text + " " + s.plan->counted;
+  const std::string& sym = s.name;
+  // A count stated as what it counts: "3 LEDs", "three LEDs".
+  if (draw.family() >= 1 && !s.plan->counted.empty() && draw.chance(50)) {
+    static const char* const WORDS[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten"};
+    const long long v = s.meant.value.as_int();
+    if (draw.family() >= 2 && v >= 0 && v <= 10 && draw.chance(50)) {
+      s.meant.written = WORDS[v];
+      return s.meant.written + " " + s.plan->counted;
+    }
+    return s.text + " " + s.plan->counted;
+  }
   const std::string& phrase = s.plan->phrase;
   const bool choice = s.plan->spec->type == "choice";
   const bool has_unit = s.plan->kind != nullptr;
@@ -1182,6 +1278,14 @@ std::string item_text(const Stated& s, ItemStyle style, Draw& draw) {
       return sym + " := " + s.text;
     case ItemStyle::Being:
       return sym + " being " + s.text;
+    case ItemStyle::UnitHeading:
+      if (std::optional<std::pair<std::string, std::string>> parts = number_and_unit(s.text)) {
+        const size_t way = draw.below(3);
+        if (way == 0) return sym + " (" + parts->second + ") = " + parts->first;
+        if (way == 1) return sym + " [" + parts->second + "] = " + parts->first;
+        return sym + " in " + parts->second + ": " + parts->first;
+      }
+      return sym + " = " + s.text;
     case ItemStyle::Mixed:
       break;
   }
@@ -1214,7 +1318,8 @@ std::string capitalized(std::string s) {
 }
 
 constexpr size_t FRAMES = 16;  // of the first family
-constexpr size_t ALL_FRAMES = 26;
+constexpr size_t ALL_FRAMES = 26;    // of the second
+constexpr size_t THIRD_FRAMES = 27;
 
 std::string frame_text(size_t frame, const Parts& p) {
   const std::string and_list = joined_items(p.items, ", ", " and ");
@@ -1285,6 +1390,8 @@ std::string frame_text(size_t frame, const Parts& p) {
       return "Please calculate the " + p.output + " of " + with_article(s) + ". The values are " + and_list + ".";
     case 25:
       return p.subject + " — given " + and_list + ", what is the " + p.output + "?";
+    case 26:
+      return p.subject + ": " + joined_items(p.items, ",", ",") + "; " + p.output + "?";
   }
   return p.subject + ": " + comma_list;
 }
@@ -1324,16 +1431,17 @@ std::string output_words(const Procedure& p, Draw& draw) {
   return primary.empty() ? "result" : primary;
 }
 
-constexpr int FAMILIES = 2;
+constexpr int FAMILIES = 3;
 
 // About 300 questions per topic (the part of a capability's topic before " / ") in the first
-// family and 150 in the second, at least 36 and 18 per capability.
+// family, 150 in the second and 100 in the third, at least 36, 18 and 12 per capability.
 size_t variants_per_capability(const Model& model, const Procedure& p, int family) {
   auto group = [](const std::string& topic) { return topic.substr(0, topic.find(" / ")); };
   size_t in_group = 0;
   for (const Procedure& other : model.procedures)
     if (group(other.topic) == group(p.topic)) ++in_group;
-  const size_t per_topic = family == 0 ? 300 : 150, least = family == 0 ? 36 : 18;
+  const size_t per_topic = family == 0 ? 300 : family == 1 ? 150 : 100;
+  const size_t least = family == 0 ? 36 : family == 1 ? 18 : 12;
   return std::max<size_t>(least, (per_topic + in_group - 1) / std::max<size_t>(in_group, 1));
 }
 
@@ -1397,11 +1505,17 @@ std::vector<GeneratedQuestion> generate_questions(const Model& model, const Work
         std::optional<Draft> draft;
         for (int attempt = 0; attempt < 8 && !draft; ++attempt) {
           draft = draw_draft(plans, example, kind_values, attempt >= 6, draw);
+          if (draft && family >= 2 && draw.chance(25)) state_two_as_one(draft->stated, draw);
           if (draft && !meaning_computes(model, p, *draft)) draft.reset();
         }
         if (!draft) continue;
-        const ItemStyle style = static_cast<ItemStyle>(v % (family == 0 ? ITEM_STYLES : ALL_ITEM_STYLES));
+        const size_t styles = family == 0 ? ITEM_STYLES : family == 1 ? ALL_ITEM_STYLES : THIRD_ITEM_STYLES;
+        const ItemStyle style = static_cast<ItemStyle>(v % styles);
         std::vector<Stated>& stated = draft->stated;
+        if (family >= 2)
+          for (Stated& s : stated)
+            if (std::vector<std::string> names = symbol_spellings(s.name, p); !names.empty() && draw.chance(35))
+              s.name = draw.pick(names);
         if (draw.chance(20)) {
           for (size_t i = stated.size(); i > 1; --i) std::swap(stated[i - 1], stated[draw.below(i)]);
         }
@@ -1422,12 +1536,18 @@ std::vector<GeneratedQuestion> generate_questions(const Model& model, const Work
             s.meant.written = int_text(s.meant.value.as_int()) + "-bit";
             parts.subject = s.meant.written + " " + parts.subject;
             parts.lower_subject = s.meant.written + " " + parts.lower_subject;
-          } else {
+          } else if (!s.same_as.empty()) {
+            std::string other = s.same_as;
+            for (const Stated& t : stated)
+              if (t.meant.symbol == s.same_as) other = t.name;
+            parts.items.push_back(s.name + " = " + other + " = " + s.text);
+          } else if (!s.merged) {
             parts.items.push_back(item_text(s, style, draw));
           }
           q.meant.push_back(std::move(s.meant));
         }
-        const size_t frame = family == 0 ? (v / ITEM_STYLES + draw.below(FRAMES)) % FRAMES
+        const size_t frame = family == 0   ? (v / ITEM_STYLES + draw.below(FRAMES)) % FRAMES
+                             : family == 2 ? draw.below(THIRD_FRAMES)
                              : draw.chance(50) ? FRAMES + draw.below(ALL_FRAMES - FRAMES)
                                                : draw.below(FRAMES);
         q.text = frame_text(frame, parts);
