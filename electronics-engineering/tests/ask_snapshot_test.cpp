@@ -8,7 +8,9 @@
 //   still gives are listed in data/ask_known_faults.txt, which may only shrink, and the number of
 //   right SOLVED replies may not fall below the floor the file states.
 // VELTRA_ASK_REWRITE=1 rewrites both files from the reader as it is; VELTRA_ASK_SEEDS=N asks N
-// generated sets instead of one (seeds 0 to N-1) for a longer search for wrong replies.
+// generated sets instead of one (seeds 0 to N-1) for a longer search for wrong replies. Every wrong
+// reply found, with the inputs it placed other than meant, is written to
+// build/test-output/ask_against_compute.txt.
 #include <gtest/gtest.h>
 
 #include <cmath>

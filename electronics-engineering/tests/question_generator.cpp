@@ -1,7 +1,9 @@
 // The question generator: values drawn from the worked examples and checked by compute, written
-// in the spellings engineers use, inside sentences of many shapes. Everything is drawn from a
-// counter-based generator seeded by the capability key, the seed and the question's number, so
-// the set does not change when another capability is added.
+// in the spellings engineers use, inside sentences of many shapes. Every question draws from its
+// own generator, seeded by the capability key, the seed, its family and its number, so the set
+// does not change when another capability is added. The families come one after the other: a
+// later one adds spellings and shapes without changing one draw of an earlier one, so that the
+// reviewed replies to the earlier questions stay as they were.
 #include "question_generator.h"
 
 #include <algorithm>
@@ -139,14 +141,17 @@ Decimal negated(Decimal d) {
 
 // Rounded to at most 15 significant digits, so that products stay exact decimals of few digits.
 Decimal fitted(bool negative, unsigned __int128 digits, int exponent) {
-  bool round_up = false;
-  while (digits >= 1000000000000000ULL) {
-    round_up = digits % 10 >= 5;
+  constexpr uint64_t LIMIT = 1000000000000000ULL;
+  unsigned last = 0;
+  while (digits >= LIMIT) {
+    last = static_cast<unsigned>(digits % 10);
     digits /= 10;
     ++exponent;
-    if (round_up && digits % 10 == 9 && digits >= 1000000000000000ULL) continue;
   }
-  if (round_up) ++digits;
+  if (last >= 5 && ++digits >= LIMIT) {  // 999...9 rounded up gains a digit
+    digits /= 10;
+    ++exponent;
+  }
   return normalized({negative, static_cast<uint64_t>(digits), exponent});
 }
 
