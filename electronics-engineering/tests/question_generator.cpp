@@ -1183,9 +1183,11 @@ std::vector<std::string> symbol_spellings(const std::string& symbol, const Proce
     else if (digits > 0 && digits < symbol.size())
       out.push_back(symbol.substr(0, digits) + "_" + symbol.substr(digits));
   }
-  // One letter in lower case may read as a unit or prefix ("m", "c"): only longer symbols.
+  // One letter in lower case may read as a unit or prefix ("m", "c"), and "is" or "if" as a word
+  // of the sentence: only longer symbols that are no English word.
+  static const std::set<std::string> WORDS = {"as", "at", "be", "by", "if", "in", "is", "it", "no", "of", "on", "or", "to"};
   const auto letters = std::count_if(symbol.begin(), symbol.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
-  if (lower(symbol) != symbol && letters >= 2) out.push_back(lower(symbol));
+  if (lower(symbol) != symbol && letters >= 2 && !WORDS.contains(lower(symbol))) out.push_back(lower(symbol));
   std::erase_if(out, [&](const std::string& v) {
     for (const InputSpec& other : p.inputs)
       if (other.symbol != symbol && without_marks(other.symbol) == without_marks(v)) return true;
