@@ -481,6 +481,7 @@ struct InputPlan {
   bool code = false;      // a converter code: written in other bases too
   std::string counted;    // what a count counts ("LEDs" of "number of LEDs in series")
   std::optional<Decimal> example;
+  std::vector<std::string> synonyms;  // vocabulary phrases that name the input as its meaning does
 };
 
 bool is_word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
@@ -604,6 +605,28 @@ std::vector<InputPlan> plan_inputs(const Model& model, const Procedure& p, const
       if (j != i && (word_run_inside(phrase_words[i], phrase_words[j]) || word_run_inside(phrase_words[j], phrase_words[i])))
         usable = false;
     if (!usable) plans[i].phrase.clear();
+  }
+  // The vocabulary's phrases of the same quantity that say the naming words with other endings of
+  // the same stems ("feedback resistance" for "feedback resistor"); a phrase that adds or changes
+  // a word may name another quantity ("maximum clock frequency" is no clock frequency).
+  auto same_stem = [](const std::string& a, const std::string& b) {
+    size_t common = 0;
+    while (common < a.size() && common < b.size() && a[common] == b[common]) ++common;
+    return a == b || common >= 5;
+  };
+  for (size_t i = 0; i < plans.size(); ++i) {
+    if (plans[i].phrase.empty()) continue;
+    for (const auto& [phrase, label] : model.labels) {
+      const std::vector<std::string> words = words_of(phrase);
+      if (label.kind != plans[i].spec->kind || words.size() != phrase_words[i].size() || lower(phrase) == lower(plans[i].phrase))
+        continue;
+      bool alike = true;
+      for (size_t w = 0; w < words.size() && alike; ++w) alike = same_stem(words[w], phrase_words[i][w]);
+      for (size_t j = 0; j < plans.size() && alike; ++j)
+        if (j != i && (word_run_inside(words, phrase_words[j]) || word_run_inside(phrase_words[j], words))) alike = false;
+      if (alike) plans[i].synonyms.push_back(phrase);
+    }
+    std::sort(plans[i].synonyms.begin(), plans[i].synonyms.end());
   }
   return plans;
 }
@@ -1247,7 +1270,8 @@ std::string item_text(Stated& s, ItemStyle style, Draw& draw) {
     }
     return s.text + " " + s.plan->counted;
   }
-  const std::string& phrase = s.plan->phrase;
+  std::string phrase = s.plan->phrase;
+  if (draw.family() >= 3 && !s.plan->synonyms.empty() && draw.chance(60)) phrase = draw.pick(s.plan->synonyms);
   const bool choice = s.plan->spec->type == "choice";
   const bool has_unit = s.plan->kind != nullptr;
   switch (style) {
@@ -1438,17 +1462,18 @@ std::string output_words(const Procedure& p, Draw& draw) {
   return primary.empty() ? "result" : primary;
 }
 
-constexpr int FAMILIES = 3;
+constexpr int FAMILIES = 4;
 
 // About 300 questions per topic (the part of a capability's topic before " / ") in the first
-// family, 150 in the second and 100 in the third, at least 36, 18 and 12 per capability.
+// family, 150 in the second, 100 in the third and 50 in the fourth, at least 36, 18, 12 and 6 per
+// capability.
 size_t variants_per_capability(const Model& model, const Procedure& p, int family) {
   auto group = [](const std::string& topic) { return topic.substr(0, topic.find(" / ")); };
   size_t in_group = 0;
   for (const Procedure& other : model.procedures)
     if (group(other.topic) == group(p.topic)) ++in_group;
-  const size_t per_topic = family == 0 ? 300 : family == 1 ? 150 : 100;
-  const size_t least = family == 0 ? 36 : family == 1 ? 18 : 12;
+  const size_t per_topic = family == 0 ? 300 : family == 1 ? 150 : family == 2 ? 100 : 50;
+  const size_t least = family == 0 ? 36 : family == 1 ? 18 : family == 2 ? 12 : 6;
   return std::max<size_t>(least, (per_topic + in_group - 1) / std::max<size_t>(in_group, 1));
 }
 
@@ -1512,14 +1537,17 @@ std::vector<GeneratedQuestion> generate_questions(const Model& model, const Work
         std::optional<Draft> draft;
         for (int attempt = 0; attempt < 8 && !draft; ++attempt) {
           draft = draw_draft(plans, example, kind_values, attempt >= 6, draw);
-          if (draft && family >= 2 && draw.chance(25)) state_two_as_one(draft->stated, draw);
+          if (draft && family == 2 && draw.chance(25)) state_two_as_one(draft->stated, draw);
           if (draft && !meaning_computes(model, p, *draft)) draft.reset();
         }
         if (!draft) continue;
+        // The fourth family names the inputs in words, the vocabulary's where it has them.
+        static const ItemStyle IN_WORDS[] = {ItemStyle::MeaningOf, ItemStyle::MeaningSymbol, ItemStyle::MeaningBefore,
+                                             ItemStyle::MeaningIs};
         const size_t styles = family == 0 ? ITEM_STYLES : family == 1 ? ALL_ITEM_STYLES : THIRD_ITEM_STYLES;
-        const ItemStyle style = static_cast<ItemStyle>(v % styles);
+        const ItemStyle style = family == 3 ? IN_WORDS[v % 4] : static_cast<ItemStyle>(v % styles);
         std::vector<Stated>& stated = draft->stated;
-        if (family >= 2)
+        if (family == 2)
           for (Stated& s : stated)
             if (std::vector<std::string> names = symbol_spellings(s.name, p); !names.empty() && draw.chance(35))
               s.name = draw.pick(names);
@@ -1554,7 +1582,7 @@ std::vector<GeneratedQuestion> generate_questions(const Model& model, const Work
           q.meant.push_back(std::move(s.meant));
         }
         const size_t frame = family == 0   ? (v / ITEM_STYLES + draw.below(FRAMES)) % FRAMES
-                             : family == 2 ? draw.below(THIRD_FRAMES)
+                             : family >= 2 ? draw.below(THIRD_FRAMES)
                              : draw.chance(50) ? FRAMES + draw.below(ALL_FRAMES - FRAMES)
                                                : draw.below(FRAMES);
         q.text = frame_text(frame, parts);
