@@ -1,14 +1,16 @@
 // Two checks that judge every change of the question reader over thousands of questions:
 // - the reply snapshot: the capability, outcome and placed inputs of the reply to every question
-//   of the corpus (the model's documented and worked-example questions, the reader tables of the
-//   tests and the generated set), kept in data/ask_snapshot.txt, so that a change to the reader
-//   shows every reply it changes as a diff of that file;
+//   of the corpus (the model's documented and worked-example questions, the reader tables of these
+//   tests and of the engine's, and the generated set), kept in data/ask_snapshot.txt, so that a
+//   change to the reader shows every reply it changes as a diff of that file;
 // - ask against compute: over the generated set, every SOLVED reply equals compute of the values
 //   the question means, and every placed value is the value meant. The wrong replies the reader
 //   still gives are listed in data/ask_known_faults.txt, which may only shrink, and the number of
 //   right SOLVED replies may not fall below the floor the file states.
 // VELTRA_ASK_REWRITE=1 rewrites both files from the reader as it is; VELTRA_ASK_SEEDS=N asks N
-// generated sets instead of one (seeds 0 to N-1) for a longer search for wrong replies.
+// generated sets instead of one (seeds 0 to N-1) for a longer search for wrong replies. Every wrong
+// reply found, with the inputs it placed other than meant, is written to
+// build/test-output/ask_against_compute.txt.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -89,6 +91,8 @@ std::vector<std::string> table_questions(const std::string& name) {
       out.push_back(line.substr(5));
     } else if (name == "ask_free_text.txt") {
       out.push_back(free_text_question(line));
+    } else if (name == "ask_engine_questions.txt") {
+      out.push_back(line);
     } else if (line.starts_with("alike: ") || line.starts_with("unplaced: ")) {
       // alike: Q1 | Q2; unplaced: symbols | doubt | Q
       std::string rest = line.substr(line.find(": ") + 2);
@@ -127,7 +131,7 @@ std::vector<CorpusSection> corpus(const Model& model, const std::vector<Generate
       worked.questions.push_back(it->second.question);
   sections.push_back(std::move(worked));
   for (const char* table : {"ask_eval.txt", "ask_trace_eval.txt", "ask_numbers.txt", "ask_free_text.txt",
-                            "ask_relations_eval.txt"})
+                            "ask_relations_eval.txt", "ask_engine_questions.txt"})
     sections.push_back({table, table_questions(table)});
   CorpusSection gen{"generated", {}};
   for (const GeneratedQuestion& q : generated) gen.questions.push_back(q.text);
@@ -267,6 +271,7 @@ struct Judgement {
   bool other_capability = false;
   std::string got;
   std::string meant;
+  std::string wrong;  // the inputs placed other than meant, for the report
 };
 
 std::string answer_words(const JsonValue* answer) {
@@ -302,7 +307,11 @@ Judgement judge(const Model& model, const GeneratedQuestion& q, const JsonValue&
       const MeantInput* meant = nullptr;
       for (const MeantInput& mi : q.meant)
         if (mi.symbol == m.key) meant = &mi;
-      if (!spec || !meant || !placed_as_meant(model, *spec, m.value, *meant)) placed_right = false;
+      if (!spec || !meant || !placed_as_meant(model, *spec, m.value, *meant)) {
+        placed_right = false;
+        j.wrong += (j.wrong.empty() ? "" : "; ") + m.key + (meant ? " written '" + meant->written + "'" : " not stated") +
+                   ", placed " + write_json(m.value);
+      }
     }
   }
   if (outcome != "SOLVED") {
@@ -315,6 +324,7 @@ Judgement judge(const Model& model, const GeneratedQuestion& q, const JsonValue&
                            answer->find("values") && meant_answer.find("values") &&
                            json_close(*answer->find("values"), *meant_answer.find("values"), 1e-7);
   j.verdict = placed_right && same_answer ? Verdict::Right : Verdict::SolvedWrong;
+  if (placed_right && !same_answer) j.wrong = "(the answer)";
   return j;
 }
 
@@ -388,7 +398,7 @@ TEST(AskAgainstCompute, SolvedRepliesEqualComputeOfTheMeantValues) {
       if (seed == 0) first.add(j);
       if (j.verdict != Verdict::SolvedWrong && j.verdict != Verdict::PlacedWrong) continue;
       const std::string entry = fault_entry(q.text, {j.got, j.meant});
-      report += entry;
+      report += entry + "  wrong: " + (j.other_capability ? "(the capability)" : j.wrong) + "\n";
       if (seed == 0) wrong_now[q.text] = {j.got, j.meant};
       auto it = known.faults.find(q.text);
       if (seed != 0 || it == known.faults.end() || it->second.got != j.got || it->second.meant != j.meant)
@@ -428,7 +438,12 @@ TEST(AskAgainstCompute, WrittenValuesStateTheMeantValues) {
     const Procedure* p = find_capability_record(model.procedures, q.key);
     ASSERT_TRUE(p) << q.key;
     for (const MeantInput& m : q.meant) {
-      EXPECT_NE(q.text.find(m.written), std::string::npos) << m.written << " in " << q.text;
+      // Written whole, or number and unit apart as under a unit heading ("tcq (ps) = 246").
+      const size_t blank = m.written.rfind(' ');
+      EXPECT_TRUE(q.text.find(m.written) != std::string::npos ||
+                  (blank != std::string::npos && q.text.find(m.written.substr(0, blank)) != std::string::npos &&
+                   q.text.find(m.written.substr(blank + 1)) != std::string::npos))
+          << m.written << " in " << q.text;
       const InputSpec* spec = nullptr;
       for (const InputSpec& s : p->inputs)
         if (s.symbol == m.symbol) spec = &s;

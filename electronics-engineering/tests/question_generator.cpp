@@ -1,7 +1,9 @@
 // The question generator: values drawn from the worked examples and checked by compute, written
-// in the spellings engineers use, inside sentences of many shapes. Everything is drawn from a
-// counter-based generator seeded by the capability key, the seed and the question's number, so
-// the set does not change when another capability is added.
+// in the spellings engineers use, inside sentences of many shapes. Every question draws from its
+// own generator, seeded by the capability key, the seed, its family and its number, so the set
+// does not change when another capability is added. The families come one after the other: a
+// later one adds spellings and shapes without changing one draw of an earlier one, so that the
+// reviewed replies to the earlier questions stay as they were.
 #include "question_generator.h"
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <cmath>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string_view>
 
@@ -21,9 +24,13 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // Drawing
 
+// The draws of one question. A question's family says which spellings and shapes it may use: the
+// first family keeps the set that the reviewed files were first written from, later families add
+// to it without changing one draw of an earlier family.
 class Draw {
  public:
-  explicit Draw(uint64_t seed) : state_(seed) {}
+  Draw(uint64_t seed, int family) : state_(seed), family_(family) {}
+  int family() const { return family_; }
   uint64_t next() {
     uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
@@ -39,6 +46,7 @@ class Draw {
 
  private:
   uint64_t state_;
+  int family_;
 };
 
 uint64_t text_hash(std::string_view text) {
@@ -133,14 +141,17 @@ Decimal negated(Decimal d) {
 
 // Rounded to at most 15 significant digits, so that products stay exact decimals of few digits.
 Decimal fitted(bool negative, unsigned __int128 digits, int exponent) {
-  bool round_up = false;
-  while (digits >= 1000000000000000ULL) {
-    round_up = digits % 10 >= 5;
+  constexpr uint64_t LIMIT = 1000000000000000ULL;
+  unsigned last = 0;
+  while (digits >= LIMIT) {
+    last = static_cast<unsigned>(digits % 10);
     digits /= 10;
     ++exponent;
-    if (round_up && digits % 10 == 9 && digits >= 1000000000000000ULL) continue;
   }
-  if (round_up) ++digits;
+  if (last >= 5 && ++digits >= LIMIT) {  // 999...9 rounded up gains a digit
+    digits /= 10;
+    ++exponent;
+  }
   return normalized({negative, static_cast<uint64_t>(digits), exponent});
 }
 
@@ -227,7 +238,20 @@ enum class NumberForm {
   PowerOfTen,      // 10^3, for a leading 1 only
   Grouped,         // 47,000
   GroupedBlank,    // 47 000
+  TimesDot,        // 4.7·10^3
+  TimesRaised,     // 4.7×10³
+  PowerRaised,     // 10⁻⁶, for a leading 1 only
+  TimesBracketed,  // 4.7×10^(-6)
+  LeadingPoint,    // .47
 };
+
+// The exponent in superscript digits: "⁻⁶".
+std::string raised(std::string_view digits) {
+  static const char* const DIGITS[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+  std::string out;
+  for (char c : digits) out += c == '-' ? "⁻" : DIGITS[c - '0'];
+  return out;
+}
 
 std::string mantissa_text(const Decimal& d) {
   std::string s = digit_text(d.digits);
@@ -275,13 +299,26 @@ std::string number_text(const Decimal& d, NumberForm form) {
       return grouped_text(d, ',');
     case NumberForm::GroupedBlank:
       return grouped_text(d, ' ');
+    case NumberForm::TimesDot:
+      return mantissa_text(d) + "·10^" + int_text(order);
+    case NumberForm::TimesRaised:
+      return mantissa_text(d) + "×10" + raised(int_text(order));
+    case NumberForm::PowerRaised:
+      return "10" + raised(int_text(order));
+    case NumberForm::TimesBracketed:
+      return mantissa_text(d) + "×10^(" + int_text(order) + ")";
+    case NumberForm::LeadingPoint: {
+      std::string t = plain_text(d);
+      if (size_t zero = t.find("0."); zero != std::string::npos && zero <= 1) t.erase(zero, 1);
+      return t;
+    }
   }
   return plain_text(d);
 }
 
 // The forms that write d readably: plain when it is short, a power of ten only for a leading 1,
 // digit groups only for whole numbers of four digits or more.
-std::vector<NumberForm> number_forms(const Decimal& d) {
+std::vector<NumberForm> number_forms(const Decimal& d, int family) {
   std::vector<NumberForm> forms;
   const bool short_plain = plain_text(d).size() <= 10;
   if (short_plain) forms.insert(forms.end(), 6, NumberForm::Plain);
@@ -296,6 +333,11 @@ std::vector<NumberForm> number_forms(const Decimal& d) {
   if (is_integral(d) && leading_order(d) >= 3 && leading_order(d) <= 9) {
     forms.push_back(NumberForm::Grouped);
     forms.push_back(NumberForm::GroupedBlank);
+  }
+  if (family >= 1) {
+    forms.insert(forms.end(), {NumberForm::TimesDot, NumberForm::TimesRaised, NumberForm::TimesBracketed});
+    if (d.digits == 1 && !d.negative && d.exponent != 0) forms.push_back(NumberForm::PowerRaised);
+    if (short_plain && leading_order(d) < 0) forms.push_back(NumberForm::LeadingPoint);
   }
   return forms;
 }
@@ -312,6 +354,7 @@ struct UnitSpelling {
   std::string_view text;  // as written
   int power = 0;          // the written number is the SI value over 10^power
   Join join = Join::Either;
+  int family = 0;
 };
 
 constexpr UnitSpelling UNIT_SPELLINGS[] = {
@@ -351,6 +394,26 @@ constexpr UnitSpelling UNIT_SPELLINGS[] = {
     {"V/s", "V/s"}, {"V/s", "V/µs", 6}, {"V/s", "V/us", 6}, {"V/s", "V/ms", 3}, {"V/s", "kV/s", 3},
     {"V/s", "MV/s", 6}, {"V/s", "V/ns", 9},
     {"1/V", "1/V", 0, Join::Apart}, {"1/V", "V^-1"}, {"1/V", "/V"}, {"1/V", "1/kV", -3, Join::Apart},
+    // The second family: capitals, the ohm sign, schematic shorthand, older and longer words.
+    {"ohm", "Ohm", 0, Join::Either, 1}, {"ohm", "kOhm", 3, Join::Either, 1}, {"ohm", "MOhm", 6, Join::Either, 1},
+    {"ohm", "Ω", 0, Join::Either, 1}, {"ohm", "kΩ", 3, Join::Either, 1},
+    {"F", "n", -9, Join::Attached, 1}, {"F", "p", -12, Join::Attached, 1}, {"F", "u", -6, Join::Attached, 1},
+    {"H", "μH", -6, Join::Either, 1},
+    {"V", "volt", 0, Join::Apart, 1}, {"V", "μV", -6, Join::Either, 1},
+    {"A", "μA", -6, Join::Either, 1}, {"A", "amperes", 0, Join::Apart, 1}, {"A", "milliamperes", -3, Join::Apart, 1},
+    {"Hz", "KHz", 3, Join::Either, 1}, {"Hz", "Hertz", 0, Join::Apart, 1},
+    {"s", "μs", -6, Join::Either, 1}, {"s", "msec", -3, Join::Apart, 1}, {"s", "usec", -6, Join::Apart, 1},
+    {"s", "nsec", -9, Join::Apart, 1},
+    {"S", "mho", 0, Join::Apart, 1}, {"S", "mmho", -3, Join::Apart, 1},
+    {"1/m^3", "cm-3", 6, Join::Either, 1}, {"1/m^3", "/cm³", 6, Join::Either, 1},
+    {"m^2/(V*s)", "cm^2/(V·s)", -4, Join::Either, 1}, {"m^2/(V*s)", "cm2/Vs", -4, Join::Either, 1},
+    {"V/s", "V/μs", 6, Join::Either, 1},
+    {"1/V", "V⁻¹", 0, Join::Either, 1},
+    {"A/V^2", "µA/V²", -6, Join::Either, 1},
+    // The third family: the prefix apart from its unit, "10 k ohm", "10k ohm".
+    {"ohm", "k ohm", 3, Join::Either, 2}, {"ohm", "k Ω", 3, Join::Either, 2}, {"ohm", "M Ω", 6, Join::Apart, 2},
+    {"F", "n F", -9, Join::Apart, 2}, {"F", "µ F", -6, Join::Apart, 2}, {"Hz", "k Hz", 3, Join::Apart, 2},
+    {"Hz", "M Hz", 6, Join::Apart, 2},
 };
 
 // Spellings whose scale is no power of ten or which shift the zero: the written number is
@@ -361,6 +424,7 @@ struct OddSpelling {
   double scale;        // SI value of one written unit
   std::string_view offset;  // SI value of a written zero
   Join join = Join::Either;
+  int family = 0;
 };
 
 constexpr OddSpelling ODD_SPELLINGS[] = {
@@ -369,12 +433,14 @@ constexpr OddSpelling ODD_SPELLINGS[] = {
     {"K", "degrees Celsius", 1.0, "273.15", Join::Apart},
     {"J", "eV", 1.602176634e-19, "0"},
     {"J", "meV", 1.602176634e-22, "0", Join::Apart},
+    {"K", "℃", 1.0, "273.15", Join::Either, 1},
+    {"K", "deg C", 1.0, "273.15", Join::Apart, 1},
 };
 
-std::vector<const UnitSpelling*> spellings_of(std::string_view si) {
+std::vector<const UnitSpelling*> spellings_of(std::string_view si, int family) {
   std::vector<const UnitSpelling*> out;
   for (const UnitSpelling& s : UNIT_SPELLINGS)
-    if (s.si == si) out.push_back(&s);
+    if (s.si == si && s.family <= family) out.push_back(&s);
   return out;
 }
 
@@ -386,16 +452,20 @@ enum class Measure { None, Peak, Rms };
 struct Qualifier {
   std::string_view text;
   bool fused;  // written onto the unit ("Vrms")
+  int family = 0;
 };
 
-const std::vector<Qualifier> PEAK_QUALIFIERS = {{"peak", false}, {"pk", false}, {"(peak)", false}, {"pk", true}};
+const std::vector<Qualifier> PEAK_QUALIFIERS = {{"peak", false}, {"pk", false}, {"(peak)", false}, {"pk", true},
+                                               {"(pk)", false, 1}, {"peak value", false, 1}};
 const std::vector<Qualifier> RMS_QUALIFIERS = {
     {"rms", false},  {"RMS", false}, {"r.m.s.", false},   {"(rms)", false}, {"r.m.s", false},
-    {"AC rms", false}, {"eff", false}, {"effective", false}, {"rms", true},   {"eff", true}};
+    {"AC rms", false}, {"eff", false}, {"effective", false}, {"rms", true},   {"eff", true},
+    {"root mean square", false, 1}, {"RMS", true, 1}, {"(RMS)", false, 1}};
 const std::vector<Qualifier> PEAK_TO_PEAK_QUALIFIERS = {
     {"p-p", false},  {"pp", false},      {"p.p.", false},          {"pk-pk", false}, {"pk to pk", false},
     {"pkpk", false}, {"pk2pk", false},   {"peak-to-peak", false},  {"peak to peak", false},
-    {"pp", true},    {"p-p", true}};
+    {"pp", true},    {"p-p", true},
+    {"(p-p)", false, 1}, {"peak-peak", false, 1}, {"P-P", false, 1}, {"PP", true, 1}};
 
 struct InputPlan {
   const InputSpec* spec = nullptr;
@@ -408,7 +478,10 @@ struct InputPlan {
   bool current_gain = false;
   bool fraction = false;  // a factor or fraction: %, ppm and mV/V spellings
   bool bits = false;      // a count of bits
+  bool code = false;      // a converter code: written in other bases too
+  std::string counted;    // what a count counts ("LEDs" of "number of LEDs in series")
   std::optional<Decimal> example;
+  std::vector<std::string> synonyms;  // vocabulary phrases that name the input as its meaning does
 };
 
 bool is_word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
@@ -501,6 +574,9 @@ std::vector<InputPlan> plan_inputs(const Model& model, const Procedure& p, const
     const bool plain = !plan.kind && (spec.type.empty() || spec.type == "number");
     plan.meaning_unit = meaning_unit_of(spec.meaning);
     plan.bits = plan.meaning_unit == "bits";
+    plan.code = spec.type == "integer" && has_word(meaning, "code");
+    if (spec.type == "integer" && meaning.starts_with("number of "))
+      plan.counted = naming_words(spec.meaning.substr(std::string_view("number of ").size()));
     if (plain && plan.meaning_unit.empty()) {
       plan.gain = has_word(meaning, "gain");
       plan.current_gain = meaning.find("current gain") != std::string::npos;
@@ -529,6 +605,28 @@ std::vector<InputPlan> plan_inputs(const Model& model, const Procedure& p, const
       if (j != i && (word_run_inside(phrase_words[i], phrase_words[j]) || word_run_inside(phrase_words[j], phrase_words[i])))
         usable = false;
     if (!usable) plans[i].phrase.clear();
+  }
+  // The vocabulary's phrases of the same quantity that say the naming words with other endings of
+  // the same stems ("feedback resistance" for "feedback resistor"); a phrase that adds or changes
+  // a word may name another quantity ("maximum clock frequency" is no clock frequency).
+  auto same_stem = [](const std::string& a, const std::string& b) {
+    size_t common = 0;
+    while (common < a.size() && common < b.size() && a[common] == b[common]) ++common;
+    return a == b || common >= 5;
+  };
+  for (size_t i = 0; i < plans.size(); ++i) {
+    if (plans[i].phrase.empty()) continue;
+    for (const auto& [phrase, label] : model.labels) {
+      const std::vector<std::string> words = words_of(phrase);
+      if (label.kind != plans[i].spec->kind || words.size() != phrase_words[i].size() || lower(phrase) == lower(plans[i].phrase))
+        continue;
+      bool alike = true;
+      for (size_t w = 0; w < words.size() && alike; ++w) alike = same_stem(words[w], phrase_words[i][w]);
+      for (size_t j = 0; j < plans.size() && alike; ++j)
+        if (j != i && (word_run_inside(words, phrase_words[j]) || word_run_inside(phrase_words[j], words))) alike = false;
+      if (alike) plans[i].synonyms.push_back(phrase);
+    }
+    std::sort(plans[i].synonyms.begin(), plans[i].synonyms.end());
   }
   return plans;
 }
@@ -570,6 +668,9 @@ struct Stated {
   const InputPlan* plan = nullptr;
   std::string text;  // as written after the input's name
   MeantInput meant;
+  std::string name;     // the input's symbol as written
+  std::string same_as;  // the symbol of an input stated with this one: "R1 = R2 = 10 kΩ"
+  bool merged = false;  // stated in another input's item
 };
 
 MeantInput meant_number(const InputPlan& plan, double si) {
@@ -592,18 +693,40 @@ std::string joined_value(const std::string& number, std::string_view unit, Join 
 }
 
 NumberForm pick_form(const Decimal& d, Draw& draw) {
-  const std::vector<NumberForm> forms = number_forms(d);
+  const std::vector<NumberForm> forms = number_forms(d, draw.family());
   return forms.empty() ? NumberForm::Exponent : draw.pick(forms);
+}
+
+// A resistance in the schematic code that puts the prefix letter in place of the point: 4k7,
+// 470R, 2R2, 1M5; none for a value of more than three digits or outside ohms to megohms.
+std::optional<std::string> resistor_code(const Decimal& si) {
+  if (is_zero(si) || si.negative || digit_count(si.digits) > 3) return std::nullopt;
+  const int order = leading_order(si);
+  const int power = order >= 6 ? 6 : order >= 3 ? 3 : 0;
+  if (order < 0 || order > 8) return std::nullopt;
+  const std::string letter = power == 6 ? "M" : power == 3 ? "k" : "R";
+  std::string text = plain_text(shifted(si, -power));
+  if (size_t point = text.find('.'); point != std::string::npos) return text.replace(point, 1, letter);
+  return text + letter;
+}
+
+// The sign as people type it: a typographic minus, or a plus before a positive voltage.
+std::string signed_text(std::string text, bool voltage, Draw& draw) {
+  if (text.starts_with("-") && draw.chance(35)) return "−" + text.substr(1);
+  if (voltage && !text.starts_with("-") && draw.chance(5)) return "+" + text;
+  return text;
 }
 
 // A value of a kind written with one of its unit's spellings; the meant SI value is what the text
 // states (a rounded conversion states slightly less than the drawn value).
 Written write_quantity(const InputPlan& plan, const Decimal& si, Draw& draw) {
   const std::string& unit = plan.kind->unit;
-  std::vector<const UnitSpelling*> spellings = spellings_of(unit);
+  if (draw.family() >= 1 && unit == "ohm" && draw.chance(10))
+    if (std::optional<std::string> code = resistor_code(si)) return {*code, to_double(si)};
+  std::vector<const UnitSpelling*> spellings = spellings_of(unit, draw.family());
   std::vector<const OddSpelling*> odd;
   for (const OddSpelling& s : ODD_SPELLINGS)
-    if (s.si == unit && !(plan.kind->difference && s.offset != "0")) odd.push_back(&s);
+    if (s.si == unit && s.family <= draw.family() && !(plan.kind->difference && s.offset != "0")) odd.push_back(&s);
   if (!odd.empty() && draw.chance(25)) {
     const OddSpelling& s = *draw.pick(odd);
     const Decimal offset = decimal_of(s.offset);
@@ -692,16 +815,16 @@ Written write_measured(const InputPlan& plan, const Decimal& si, Draw& draw) {
   // A qualifier is fused onto a volt or ampere symbol only ("mVrms"), never onto "ps".
   std::vector<Qualifier> usable;
   for (const Qualifier& q : *qualifiers)
-    if (!q.fused || plan.sinusoid_measure) usable.push_back(q);
+    if ((!q.fused || plan.sinusoid_measure) && q.family <= draw.family()) usable.push_back(q);
   const Qualifier& q = draw.pick(usable);
   // A prefixed symbol spelling, so that a fused qualifier reads as one word ("mVrms").
   std::vector<const UnitSpelling*> symbols;
-  for (const UnitSpelling* s : spellings_of(plan.kind->unit)) {
+  for (const UnitSpelling* s : spellings_of(plan.kind->unit, draw.family())) {
     const Decimal w = shifted(stated, -s->power);
     if (s->join == Join::Either && s->text.size() <= 3 && (is_zero(w) || (leading_order(w) >= 0 && leading_order(w) <= 2)))
       symbols.push_back(s);
   }
-  const UnitSpelling& s = symbols.empty() ? *spellings_of(plan.kind->unit).front() : *draw.pick(symbols);
+  const UnitSpelling& s = symbols.empty() ? *spellings_of(plan.kind->unit, draw.family()).front() : *draw.pick(symbols);
   const Decimal written = shifted(stated, -s.power);
   const std::string number = plain_text(written);
   std::string text = q.fused ? number + " " + std::string(s.text) + std::string(q.text)
@@ -752,7 +875,33 @@ Written write_plain(const InputPlan& plan, const Decimal& value, Draw& draw) {
   return {text, to_double(value)};
 }
 
+std::string digits_in_base(unsigned long long v, unsigned base) {
+  std::string out;
+  do {
+    out.insert(out.begin(), "0123456789ABCDEF"[v % base]);
+    v /= base;
+  } while (v);
+  return out;
+}
+
+// A code in hexadecimal, binary or octal, with the base marked before, after or in words.
+std::string code_in_base(long long v, Draw& draw) {
+  const unsigned long long u = static_cast<unsigned long long>(v);
+  const std::string hex = digits_in_base(u, 16), bin = digits_in_base(u, 2);
+  const std::string hex_h = (std::isalpha(static_cast<unsigned char>(hex[0])) ? "0" : "") + hex + "h";
+  std::string grouped = bin;  // nibbles apart, "1100 1000b"
+  for (size_t at = grouped.size(); at > 4; at -= 4) grouped.insert(at - 4, " ");
+  const std::vector<std::string> ways = {
+      "0x" + hex,          "0x" + lower(hex),      "0X" + hex,           hex_h,
+      hex + " hex",        "0b" + bin,             bin + "b",            bin + " base 2",
+      bin + " (base 2)",   bin + " in base 2",     bin + " radix 2",     bin + " base-2",
+      bin + " base two",   bin + "₂",              grouped + "b",        "binary " + bin,
+      "0o" + digits_in_base(u, 8)};
+  return draw.pick(ways);
+}
+
 std::string write_integer(const InputPlan& plan, long long v, Draw& draw) {
+  if (draw.family() >= 1 && plan.code && v > 0 && draw.chance(60)) return code_in_base(v, draw);
   const Decimal d = normalized({v < 0, static_cast<uint64_t>(v < 0 ? -v : v), 0});
   std::vector<NumberForm> forms = {NumberForm::Plain, NumberForm::Plain, NumberForm::Plain};
   if (v >= 1000) forms.insert(forms.end(), {NumberForm::Grouped, NumberForm::GroupedBlank, NumberForm::Exponent});
@@ -782,28 +931,53 @@ std::string write_choice(const std::string& choice, Draw& draw) {
 
 // The unit spellings of a list whose meaning names its unit ("in kilohms"): the unit's spellings
 // of the same prefix.
-std::vector<std::string_view> list_unit_spellings(const InputPlan& plan) {
+std::vector<std::string_view> list_unit_spellings(const InputPlan& plan, int family) {
   std::vector<std::string_view> out;
   for (const UnitSpelling& s : UNIT_SPELLINGS)
-    if (s.text == plan.meaning_unit)
+    if (s.text == plan.meaning_unit && s.family == 0)
       for (const UnitSpelling& t : UNIT_SPELLINGS)
-        if (t.si == s.si && t.power == s.power && t.join != Join::Attached) out.push_back(t.text);
+        if (t.si == s.si && t.power == s.power && t.join != Join::Attached && t.family <= family) out.push_back(t.text);
   return out;
+}
+
+// A list whose meaning names its unit, written in another prefix of that unit ("0.1, 0.05 kΩ" for
+// ohms), or with the unit after every element; none when the meaning names no unit.
+std::optional<std::string> list_in_other_unit(const InputPlan& plan, const std::vector<Decimal>& items, Draw& draw) {
+  const UnitSpelling* named = nullptr;
+  for (const UnitSpelling& s : UNIT_SPELLINGS)
+    if (s.text == plan.meaning_unit && s.family == 0) named = &s;
+  if (!named) return std::nullopt;
+  std::vector<const UnitSpelling*> others;
+  for (const UnitSpelling* t : spellings_of(named->si, draw.family()))
+    if (t->power != named->power && t->join != Join::Attached && std::abs(t->power - named->power) <= 3) others.push_back(t);
+  const bool each = draw.chance(40);
+  const UnitSpelling& unit = each || others.empty() ? *named : *draw.pick(others);
+  std::string text;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Decimal w = shifted(items[i], named->power - unit.power);
+    text += (i ? ", " : "") + (plain_text(w).size() <= 10 ? plain_text(w) : number_text(w, NumberForm::Exponent));
+    if (each) text += " " + std::string(unit.text);
+  }
+  return each ? text : text + " " + std::string(unit.text);
 }
 
 std::string write_list(const InputPlan& plan, const std::vector<Decimal>& items, Draw& draw) {
   static const std::vector<std::string_view> separators = {", ", ", ", ",", " ", "; "};
   static const std::vector<std::pair<std::string_view, std::string_view>> brackets = {
       {"", ""}, {"", ""}, {"[", "]"}, {"(", ")"}, {"{", "}"}};
-  const std::string_view sep = draw.pick(separators);
+  if (draw.family() >= 1 && draw.chance(40))
+    if (std::optional<std::string> text = list_in_other_unit(plan, items, draw)) return *text;
+  std::string_view sep = draw.pick(separators);
   const auto& [open, close] = draw.pick(brackets);
+  // "1 2 -0.5" could be a difference: blanks separate only lists of positive numbers.
+  if (sep == " " && std::any_of(items.begin(), items.end(), [](const Decimal& d) { return d.negative; })) sep = ", ";
   std::string text(open);
   for (size_t i = 0; i < items.size(); ++i) {
     if (i) text += sep;
     text += plain_text(items[i]).size() <= 10 ? plain_text(items[i]) : number_text(items[i], NumberForm::Exponent);
   }
   text += close;
-  const std::vector<std::string_view> units = list_unit_spellings(plan);
+  const std::vector<std::string_view> units = list_unit_spellings(plan, draw.family());
   if (!units.empty() && draw.chance(50)) text += " " + std::string(draw.pick(units));
   return text;
 }
@@ -853,6 +1027,7 @@ std::optional<Draft> draw_draft(const std::vector<InputPlan>& plans, const Worke
     const std::string_view factor = plain_example ? "1" : draw.pick(FACTORS);
     Stated s;
     s.plan = &plan;
+    s.name = spec.symbol;
     if (spec.type == "choice") {
       if (spec.choices.empty()) return std::nullopt;
       std::string choice = spec.choices.front();
@@ -891,6 +1066,11 @@ std::optional<Draft> draw_draft(const std::vector<InputPlan>& plans, const Worke
                   : plan.measure != Measure::None ? write_measured(plan, value, draw)
                                                   : write_quantity(plan, value, draw);
       s.text = std::move(w.text);
+      if (draw.family() >= 1) s.text = signed_text(s.text, plan.kind && plan.kind->unit == "V", draw);
+      // A supply is often marked as direct voltage: "12 V DC".
+      if (draw.family() >= 2 && plan.kind && plan.kind->unit == "V" && has_word(spec.meaning, "supply") &&
+          std::isdigit(static_cast<unsigned char>(s.text.back())) == 0 && draw.chance(20))
+        s.text += " DC";
       s.meant = meant_number(plan, w.si);
     }
     s.meant.written = s.text;
@@ -973,8 +1153,92 @@ enum class ItemStyle {
   MeaningBefore,  // a 1 kΩ timing resistor
   MeaningIs,      // the timing resistor is 1 kΩ
   Mixed,          // each item in a style of its own
+  // The second family's
+  SetTo,          // RA set to 1 kΩ
+  Bracketed,      // RA (1 kΩ)
+  ColonEquals,    // RA := 1 kΩ
+  Being,          // RA being 1 kΩ
+  // The third family's
+  UnitHeading,    // RA (kΩ) = 1
 };
-constexpr size_t ITEM_STYLES = 13;
+constexpr size_t ITEM_STYLES = 13;         // of the first family
+constexpr size_t ALL_ITEM_STYLES = 17;     // of the second
+constexpr size_t THIRD_ITEM_STYLES = 18;
+
+// A value written as a number, one blank and a unit spelling of the tables: the two parts.
+std::optional<std::pair<std::string, std::string>> number_and_unit(const std::string& text) {
+  const size_t blank = text.find(' ');
+  if (blank == std::string::npos || text.find(' ', blank + 1) != std::string::npos) return std::nullopt;
+  const std::string unit = text.substr(blank + 1);
+  for (const UnitSpelling& u : UNIT_SPELLINGS)
+    if (u.text == unit && u.join != Join::Attached) return std::pair{text.substr(0, blank), unit};
+  return std::nullopt;
+}
+
+// Greek names that engineers write as the letter.
+constexpr std::pair<std::string_view, std::string_view> GREEK[] = {
+    {"alpha", "α"}, {"beta", "β"}, {"gamma", "γ"}, {"tau", "τ"}, {"mu", "μ"}, {"lam", "λ"}, {"eps", "ε"}, {"theta", "θ"}};
+
+std::string without_marks(std::string_view symbol) {
+  std::string out;
+  for (char c : symbol)
+    if (c != '_') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Other ways to write a symbol: a subscript mark ("R_A", "V_CC", "tau_1"), the Greek letter
+// ("β", "τ1", "θ_jc") and lower case, each only where no other input of the capability reads
+// the same.
+std::vector<std::string> symbol_spellings(const std::string& symbol, const Procedure& p) {
+  std::vector<std::string> out;
+  bool greek = false;
+  for (const auto& [name, letter] : GREEK)
+    if (symbol.starts_with(name) && (symbol.size() == name.size() || std::isdigit(static_cast<unsigned char>(symbol[name.size()])) ||
+                                     symbol[name.size()] == '_')) {
+      out.push_back(std::string(letter) + symbol.substr(name.size()));
+      greek = true;
+    }
+  size_t digits = symbol.size();
+  while (digits > 0 && std::isdigit(static_cast<unsigned char>(symbol[digits - 1]))) --digits;
+  if (symbol.find('_') == std::string::npos && symbol.size() >= 2) {
+    if (!greek && std::string_view("VRICLTNEfgknt").find(symbol[0]) != std::string_view::npos)
+      out.push_back(symbol.substr(0, 1) + "_" + symbol.substr(1));
+    else if (digits > 0 && digits < symbol.size())
+      out.push_back(symbol.substr(0, digits) + "_" + symbol.substr(digits));
+  }
+  // One letter in lower case may read as a unit or prefix ("m", "c"), and "is" or "if" as a word
+  // of the sentence: only longer symbols that are no English word.
+  static const std::set<std::string> WORDS = {"as", "at", "be", "by", "if", "in", "is", "it", "no", "of", "on", "or", "to"};
+  const auto letters = std::count_if(symbol.begin(), symbol.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+  if (lower(symbol) != symbol && letters >= 2 && !WORDS.contains(lower(symbol))) out.push_back(lower(symbol));
+  std::erase_if(out, [&](const std::string& v) {
+    for (const InputSpec& other : p.inputs)
+      if (other.symbol != symbol && without_marks(other.symbol) == without_marks(v)) return true;
+    return false;
+  });
+  return out;
+}
+
+// Two inputs of one kind stated as one value, "R1 = R2 = 10 kΩ": the second takes the first's
+// value and text. Only plain quantities, so that the value means the same for both.
+void state_two_as_one(std::vector<Stated>& stated, Draw& draw) {
+  std::vector<std::pair<size_t, size_t>> pairs;
+  for (size_t i = 0; i < stated.size(); ++i)
+    for (size_t j = i + 1; j < stated.size(); ++j) {
+      const InputPlan &a = *stated[i].plan, &b = *stated[j].plan;
+      if (a.kind && a.kind == b.kind && a.measure == Measure::None && b.measure == Measure::None &&
+          a.spec->type == b.spec->type && (a.spec->type.empty() || a.spec->type == "number"))
+        pairs.emplace_back(i, j);
+    }
+  if (pairs.empty()) return;
+  const auto [i, j] = draw.pick(pairs);
+  const std::string symbol = stated[j].meant.symbol;
+  stated[j].text = stated[i].text;
+  stated[j].meant = stated[i].meant;
+  stated[j].meant.symbol = symbol;
+  stated[j].merged = true;
+  stated[i].same_as = symbol;
+}
 
 // "a" or "an" as the first word sounds: an op-amp, an 8-bit, an ADC, an MFB.
 std::string with_article(std::string_view words) {
@@ -989,10 +1253,25 @@ std::string with_article(std::string_view words) {
   return (vowel ? "an " : "a ") + std::string(words);
 }
 
-std::string item_text(const Stated& s, ItemStyle style, Draw& draw) {
-  if (style == ItemStyle::Mixed) style = static_cast<ItemStyle>(draw.below(ITEM_STYLES - 1));
-  const std::string& sym = s.plan->spec->symbol;
-  const std::string& phrase = s.plan->phrase;
+std::string item_text(Stated& s, ItemStyle style, Draw& draw) {
+  if (style == ItemStyle::Mixed && draw.family() == 0) style = static_cast<ItemStyle>(draw.below(ITEM_STYLES - 1));
+  if (style == ItemStyle::Mixed) {
+    const size_t k = draw.below(ALL_ITEM_STYLES - 1);
+    style = static_cast<ItemStyle>(k < ITEM_STYLES - 1 ? k : k + 1);
+  }
+  const std::string& sym = s.name;
+  // A count stated as what it counts: "3 LEDs", "three LEDs".
+  if (draw.family() >= 1 && !s.plan->counted.empty() && draw.chance(50)) {
+    static const char* const WORDS[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten"};
+    const long long v = s.meant.value.as_int();
+    if (draw.family() >= 2 && v >= 0 && v <= 10 && draw.chance(50)) {
+      s.meant.written = WORDS[v];
+      return s.meant.written + " " + s.plan->counted;
+    }
+    return s.text + " " + s.plan->counted;
+  }
+  std::string phrase = s.plan->phrase;
+  if (draw.family() >= 3 && !s.plan->synonyms.empty() && draw.chance(60)) phrase = draw.pick(s.plan->synonyms);
   const bool choice = s.plan->spec->type == "choice";
   const bool has_unit = s.plan->kind != nullptr;
   switch (style) {
@@ -1022,6 +1301,22 @@ std::string item_text(const Stated& s, ItemStyle style, Draw& draw) {
       return phrase.empty() || !has_unit ? sym + " = " + s.text : with_article(s.text + " " + phrase);
     case ItemStyle::MeaningIs:
       return phrase.empty() || choice ? sym + " is " + s.text : "the " + phrase + " is " + s.text;
+    case ItemStyle::SetTo:
+      return sym + " set to " + s.text;
+    case ItemStyle::Bracketed:
+      return sym + " (" + s.text + ")";
+    case ItemStyle::ColonEquals:
+      return sym + " := " + s.text;
+    case ItemStyle::Being:
+      return sym + " being " + s.text;
+    case ItemStyle::UnitHeading:
+      if (std::optional<std::pair<std::string, std::string>> parts = number_and_unit(s.text)) {
+        const size_t way = draw.below(3);
+        if (way == 0) return sym + " (" + parts->second + ") = " + parts->first;
+        if (way == 1) return sym + " [" + parts->second + "] = " + parts->first;
+        return sym + " in " + parts->second + ": " + parts->first;
+      }
+      return sym + " = " + s.text;
     case ItemStyle::Mixed:
       break;
   }
@@ -1043,6 +1338,9 @@ struct Parts {
   std::string output;  // the asked quantity's words
   std::vector<std::string> items;
   size_t label;
+  size_t sublabel;
+  std::string question_mark = "Q";  // "Question" where Q is an input: "Q3." could state Q = 3
+  std::string part_mark = "(a)";    // "(i)" where a is an input
 };
 
 std::string capitalized(std::string s) {
@@ -1050,7 +1348,9 @@ std::string capitalized(std::string s) {
   return s;
 }
 
-constexpr size_t FRAMES = 16;
+constexpr size_t FRAMES = 16;  // of the first family
+constexpr size_t ALL_FRAMES = 26;    // of the second
+constexpr size_t THIRD_FRAMES = 27;
 
 std::string frame_text(size_t frame, const Parts& p) {
   const std::string and_list = joined_items(p.items, ", ", " and ");
@@ -1090,7 +1390,7 @@ std::string frame_text(size_t frame, const Parts& p) {
     case 13:
       return "Determine the " + p.output + " of " + with_article(s) + ". Use " + and_list + ".";
     case 14:
-      return "Q" + int_text(static_cast<long long>(p.label)) + ". " + p.subject + " — " + comma_list + " — find the " +
+      return p.question_mark + int_text(static_cast<long long>(p.label)) + ". " + p.subject + " — " + comma_list + " — find the " +
              p.output + ".";
     case 15: {
       std::string out = p.subject + ":";
@@ -1098,6 +1398,31 @@ std::string frame_text(size_t frame, const Parts& p) {
       out.pop_back();
       return out + ". What is the " + p.output + "?";
     }
+    case 16:
+      return "For " + with_article(s) + " with " + and_list + ", find the " + p.output + ".";
+    case 17:
+      return "Problem " + int_text(static_cast<long long>(p.label)) + ": " + s + ". Given: " + comma_list +
+             ". Wanted: the " + p.output + ".";
+    case 18:
+      return "I have " + with_article(s) + " with " + and_list + ". What " + p.output + " do I get?";
+    case 19:
+      return "Compute the " + p.output + " (" + s + ") for " + and_list + ".";
+    case 20:
+      return p.subject + ". " + joined_items(p.items, "; ", "; ") + ". " + capitalized(p.output) + "?";
+    case 21:
+      return p.part_mark + " " + s + ": " + comma_list + "; find the " + p.output + ".";
+    case 22:
+      return "Task " + int_text(static_cast<long long>(p.label)) + ": what is the " + p.output + " of " +
+             with_article(s) + " where " + and_list + "?";
+    case 23:
+      return "Example " + int_text(static_cast<long long>(p.label)) + "." + int_text(static_cast<long long>(p.sublabel)) +
+             ": " + p.subject + " with " + and_list + ". Find the " + p.output + ".";
+    case 24:
+      return "Please calculate the " + p.output + " of " + with_article(s) + ". The values are " + and_list + ".";
+    case 25:
+      return p.subject + " — given " + and_list + ", what is the " + p.output + "?";
+    case 26:
+      return p.subject + ": " + joined_items(p.items, ",", ",") + "; " + p.output + "?";
   }
   return p.subject + ": " + comma_list;
 }
@@ -1122,25 +1447,34 @@ std::string inside_sentence(std::string s) {
 // The asked quantity: an output's meaning words, the main output's mostly, never words with a digit
 // where another output has none.
 std::string output_words(const Procedure& p, Draw& draw) {
-  std::vector<std::string> plain;
+  std::vector<std::string> plain, all;
   std::string primary;
   for (const OutputSpec& o : p.outputs) {
     const std::string words = naming_words(o.meaning);
     if (words.empty()) continue;
     if (o.symbol == p.primary) primary = words;
     if (!has_digit(words)) plain.push_back(words);
+    all.push_back(words);
   }
+  if (draw.family() >= 1 && draw.chance(30)) return draw.pick(all);
   if (!primary.empty() && !has_digit(primary) && draw.chance(65)) return primary;
   if (!plain.empty()) return draw.pick(plain);
   return primary.empty() ? "result" : primary;
 }
 
-size_t variants_per_capability(const Model& model, const Procedure& p) {
+constexpr int FAMILIES = 4;
+
+// About 300 questions per topic (the part of a capability's topic before " / ") in the first
+// family, 150 in the second, 100 in the third and 50 in the fourth, at least 36, 18, 12 and 6 per
+// capability.
+size_t variants_per_capability(const Model& model, const Procedure& p, int family) {
   auto group = [](const std::string& topic) { return topic.substr(0, topic.find(" / ")); };
   size_t in_group = 0;
   for (const Procedure& other : model.procedures)
     if (group(other.topic) == group(p.topic)) ++in_group;
-  return std::max<size_t>(36, (300 + in_group - 1) / std::max<size_t>(in_group, 1));
+  const size_t per_topic = family == 0 ? 300 : family == 1 ? 150 : family == 2 ? 100 : 50;
+  const size_t least = family == 0 ? 36 : family == 1 ? 18 : family == 2 ? 12 : 6;
+  return std::max<size_t>(least, (per_topic + in_group - 1) / std::max<size_t>(in_group, 1));
 }
 
 }  // namespace
@@ -1189,39 +1523,72 @@ std::vector<GeneratedQuestion> generate_questions(const Model& model, const Work
           kind_values.emplace(spec.kind, *d);
   }
   std::vector<GeneratedQuestion> out;
-  std::vector<std::string> seen;
-  for (const Procedure& p : model.procedures) {
-    const auto ex = examples.find(p.key);
-    const WorkedExample* example = ex == examples.end() ? nullptr : &ex->second;
-    const std::vector<InputPlan> plans = plan_inputs(model, p, example);
-    const size_t count = variants_per_capability(model, p);
-    std::vector<std::string> texts;
-    for (size_t v = 0; v < count; ++v) {
-      Draw draw(text_hash(p.key) ^ (seed * 0x632be59bd9b4e019ULL) ^ (v * 0x9e3779b97f4a7c15ULL));
-      std::optional<Draft> draft;
-      for (int attempt = 0; attempt < 8 && !draft; ++attempt) {
-        draft = draw_draft(plans, example, kind_values, attempt >= 6, draw);
-        if (draft && !meaning_computes(model, p, *draft)) draft.reset();
+  std::map<std::string, std::set<std::string>> texts;  // by capability
+  for (int family = 0; family < FAMILIES; ++family) {
+    for (const Procedure& p : model.procedures) {
+      const auto ex = examples.find(p.key);
+      const WorkedExample* example = ex == examples.end() ? nullptr : &ex->second;
+      const std::vector<InputPlan> plans = plan_inputs(model, p, example);
+      const size_t count = variants_per_capability(model, p, family);
+      for (size_t v = 0; v < count; ++v) {
+        uint64_t state = text_hash(p.key) ^ (seed * 0x632be59bd9b4e019ULL) ^ (v * 0x9e3779b97f4a7c15ULL);
+        if (family > 0) state ^= static_cast<uint64_t>(family) * 0xd1b54a32d192ed03ULL;
+        Draw draw(state, family);
+        std::optional<Draft> draft;
+        for (int attempt = 0; attempt < 8 && !draft; ++attempt) {
+          draft = draw_draft(plans, example, kind_values, attempt >= 6, draw);
+          if (draft && family == 2 && draw.chance(25)) state_two_as_one(draft->stated, draw);
+          if (draft && !meaning_computes(model, p, *draft)) draft.reset();
+        }
+        if (!draft) continue;
+        // The fourth family names the inputs in words, the vocabulary's where it has them.
+        static const ItemStyle IN_WORDS[] = {ItemStyle::MeaningOf, ItemStyle::MeaningSymbol, ItemStyle::MeaningBefore,
+                                             ItemStyle::MeaningIs};
+        const size_t styles = family == 0 ? ITEM_STYLES : family == 1 ? ALL_ITEM_STYLES : THIRD_ITEM_STYLES;
+        const ItemStyle style = family == 3 ? IN_WORDS[v % 4] : static_cast<ItemStyle>(v % styles);
+        std::vector<Stated>& stated = draft->stated;
+        if (family == 2)
+          for (Stated& s : stated)
+            if (std::vector<std::string> names = symbol_spellings(s.name, p); !names.empty() && draw.chance(35))
+              s.name = draw.pick(names);
+        if (draw.chance(20)) {
+          for (size_t i = stated.size(); i > 1; --i) std::swap(stated[i - 1], stated[draw.below(i)]);
+        }
+        Parts parts;
+        parts.subject = subject_of(p, example, draw.chance(60));
+        parts.lower_subject = inside_sentence(parts.subject);
+        parts.output = output_words(p, draw);
+        parts.label = 1 + draw.below(12);
+        parts.sublabel = family == 0 ? 0 : 1 + draw.below(9);
+        for (const InputSpec& in : p.inputs) {
+          if (lower(in.symbol) == "q") parts.question_mark = "Question ";
+          if (lower(in.symbol) == "a") parts.part_mark = "(i)";
+        }
+        GeneratedQuestion q{p.key, "", {}};
+        for (Stated& s : stated) {
+          // A bit count may name the subject instead: "an 8-bit DAC".
+          if (family >= 1 && s.plan->bits && s.meant.value.kind() == InputKind::Int && draw.chance(35)) {
+            s.meant.written = int_text(s.meant.value.as_int()) + "-bit";
+            parts.subject = s.meant.written + " " + parts.subject;
+            parts.lower_subject = s.meant.written + " " + parts.lower_subject;
+          } else if (!s.same_as.empty()) {
+            std::string other = s.same_as;
+            for (const Stated& t : stated)
+              if (t.meant.symbol == s.same_as) other = t.name;
+            parts.items.push_back(s.name + " = " + other + " = " + s.text);
+          } else if (!s.merged) {
+            parts.items.push_back(item_text(s, style, draw));
+          }
+          q.meant.push_back(std::move(s.meant));
+        }
+        const size_t frame = family == 0   ? (v / ITEM_STYLES + draw.below(FRAMES)) % FRAMES
+                             : family >= 2 ? draw.below(THIRD_FRAMES)
+                             : draw.chance(50) ? FRAMES + draw.below(ALL_FRAMES - FRAMES)
+                                               : draw.below(FRAMES);
+        q.text = frame_text(frame, parts);
+        if (!texts[p.key].insert(q.text).second) continue;
+        out.push_back(std::move(q));
       }
-      if (!draft) continue;
-      const ItemStyle style = static_cast<ItemStyle>(v % ITEM_STYLES);
-      std::vector<Stated>& stated = draft->stated;
-      if (draw.chance(20)) {
-        for (size_t i = stated.size(); i > 1; --i) std::swap(stated[i - 1], stated[draw.below(i)]);
-      }
-      Parts parts;
-      parts.subject = subject_of(p, example, draw.chance(60));
-      parts.lower_subject = inside_sentence(parts.subject);
-      parts.output = output_words(p, draw);
-      parts.label = 1 + draw.below(12);
-      for (const Stated& s : stated) parts.items.push_back(item_text(s, style, draw));
-      const size_t frame = (v / ITEM_STYLES + draw.below(FRAMES)) % FRAMES;
-      std::string text = frame_text(frame, parts);
-      if (std::find(texts.begin(), texts.end(), text) != texts.end()) continue;
-      texts.push_back(text);
-      GeneratedQuestion q{p.key, std::move(text), {}};
-      for (Stated& s : stated) q.meant.push_back(std::move(s.meant));
-      out.push_back(std::move(q));
     }
   }
   return out;

@@ -55,6 +55,9 @@ void append_normalized(std::vector<char32_t>& out, char32_t c) {
     case 0x2019: out.push_back('\''); return;
     case 0x201C:
     case 0x201D: out.push_back('"'); return;
+    // The ohm and kelvin signs are the letters they are written as ("10 kΩ", "300 K").
+    case 0x2126: out.push_back(0x03A9); return;
+    case 0x212A: out.push_back('K'); return;
     case 0x2264:
       out.push_back('<');
       out.push_back('=');
