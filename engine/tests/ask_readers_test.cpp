@@ -327,6 +327,18 @@ TEST(ProcedureReader, AValueIsReadWithAllThatIsWrittenWithIt) {
       {"values", "x = 1, y = 2 and a 12 volt supply", "x=1.0 y=2.0 needs R unread 1; the unit 'volt' of 12 is not read"},
       {"stages", "n = - 3 stages", "n=-3.0 needs unread 0"},
       {"stages", "stages: - 3", "needs n unread 1; '- 3' is not read as a number"},
+      // However a name and its value are joined, the value is the name's.
+      {"values", "x := 1, y := 2, R := 1 ohm", R"(R="1 ohm" x=1.0 y=2.0 needs unread 0)"},
+      {"values", "x = y = 2, R = 1 ohm", R"(R="1 ohm" x=2.0 y=2.0 needs unread 0)"},
+      {"values", "x being 1, y being 2 and R being 1 ohm", R"(R="1 ohm" x=1.0 y=2.0 needs unread 0)"},
+      {"thermal", "theta = 3 K/W, T_a = 300 K", R"(theta="3 K/W" Ta="300 K" needs unread 0)"},
+      {"stages", "n (16)", "n=16 needs unread 0"},
+      {"values", "x = 1, y = 2, R = 1 ohm \u2014 find it", R"(R="1 ohm" x=1.0 y=2.0 needs unread 0)"},
+      {"values", "x = 1, y = 2, R = 1 ohm, 1 - G/G0",
+       R"(R="1 ohm" x=1.0 y=2.0 needs unread 1; '1 - G' is not read as a number)"},
+      {"values", "R = 5 kOhm, x = 1, y = 2", "x=1.0 y=2.0 needs R unread 1; the unit 'kOhm' of 5 is not read"},
+      {"lists", "R = 100, 200, 300, C = 0.1, 0.2, 0.3 n F",
+       "R=[100.0,200.0,300.0] needs C unread 3; '0.3 n' is not read as a number"},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.key, c.question), c.reading) << c.question;
 }

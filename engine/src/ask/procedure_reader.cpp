@@ -213,48 +213,72 @@ class ProcedureReader {
     return u ? u->used : 0;
   }
 
+  // The input whose symbol the word is, lower-cased; a symbol written with "_" between its
+  // letters is the same symbol ("t_su" is tsu).
+  const InputSpec* input_named(std::string_view lower) const {
+    for (const InputSpec& in : p_.inputs)
+      if (text_lower(in.symbol) == lower) return &in;
+    if (lower.find('_') == std::string_view::npos) return nullptr;
+    const std::string bare = without_underscores(lower);
+    const InputSpec* found = nullptr;
+    for (const InputSpec& in : p_.inputs) {
+      if (without_underscores(text_lower(in.symbol)) != bare) continue;
+      if (found) return nullptr;
+      found = &in;
+    }
+    return found;
+  }
+
+  static std::string without_underscores(std::string_view text) {
+    std::string out;
+    for (char c : text)
+      if (c != '_') out.push_back(c);
+    return out;
+  }
+
   // ---- Step 1: a value after an input's symbol and "=" or ":".
   void read_named_values() {
     if (count() < 3) return;
     for (size_t i = 0; i + 2 < count(); ++i) {
       if (t_[i].cls != TokenClass::Word || !(text_is(t_[i + 1], "=") || text_is(t_[i + 1], ":"))) continue;
-      const InputSpec* input = nullptr;
-      for (const InputSpec& in : p_.inputs) {
-        if (text_lower(in.symbol) == t_[i].lower) {
-          input = &in;
-          break;
-        }
-      }
-      const QuestionToken& v = t_[i + 2];
+      // "x := 5" assigns as "x = 5" does; "Vin = V0 = 1 V" gives both names the value.
+      size_t v_at = text_is(t_[i + 1], ":") && text_is(t_[i + 2], "=") && !t_[i + 2].spaced ? i + 3 : i + 2;
+      while (text_is(t_[i + 1], "=") && exists(v_at + 2) && t_[v_at].cls == TokenClass::Word &&
+             text_is(t_[v_at + 1], "=") && (input_named(t_[v_at].lower) || holds(index_.input_symbols, t_[v_at].lower)))
+        v_at += 2;
+      if (!exists(v_at)) continue;
+      const InputSpec* input = input_named(t_[i].lower);
+      const QuestionToken& v = t_[v_at];
       // "beta: 1) a base current ...": the number of a list item after ":" is no value.
-      if (is_reference_number(t_, i + 2)) continue;
+      if (is_reference_number(t_, v_at)) continue;
       if (!input) {
         if (holds(index_.input_symbols, t_[i].lower) && (v.cls == TokenClass::Number || v.cls == TokenClass::List)) {
           // Another capability's input: its value, a whole run of numbers with it, is unread.
-          size_t last = i + 2;
-          if (v.cls == TokenClass::Number) last = run_after(i + 2).last;
-          mark_used(i + 2, last);
+          size_t last = v_at;
+          if (v.cls == TokenClass::Number) last = run_after(v_at).last;
+          mark_used(v_at, last);
           ++reading_.unread;
         }
         continue;
       }
       size_t unit_tokens = 0;
       std::optional<InputValue> value = list_type_depth(input->type) > 0 && v.cls == TokenClass::Number
-                                            ? named_list(*input, i + 2, unit_tokens)
-                                            : named_value(*input, i, unit_tokens);
+                                            ? named_list(*input, v_at, unit_tokens)
+                                            : named_value(*input, v_at, unit_tokens);
       if (!value) {
         // A value written for this input that it cannot take is unread: it is never placed on
         // another input.
         if (v.cls == TokenClass::Number || (v.cls == TokenClass::List && is_numeric_type(input->type))) {
-          used_[i + 2] = true;
+          used_[v_at] = true;
           ++reading_.unread;
         }
         continue;
       }
       if (is_stated(input->symbol)) doubt(input->symbol + " is given twice");
       store(input->symbol, std::move(*value));
-      used_[i] = used_[i + 1] = used_[i + 2] = true;
-      for (size_t k = i; k < i + 3 + unit_tokens && k < count(); ++k) named_[k] = true;
+      mark_used(i, i + 1);
+      mark_used(v_at, v_at);
+      for (size_t k = i; k <= v_at + unit_tokens && k < count(); ++k) named_[k] = true;
     }
   }
 
@@ -267,6 +291,7 @@ class ProcedureReader {
     std::vector<double> items;
     size_t last;                    // the run's last token
     std::optional<size_t> unsplit;  // digits grouped by blanks
+    bool broken = false;            // an item after a separator is no number as written ("0.2 n F")
   };
 
   Run run_after(size_t at) const {
@@ -300,7 +325,11 @@ class ProcedureReader {
         if (exists(k + 1) && (text_is(t_[k + 1], ",") || t_[k + 1].cls == TokenClass::Number)) break;
       }
       if (k == j + 1 || !exists(k)) break;
-      if (t_[k].cls != TokenClass::Number || used_[k] || is_exponent(k) || !may_join_list(k)) break;
+      if (t_[k].cls != TokenClass::Number) break;
+      if (used_[k] || is_exponent(k) || !may_join_list(k)) {
+        run.broken = true;
+        break;
+      }
       j = k;
       if (!take(j) || after_and) break;
     }
@@ -317,7 +346,8 @@ class ProcedureReader {
       mark_used(at, run.last);
       return std::nullopt;
     }
-    if (run.items.size() < 2) return std::nullopt;
+    // A list read in part is no list: its numbers stay apart, each unread or placed as it reads.
+    if (run.items.size() < 2 || run.broken) return std::nullopt;
     mark_used(at, run.last);
     if (!list_unit_fits(input, run.last)) return std::nullopt;
     unit_tokens = 0;
@@ -339,6 +369,10 @@ class ProcedureReader {
         if (const UnitResult u = parse_unit(*spelled); u.ok()) written = u.unit();
         text = t_[last + 1].text;
         used = 1;
+      } else if (is_miscased_unit(t_[last + 1].text)) {
+        mark_used(last + 1, last + 1);
+        doubt("the unit '" + t_[last + 1].text + "' of the list is not read");
+        return false;
       }
     }
     if (!written) return true;
@@ -352,8 +386,8 @@ class ProcedureReader {
   }
 
   // The value after "=" or ":", with the count of unit tokens it takes after the number.
-  std::optional<InputValue> named_value(const InputSpec& input, size_t i, size_t& unit_tokens) {
-    const QuestionToken& v = t_[i + 2];
+  std::optional<InputValue> named_value(const InputSpec& input, size_t v_at, size_t& unit_tokens) {
+    const QuestionToken& v = t_[v_at];
     const bool words_type = input.type == "choice" || input.type == "text";
     switch (v.cls) {
       case TokenClass::Word: {
@@ -366,24 +400,24 @@ class ProcedureReader {
         // "Half-wave", "center tapped") is that choice as declared.
         if (input.type == "choice") {
           std::string written = folded_choice(v.lower);
-          for (size_t last = i + 2; last < i + 5 && exists(last) && t_[last].cls == TokenClass::Word; ++last) {
-            if (last > i + 2) written += folded_choice(t_[last].lower);
+          for (size_t last = v_at; last < v_at + 3 && exists(last) && t_[last].cls == TokenClass::Word; ++last) {
+            if (last > v_at) written += folded_choice(t_[last].lower);
             if (!ends_at(last + 1)) continue;
             for (const std::string& choice : input.choices) {
               if (folded_choice(text_lower(choice)) != written) continue;
-              unit_tokens = last - (i + 2);
-              mark_used(i + 3, last);
+              unit_tokens = last - (v_at);
+              mark_used(v_at + 1, last);
               return InputValue::from_text(choice);
             }
           }
         }
-        if (ends_at(i + 3)) return InputValue::from_text(v.text);
+        if (ends_at(v_at + 1)) return InputValue::from_text(v.text);
         doubt(input.symbol + " is written as an expression this reader does not read");
         return std::nullopt;
       }
       case TokenClass::Number: {
         if (!is_numeric_type(input.type)) return std::nullopt;
-        const size_t at = i + 2;
+        const size_t at = v_at;
         if (const std::optional<NumberPiece> piece = number_piece(t_, at, &index_.input_symbols)) {
           doubt(piece_doubt(*piece));
           mark_used(piece->first, piece->last);
@@ -459,8 +493,8 @@ class ProcedureReader {
         if (is_numeric_type(input.type)) return std::nullopt;
         std::optional<JsonValue> list = read_stated_number(v.text);
         if (!list) return std::nullopt;
-        if (list_type_depth(input.type) > 0 && !list_unit_fits(input, i + 2)) {
-          used_[i + 2] = true;
+        if (list_type_depth(input.type) > 0 && !list_unit_fits(input, v_at)) {
+          used_[v_at] = true;
           ++reading_.unread;
           return std::nullopt;
         }
@@ -545,7 +579,7 @@ class ProcedureReader {
   // number or two, and are left unread.
   void read_number_run(size_t k) {
     const Run run = run_after(k);
-    if (run.unsplit) return;
+    if (run.unsplit || run.broken) return;
     if (run.items.size() < 3) {
       // Two groups ("100,220") may be one number or two.
       if (run.items.size() == 2 && run.last == k) {
@@ -649,7 +683,8 @@ class ProcedureReader {
   // The word at k is written as the symbol of an input: as declared, or in any case when the
   // symbol has three characters or more; a stop word ("a", "is") is no symbol here.
   bool names_input_at(size_t k) const {
-    if (!exists(k) || t_[k].cls != TokenClass::Word || !holds(index_.input_symbols, t_[k].lower)) return false;
+    if (!exists(k) || t_[k].cls != TokenClass::Word) return false;
+    if (!holds(index_.input_symbols, t_[k].lower)) return t_[k].lower.find('_') != std::string::npos && input_named(t_[k].lower);
     // A symbol that is also a stop word ("If", "Is") names its input only as declared and not
     // where a sentence opens ("If the supply ...").
     const bool stop = is_stop_word(t_[k].lower);
@@ -670,18 +705,27 @@ class ProcedureReader {
   // The input a value is written for by its symbol after "for" ("20 V for Vin", k at "for"),
   // lower-cased; only that input takes the value.
   std::string written_for(size_t k) const {
-    if (exists(k) && t_[k].lower == "for" && names_input_at(k + 1) && !opens_assignment(k + 1)) return t_[k + 1].lower;
+    if (exists(k) && t_[k].lower == "for" && names_input_at(k + 1) && !opens_assignment(k + 1))
+      return symbol_of(t_[k + 1].lower);
     return "";
+  }
+
+  // The lower-cased symbol of this capability's input the word names, or the word itself.
+  std::string symbol_of(const std::string& lower) const {
+    const InputSpec* in = input_named(lower);
+    return in ? text_lower(in->symbol) : lower;
   }
 
   // The symbol written right before the value at `at` ("n 12", "n is 12", "n of 12"),
   // lower-cased: the input it names takes the value when it can.
   std::string written_after(size_t at) const {
     size_t b = at;
+    if (b > 0 && text_is(t_[b - 1], "(")) --b;  // "n (16)"
     if (b > 0 && t_[b - 1].cls == TokenClass::Word &&
-        (t_[b - 1].lower == "is" || t_[b - 1].lower == "equals" || t_[b - 1].lower == "of"))
+        (t_[b - 1].lower == "is" || t_[b - 1].lower == "equals" || t_[b - 1].lower == "of" ||
+         t_[b - 1].lower == "being" || t_[b - 1].lower == "was"))
       --b;
-    return b > 0 && names_input_at(b - 1) ? t_[b - 1].lower : "";
+    return b > 0 && names_input_at(b - 1) ? symbol_of(t_[b - 1].lower) : "";
   }
 
   // The stated numbers in question order; a piece of a number, a unit not read whole, or a
@@ -1200,7 +1244,9 @@ Reading read_against_procedure(const Model& model, const ReaderIndex& index, con
   bool any = false;
   if (numbers && !numbers->empty()) {
     for (size_t i = 0; i < tokens.size(); ++i) {
-      named[i] = is_name_number(tokens, i, *numbers);
+      // The number of a list item ("2) a VCO gain ...") stays: without it the number before would
+      // read as the item's number.
+      named[i] = is_name_number(tokens, i, *numbers) && !is_reference_number(tokens, i);
       any = any || named[i];
     }
   }

@@ -130,6 +130,15 @@ bool is_plain_integer_text(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// A word written as a symbol: short ("G", "pi"), or with a capital, digit or "_" after its first
+// letter ("G_ideal", "Vin", "R2"); no stop word.
+bool looks_like_symbol_word(const QuestionToken& t) {
+  if (t.cls != TokenClass::Word || is_stop_word(t.lower)) return false;
+  if (char_count(t.text) < 3) return true;
+  return std::any_of(t.text.begin() + 1, t.text.end(),
+                     [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; });
+}
+
 bool is_small_integer(const QuestionToken& t) {
   return t.cls == TokenClass::Number && !t.rewritten && t.text.size() <= 3 &&
          std::all_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -539,6 +548,13 @@ std::optional<NumberPiece> number_piece(TokenSpan tokens, size_t at, const WordS
   }
   if (is_number(tokens, at + 1) && tokens[at + 1].spaced && text_at(tokens, at + 2, "/") && is_number(tokens, at + 3))
     return make_piece(tokens, at, at + 3);
+  // Arithmetic with a symbol after it: "1 - G/G_ideal", "2*pi", "1/R". A dash before a word
+  // ("34 - find ...") or a hyphen within one ("8-bit") is no minus, and a unit after "/" is the
+  // number's own ("5 V/us").
+  if (at + 2 < n && tokens[at + 1].cls == TokenClass::Punctuation && is_one_of_marks(tokens[at + 1], "-+*/") &&
+      is_word(tokens, at + 2) && looks_like_symbol_word(tokens[at + 2]) && !scan_unit_text(tokens, at) &&
+      !parse_unit(tokens[at + 2].text).ok() && !(tokens[at + 1].text == "-" && !tokens[at + 2].spaced && !tokens[at + 1].spaced))
+    return make_piece(tokens, at, at + 2);
   // Arithmetic with the number before it, or a sign written apart from it after a word, with or
   // without parentheses between ("of - 0.5", "= -(0.5)").
   if (at > 0) {
@@ -655,6 +671,8 @@ WrittenUnit read_unit(TokenSpan tokens, size_t at) {
     if (at + 1 < tokens.size())
       if (const std::optional<UnitWithMeasure> w = unit_with_measure(tokens[at + 1]))
         out.unit = ScannedUnit{w->unit, 1, parse_unit(w->unit).unit()};
+    if (!out.unit && is_word(tokens, at + 1) && is_miscased_unit(tokens[at + 1].text))
+      out.doubt = "the unit '" + tokens[at + 1].text + "' of " + tokens[at].text + " is not read";
     return out;
   }
   size_t end = glued_unit_end(tokens, at);
@@ -848,6 +866,23 @@ std::optional<std::string> spelled_unit(std::string_view word) {
         return std::string(symbol) + std::string(unit);
   }
   return std::nullopt;
+}
+
+bool is_miscased_unit(std::string_view text) {
+  static constexpr std::string_view BASES[] = {"ohm", "ohms", "v", "a", "f", "h", "hz", "w", "s"};
+  if (text.empty() || parse_unit(text).ok()) return false;
+  const std::string lower = text_lower(text);
+  if (spelled_unit(lower)) return false;  // "Ohms" is spelt out, read as "volts" is
+  // "HZ"; a single letter ("f", "v") is rather a symbol.
+  if (listed(BASES, lower)) return lower.size() >= 2;
+  const std::string_view prefixes = "kKMGmunpf";
+  if (text.size() >= 2 && prefixes.find(text[0]) != std::string_view::npos)
+    return listed(BASES, std::string_view(lower).substr(1));
+  // "µ" and "μ" are two bytes each.
+  for (std::string_view micro : {std::string_view("\u00b5"), std::string_view("\u03bc")})
+    if (text.starts_with(micro) && text.size() > micro.size())
+      return listed(BASES, std::string_view(lower).substr(micro.size()));
+  return false;
 }
 
 size_t leading_label_end(TokenSpan tokens, const WordSet& names) {

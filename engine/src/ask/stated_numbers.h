@@ -141,6 +141,10 @@ std::string code_only_doubt(const BasedNumber& b);
 // "pF"); nothing for any other word.
 std::optional<std::string> spelled_unit(std::string_view word);
 
+// A word written as a unit in another case ("kOhm", "OHM", "KHZ"): no unit the readers read, yet
+// no word a plain number may stand before.
+bool is_miscased_unit(std::string_view text);
+
 // The end of a leading label ("Exercise 12:", "Part (b) 2:", "Homework 7 -", "Problem 3 LED ...",
 // "Ex. 7.3 What ...", "#4", "[3]", or the "1." of a list of questions): the number of tokens it
 // spans, 0 when the question does not open with one. A label word that `names` holds ("Q") opens
