@@ -218,8 +218,8 @@ class ProcedureReader {
   const InputSpec* input_named(std::string_view lower) const {
     for (const InputSpec& in : p_.inputs)
       if (text_lower(in.symbol) == lower) return &in;
-    if (lower.find('_') == std::string_view::npos) return nullptr;
-    const std::string bare = without_underscores(lower);
+    const std::string bare = without_underscores(greek_named(lower));
+    if (bare == lower) return nullptr;
     const InputSpec* found = nullptr;
     for (const InputSpec& in : p_.inputs) {
       if (without_underscores(text_lower(in.symbol)) != bare) continue;
@@ -227,6 +227,17 @@ class ProcedureReader {
       found = &in;
     }
     return found;
+  }
+
+  // A symbol that opens with a Greek letter, that letter spelt as its name ("θ_jc" is
+  // theta_jc, "β" is beta, "τ" is tau).
+  static std::string greek_named(std::string_view lower) {
+    static constexpr std::pair<std::string_view, std::string_view> LETTERS[] = {
+        {"\u03b1", "alpha"}, {"\u03b2", "beta"}, {"\u03b3", "gamma"}, {"\u03b8", "theta"}, {"\u03c4", "tau"},
+        {"\u03bc", "mu"},    {"\u00b5", "mu"},   {"\u03bb", "lam"},   {"\u03c6", "phi"},   {"\u03b5", "eps"}};
+    for (const auto& [letter, name] : LETTERS)
+      if (lower.starts_with(letter)) return std::string(name) + std::string(lower.substr(letter.size()));
+    return std::string(lower);
   }
 
   static std::string without_underscores(std::string_view text) {
@@ -240,10 +251,18 @@ class ProcedureReader {
   void read_named_values() {
     if (count() < 3) return;
     for (size_t i = 0; i + 2 < count(); ++i) {
-      if (t_[i].cls != TokenClass::Word || !(text_is(t_[i + 1], "=") || text_is(t_[i + 1], ":"))) continue;
-      // "x := 5" assigns as "x = 5" does; "Vin = V0 = 1 V" gives both names the value.
-      size_t v_at = text_is(t_[i + 1], ":") && text_is(t_[i + 2], "=") && !t_[i + 2].spaced ? i + 3 : i + 2;
-      while (text_is(t_[i + 1], "=") && exists(v_at + 2) && t_[v_at].cls == TokenClass::Word &&
+      if (t_[i].cls != TokenClass::Word) continue;
+      // The mark that joins a name to its value: "=", ":" or ":="; a unit in brackets may stand
+      // before it as the name's note ("C [picofarads] = ...").
+      size_t eq = i + 1;
+      const bool note = t_[eq].cls == TokenClass::List && t_[eq].text.starts_with('[') &&
+                        !read_stated_number(t_[eq].text) && exists(eq + 1) && text_is(t_[eq + 1], "=");
+      if (note) ++eq;
+      if (!(text_is(t_[eq], "=") || text_is(t_[eq], ":"))) continue;
+      size_t v_at = eq + 1;
+      if (text_is(t_[eq], ":") && exists(v_at) && text_is(t_[v_at], "=") && !t_[v_at].spaced) ++v_at;  // ":="
+      // "Vin = V0 = 1 V" gives both names the value.
+      while (text_is(t_[eq], "=") && exists(v_at + 2) && t_[v_at].cls == TokenClass::Word &&
              text_is(t_[v_at + 1], "=") && (input_named(t_[v_at].lower) || holds(index_.input_symbols, t_[v_at].lower)))
         v_at += 2;
       if (!exists(v_at)) continue;
@@ -261,10 +280,20 @@ class ProcedureReader {
         }
         continue;
       }
+      if (note) used_[i + 1] = true;
       size_t unit_tokens = 0;
       std::optional<InputValue> value = list_type_depth(input->type) > 0 && v.cls == TokenClass::Number
                                             ? named_list(*input, v_at, unit_tokens)
                                             : named_value(*input, v_at, unit_tokens);
+      // "ro: 3.3 kohm for RL": a value written for another input is neither input's.
+      if (value && v.cls == TokenClass::Number && !list_type_depth(input->type)) {
+        const std::string other = written_for(v_at + unit_tokens + 1);
+        if (!other.empty() && other != text_lower(input->symbol)) {
+          doubt("'" + written_text_of(v_at, unit_tokens) + "' is written for " + input->symbol + " and for " +
+                t_[v_at + unit_tokens + 2].text);
+          value.reset();
+        }
+      }
       if (!value) {
         // A value written for this input that it cannot take is unread: it is never placed on
         // another input.
@@ -276,7 +305,7 @@ class ProcedureReader {
       }
       if (is_stated(input->symbol)) doubt(input->symbol + " is given twice");
       store(input->symbol, std::move(*value));
-      mark_used(i, i + 1);
+      mark_used(i, eq);
       mark_used(v_at, v_at);
       for (size_t k = i; k <= v_at + unit_tokens && k < count(); ++k) named_[k] = true;
     }
@@ -705,7 +734,10 @@ class ProcedureReader {
   // The input a value is written for by its symbol after "for" ("20 V for Vin", k at "for"),
   // lower-cased; only that input takes the value.
   std::string written_for(size_t k) const {
-    if (exists(k) && t_[k].lower == "for" && names_input_at(k + 1) && !opens_assignment(k + 1))
+    if (exists(k) && t_[k].lower == "dc") ++k;  // "5 V DC for Vs"
+    if (!exists(k + 1) || t_[k].lower != "for" || opens_assignment(k + 1)) return "";
+    // After "for" a symbol of this capability's own names its input in any case ("for vf").
+    if (names_input_at(k + 1) || (!is_stop_word(t_[k + 1].lower) && input_named(t_[k + 1].lower)))
       return symbol_of(t_[k + 1].lower);
     return "";
   }
@@ -721,10 +753,14 @@ class ProcedureReader {
   std::string written_after(size_t at) const {
     size_t b = at;
     if (b > 0 && text_is(t_[b - 1], "(")) --b;  // "n (16)"
-    if (b > 0 && t_[b - 1].cls == TokenClass::Word &&
-        (t_[b - 1].lower == "is" || t_[b - 1].lower == "equals" || t_[b - 1].lower == "of" ||
-         t_[b - 1].lower == "being" || t_[b - 1].lower == "was"))
+    auto word_at = [&](size_t k, std::string_view w) { return t_[k].cls == TokenClass::Word && t_[k].lower == w; };
+    if (b > 1 && word_at(b - 1, "to") && (word_at(b - 2, "set") || word_at(b - 2, "equal"))) {
+      b -= 2;  // "Vin set to 10 V", "R equal to 5 kohm"
+      if (b > 0 && word_at(b - 1, "is")) --b;
+    } else if (b > 0 && (word_at(b - 1, "is") || word_at(b - 1, "equals") || word_at(b - 1, "of") ||
+                         word_at(b - 1, "being") || word_at(b - 1, "was"))) {
       --b;
+    }
     return b > 0 && names_input_at(b - 1) ? symbol_of(t_[b - 1].lower) : "";
   }
 

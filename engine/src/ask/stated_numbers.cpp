@@ -65,6 +65,40 @@ bool is_numeric_mark(const QuestionToken& t) {
   return d.len != 0 && (is_numeric(d.c) || (d.c >= 0x207A && d.c <= 0x207B) || (d.c >= 0x208A && d.c <= 0x208B));
 }
 
+// The digit a superscript mark writes ("³" is 3), -1 for any other mark.
+int superscript_value(const QuestionToken& t) {
+  const DecodedChar d = decode_utf8(t.text);
+  if (d.len == 0 || d.len != t.text.size()) return -1;
+  switch (d.c) {
+    case 0x2070: return 0;
+    case 0x00B9: return 1;
+    case 0x00B2: return 2;
+    case 0x00B3: return 3;
+    default: return d.c >= 0x2074 && d.c <= 0x2079 ? static_cast<int>(d.c - 0x2070) : -1;
+  }
+}
+
+// A unit text with its exponents written in superscripts ("cm⁻³") written with "^" ("cm^-3").
+std::string with_caret_exponents(TokenSpan tokens, size_t first, size_t last) {
+  std::string out;
+  bool in_exponent = false;
+  for (size_t k = first; k <= last; ++k) {
+    const QuestionToken& t = tokens[k];
+    const bool sign = t.text == "\u207b" || t.text == "\u207a";
+    const int digit = superscript_value(t);
+    if (sign || digit >= 0) {
+      if (!in_exponent) out += '^';
+      in_exponent = true;
+      if (sign) out += t.text == "\u207b" ? "-" : "";
+      else out.push_back(static_cast<char>('0' + digit));
+      continue;
+    }
+    in_exponent = false;
+    out += t.text;
+  }
+  return out;
+}
+
 // "e3", "E-2": an exponent written as a word of its own.
 bool is_exponent_word(std::string_view lower) {
   if (lower.size() < 2 || lower[0] != 'e') return false;
@@ -213,7 +247,7 @@ size_t glued_unit_end(TokenSpan tokens, size_t at) {
       else if (t.text == ")") {
         if (open == 0) break;
         --open;
-      } else if (!is_one_of_marks(t, "/^*%-") && t.text != "\u00b0") {
+      } else if (!is_one_of_marks(t, "/^*%-") && t.text != "\u00b0" && !(k > at + 1 && is_numeric_mark(t))) {
         break;
       }
     } else if (k == at + 1 && t.cls == TokenClass::Number) {
@@ -221,7 +255,8 @@ size_t glued_unit_end(TokenSpan tokens, size_t at) {
     }
     // A word followed by "=" names the next value ("C=1nF" after "Q=0.707").
     if (k > at + 1 && t.cls == TokenClass::Word && (text_at(tokens, k + 1, "=") || text_at(tokens, k + 1, ":"))) break;
-    if (open == 0 && (t.cls != TokenClass::Punctuation || t.text == ")" || t.text == "%" || t.text == "\u00b0"))
+    if (open == 0 && (t.cls != TokenClass::Punctuation || t.text == ")" || t.text == "%" || t.text == "\u00b0" ||
+                      (is_numeric_mark(t) && superscript_value(t) >= 0)))
       end = k;
   }
   return end;
@@ -681,9 +716,12 @@ WrittenUnit read_unit(TokenSpan tokens, size_t at) {
   std::string whole;
   for (size_t k = at + 1; k <= end; ++k) whole += tokens[k].text;
   if (end > at + out.unit->used) {
-    // More is glued to the unit than it reads: only a temperature difference read as kelvins
-    // makes it whole ("°C/W" is K/W).
-    if (std::optional<ScannedUnit> kelvins = in_kelvins(whole, end - at)) {
+    // More is glued to the unit than it reads: only exponents in superscripts ("cm⁻³") and a
+    // temperature difference read as kelvins ("°C/W" is K/W) make it whole.
+    const std::string carets = with_caret_exponents(tokens, at + 1, end);
+    if (const UnitResult u = parse_unit(carets); carets != whole && u.ok()) {
+      out.unit = ScannedUnit{carets, end - at, u.unit()};
+    } else if (std::optional<ScannedUnit> kelvins = in_kelvins(whole, end - at)) {
       out.unit = kelvins;
     } else {
       out.unit.reset();
