@@ -63,6 +63,19 @@ void for_each_dash_piece(std::string_view word, F&& f) {
   }
 }
 
+// Words after which an article opens a new phrase.
+constexpr std::string_view PHRASE_OPENERS[] = {"with", "has", "have", "having", "and", "or", "given",
+                                               "use", "using", "where", "while", "plus", "including"};
+
+// The article at k opens a phrase of its own: the question, a mark or a phrase opener is before it.
+bool opens_phrase(TokenSpan tokens, size_t k) {
+  const std::string& w = tokens[k].lower;
+  if (w != "a" && w != "an" && w != "the") return false;
+  if (k == 0) return true;
+  const QuestionToken& before = tokens[k - 1];
+  return before.cls == TokenClass::Punctuation || listed(PHRASE_OPENERS, before.lower);
+}
+
 // Walks the words on one side of a value; a number, a list, a sentence mark or "and" ends it.
 template <class Visit>
 void walk_context(TokenSpan tokens, long from, long step, size_t max_words, Visit&& visit) {
@@ -75,6 +88,10 @@ void walk_context(TokenSpan tokens, long from, long step, size_t max_words, Visi
       continue;
     }
     if (t.lower == "and") return;
+    // Walking back, an article that opens a phrase (after a mark, "with", "and" ...) opens the
+    // value's own phrase: what stands before it ("Zener regulator (an input voltage of 10 V")
+    // names something else.
+    if (step < 0 && opens_phrase(tokens, static_cast<size_t>(i))) return;
     visit(t, words);
     ++words;
   }
