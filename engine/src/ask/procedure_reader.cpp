@@ -217,7 +217,10 @@ class ProcedureReader {
   // letters is the same symbol ("t_su" is tsu).
   const InputSpec* input_named(std::string_view lower) const {
     for (const InputSpec& in : p_.inputs)
-      if (text_lower(in.symbol) == lower) return &in;
+      if (is_lower_case_of(lower, in.symbol)) return &in;
+    // Only a word with "_" or opening with a letter beyond ASCII may be written otherwise.
+    if (lower.empty() || (lower.find('_') == std::string_view::npos && static_cast<unsigned char>(lower[0]) < 0x80))
+      return nullptr;
     const std::string bare = without_underscores(greek_named(lower));
     if (bare == lower) return nullptr;
     const InputSpec* found = nullptr;
@@ -227,6 +230,18 @@ class ProcedureReader {
       found = &in;
     }
     return found;
+  }
+
+  // `lower` is the text lower-cased; an ASCII text is compared letter by letter.
+  static bool is_lower_case_of(std::string_view lower, std::string_view text) {
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+      return text_lower(text) == lower;
+    if (lower.size() != text.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+      if (c != lower[i]) return false;
+    }
+    return true;
   }
 
   // A symbol that opens with a Greek letter, that letter spelt as its name ("θ_jc" is
@@ -719,10 +734,7 @@ class ProcedureReader {
     const bool stop = is_stop_word(t_[k].lower);
     if (stop && (k == 0 || t_[k - 1].text == "." || t_[k - 1].text == "?" || t_[k - 1].text == "!")) return false;
     if (!stop && char_count(t_[k].text) >= 3) return true;
-    for (const Procedure& p : model_.procedures)
-      for (const InputSpec& in : p.inputs)
-        if (in.symbol == t_[k].text) return true;
-    return false;
+    return holds(index_.declared_input_symbols, t_[k].text);
   }
 
   // The word at k names the next value itself ("Q=0.707", "R: 5 kohm").

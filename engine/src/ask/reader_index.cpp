@@ -305,7 +305,10 @@ std::unique_ptr<ReaderIndex> build_reader_index(const Model& model) {
   for (const Relation& r : model.relations)
     for (const RelationSymbol& s : r.symbols) index->input_symbols.insert(text_lower(s.name));
   for (const Procedure& p : model.procedures)
-    for (const InputSpec& in : p.inputs) index->input_symbols.insert(text_lower(in.symbol));
+    for (const InputSpec& in : p.inputs) {
+      index->input_symbols.insert(text_lower(in.symbol));
+      index->declared_input_symbols.insert(in.symbol);
+    }
 
   for (const IndexedCapability& c : index->capabilities) {
     NameWords names{content_words(c.name), {}, 0.0f};

@@ -65,6 +65,7 @@ struct ReaderIndex {
   std::vector<NameWords> name_words;
   WordWeights idf;
   WordSet input_symbols;  // lower-cased
+  WordSet declared_input_symbols;  // the capabilities' input symbols as declared
   std::map<InputSignature, std::vector<std::string>> signatures;
 
   // The same words by id, for the search's inner loops.

@@ -339,6 +339,18 @@ bool may_spell_measure(const QuestionToken& t) {
   return t.text == "." || t.text == "-" || t.text == "/" || t.text == "(" || t.text == ")";
 }
 
+// The token may be the last of a measure: a word whose folded spelling ends one ("peak" of
+// "peak to peak"), or the dot or parenthesis that closes one ("r.m.s.", "(p-p)").
+bool may_end_measure(const QuestionToken& t) {
+  if (t.text == "." || t.text == ")") return true;
+  if (t.cls != TokenClass::Word) return false;
+  std::string folded;
+  append_folded(folded, t.lower);
+  if (folded.empty()) return false;
+  return std::any_of(std::begin(MEASURE_SPELLINGS), std::end(MEASURE_SPELLINGS),
+                     [&](const MeasureSpelling& m) { return m.folded.ends_with(folded); });
+}
+
 constexpr size_t MEASURE_MAX_TOKENS = 12;
 constexpr size_t MEASURE_MAX_WORDS = 4;
 
@@ -685,16 +697,16 @@ bool is_reference_number(TokenSpan tokens, size_t at) {
       (is_word(tokens, at + 2) || is_number(tokens, at + 2)))
     return true;
   if (after_assignment_mark(tokens, at)) return false;
+  const bool pointer = (at > 0 && tokens[at - 1].text == "#" && !t.spaced) || reference_word_before(tokens, at) ||
+                       (is_small_integer(t) && at > 0 && text_at(tokens, at - 1, "(") && text_at(tokens, at + 1, ")") &&
+                        is_word(tokens, at + 2) && (at == 1 || is_one_of_marks(tokens[at - 2], ":,;"))) ||
+                       is_year(tokens, at);
+  if (!pointer) return false;
+  // A number with a unit is a value however it is introduced.
   const bool unit_after = scan_unit_text(tokens, at) || text_at(tokens, at + 1, "%") || decibel_word(tokens, at) ||
                           (is_word(tokens, at + 1) && (tokens[at + 1].lower == "percent" ||
                                                       spelled_unit(tokens[at + 1].lower)));
-  if (unit_after) return false;
-  if (at > 0 && tokens[at - 1].text == "#" && !t.spaced) return true;
-  if (reference_word_before(tokens, at)) return true;
-  if (is_small_integer(t) && at > 0 && text_at(tokens, at - 1, "(") && text_at(tokens, at + 1, ")") &&
-      is_word(tokens, at + 2) && (at == 1 || is_one_of_marks(tokens[at - 2], ":,;")))
-    return true;
-  return is_year(tokens, at);
+  return !unit_after;
 }
 
 WrittenUnit read_unit(TokenSpan tokens, size_t at) {
@@ -784,8 +796,9 @@ std::optional<Qualifier> value_qualifier(TokenSpan tokens, size_t at, const std:
                                          size_t extent, bool before) {
   const std::string value = written_text(tokens, at, at + extent);
   // A unit word that carries the measure, glued to the value: "20 Vpp", "7.07 Vrms", "1 mV_rms".
-  if (extent <= 1 && is_word(tokens, at + 1) && !parse_unit(tokens[at + 1].text).ok())
-    if (const std::optional<UnitWithMeasure> w = unit_with_measure(tokens[at + 1]))
+  if (extent <= 1 && is_word(tokens, at + 1))
+    if (const std::optional<UnitWithMeasure> w = unit_with_measure(tokens[at + 1]);
+        w && !parse_unit(tokens[at + 1].text).ok())
       return Qualifier{w->spelling->measure, w->measure, written_text(tokens, at, at + 1), at + 1, at + 1};
   if (const std::optional<MeasureWords> m = measure_from(tokens, at + extent + 1)) {
     // The measure as written, without parentheses around it: "(p-p)" is named as "p-p".
@@ -803,11 +816,13 @@ std::optional<Qualifier> value_qualifier(TokenSpan tokens, size_t at, const std:
                                   char_count(tokens[k - 2].text) == 1;
     if (t.cls != TokenClass::Word && !abbreviation_dot) break;
     // The longest measure that ends here: "a peak to peak swing", "an r.m.s. input".
-    size_t lo = k - 1;
-    while (lo > 0 && k - lo < MEASURE_MAX_TOKENS && may_spell_measure(tokens[lo - 1])) --lo;
-    for (size_t start = lo; start < k; ++start)
-      if (const std::optional<MeasureWords> m = measure_from(tokens, start); m && m->last == k - 1 && m->before)
-        return Qualifier{m->measure, written_text(tokens, m->first, m->last), value, m->first, m->last};
+    if (may_end_measure(t)) {
+      size_t lo = k - 1;
+      while (lo > 0 && k - lo < MEASURE_MAX_TOKENS && may_spell_measure(tokens[lo - 1])) --lo;
+      for (size_t start = lo; start < k; ++start)
+        if (const std::optional<MeasureWords> m = measure_from(tokens, start); m && m->last == k - 1 && m->before)
+          return Qualifier{m->measure, written_text(tokens, m->first, m->last), value, m->first, m->last};
+    }
     if (abbreviation_dot) continue;
     if (listed(LINKING_WORDS, t.lower)) break;
     ++words;
@@ -908,19 +923,24 @@ std::optional<std::string> spelled_unit(std::string_view word) {
 
 bool is_miscased_unit(std::string_view text) {
   static constexpr std::string_view BASES[] = {"ohm", "ohms", "v", "a", "f", "h", "hz", "w", "s"};
-  if (text.empty() || parse_unit(text).ok()) return false;
-  const std::string lower = text_lower(text);
-  if (spelled_unit(lower)) return false;  // "Ohms" is spelt out, read as "volts" is
-  // "HZ"; a single letter ("f", "v") is rather a symbol.
-  if (listed(BASES, lower)) return lower.size() >= 2;
-  const std::string_view prefixes = "kKMGmunpf";
-  if (text.size() >= 2 && prefixes.find(text[0]) != std::string_view::npos)
-    return listed(BASES, std::string_view(lower).substr(1));
-  // "µ" and "μ" are two bytes each.
-  for (std::string_view micro : {std::string_view("\u00b5"), std::string_view("\u03bc")})
-    if (text.starts_with(micro) && text.size() > micro.size())
-      return listed(BASES, std::string_view(lower).substr(micro.size()));
-  return false;
+  // The units' letters are ASCII: only those are folded.
+  std::string lower(text);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  auto spells_unit = [&] {
+    // "HZ"; a single letter ("f", "v") is rather a symbol.
+    if (listed(BASES, lower)) return lower.size() >= 2;
+    const std::string_view prefixes = "kKMGmunpf";
+    if (text.size() >= 2 && prefixes.find(text[0]) != std::string_view::npos)
+      return listed(BASES, std::string_view(lower).substr(1));
+    // "µ" and "μ" are two bytes each.
+    for (std::string_view micro : {std::string_view("\u00b5"), std::string_view("\u03bc")})
+      if (text.starts_with(micro) && text.size() > micro.size())
+        return listed(BASES, std::string_view(lower).substr(micro.size()));
+    return false;
+  };
+  // A unit as written, or spelt out ("Ohms", read as "volts" is), is no miscased unit.
+  return !text.empty() && spells_unit() && !parse_unit(text).ok() && !spelled_unit(lower);
 }
 
 size_t leading_label_end(TokenSpan tokens, const WordSet& names) {
