@@ -214,6 +214,10 @@ TEST(FigureAxes, SeriesPathsBreakAtGapsPolesAndUnplaceablePoints) {
       {"wholly outside", {{true, 0, 5}, {true, 1, 6}, {true, 2, 7}}, x_axis(0, 2, false), y_axis(0, 1, false), ""},
       {"a pixel beyond any difference", {{true, 0, 0}, {true, 1, 1e300}}, x_axis(0, 1, false), y_axis(0, 1, false),
        "M96.0,278.0 L96.0,36.0"},
+      // Ends 1e103 and 1e83 pixels above the plot: rounding would take the far end for the
+      // segment's own; it is held to the band.
+      {"a segment far above the band", {{true, 0, 1e-100}, {true, 1, 1e-120}, {true, 2, 1e-202}}, x_axis(0, 2, false),
+       y_axis(-2e-203, 4.2e-202, false), "M300.0,36.0 L300.0,36.0 M504.0,36.0 L504.0,214.2"},
   };
   for (const Case& c : cases) EXPECT_EQ(series_path(c.points, c.x, c.y), c.d) << c.what;
 }

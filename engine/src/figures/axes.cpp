@@ -353,8 +353,15 @@ std::optional<PixelSegment> clip_to_plot_band(Pixel a, Pixel b) {
     const double y = kind == Edge::Up ? edge_at : std::clamp(a.y + 2.0 * (t * hdy), top, bottom);
     return Pixel{x, y};
   };
-  return PixelSegment{enter == Edge::None ? a : at(t0, enter, enter_at),
-                      leave == Edge::None ? b : at(t1, leave, leave_at), enter == Edge::None, leave == Edge::None};
+  // Ends a trillion times further out than the band is wide leave the crossing to rounding: an
+  // end taken for the segment's own that lies outside the band is held to it (the clip path
+  // hides the band).
+  const auto held = [&](Pixel p) { return Pixel{std::clamp(p.x, left, right), std::clamp(p.y, top, bottom)}; };
+  PixelSegment seen{enter == Edge::None ? a : at(t0, enter, enter_at), leave == Edge::None ? b : at(t1, leave, leave_at),
+                    enter == Edge::None, leave == Edge::None};
+  if (seen.from_start && !in_plot_band(a.x, a.y)) seen = {held(a), seen.to, false, seen.to_end};
+  if (seen.to_end && !in_plot_band(b.x, b.y)) seen = {seen.from, held(b), seen.from_start, false};
+  return seen;
 }
 
 std::string series_path(const std::vector<LinePoint>& points, const AxisScale& x, const AxisScale& y) {
