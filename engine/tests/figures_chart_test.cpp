@@ -41,7 +41,8 @@ TEST(FigureAxes, NiceTicks) {
   EXPECT_LE(nice_ticks(x_axis(0, 1e6, false)).size(), 12u);
 }
 
-TEST(FigureAxes, NoAxisRepeatsATickLabel) {
+// Labels tell neighbouring ticks apart and each reads as its own tick.
+TEST(FigureAxes, NoAxisRepeatsOrMisreadsATickLabel) {
   struct Case {
     const char* what;
     AxisScale axis;
@@ -56,6 +57,9 @@ TEST(FigureAxes, NoAxisRepeatsATickLabel) {
        {"65515", "65520", "65525", "65530", "65535"}},
       {"a half that moves in the seventh digit", y_axis(0.5000004, 0.5000036, false),
        {"0.5000005", "0.500001", "0.5000015", "0.500002", "0.5000025", "0.500003", "0.5000035"}},
+      // With four digits these would read 3.1686e+07, 3.1687e+07, 3.1688e+07: a step of 1000 for one of 500.
+      {"ticks halfway between four-digit numbers", y_axis(31686200, 31687800, false),
+       {"3.16865e+07", "3.1687e+07", "3.16875e+07"}},
       // Beyond twelve digits only the first of the equal labels is written.
       {"a change below twelve digits", y_axis(1, 1 + 1e-14, false), {"1", "", "", "", "", ""}},
   };

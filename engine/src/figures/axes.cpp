@@ -18,6 +18,8 @@ constexpr size_t MAX_TICKS = 12;
 constexpr size_t MAX_LEGEND_ENTRIES = 4;
 constexpr int TICK_DIGITS = 4;
 constexpr int MAX_TICK_DIGITS = 12;
+// A tick label may differ from its tick by at most this share of the step between ticks.
+constexpr double TICK_READING_SHARE = 0.01;
 // Tick labels are set in a 14 px monospace face: 0.6 em a character, with a little air between
 // neighbours and at the edge of the view.
 constexpr double TICK_CHAR_PX = 8.5;
@@ -137,12 +139,25 @@ std::string y_tick_style(const std::vector<std::string>& labels) {
 }  // namespace
 
 int tick_digits(const std::vector<double>& ticks) {
+  // Labels tell neighbouring ticks apart and each reads as its own tick: a tick halfway between
+  // two 4-digit numbers would otherwise be labelled as one of them, and the axis would read
+  // twice its true step.
+  double step = INFINITY;
+  for (size_t i = 1; i < ticks.size(); ++i) step = std::min(step, std::fabs(ticks[i] - ticks[i - 1]));
+  const auto reads_as_tick = [step](const std::string& label, double t) {
+    double read = 0.0;
+    const auto [end, ec] = std::from_chars(label.data(), label.data() + label.size(), read);
+    return ec == std::errc() && !(std::fabs(read - t) > TICK_READING_SHARE * step);
+  };
   std::vector<std::string> labels;
   for (int digits = TICK_DIGITS; digits < MAX_TICK_DIGITS; ++digits) {
     labels.clear();
     for (double t : ticks) labels.push_back(format_significant(t, digits));
     // The ticks ascend, so equal labels are neighbours.
-    if (std::adjacent_find(labels.begin(), labels.end()) == labels.end()) return digits;
+    if (std::adjacent_find(labels.begin(), labels.end()) != labels.end()) continue;
+    bool faithful = true;
+    for (size_t i = 0; i < ticks.size() && faithful; ++i) faithful = reads_as_tick(labels[i], ticks[i]);
+    if (faithful) return digits;
   }
   return MAX_TICK_DIGITS;
 }
