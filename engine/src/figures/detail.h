@@ -95,6 +95,9 @@ std::optional<double> finite_json_number(const JsonValue& v);
 // Texts (lengths count Unicode scalar values)
 
 std::string shorten_label(std::string_view text, size_t max_chars);
+// As shorten_label, but never within a number: a cut that would fall inside one falls before it,
+// since a number cut short reads as another number.
+std::string shorten_outside_numbers(std::string_view text, size_t max_chars);
 std::string tail_label(std::string_view text, size_t max_chars);
 // Each text cut to max_chars; texts whose front cuts would read alike show instead the part
 // where they differ (their tail, or a window around it), so that labels side by side stay apart.
