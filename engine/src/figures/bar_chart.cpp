@@ -29,7 +29,7 @@ constexpr double LOG_SPAN = 10000.0;
 constexpr double LABEL_TOP = 55.0;  // value labels stay below the legend row
 // Where that would set a label over a neighbouring bar, it may stand higher, clear of the
 // headline and legend texts.
-constexpr double LABEL_TOP_NO_LEGEND = 42.0;
+constexpr double LABEL_TOP_HIGHEST = 42.0;
 constexpr double LABEL_ABOVE = 4.0;   // baseline above the bar's top
 constexpr double LABEL_BELOW = 13.0;  // baseline below a bar that hangs under the zero line
 // Value labels keep this much air beside each other, and a little from every other text.
@@ -84,7 +84,7 @@ std::optional<ValueLabel> value_label(const std::vector<Bar>& bars, size_t i, bo
   const Bar& bar = bars[i];
   const bool above = log || !(bar.v < 0.0);
   const double wanted = above ? bar.top - LABEL_ABOVE : bar.bottom() + LABEL_BELOW;
-  const double heights[] = {std::max(wanted, LABEL_TOP), std::max(wanted, LABEL_TOP_NO_LEGEND)};
+  const double heights[] = {std::max(wanted, LABEL_TOP), std::max(wanted, LABEL_TOP_HIGHEST)};
   std::string last;
   for (int digits = LABEL_DIGITS; digits >= FEWEST_LABEL_DIGITS; --digits) {
     std::string text = format_significant(bar.v, digits);

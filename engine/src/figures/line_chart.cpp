@@ -27,15 +27,17 @@ constexpr size_t MAX_BAND_LEGEND = 4;
 constexpr size_t BAND_LEGEND_CUTS[] = {BAND_LEGEND_CHARS, 24, 16, 10};
 constexpr double BAND_LEGEND_LEFT = 96.0;
 constexpr double ENTRY_GAP = 12.0;
-// The marker's text stands this far beside the point, and below it within this reach of the top.
+// The marker's text stands this far beside the point, its baseline this far above it, or below
+// it for a point within reach of the top; first placed by an estimate of 9 units a character.
 constexpr double MARKER_GAP = 10.0;
+constexpr double MARKER_ABOVE = 10.0;
+constexpr double MARKER_BELOW = 22.0;
+constexpr double MARKER_TOP_ZONE = 74.0;
 constexpr double MARKER_CHAR_PX = 9.0;
 constexpr double MARKER_CENTRE = 300.0;
+// A text too wide for the plot may take the view's width, short of its edges.
 constexpr double VIEW_WIDTH = 520.0;
 constexpr double VIEW_EDGE = 3.0;
-constexpr double MARKER_BELOW = 22.0;
-constexpr double MARKER_ABOVE = 10.0;
-constexpr double MARKER_TOP_ZONE = 74.0;
 // Names are shortened down to one letter and the dots before they are left out.
 constexpr size_t SHORTEST_NAME = 4;
 
@@ -203,7 +205,6 @@ const char* anchor_name(TextAnchor anchor) {
 // are tried; nothing when no spot is clear.
 std::optional<std::pair<MarkerPlace, double>> marker_place(const std::string& label, double px, double py,
                                                            const TextLayout& layout) {
-  // The first choice keeps the plain estimate of 9 units a character.
   const double w = MARKER_CHAR_PX * static_cast<double>(char_count(label));
   MarkerPlace first;
   if (px + MARKER_GAP + w <= PLOT_RIGHT) {
