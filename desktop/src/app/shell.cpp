@@ -274,7 +274,7 @@ SDL_Rect first_window_rect(const SDL_Rect& usable, const WindowOptions& options,
   auto fit = [](int wanted, int least, int start, int room, int before, int after, int& at) {
     const int most = room - before - after;
     const int size = std::max(std::min(wanted, most), least);
-    at = start + before + std::max((most - size) / 2, 0);
+    at = size <= most ? start + before + (most - size) / 2 : start + std::clamp(room - size, 0, before);
     return size;
   };
   SDL_Rect place{};
@@ -533,7 +533,7 @@ std::optional<std::string> run_window(const WindowOptions& options, const AppCre
   // The first size fits the screen the window opens on (the display SDL centres windows on).
   SDL_Rect usable{0, 0, options.width, options.height};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-  const SDL_Rect place = first_window_rect(usable, options);
+  const SDL_Rect place = first_window_rect(usable, options, ROOM_FOR_A_FRAME);
   w.window = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.w, place.h,
                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w.window) return std::string("the window could not be made: ") + SDL_GetError();

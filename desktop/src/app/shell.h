@@ -43,16 +43,22 @@ std::optional<std::string> run_window(const WindowOptions& options, const AppCre
 
 // The window's first place on a display whose usable area (without panels and docks) is
 // `usable`: the asked inner size, made no larger than the area less the window's frame
-// (`frame`: the decorations' top, left, bottom and right, 0 when unknown) and no smaller than
-// the minimum size, centred on the area; a window larger than the area keeps its top-left
-// corner, and so the top bar, on it.
+// (`frame`: the decorations' top, left, bottom and right) and no smaller than the minimum size,
+// centred in the room the frame leaves; a window larger than that room keeps its top-left
+// corner, and so the top bar, on the area.
 struct FrameBorders {
   int top = 0;
   int left = 0;
   int bottom = 0;
   int right = 0;
 };
-SDL_Rect first_window_rect(const SDL_Rect& usable, const WindowOptions& options, const FrameBorders& frame = {});
+SDL_Rect first_window_rect(const SDL_Rect& usable, const WindowOptions& options, const FrameBorders& frame);
+
+// The frame the window leaves room for before the window manager has told its own (it frames
+// the window only once it is shown): a title bar and edges as large as common themes draw them.
+// A window that fills the area with no room for a frame is taken by some window managers for
+// one to be maximised (xfwm4), and its normal size would then not fit when unmaximised.
+inline constexpr FrameBorders ROOM_FOR_A_FRAME{40, 8, 8, 8};
 
 // The window's place once the window manager has reported its frame (which it does only after
 // the window is shown): nothing while the frame and the window (`window`, its inner rectangle)
