@@ -111,7 +111,7 @@ TEST(ProgramOnScreen, NoCharacterTypedRightAfterAShortcutIsLost) {
 }
 
 TEST(ProgramOnScreen, TheNarrowestWindowKeepsThePageItsCardsWithThePanelDraggedWide) {
-  VirtualDisplay display("760x720x24");  // the window opens at its least width
+  VirtualDisplay display("760x780x24");  // the window opens at its least width
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
   const std::filesystem::path shot = shot_file("narrowest");
   Program program(display.name(), shot, OPEN_ASTABLE);
