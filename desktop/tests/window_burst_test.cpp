@@ -33,6 +33,7 @@ TEST(Bursts, EditsSentInOneBurstLeaveExactlyTheirResult) {
     std::string_view start;  // typed into the emptied field first, at a person's pace
     std::string_view burst;  // then these keys at once
     std::string_view field;
+    std::string_view unit = "ohm";  // the unit field beside it
   };
   const Case cases[] = {
       {"abcdefgh", "BackSpace BackSpace BackSpace BackSpace BackSpace", "abc"},
@@ -48,10 +49,15 @@ TEST(Bursts, EditsSentInOneBurstLeaveExactlyTheirResult) {
       {"xyz", "q ctrl+z ctrl+z", "xy"},
       {"xyz", "q ctrl+z ctrl+z ctrl+y", "xyz"},
       {"12", "shift+Home Delete 3", "3"},
+      // Tab moves to the unit, whose text it selects; Shift+Tab back, whose text it selects.
+      {"1000", "ctrl+a 1 2 Tab k o h m", "12", "kohm"},
+      {"1000", "Tab m o h m shift+Tab 7", "7", "mohm"},
   };
   Opened s("bursts");
   ASSERT_TRUE(s.ready());
   for (const Case& c : cases) {
+    click(s.hands, s.program, "unit:RA");
+    s.hands.send(strokes("ctrl+a o h m"), 30ms);
     click(s.hands, s.program, "value:RA");
     s.hands.send(strokes("ctrl+a BackSpace " + letters(c.start)), 30ms);
     ASSERT_TRUE(s.settled());
@@ -59,6 +65,7 @@ TEST(Bursts, EditsSentInOneBurstLeaveExactlyTheirResult) {
     s.hands.send(strokes(c.burst));
     ASSERT_TRUE(s.settled());
     EXPECT_EQ(s.program.field("value:RA"), c.field) << c.start << ", then " << c.burst;
+    EXPECT_EQ(s.program.field("unit:RA"), c.unit) << c.start << ", then " << c.burst;
   }
   EXPECT_TRUE(s.program.ends_cleanly());
 }
