@@ -166,15 +166,36 @@ class FrameDriver {
         return ImGuiKey_UpArrow;
       case SDLK_DOWN:
         return ImGuiKey_DownArrow;
+      case SDLK_LEFT:
+        return ImGuiKey_LeftArrow;
+      case SDLK_RIGHT:
+        return ImGuiKey_RightArrow;
+      case SDLK_HOME:
+        return ImGuiKey_Home;
+      case SDLK_END:
+        return ImGuiKey_End;
+      case SDLK_DELETE:
+        return ImGuiKey_Delete;
       case SDLK_TAB:
         return ImGuiKey_Tab;
       case SDLK_BACKSPACE:
         return ImGuiKey_Backspace;
+      case SDLK_a:
+        return ImGuiKey_A;
+      case SDLK_c:
+        return ImGuiKey_C;
+      case SDLK_v:
+        return ImGuiKey_V;
+      case SDLK_x:
+        return ImGuiKey_X;
+      case SDLK_y:
+        return ImGuiKey_Y;
+      case SDLK_z:
+        return ImGuiKey_Z;
       default:
         return -1;
     }
   }
-
 };
 
 }  // namespace veltra

@@ -1,11 +1,16 @@
-// The window's input between frames: a key pressed and released before the next frame keeps its
-// release, and everything after it, for the following frame, so the toolkit sees every press and
-// the order of keys and text is kept; so does a modifier pressed or released after a key press,
-// so the toolkit sees each key with the modifiers it was pressed with; a key that moves the focus
-// ends its frame, and the frame in which a field takes the focus (asked for it, or after Tab)
-// takes nothing, so the text typed after reaches it.
+// The window's input between frames: a frame takes at most one change of each key and mouse
+// button, and a second change waits for the following frame with everything after it, so the
+// toolkit sees every press and the order of keys and text is kept; so does a modifier pressed or
+// released after a key press, so the toolkit sees each key with the modifiers it was pressed
+// with; a key that moves the focus, or a click, ends its frame and waits for the next one when
+// the frame took input before it, and the frame in which a field takes the focus (asked for it,
+// or after Tab) takes nothing, so the text typed after reaches it. Before that, the releases
+// that SDL's X11 driver drops from a burst of keys are put back where the server sent them, and
+// the pointer's place and buttons follow its events.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <optional>
 #include <utility>
 
 #include "app/shell.h"
@@ -30,12 +35,22 @@ SDL_Keycode us_key(SDL_Scancode code) {
   }
 }
 
-SDL_Event key(Uint32 type, SDL_Scancode code, Uint16 mod = KMOD_NONE) {
+SDL_Event key(Uint32 type, SDL_Scancode code, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
   SDL_Event e{};
   e.type = type;
   e.key.keysym.scancode = code;
   e.key.keysym.sym = us_key(code);
   e.key.keysym.mod = mod;
+  e.key.repeat = repeat;
+  return e;
+}
+
+SDL_Event button(Uint32 type, int x = 0, int y = 0) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = x;
+  e.button.y = y;
   return e;
 }
 
@@ -61,7 +76,7 @@ std::vector<std::string> frames_of(const std::vector<SDL_Event>& events, const s
         if (!input.admit(e)) continue;
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_k && (e.key.keysym.mod & KMOD_CTRL)) focus_asked = true;
         if (e.type == SDL_TEXTINPUT) frame += e.text.text;
-        if (e.type == SDL_KEYDOWN) frame += "v" + std::to_string(e.key.keysym.scancode);
+        if (e.type == SDL_KEYDOWN) frame += (e.key.repeat ? "r" : "v") + std::to_string(e.key.keysym.scancode);
         if (e.type == SDL_KEYUP) frame += "^" + std::to_string(e.key.keysym.scancode);
         if (e.type == SDL_MOUSEBUTTONDOWN) frame += "click";
         if (e.type == SDL_MOUSEBUTTONUP) frame += "release";
@@ -74,25 +89,49 @@ std::vector<std::string> frames_of(const std::vector<SDL_Event>& events, const s
   return frames;
 }
 
-TEST(FrameInput, AReleaseBeforeTheNextFrameWaitsForItWithEverythingAfterIt) {
+TEST(FrameInput, ASecondChangeOfAKeyOrButtonWaitsForTheNextFrameWithEverythingAfterIt) {
   const SDL_Scancode a = SDL_SCANCODE_A;
+  const SDL_Scancode b = SDL_SCANCODE_B;
   const SDL_Scancode enter = SDL_SCANCODE_RETURN;
   const SDL_Scancode shift = SDL_SCANCODE_LSHIFT;
-  // Typing "aa" then Enter within one frame: each press is seen down in a frame of its own.
-  EXPECT_EQ(frames_of({key(SDL_KEYDOWN, a), text("a"), key(SDL_KEYUP, a), key(SDL_KEYDOWN, a), text("a"),
-                       key(SDL_KEYUP, a), key(SDL_KEYDOWN, enter), key(SDL_KEYUP, enter)}),
-            (std::vector<std::string>{"v4 a ", "^4 v4 a ", "^4 v40 ", "^40 "}));
-  // Other keys' presses and text pass while a key is down; a modifier held over a letter is
-  // seen with it.
-  EXPECT_EQ(frames_of({key(SDL_KEYDOWN, shift), key(SDL_KEYDOWN, a), text("A"), key(SDL_KEYUP, a),
-                       key(SDL_KEYUP, shift)}),
-            (std::vector<std::string>{"v225 v4 A ", "^4 ^225 "}));
-  // Text typed right after a click waits for the frame after it, when the clicked field has the focus.
-  SDL_Event down{}, up{};
-  down.type = SDL_MOUSEBUTTONDOWN;
-  up.type = SDL_MOUSEBUTTONUP;
-  EXPECT_EQ(frames_of({down, up, key(SDL_KEYDOWN, a), text("a"), key(SDL_KEYUP, a)}),
-            (std::vector<std::string>{"click ", "release v4 a ", "^4 "}));
+  const SDL_Scancode backspace = SDL_SCANCODE_BACKSPACE;
+  const SDL_Event down = button(SDL_MOUSEBUTTONDOWN);
+  const SDL_Event up = button(SDL_MOUSEBUTTONUP);
+  struct Case {
+    std::string_view name;
+    std::vector<SDL_Event> events;
+    std::vector<std::string> frames;
+  };
+  const Case cases[] = {
+      // Each press is seen down in a frame of its own, and up in the frame between.
+      {"\"aa\" then Enter",
+       {key(SDL_KEYDOWN, a), text("a"), key(SDL_KEYUP, a), key(SDL_KEYDOWN, a), text("a"), key(SDL_KEYUP, a),
+        key(SDL_KEYDOWN, enter), key(SDL_KEYUP, enter)},
+       {"v4 a ", "^4 ", "v4 a ", "^4 v40 ", "^40 "}},
+      {"three BackSpaces",
+       {key(SDL_KEYDOWN, backspace), key(SDL_KEYUP, backspace), key(SDL_KEYDOWN, backspace),
+        key(SDL_KEYUP, backspace), key(SDL_KEYDOWN, backspace), key(SDL_KEYUP, backspace)},
+       {"v42 ", "^42 ", "v42 ", "^42 ", "v42 ", "^42 "}},
+      // Other keys' presses and text pass while a key is down.
+      {"overlapping keys", {key(SDL_KEYDOWN, a), text("a"), key(SDL_KEYDOWN, b), text("b"), key(SDL_KEYUP, a),
+                            key(SDL_KEYUP, b)},
+       {"v4 a v5 b ", "^4 ^5 "}},
+      // A modifier held over a letter is seen with it.
+      {"Shift+A", {key(SDL_KEYDOWN, shift), key(SDL_KEYDOWN, a), text("A"), key(SDL_KEYUP, a), key(SDL_KEYUP, shift)},
+       {"v225 v4 A ", "^4 ^225 "}},
+      // A key the keyboard repeats while it is held changes nothing: its repeats pass.
+      {"a held key", {key(SDL_KEYDOWN, a), text("a"), key(SDL_KEYDOWN, a, KMOD_NONE, 1), text("a"),
+                      key(SDL_KEYDOWN, a, KMOD_NONE, 1), text("a"), key(SDL_KEYUP, a)},
+       {"v4 a r4 a r4 a ", "^4 "}},
+      // Text typed right after a click waits for the frame after it, when the clicked field has the focus.
+      {"a click, then a key", {down, up, key(SDL_KEYDOWN, a), text("a"), key(SDL_KEYUP, a)},
+       {"click ", "release v4 a ", "^4 "}},
+      // A click after typing waits for the next frame: the field typed in takes the text first.
+      {"a key, then a click", {key(SDL_KEYDOWN, a), text("a"), down, up, key(SDL_KEYUP, a)},
+       {"v4 a ", "click ", "release ^4 "}},
+      {"a double click", {down, up, down, up}, {"click ", "release ", "click ", "release "}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(frames_of(c.events), c.frames) << c.name;
   // The release of a key pressed in an earlier frame passes at once.
   FrameInput input;
   ASSERT_TRUE(input.admit(key(SDL_KEYDOWN, a)));
@@ -120,6 +159,9 @@ TEST(FrameInput, TextTypedRightAfterAShortcutWaitsForTheFieldItFocuses) {
   EXPECT_EQ(frames_of({key(SDL_KEYDOWN, shift, KMOD_LSHIFT), key(SDL_KEYDOWN, tab, KMOD_LSHIFT),
                        key(SDL_KEYUP, tab, KMOD_LSHIFT), key(SDL_KEYUP, shift), key(SDL_KEYDOWN, z), text("z")}),
             (std::vector<std::string>{"v225 v43 ", "", "^43 ^225 v29 z "}));
+  // Tab right after text waits for the next frame: the field typed in takes the text first.
+  EXPECT_EQ(frames_of({key(SDL_KEYDOWN, z), text("z"), key(SDL_KEYDOWN, tab), key(SDL_KEYUP, tab), key(SDL_KEYUP, z)}),
+            (std::vector<std::string>{"v29 z ", "v43 ", "", "^43 ^29 "}));
   // Ctrl+A pressed and released within one frame is seen down, Ctrl with it.
   const SDL_Scancode a = SDL_SCANCODE_A;
   EXPECT_EQ(frames_of({key(SDL_KEYDOWN, ctrl, KMOD_LCTRL), key(SDL_KEYDOWN, a, KMOD_LCTRL),
@@ -167,6 +209,117 @@ TEST(FrameInput, AModifierChangedAfterAKeyPressWaitsForTheNextFrame) {
        {"v229 v224 v4 "}},
   };
   for (const Case& c : cases) EXPECT_EQ(frames_of(c.events, c.earlier), c.frames) << c.name;
+}
+
+// One event of a stream as SDL and the X server give it: SDL's event, or the server's raw key
+// event (keycode, press or release) that SDL sends just before its own reading of it.
+struct Delivered {
+  std::optional<SDL_Event> sdl;
+  std::optional<RawKey> raw;
+};
+Delivered sdl(SDL_Event e) { return {e, std::nullopt}; }
+Delivered pressed(unsigned keycode) { return {std::nullopt, RawKey{true, keycode}}; }
+Delivered released(unsigned keycode) { return {std::nullopt, RawKey{false, keycode}}; }
+
+// The stream after KeyStream, one word an event: "v" a press, "r" a repeat, "^" a release, then
+// the scancode, and "+S" or "+C" while Shift or Ctrl is held; text as it is.
+std::string repaired(const std::vector<Delivered>& stream) {
+  KeyStream keys;
+  std::vector<SDL_Event> out;
+  for (const Delivered& d : stream) {
+    if (d.raw) keys.raw(*d.raw, out);
+    if (d.sdl) keys.event(*d.sdl, out);
+  }
+  std::string words;
+  for (const SDL_Event& e : out) {
+    if (!words.empty()) words += ' ';
+    if (e.type == SDL_TEXTINPUT) {
+      words += e.text.text;
+      continue;
+    }
+    words += e.type == SDL_KEYUP ? "^" : e.key.repeat ? "r" : "v";
+    words += std::to_string(e.key.keysym.scancode);
+    if (e.key.keysym.mod & KMOD_SHIFT) words += "+S";
+    if (e.key.keysym.mod & KMOD_CTRL) words += "+C";
+  }
+  return words;
+}
+
+TEST(KeyStream, AReleaseSdlDroppedFromABurstIsPutBackWhereTheServerSentIt) {
+  const SDL_Scancode backspace = SDL_SCANCODE_BACKSPACE;
+  const SDL_Scancode shift = SDL_SCANCODE_LSHIFT;
+  const SDL_Scancode s = SDL_SCANCODE_S;
+  const SDL_Scancode end = SDL_SCANCODE_END;
+  const SDL_Scancode x = SDL_SCANCODE_X;
+  const SDL_Scancode ctrl = SDL_SCANCODE_LCTRL;
+  // X keycodes of a US keyboard.
+  constexpr unsigned BACKSPACE = 22, SHIFT = 50, S = 39, END = 115, X = 53, CTRL = 37;
+  struct Case {
+    std::string_view name;
+    std::vector<Delivered> stream;  // as SDL 2.26 delivers it, recorded from xdotool's bursts
+    std::string keys;
+  };
+  const Case cases[] = {
+      {"three BackSpaces: one key held, to SDL",
+       {pressed(BACKSPACE), sdl(key(SDL_KEYDOWN, backspace)), released(BACKSPACE), pressed(BACKSPACE),
+        sdl(key(SDL_KEYDOWN, backspace, KMOD_NONE, 1)), released(BACKSPACE), pressed(BACKSPACE),
+        sdl(key(SDL_KEYDOWN, backspace, KMOD_NONE, 1)), released(BACKSPACE), sdl(key(SDL_KEYUP, backspace))},
+       "v42 ^42 v42 ^42 v42 ^42"},
+      // Shift+S, End, Shift+X: SDL holds Shift over End, which would select to the end.
+      {"Shift let go and pressed again",
+       {pressed(SHIFT), sdl(key(SDL_KEYDOWN, shift, KMOD_LSHIFT)), pressed(S), sdl(key(SDL_KEYDOWN, s, KMOD_LSHIFT)),
+        sdl(text("S")), released(SHIFT), released(S), sdl(key(SDL_KEYUP, s, KMOD_LSHIFT)), pressed(END),
+        sdl(key(SDL_KEYDOWN, end, KMOD_LSHIFT)), released(END), sdl(key(SDL_KEYUP, end, KMOD_LSHIFT)), pressed(SHIFT),
+        sdl(key(SDL_KEYDOWN, shift, KMOD_LSHIFT, 1)), pressed(X), sdl(key(SDL_KEYDOWN, x, KMOD_LSHIFT)),
+        sdl(text("X")), released(SHIFT), sdl(key(SDL_KEYUP, shift)), released(X), sdl(key(SDL_KEYUP, x))},
+       "v225+S v22+S S ^225 ^22 v77 ^77 v225+S v27+S X ^225 ^27"},
+      {"Ctrl+X twice", {pressed(CTRL), sdl(key(SDL_KEYDOWN, ctrl, KMOD_LCTRL)), pressed(X),
+                        sdl(key(SDL_KEYDOWN, x, KMOD_LCTRL)), released(CTRL), released(X),
+                        sdl(key(SDL_KEYUP, x, KMOD_LCTRL)), pressed(CTRL), sdl(key(SDL_KEYDOWN, ctrl, KMOD_LCTRL, 1)),
+                        pressed(X), sdl(key(SDL_KEYDOWN, x, KMOD_LCTRL)), released(CTRL), sdl(key(SDL_KEYUP, ctrl)),
+                        released(X), sdl(key(SDL_KEYUP, x))},
+       "v224+C v27+C ^224 ^27 v224+C v27+C ^224 ^27"},
+      // A key held down: the server sends its repeats without releases between, and so do they stay.
+      {"a held key", {pressed(X), sdl(key(SDL_KEYDOWN, x)), sdl(text("x")), pressed(X),
+                      sdl(key(SDL_KEYDOWN, x, KMOD_NONE, 1)), sdl(text("x")), released(X), sdl(key(SDL_KEYUP, x))},
+       "v27 x r27 x ^27"},
+      // Without the server's events (another video driver), the stream passes as it is.
+      {"no raw events", {sdl(key(SDL_KEYDOWN, x)), sdl(key(SDL_KEYDOWN, x, KMOD_NONE, 1)), sdl(key(SDL_KEYUP, x))},
+       "v27 r27 ^27"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(repaired(c.stream), c.keys) << c.name;
+}
+
+TEST(PointerInput, AClickQueuedBehindOtherInputLandsWhereItWasMade) {
+  ImGuiIO io;
+  PointerInput pointer;
+  io.MousePos = ImVec2(7.0f, 7.0f);
+  pointer.apply(io);  // nothing seen yet: the backend's own reading stays
+  EXPECT_EQ(io.MousePos.x, 7.0f);
+
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 10;
+  motion.motion.y = 20;
+  pointer.take(motion);
+  pointer.take(button(SDL_MOUSEBUTTONDOWN, 30, 40));
+  io.MousePos = ImVec2(500.0f, 500.0f);  // where the backend finds the pointer by the time of the frame
+  pointer.apply(io);
+  EXPECT_EQ(io.MousePos.x, 30.0f);
+  EXPECT_EQ(io.MousePos.y, 40.0f);
+  EXPECT_TRUE(io.MouseDown[0]);
+
+  SDL_Event leave{};
+  leave.type = SDL_WINDOWEVENT;
+  leave.window.event = SDL_WINDOWEVENT_LEAVE;
+  pointer.take(leave);
+  pointer.apply(io);
+  EXPECT_EQ(io.MousePos.x, 30.0f);  // a drag goes on outside
+  pointer.take(button(SDL_MOUSEBUTTONUP, 35, 45));
+  pointer.take(leave);
+  pointer.apply(io);
+  EXPECT_FALSE(io.MouseDown[0]);
+  EXPECT_EQ(io.MousePos.x, -FLT_MAX);  // outside, nothing hovered
 }
 
 TEST(FrameInput, KeysThatMoveTheFocus) {

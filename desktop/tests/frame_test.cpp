@@ -147,6 +147,102 @@ TEST(TextFields, EscLeavesAnyFieldButTheSearchBoxWithItsText) {
   }
 }
 
+// The program empties, resets or fills a field behind the toolkit, which keeps the caret, the
+// selection and the undo history of the field it edits as places in its own copy of the text:
+// an undo of an edit made on the old text would write outside the new one. Every such field
+// starts its editing afresh, so Ctrl+Z undoes nothing and what is typed next lands at the end.
+TEST(TextFields, TextSetByTheProgramStartsTheFieldsEditingAfresh) {
+  auto press_esc = [](FrameDriver& d) {
+    SDL_Event esc{};
+    esc.type = SDL_KEYDOWN;
+    esc.key.keysym.sym = SDLK_ESCAPE;
+    ASSERT_TRUE(take_window_key(esc, d.text_field_focused(), d.gui.keys));
+    d.frame();
+  };
+  auto reading_of = [](std::vector<ReadInput> inputs, std::vector<std::string> needs) {
+    AskReading reading;
+    reading.hit = make_hit(SHIPPED, ASTABLE, "", 1.0f, "");
+    reading.inputs = std::move(inputs);
+    reading.needs = std::move(needs);
+    return reading;
+  };
+  struct Case {
+    std::string_view name;
+    std::string field;
+    // Edits the field, then has the program change its text; the field may keep the focus.
+    std::function<void(FrameDriver&)> edit_then_change;
+    std::string changed;  // the text the program set
+    std::string after;    // the field after Ctrl+Z and "7"
+  };
+  const Case cases[] = {
+      {"Esc in the search box", "search",
+       [&](FrameDriver& d) {
+         d.press(SDLK_k, KMOD_LCTRL);
+         d.type("timer");
+         press_esc(d);
+       },
+       "", "7"},
+      {"Reset", "value:RA",
+       [](FrameDriver& d) {
+         d.click("value:RA");
+         d.type("5");
+         d.click("reset");
+       },
+       "1000", "10007"},
+      {"the page opened again", "value:RA",
+       [](FrameDriver& d) {
+         d.click("value:RA");
+         d.type("5");
+         open_capability(d.state, d.gui, SHIPPED, ASTABLE, false);
+         d.settle();
+       },
+       "1000", "10007"},
+      {"filled from a question", "value:RA",
+       [&](FrameDriver& d) {
+         d.click("value:RA");
+         d.type("5");
+         d.state.reading = reading_of({{"RA", "2", "kohm"}, {"C", "1", "uF"}}, {"RB"});
+         apply_reading(d.state, d.gui, SHIPPED, ASTABLE);
+         d.settle();
+       },
+       "2", "27"},
+      {"emptied for the input a question lacks, which takes the focus", "value:RB",
+       [&](FrameDriver& d) {
+         d.click("value:RB");
+         d.type("5");
+         d.state.reading = reading_of({{"RA", "2", "kohm"}}, {"RB"});
+         apply_reading(d.state, d.gui, SHIPPED, ASTABLE);
+         d.settle();
+       },
+       "", "7"},
+      {"the question put in the box", "question",
+       [](FrameDriver& d) {
+         d.click("question");
+         d.type("555 timer");
+         d.click("home");
+         d.state.question = "diode";
+         d.settle();
+       },
+       "diode", "diode7"},
+  };
+  for (const Case& c : cases) {
+    FrameDriver d;
+    open_capability(d.state, d.gui, SHIPPED, ASTABLE, false);
+    d.settle();
+    c.edit_then_change(d);
+    d.frame();
+    EXPECT_EQ(d.widget(c.field).text, c.changed) << c.name;  // the program's text, not the toolkit's copy
+    if (!d.widget(c.field).focused) d.click(c.field);
+    ASSERT_TRUE(d.widget(c.field).focused) << c.name;
+    d.press(SDLK_z, KMOD_LCTRL);
+    d.type("7");
+    EXPECT_EQ(d.widget(c.field).text, c.after) << c.name;
+    const ImGuiInputTextState& edit = GImGui->InputTextState;
+    EXPECT_EQ(edit.CurLenW, static_cast<int>(c.after.size())) << c.name;
+    EXPECT_EQ(edit.Stb.cursor, edit.CurLenW) << c.name;
+  }
+}
+
 TEST(SearchBox, EnterOpensAndComputesTheSelectedResultOnlyWhenThereIsOne) {
   FrameDriver d;
   d.click("search");

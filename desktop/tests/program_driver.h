@@ -18,14 +18,18 @@
 
 #include <stb_image_write.h>
 
+#include "virtual_display.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -105,6 +109,41 @@ class Program {
     return WEXITSTATUS(status);
   }
 
+  // Running still, or not: it ended or was killed (a crash, a sanitizer's abort).
+  bool running() {
+    if (pid_ <= 0) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+    pid_ = -1;
+    ended_ = WIFEXITED(status) ? std::optional<int>(WEXITSTATUS(status)) : std::nullopt;
+    return false;
+  }
+
+  // A sanitizer's report (AddressSanitizer, LeakSanitizer, UndefinedBehaviorSanitizer) or a
+  // C library's heap check among the lines read so far.
+  bool reported() const {
+    for (std::string_view mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
+                                  "double free", "corrupted", "malloc(): ", "free(): "}) {
+      if (log_.find(mark) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  // Asks the program to end, and reads what it writes to the end: success when it ends by
+  // itself with status 0 and has reported nothing.
+  testing::AssertionResult ends_cleanly() {
+    const bool was_running = running();
+    const std::optional<int> status = was_running ? stop() : ended_;
+    while (line(std::chrono::seconds(10))) {
+    }
+    log_ += buffer_;
+    buffer_.clear();
+    if (!was_running) return testing::AssertionFailure() << "the program had ended\n" << log_;
+    if (status != 0 || reported()) return testing::AssertionFailure() << "exit status " << status.value_or(-1)
+                                                                      << "\n" << log_;
+    return testing::AssertionSuccess();
+  }
+
   // The next line, or nothing after `timeout`.
   std::optional<std::string> line(std::chrono::milliseconds timeout) {
     const auto until = std::chrono::steady_clock::now() + timeout;
@@ -123,7 +162,10 @@ class Program {
       if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
       char chunk[4096];
       const ssize_t n = read(fd_, chunk, sizeof(chunk));
-      if (n <= 0) return std::nullopt;
+      if (n <= 0) {
+        ended_output_ = true;
+        return std::nullopt;
+      }
       buffer_.append(chunk, static_cast<size_t>(n));
     }
   }
@@ -134,6 +176,7 @@ class Program {
     while (std::chrono::steady_clock::now() < until) {
       const std::optional<std::string> l = line(std::chrono::seconds(1));
       if (l && l->starts_with("veltra-test: " + std::string(prefix))) return true;
+      if (!l && ended_output_) return false;
     }
     return false;
   }
@@ -146,6 +189,7 @@ class Program {
       const std::optional<std::string> l = line(std::chrono::milliseconds(500));
       if (!l) {
         if (idle) return true;
+        if (ended_output_) return false;  // it ended
         continue;
       }
       idle = *l == "veltra-test: idle";
@@ -178,6 +222,12 @@ class Program {
     auto found = fields_.find(id);
     if (found == fields_.end()) return std::nullopt;
     return found->second.text;
+  }
+  // The text fields of the last idle report.
+  std::vector<std::string> fields() const {
+    std::vector<std::string> ids;
+    for (const auto& [id, f] : fields_) ids.push_back(id);
+    return ids;
   }
   // The text field that held the keyboard focus at the last idle report; empty when none did.
   std::string focused_field() const {
@@ -226,6 +276,8 @@ class Program {
   }
 
   pid_t pid_ = -1;
+  std::optional<int> ended_;  // the exit status, once running() found it ended
+  bool ended_output_ = false;  // its standard error is closed
   int fd_ = -1;
   std::filesystem::path shot_;
   std::string buffer_;
@@ -243,6 +295,31 @@ class Program {
   int window_width_ = 0;
   int window_height_ = 0;
 };
+
+// One keystroke: a key and the modifiers held over it.
+struct Stroke {
+  KeySym key = NoSymbol;
+  std::vector<KeySym> held;
+};
+
+// Keystrokes in xdotool's words, one a word: an X key name ("BackSpace", "Left", "x", "5"),
+// with "ctrl+", "shift+" or "alt+" before it for a modifier held over it ("shift+x").
+inline std::vector<Stroke> strokes(std::string_view words) {
+  std::vector<Stroke> out;
+  std::istringstream in{std::string(words)};
+  std::string word;
+  while (in >> word) {
+    Stroke s;
+    for (size_t plus = word.find('+'); plus != std::string::npos && plus + 1 < word.size(); plus = word.find('+')) {
+      const std::string modifier = word.substr(0, plus);
+      s.held.push_back(modifier == "ctrl" ? XK_Control_L : modifier == "shift" ? XK_Shift_L : XK_Alt_L);
+      word.erase(0, plus + 1);
+    }
+    s.key = XStringToKeysym(word.c_str());
+    out.push_back(s);
+  }
+  return out;
+}
 
 // A person's hands on the X server: the pointer and the keyboard, as quick as the server takes
 // them. A keystroke's press and release reach the program together, as a fast typist's do
@@ -318,6 +395,23 @@ class Hands {
   }
   void type(std::string_view text) {
     for (char c : text) key(static_cast<KeySym>(static_cast<unsigned char>(c)));  // Latin-1 keysyms
+  }
+
+  // Keystrokes as xdotool sends them: the modifiers pressed, the key pressed, the modifiers
+  // released, the key released. All at once (a burst, as keys queue up on a busy machine), or
+  // `gap` apart.
+  void send(std::span<const Stroke> strokes, std::chrono::milliseconds gap = std::chrono::milliseconds(0)) {
+    for (const Stroke& s : strokes) {
+      for (KeySym m : s.held) XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, m), True, CurrentTime);
+      XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, s.key), True, CurrentTime);
+      for (KeySym m : s.held) XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, m), False, CurrentTime);
+      XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, s.key), False, CurrentTime);
+      if (gap.count() > 0) {
+        XSync(x_, False);
+        std::this_thread::sleep_for(gap);
+      }
+    }
+    XSync(x_, False);
   }
 
   // The screen's rectangle of the top-level window (the window manager's frame, where there is
@@ -400,6 +494,39 @@ class Hands {
   }
 
   Display* x_;
+};
+
+// The program on a virtual display of its own, with a person's hands on it.
+struct Session {
+  Session(std::string_view name, std::vector<std::string> args)
+      : shot(std::filesystem::path(testing::TempDir()) /
+             ("veltra-" + std::string(name) + "-" + std::to_string(getpid()) + ".png")),
+        program(display.name(), shot, std::move(args)),
+        hands(display.name()) {}
+  ~Session() { std::filesystem::remove(shot); }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Opened (its first line said `first_line`) and idle, its window holding the keyboard; or why not.
+  testing::AssertionResult ready(std::string_view first_line) {
+    if (display.name().empty()) return testing::AssertionFailure() << "Xvfb did not start";
+    if (!hands.ready()) return testing::AssertionFailure() << "no connection to the display";
+    if (!program.wait_for(first_line) || !program.settle()) return testing::AssertionFailure() << program.log();
+    hands.focus_window(program.window_width());
+    return testing::AssertionSuccess();
+  }
+
+  // Idle again, and the program neither ended nor reported anything; or why not.
+  testing::AssertionResult settled() {
+    if (!program.settle()) return testing::AssertionFailure() << "not idle\n" << program.log();
+    if (!program.running() || program.reported()) return testing::AssertionFailure() << program.log();
+    return testing::AssertionSuccess();
+  }
+
+  VirtualDisplay display;
+  std::filesystem::path shot;
+  Program program;
+  Hands hands;
 };
 
 // Clicks the centre of a widget of the last idle report.

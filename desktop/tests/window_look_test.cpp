@@ -108,7 +108,7 @@ TEST(Shell, TheVideoDriverFollowsTheEnvironment) {
   }
 }
 
-TEST(Shell, TheFirstSizeFitsTheUsableAreaAndKeepsTheMinimum) {
+TEST(Shell, TheFirstSizeFitsTheUsableAreaWithRoomForAFrameAndKeepsTheMinimum) {
   struct Case {
     std::string_view name;
     SDL_Rect usable;
@@ -118,6 +118,13 @@ TEST(Shell, TheFirstSizeFitsTheUsableAreaAndKeepsTheMinimum) {
   const Case cases[] = {
       {"a large screen: the asked size, centred", {0, 0, 1920, 1080}, {}, {300, 110, 1320, 860}},
       {"a small screen: all of it", {0, 0, 1024, 700}, {}, {0, 0, 1024, 700}},
+      // Before the window manager tells its frame: not all of a small screen, which xfwm4 would
+      // take for a window to maximise, and whose normal size would not fit once unmaximised.
+      {"a small screen, room for a frame", {0, 0, 1024, 700}, ROOM_FOR_A_FRAME, {8, 40, 1008, 652}},
+      {"a screen as wide as the least width, room for a frame", {0, 0, 760, 720}, ROOM_FOR_A_FRAME,
+       {0, 40, 760, 672}},
+      {"a large screen, room for a frame: the asked size, centred", {0, 0, 1920, 1080}, ROOM_FOR_A_FRAME,
+       {300, 126, 1320, 860}},
       {"a laptop with a panel on top", {0, 27, 1366, 741}, {}, {23, 27, 1320, 741}},
       {"the frame's title bar and edges left room", {0, 27, 1366, 741}, {30, 2, 2, 2}, {23, 57, 1320, 709}},
       {"never below the minimum, its top-left on the area", {0, 0, 640, 480}, {}, {0, 0, 760, 520}},

@@ -16,22 +16,8 @@ namespace {
 constexpr int TRIES = 10;
 
 // The program on a display of its own, its window holding the keyboard.
-struct Typist {
-  explicit Typist(std::string_view name, std::vector<std::string> args)
-      : shot(std::filesystem::path(testing::TempDir()) /
-             ("veltra-" + std::string(name) + "-" + std::to_string(getpid()) + ".png")),
-        program(display.name(), shot, std::move(args)),
-        hands(display.name()) {}
-  ~Typist() { std::filesystem::remove(shot); }
-
-  // Opened and idle, or why not.
-  testing::AssertionResult ready(std::string_view first_line) {
-    if (display.name().empty()) return testing::AssertionFailure() << "Xvfb did not start";
-    if (!hands.ready()) return testing::AssertionFailure() << "no connection to the display";
-    if (!program.wait_for(first_line) || !program.settle()) return testing::AssertionFailure() << program.log();
-    hands.focus_window(program.window_width());
-    return testing::AssertionSuccess();
-  }
+struct Typist : Session {
+  using Session::Session;
 
   // Ctrl with `key`, Ctrl let go first; when `ctrl_first`, Ctrl is pressed in a frame of its own.
   void ctrl_chord(KeySym key, bool ctrl_first) {
@@ -45,11 +31,6 @@ struct Typist {
     hands.release_key(XK_Control_L);
     hands.release_key(key);
   }
-
-  VirtualDisplay display;
-  std::filesystem::path shot;
-  Program program;
-  Hands hands;
 };
 
 const std::vector<std::string> OPEN_ASTABLE = {"--open", "electronics_engineering/elx_555_astable"};

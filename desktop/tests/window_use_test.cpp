@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "app/shell.h"
 #include "program_driver.h"
 #include "virtual_display.h"
 
@@ -38,10 +39,12 @@ TEST(ProgramOnScreen, ASmallScreenShowsTheWholeWindowAndHomeShowsTheModelPageFro
   Program program(display.name(), shot, OPEN_ASTABLE);
   ASSERT_TRUE(program.wait_for("computed elx_555_astable SOLVED")) << program.log();
   ASSERT_TRUE(program.settle_showing("capability-card")) << program.log();
-  EXPECT_GE(program.window_x(), 0);
-  EXPECT_GE(program.window_y(), 0);
-  EXPECT_LE(program.window_x() + program.window_width(), 1024);
-  EXPECT_LE(program.window_y() + program.window_height(), 700);
+  // With room around it for a window manager's frame (none here): a window that filled the
+  // screen would be maximised by some (xfwm4), and its normal size would not fit unmaximised.
+  EXPECT_GE(program.window_x(), ROOM_FOR_A_FRAME.left);
+  EXPECT_GE(program.window_y(), ROOM_FOR_A_FRAME.top);
+  EXPECT_LE(program.window_x() + program.window_width(), 1024 - ROOM_FOR_A_FRAME.right);
+  EXPECT_LE(program.window_y() + program.window_height(), 700 - ROOM_FOR_A_FRAME.bottom);
   for (const std::string id : {"home", "question", "ask", "theme", "about", "search", "capability-card"}) {
     expect_inside(program, id);
   }
@@ -108,7 +111,7 @@ TEST(ProgramOnScreen, NoCharacterTypedRightAfterAShortcutIsLost) {
 }
 
 TEST(ProgramOnScreen, TheNarrowestWindowKeepsThePageItsCardsWithThePanelDraggedWide) {
-  VirtualDisplay display("760x720x24");  // the window opens at its least width
+  VirtualDisplay display("760x780x24");  // the window opens at its least width
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
   const std::filesystem::path shot = shot_file("narrowest");
   Program program(display.name(), shot, OPEN_ASTABLE);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "figure_models.h"
+#include "num/num.h"
 
 namespace veltra {
 namespace {
@@ -92,9 +93,11 @@ TEST(FigureBarChart, LayoutOfBarsAndLabels) {
   EXPECT_EQ(bars_of(body)[1].attr("x"), "118.6");  // 1.5 * 20.4 + 96 - 15.912 / 2
 }
 
-// A value label stands above every bar its text spans, so it never crosses another bar's body,
-// and touches no other label; the tallest bar and the marked one always keep theirs.
-TEST(FigureBarChart, ValueLabelsStandClearOfOtherBarsAndOfEachOther) {
+// A value label stands on its own bar: just above its top (no higher than the legend row allows),
+// or just under a bar that hangs below the zero line. Where its four digits would run over
+// another bar, another label, a tick label or the view's edge it is written with fewer digits (the
+// same number, rounded), and where none of these finds room it is left out.
+TEST(FigureBarChart, ValueLabelsStandOnTheirOwnBarsClearOfEveryOtherText) {
   // The trial voltages of a sixteen-bit successive approximation of 3.2 V from 5 V: labels
   // wider than their slots, over bars of nearly one height.
   std::vector<double> trials;
@@ -104,6 +107,12 @@ TEST(FigureBarChart, ValueLabelsStandClearOfOtherBarsAndOfEachOther) {
     trials.push_back(v + w);
     if (v + w <= 3.2) v += w;
   }
+  // Ten bits of 0.0637045 V from 0.0637049 V: a staircase rising to nearly one height.
+  const std::vector<double> staircase = {0.03185, 0.04778, 0.05574, 0.05972, 0.06171,
+                                         0.06271, 0.06321, 0.06346, 0.06358, 0.06364};
+  // Fourteen bits of 0.0024507 V from 0.0024531 V: the last label would end past the view.
+  const std::vector<double> edge = {0.001227, 0.00184, 0.002146, 0.0023, 0.002376, 0.002415, 0.002434,
+                                    0.002443, 0.002448, 0.002451, 0.002452, 0.002451, 0.002451, 0.002451};
   std::vector<double> alternating;
   for (int i = 0; i < 16; ++i) alternating.push_back(i % 2 ? 100.0 : 1.0);
   std::vector<double> low_marked(12, 3.21);
@@ -113,45 +122,65 @@ TEST(FigureBarChart, ValueLabelsStandClearOfOtherBarsAndOfEachOther) {
     std::vector<std::string> categories;
     std::vector<BarSeries> series;
     std::vector<size_t> highlights;
-    size_t written;
-    std::vector<std::string> kept;  // labels that must be among the written ones
+    std::vector<std::string> written;  // the value labels, left to right
   };
   const Case cases[] = {
-      {"sixteen wide labels over bars of one height", names(16), {series_of("", trials)}, {}, 9, {"3.75"}},
-      {"labels at heights far apart", names(16), {series_of("", alternating)}, {}, 16, {}},
+      {"sixteen wide labels over bars of one height", names(16), {series_of("", trials)}, {},
+       {"2.5", "3.75", "3.1", "3.438", "3.2", "3.184", "3.198", "3.199", "3.2", "3.2"}},
+      {"a staircase", names(10), {series_of("", staircase)}, {},
+       {"0.032", "0.048", "0.056", "0.06", "0.062", "0.063", "0.06364"}},
+      {"a last label at the view's edge", names(14), {series_of("", edge)}, {},
+       {"0.002434", "0.002452", "0.0025"}},
+      {"labels at heights far apart", names(16), {series_of("", alternating)}, {},
+       {"1", "100", "1", "100", "1", "100", "1", "100", "1", "100", "1", "100", "1", "100", "1", "100"}},
       {"two series side by side", names(8), {series_of("a", {1.25, 2.5, 3.75, 5, 1.25, 2.5, 3.75, 5}),
-                                             series_of("b", {1.5, 2.5, 3.5, 4.5, 1.5, 2.5, 3.5, 4.5})}, {}, 10, {"5"}},
-      {"labels with room", names(3), {series_of("", {1.234, 2.345, 3.456})}, {}, 3, {}},
-      {"a low marked bar between tall ones", names(12), {series_of("", low_marked)}, {5}, 7, {"1.234"}},
+                                             series_of("b", {1.5, 2.5, 3.5, 4.5, 1.5, 2.5, 3.5, 4.5})}, {},
+       {"1.5", "2.5", "3.75", "5", "1.5", "2.5", "3.75", "5"}},
+      {"labels with room", names(3), {series_of("", {1.234, 2.345, 3.456})}, {}, {"1.234", "2.345", "3.456"}},
+      {"a low marked bar between tall ones", names(12), {series_of("", low_marked)}, {5},
+       {"3.21", "3.21", "3.21", "1.234", "3.21", "3.21", "3.21"}},
+      {"negative values hang below the zero line", names(4), {series_of("", {-1.5, 2.25, -3.125, 4})}, {},
+       {"-1.5", "2.25", "-3.125", "4"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string body = bar_chart(c.categories, c.series, c.highlights, "", "", "");
     const std::vector<SvgElement> labels = svg_elements(body, "text", "veltra-bt");
+    // The bars in the order they are drawn, with their values.
     std::vector<SvgElement> bars;
     for (SvgElement& bar : bars_of(body)) {
       if (bar.attr("y") != "28") bars.push_back(std::move(bar));
     }
-    EXPECT_EQ(labels.size(), c.written);
-    std::vector<std::string> texts = texts_of(labels);
-    for (const std::string& text : c.kept) EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
-    // Each label's box: its drawn width in the 13 px bold face, from 10 above its baseline to
-    // the baseline; its own bar is the one it is centred on.
-    for (size_t i = 0; i < labels.size(); ++i) {
-      const double x = std::stod(labels[i].attr("x")), y = std::stod(labels[i].attr("y"));
-      const double half = text_width(labels[i].text, TextFace::Bold, 13.0) / 2.0;
-      for (const SvgElement& bar : bars) {
-        const double bx = std::stod(bar.attr("x")), bw = std::stod(bar.attr("width"));
-        const double by = std::stod(bar.attr("y")), bh = std::stod(bar.attr("height"));
-        if (x >= bx && x <= bx + bw + 0.5) continue;
-        EXPECT_FALSE(x - half < bx + bw && x + half > bx && y - 10.0 < by + bh && y > by)
-            << labels[i].text << " over the bar at " << bx;
-      }
-      for (size_t j = i + 1; j < labels.size(); ++j) {
-        const double dx = std::fabs(x - std::stod(labels[j].attr("x")));
-        const double dy = std::fabs(y - std::stod(labels[j].attr("y")));
-        const double halves = half + text_width(labels[j].text, TextFace::Bold, 13.0) / 2.0;
-        EXPECT_TRUE(dy >= 12.0 || dx >= halves) << labels[i].text << " and " << labels[j].text;
+    std::vector<double> values;
+    for (size_t k = 0; k < c.categories.size(); ++k) {
+      for (const BarSeries& s : c.series) values.push_back(*s.values[k]);
+    }
+    ASSERT_EQ(bars.size(), values.size());
+    EXPECT_EQ(texts_of(labels), c.written);
+    std::vector<TextBox> boxes;
+    for (const SvgElement& t : svg_elements(body, "text", "veltra-t")) {
+      boxes.push_back(text_box(TextStyle::Tick, t.text, std::stod(t.attr("x")), std::stod(t.attr("y")),
+                               t.attr("text-anchor") == "end" ? TextAnchor::End : TextAnchor::Middle));
+    }
+    for (const SvgElement& label : labels) {
+      const double x = std::stod(label.attr("x")), y = std::stod(label.attr("y"));
+      const TextBox box = text_box(TextStyle::ValueLabel, label.text, x, y, TextAnchor::Middle);
+      EXPECT_TRUE(inside_view(box)) << label.text;
+      for (const TextBox& other : boxes) EXPECT_FALSE(boxes_touch(box, other)) << label.text;
+      boxes.push_back(box);
+      for (size_t i = 0; i < bars.size(); ++i) {
+        const double bx = std::stod(bars[i].attr("x")), bw = std::stod(bars[i].attr("width"));
+        const double by = std::stod(bars[i].attr("y")), bh = std::stod(bars[i].attr("height"));
+        if (x >= bx && x <= bx + bw + 0.5) {
+          // Its own bar's value with four digits or fewer, just above its top or below its end.
+          std::vector<std::string> roundings;
+          for (int digits = 2; digits <= 4; ++digits) roundings.push_back(format_significant(values[i], digits));
+          EXPECT_NE(std::find(roundings.begin(), roundings.end(), label.text), roundings.end()) << label.text;
+          const bool above = values[i] >= 0.0 && y >= by - 4.1 && y <= by + 12.0;
+          EXPECT_TRUE(above || (values[i] < 0.0 && std::fabs(y - (by + bh + 13.0)) < 0.2)) << label.text << " at " << y;
+        } else {
+          EXPECT_FALSE(boxes_touch(box, {bx, bx + bw, by, by + bh})) << label.text << " over the bar at " << bx;
+        }
       }
     }
   }

@@ -41,7 +41,8 @@ TEST(FigureAxes, NiceTicks) {
   EXPECT_LE(nice_ticks(x_axis(0, 1e6, false)).size(), 12u);
 }
 
-TEST(FigureAxes, NoAxisRepeatsATickLabel) {
+// Labels tell neighbouring ticks apart and each reads as its own tick.
+TEST(FigureAxes, NoAxisRepeatsOrMisreadsATickLabel) {
   struct Case {
     const char* what;
     AxisScale axis;
@@ -56,6 +57,9 @@ TEST(FigureAxes, NoAxisRepeatsATickLabel) {
        {"65515", "65520", "65525", "65530", "65535"}},
       {"a half that moves in the seventh digit", y_axis(0.5000004, 0.5000036, false),
        {"0.5000005", "0.500001", "0.5000015", "0.500002", "0.5000025", "0.500003", "0.5000035"}},
+      // With four digits these would read 3.1686e+07, 3.1687e+07, 3.1688e+07: a step of 1000 for one of 500.
+      {"ticks halfway between four-digit numbers", y_axis(31686200, 31687800, false),
+       {"3.16865e+07", "3.1687e+07", "3.16875e+07"}},
       // Beyond twelve digits only the first of the equal labels is written.
       {"a change below twelve digits", y_axis(1, 1 + 1e-14, false), {"1", "", "", "", "", ""}},
   };
@@ -214,6 +218,10 @@ TEST(FigureAxes, SeriesPathsBreakAtGapsPolesAndUnplaceablePoints) {
       {"wholly outside", {{true, 0, 5}, {true, 1, 6}, {true, 2, 7}}, x_axis(0, 2, false), y_axis(0, 1, false), ""},
       {"a pixel beyond any difference", {{true, 0, 0}, {true, 1, 1e300}}, x_axis(0, 1, false), y_axis(0, 1, false),
        "M96.0,278.0 L96.0,36.0"},
+      // Ends 1e103 and 1e83 pixels above the plot: rounding would take the far end for the
+      // segment's own; it is held to the band.
+      {"a segment far above the band", {{true, 0, 1e-100}, {true, 1, 1e-120}, {true, 2, 1e-202}}, x_axis(0, 2, false),
+       y_axis(-2e-203, 4.2e-202, false), "M300.0,36.0 L300.0,36.0 M504.0,36.0 L504.0,214.2"},
   };
   for (const Case& c : cases) EXPECT_EQ(series_path(c.points, c.x, c.y), c.d) << c.what;
 }
@@ -224,7 +232,8 @@ TEST(FigureAxes, SeriesPathsBreakAtGapsPolesAndUnplaceablePoints) {
 // told apart from the others.
 TEST(FigureAxes, LegendRowsStayInsideTheViewWithLabelsThatTellApart) {
   std::string body;
-  draw_legend(body, {{"a", "veltra-b"}, {"b", "veltra-b2"}, {"c", "veltra-b3"}, {"d", "veltra-b4"}, {"e", "x"}});
+  TextLayout nothing;
+  draw_legend(body, {{"a", "veltra-b"}, {"b", "veltra-b2"}, {"c", "veltra-b3"}, {"d", "veltra-b4"}, {"e", "x"}}, nothing);
   EXPECT_TRUE(body.starts_with(
       R"(<rect class="x" x="474.0" y="28" width="12" height="10"/><text class="veltra-lt" x="490.0" y="37">e</text>)"))
       << body;
@@ -251,7 +260,8 @@ TEST(FigureAxes, LegendRowsStayInsideTheViewWithLabelsThatTellApart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string row;
-    draw_legend(row, c.entries);
+    TextLayout layout;
+    draw_legend(row, c.entries, layout);
     const std::vector<SvgElement> swatches = svg_elements(row, "rect");
     const std::vector<SvgElement> texts = svg_elements(row, "text", "veltra-lt");
     ASSERT_EQ(swatches.size(), texts.size());
@@ -269,6 +279,22 @@ TEST(FigureAxes, LegendRowsStayInsideTheViewWithLabelsThatTellApart) {
     EXPECT_LE(right, 504.0);
     EXPECT_EQ(shown, c.shown);
   }
+
+  // A y axis whose top tick stands at the top of the plot: its label reaches up beside the row,
+  // which keeps clear of it with labels cut shorter.
+  std::string body_with_ticks;
+  TextLayout axes = draw_axes(body_with_ticks, std::nullopt, y_axis(0, 4, false), "", "", "");
+  const std::vector<SvgElement> ticks = svg_elements(body_with_ticks, "text", "veltra-t");
+  const TextBox top_tick = text_box(TextStyle::Tick, ticks.back().text, 90.0, std::stod(ticks.back().attr("y")), TextAnchor::End);
+  std::string row;
+  draw_legend(row, cases[3].entries, axes);
+  std::vector<std::string> shown;
+  for (const SvgElement& text : svg_elements(row, "text", "veltra-lt")) {
+    shown.insert(shown.begin(), text.text);
+    EXPECT_FALSE(boxes_touch(text_box(TextStyle::Legend, text.text, std::stod(text.attr("x")), 37.0, TextAnchor::Start), top_tick))
+        << text.text;
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"hold vi...", "setup a...", "meets t...", "setup v..."}));
 }
 
 LineSeries series_of(std::vector<double> ys, const char* label = "") {
@@ -398,11 +424,57 @@ TEST(FigureLineChart, MarkerLabelGoesRightThenLeftThenCentre) {
     chart.x_hi = 10;
     chart.series = {series_of({0, 10})};
     chart.marker = {true, c.x, c.y};
-    chart.marker_label = std::string(c.label_chars, 'm');
+    chart.marker_label = {{std::string(c.label_chars, 'm'), ""}};
     const std::string body = line_chart(chart);
     const size_t at = body.find("<text class=\"veltra-mt\" x=");
     EXPECT_EQ(body.substr(at == std::string::npos ? 0 : at), std::string(c.element) + std::string(c.label_chars, 'm') + "</text>");
     EXPECT_TRUE(body.ends_with("</text>"));
+  }
+}
+
+// A marker's text keeps its values whole: where it finds no room its names give way, one character
+// at a time off the longest, then altogether; and it never touches another text.
+TEST(FigureLineChart, MarkerTextKeepsItsValuesAndShortensItsNamesFirst) {
+  const MarkerLabel slack = {{"setup_slack", "-0.0002562631"}, {"tskew", "9.728e-10"}};
+  const std::vector<std::string> forms = marker_label_forms(slack);
+  EXPECT_EQ(forms.front(), "setup_slack = -0.0002562631 at tskew = 9.728e-10");
+  EXPECT_EQ(forms[1], "setup_s... = -0.0002562631 at tskew = 9.728e-10");
+  EXPECT_EQ(forms[forms.size() - 2], "s... = -0.0002562631 at t... = 9.728e-10");
+  EXPECT_EQ(forms.back(), "-0.0002562631 at 9.728e-10");
+  EXPECT_EQ(marker_label_forms({{"your full input", ""}}), (std::vector<std::string>{"your full input"}));
+
+  struct Case {
+    const char* what;
+    MarkerLabel label;
+    const char* drawn;
+  };
+  const Case cases[] = {
+      // Whole, it would run into the y tick labels beside the plot: its longer name gives way.
+      {"wider than the plot", slack, "setup_... = -0.0002562631 at tskew = 9.728e-10"},
+      {"too wide with any names",
+       {{"output_voltage_of_the_second_stage", "-0.000256263123456"}, {"input_resistance", "-1.23456789e-10"}},
+       "-0.000256263123456 at -1.23456789e-10"},
+  };
+  for (const Case& c : cases) {
+    LineChart chart;
+    chart.x_hi = 10;
+    chart.series = {series_of({0, 10})};
+    chart.y_title = "Output voltage (V)";
+    chart.marker = {true, 5, 5};
+    chart.marker_label = c.label;
+    const std::string body = line_chart(chart);
+    const std::vector<SvgElement> texts = svg_elements(body, "text");
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back().text, c.drawn) << c.what;
+    const TextBox marker = text_box(TextStyle::Marker, texts.back().text, std::stod(texts.back().attr("x")),
+                                    std::stod(texts.back().attr("y")), TextAnchor::Middle);
+    EXPECT_TRUE(inside_view(marker)) << c.what;
+    for (const SvgElement& tick : svg_elements(body, "text", "veltra-t")) {
+      const bool y_tick = tick.attr("x") == "90";
+      EXPECT_FALSE(boxes_touch(marker, text_box(TextStyle::Tick, tick.text, std::stod(tick.attr("x")),
+                                                std::stod(tick.attr("y")), y_tick ? TextAnchor::End : TextAnchor::Middle)))
+          << c.what << ": " << tick.text;
+    }
   }
 }
 

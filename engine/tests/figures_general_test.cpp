@@ -469,6 +469,49 @@ TEST(FigurePoints, VectorsFromTheOrigin) {
   EXPECT_EQ(svg_elements(parts.body, "circle")[2].attr("class"), "veltra-d3");
 }
 
+// Each vector's name and value stand by its end clear of every other text and inside the view;
+// where no spot beside the end is free, the label is left out (the caption names every vector).
+TEST(FigurePoints, VectorLabelsStandClearOfEachOther) {
+  struct Case {
+    const char* what;
+    const char* key;
+    RequestInputs entered;
+    std::vector<std::pair<const char*, const char*>> values;
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {"ends at nearly one height", "gen_vectors", {{"u", T("0.5639, 1.6")}, {"v", T("1.362, 1.601")}},
+       {{"s", "[1.926, 3.201]"}}, {"u (0.5639, 1.6)", "v (1.362, 1.601)", "s (1.926, 3.201)"}},
+      {"five ends along one line", "gen_many_vectors",
+       {{"v1", T("1, 0")}, {"v2", T("2, 0")}, {"v3", T("3, 0")}, {"v4", T("4, 0")}, {"v5", T("5, 0")}},
+       {{"s", "[15, 0]"}}, {"v1 (1, 0)", "v2 (2, 0)", "v3 (3, 0)", "v4 (4, 0)", "v5 (5, 0)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<FigureParts> parts = points_figure(shaped_context(c.key, c.entered, c.values));
+    ASSERT_TRUE(parts);
+    const std::vector<SvgElement> labels = svg_elements(parts->body, "text", "veltra-bt");
+    std::vector<TextBox> boxes;
+    for (const SvgElement& t : svg_elements(parts->body, "text", "veltra-t")) {
+      const bool y_tick = t.attr("x") == "90";
+      boxes.push_back(text_box(TextStyle::Tick, t.text, std::stod(t.attr("x")), std::stod(t.attr("y")),
+                               y_tick ? TextAnchor::End : TextAnchor::Middle));
+    }
+    std::vector<std::string> texts;
+    for (const SvgElement& label : labels) {
+      texts.push_back(label.text);
+      const std::string anchor = label.attr("text-anchor");
+      const TextBox box = text_box(TextStyle::ValueLabel, label.text, std::stod(label.attr("x")),
+                                   std::stod(label.attr("y")),
+                                   anchor == "end" ? TextAnchor::End : anchor == "middle" ? TextAnchor::Middle : TextAnchor::Start);
+      EXPECT_TRUE(inside_view(box)) << label.text;
+      for (const TextBox& other : boxes) EXPECT_FALSE(boxes_touch(box, other)) << label.text;
+      boxes.push_back(box);
+    }
+    EXPECT_EQ(texts, c.labels);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Text inputs
 

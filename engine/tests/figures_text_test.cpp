@@ -36,6 +36,24 @@ TEST(FigureTexts, LabelsAreCutByCharactersNotBytes) {
   EXPECT_EQ(tail_label(greek, 4), ".." + repeat("\u03b1", 2));
 }
 
+// A headline too long for its line is cut, but never inside a number: "4.711e-0" would read as
+// another number.
+TEST(FigureTexts, ShortenedTextsNeverCutANumber) {
+  struct Case {
+    const char* text;
+    size_t max;
+    const char* shortened;
+  };
+  const Case cases[] = {
+      {"trials = [0.03185, 0.04778, 0.05574, 0.05972, ...] V", 46, "trials = [0.03185, 0.04778, 0.05574,..."},
+      {"conductivity_of_it = -0.000256263123456 1/(ohm*m)", 46, "conductivity_of_it = -0.000256263123456 1/(..."},
+      {"x = 4.711e-06 V", 11, "x =..."},
+      {"Vout22 = 5 V", 8, "Vout2..."},  // digits within a name are no number
+      {"short = 1 V", 46, "short = 1 V"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shorten_outside_numbers(c.text, c.max), c.shortened) << c.text;
+}
+
 TEST(FigureTexts, FirstLettersChangeCaseByUnicodeMappings) {
   const std::pair<const char*, const char*> capitalised[] = {
       {"", ""}, {"output", "Output"}, {"\u00b5s range", "\u039cs range"}, {"\u00dfig", "SSig"}, {"9 V", "9 V"}};

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include <imgui_internal.h>
-#include <imgui_stdlib.h>
 
 #include "app/pages.h"
 #include "app/widgets.h"
@@ -179,13 +178,13 @@ void show_input_row(InputRow& row, size_t index, const std::optional<std::string
   } else {
     if (focus == row.name) ImGui::SetKeyboardFocusHere();
     ImGui::SetNextItemWidth(width);
-    ImGui::InputTextWithHint("##value", input_placeholder(row).data(), &row.value);
+    text_field("##value", row.value, input_placeholder(row).data());
     if (ImGui::IsItemDeactivated() && enter) requests.compute = true;
     record_text_field("value:" + row.name, row.value);
     if (reserve > 0.0f) {
       ImGui::SameLine();
       ImGui::SetNextItemWidth(UNIT_WIDTH);
-      ImGui::InputText("##unit", &row.unit);
+      text_field("##unit", row.unit);
       if (ImGui::IsItemDeactivated() && enter) requests.compute = true;
       hover_text("Unit (any unit of the same kind, e.g. " + row.si_unit + ")");
       record_text_field("unit:" + row.name, row.unit);

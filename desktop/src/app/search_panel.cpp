@@ -6,7 +6,6 @@
 #include <utility>
 
 #include <imgui_internal.h>
-#include <imgui_stdlib.h>
 
 #include "app/pages.h"
 #include "app/widgets.h"
@@ -117,10 +116,9 @@ void show_search_panel(AppState& state, GuiContext& gui, const Palette& colours)
   const bool had_focus = ImGui::GetActiveID() == box;
   const std::string before = state.search_query;
   // The window keeps Esc in a text field from the toolkit (which would revert the edit and drop
-  // the focus): here it empties the box, which keeps the focus.
+  // the focus): here it empties the box, which keeps the focus (and starts its editing afresh).
   if (had_focus && gui.keys.escape_in_text) {
     state.search_query.clear();
-    if (ImGuiInputTextState* edit = ImGui::GetInputTextState(box)) edit->ClearText();
     gui.keys.escape_in_text = false;  // taken: the other fields' rule is not for it
   }
   // Ctrl+K selects the box's whole text once the box holds the focus (the toolkit gives it in
@@ -136,7 +134,7 @@ void show_search_panel(AppState& state, GuiContext& gui, const Palette& colours)
   }
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8.0f, 5.0f));
   ImGui::SetNextItemWidth(-FLT_MIN);
-  ImGui::InputTextWithHint("##search", SEARCH_HINT.data(), &state.search_query);
+  text_field("##search", state.search_query, SEARCH_HINT.data());
   const bool focused = had_focus || ImGui::IsItemActive();
   if (const int frames = memory.GetInt(select_all); frames > 0) {
     ImGuiInputTextState* edit = ImGui::IsItemActive() ? ImGui::GetInputTextState(box) : nullptr;

@@ -19,6 +19,9 @@
 #include "app/test_events.h"
 #include "app/widgets.h"
 
+// Last: it brings the X11 headers and their macros.
+#include <SDL_syswm.h>
+
 namespace veltra {
 
 namespace {
@@ -181,12 +184,50 @@ bool is_enter(SDL_Keycode key) { return key == SDLK_RETURN || key == SDLK_KP_ENT
 // Ctrl, Shift, Alt and the logo keys: the modifiers the toolkit reads.
 bool is_modifier(SDL_Scancode code) { return code >= SDL_SCANCODE_LCTRL && code <= SDL_SCANCODE_RGUI; }
 
+// The modifier bit of a modifier key (KMOD_LCTRL for the left Ctrl, ...); 0 for another key.
+Uint16 modifier_bit(SDL_Scancode code) {
+  switch (code) {
+    case SDL_SCANCODE_LCTRL:
+      return KMOD_LCTRL;
+    case SDL_SCANCODE_RCTRL:
+      return KMOD_RCTRL;
+    case SDL_SCANCODE_LSHIFT:
+      return KMOD_LSHIFT;
+    case SDL_SCANCODE_RSHIFT:
+      return KMOD_RSHIFT;
+    case SDL_SCANCODE_LALT:
+      return KMOD_LALT;
+    case SDL_SCANCODE_RALT:
+      return KMOD_RALT;
+    case SDL_SCANCODE_LGUI:
+      return KMOD_LGUI;
+    case SDL_SCANCODE_RGUI:
+      return KMOD_RGUI;
+    default:
+      return 0;
+  }
+}
+
 // The user's session bus where the D-Bus library looks for one when no address is given.
 bool runtime_bus_exists() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (!set_and_not_empty(runtime)) return false;
   struct stat info {};
   return stat((std::string(runtime) + "/bus").c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+// The X server's key event behind an SDL_SYSWMEVENT, which SDL sends just before its own reading
+// of the same event.
+std::optional<RawKey> raw_key(const SDL_Event& event) {
+  if (event.type != SDL_SYSWMEVENT || !event.syswm.msg) return std::nullopt;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (event.syswm.msg->subsystem != SDL_SYSWM_X11) return std::nullopt;
+  const XEvent& x = event.syswm.msg->msg.x11.event;
+  if (x.type != KeyPress && x.type != KeyRelease) return std::nullopt;
+  return RawKey{x.type == KeyPress, x.xkey.keycode};
+#else
+  return std::nullopt;
+#endif
 }
 
 struct Window {
@@ -233,7 +274,7 @@ SDL_Rect first_window_rect(const SDL_Rect& usable, const WindowOptions& options,
   auto fit = [](int wanted, int least, int start, int room, int before, int after, int& at) {
     const int most = room - before - after;
     const int size = std::max(std::min(wanted, most), least);
-    at = start + before + std::max((most - size) / 2, 0);
+    at = size <= most ? start + before + (most - size) / 2 : start + std::clamp(room - size, 0, before);
     return size;
   };
   SDL_Rect place{};
@@ -260,30 +301,141 @@ std::optional<std::string_view> choose_video_driver(const char* wayland_display,
 
 bool FrameInput::admit(const SDL_Event& event) {
   const bool key = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP;
+  const bool button = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
   const SDL_Scancode code = key ? event.key.keysym.scancode : SDL_SCANCODE_UNKNOWN;
-  const bool early_release = event.type == SDL_KEYUP && std::ranges::find(pressed_, code) != pressed_.end();
-  const bool late_modifier = key && is_modifier(code) && key_pressed_;
-  if (!held_.empty() || early_release || late_modifier || closed_ || quiet_) {
+  const bool modifier = key && is_modifier(code);
+  // A key that repeats while held was pressed before: no change.
+  const bool key_change = key && !(event.type == SDL_KEYDOWN && event.key.repeat);
+  const Uint32 button_bit = button ? SDL_BUTTON(event.button.button) : 0;
+  const bool again = (key_change && std::ranges::find(changed_, code) != changed_.end()) ||
+                     (button_bit & buttons_changed_) != 0;
+  const bool late_modifier = modifier && key_pressed_;
+  const bool focus = event.type == SDL_MOUSEBUTTONDOWN || moves_focus(event);
+  if (!held_.empty() || again || late_modifier || (focus && took_input_) || closed_ || quiet_) {
     held_.push_back(event);
     return false;
   }
-  if (event.type == SDL_KEYDOWN) {
-    pressed_.push_back(code);
-    key_pressed_ = key_pressed_ || !is_modifier(code);
+  if (key_change) changed_.push_back(code);
+  buttons_changed_ |= button_bit;
+  if (event.type == SDL_KEYDOWN && !modifier) {
+    key_pressed_ = key_pressed_ || key_change;
+    took_input_ = true;
     tabbed_ = tabbed_ || event.key.keysym.sym == SDLK_TAB;
   }
-  if (event.type == SDL_MOUSEBUTTONDOWN || moves_focus(event)) closed_ = true;
+  took_input_ = took_input_ || event.type == SDL_TEXTINPUT || event.type == SDL_MOUSEBUTTONDOWN;
+  if (focus) closed_ = true;
   return true;
 }
 
 std::vector<SDL_Event> FrameInput::next_frame(bool focus_asked) {
-  pressed_.clear();
+  changed_.clear();
+  buttons_changed_ = 0;
   key_pressed_ = false;
+  took_input_ = false;
   closed_ = false;
   // The toolkit moves the focus after Tab in the frame that follows it.
   quiet_ = focus_asked || tabbed_;
   tabbed_ = false;
   return std::exchange(held_, {});
+}
+
+void KeyStream::raw(const RawKey& key, std::vector<SDL_Event>& out) {
+  // Another raw event came first: SDL read nothing of the release before it.
+  if (released_) put_back_release(0, out);
+  pressed_.reset();
+  if (key.press) {
+    pressed_ = key.keycode;
+  } else {
+    released_ = key.keycode;
+  }
+}
+
+void KeyStream::event(const SDL_Event& event, std::vector<SDL_Event>& out) {
+  SDL_Event e = event;
+  if (released_) {
+    if (e.type == SDL_KEYUP) {
+      released_.reset();
+    } else {
+      put_back_release(e.common.timestamp, out);
+    }
+  }
+  const bool key = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP;
+  if (e.type == SDL_KEYDOWN && pressed_) {
+    const unsigned keycode = *pressed_;
+    auto known = std::ranges::find(keys_, keycode, &Key::keycode);
+    if (known == keys_.end()) {
+      keys_.push_back({keycode, e.key});
+    } else {
+      known->press = e.key;
+    }
+    if (auto dropped = std::ranges::find(dropped_, keycode); dropped != dropped_.end()) {
+      dropped_.erase(dropped);
+      e.key.repeat = 0;  // pressed again after its release
+      stale_modifiers_ &= static_cast<Uint16>(~modifier_bit(e.key.keysym.scancode));
+    }
+  }
+  pressed_.reset();
+  if (e.type == SDL_KEYUP) stale_modifiers_ &= static_cast<Uint16>(~modifier_bit(e.key.keysym.scancode));
+  if (key) {
+    e.key.keysym.mod &= static_cast<Uint16>(~stale_modifiers_);
+    modifiers_ = e.key.keysym.mod;
+  }
+  out.push_back(e);
+}
+
+void KeyStream::put_back_release(Uint32 timestamp, std::vector<SDL_Event>& out) {
+  const unsigned keycode = *released_;
+  released_.reset();
+  auto known = std::ranges::find(keys_, keycode, &Key::keycode);
+  // A key pressed before the window had the keyboard: SDL's next press of it stays a repeat.
+  if (known == keys_.end()) return;
+  SDL_Event up{};
+  up.key = known->press;
+  up.key.type = SDL_KEYUP;
+  up.key.state = SDL_RELEASED;
+  up.key.repeat = 0;
+  if (timestamp != 0) up.key.timestamp = timestamp;
+  const Uint16 bit = modifier_bit(up.key.keysym.scancode);
+  stale_modifiers_ |= bit;
+  up.key.keysym.mod = static_cast<Uint16>(modifiers_ & ~stale_modifiers_);
+  modifiers_ = up.key.keysym.mod;
+  if (std::ranges::find(dropped_, keycode) == dropped_.end()) dropped_.push_back(keycode);
+  out.push_back(up);
+}
+
+void PointerInput::take(const SDL_Event& event) {
+  auto place = [&](Sint32 x, Sint32 y) {
+    x_ = static_cast<float>(x);
+    y_ = static_cast<float>(y);
+    known_ = true;
+    outside_ = false;
+  };
+  switch (event.type) {
+    case SDL_MOUSEMOTION:
+      place(event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      place(event.button.x, event.button.y);
+      const Uint8 b = event.button.button;
+      const int index = b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1;
+      if (index >= 0) down_[index] = event.type == SDL_MOUSEBUTTONDOWN;
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_LEAVE) outside_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void PointerInput::apply(ImGuiIO& io) const {
+  if (!known_) return;
+  // A drag goes on outside the window; a pointer that left it otherwise hovers nothing.
+  const bool held = down_[0] || down_[1] || down_[2];
+  io.MousePos = outside_ && !held ? ImVec2(-FLT_MAX, -FLT_MAX) : ImVec2(x_, y_);
+  for (int i = 0; i < 3; ++i) io.MouseDown[i] = down_[i];
 }
 
 bool moves_focus(const SDL_Event& event) {
@@ -381,7 +533,7 @@ std::optional<std::string> run_window(const WindowOptions& options, const AppCre
   // The first size fits the screen the window opens on (the display SDL centres windows on).
   SDL_Rect usable{0, 0, options.width, options.height};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-  const SDL_Rect place = first_window_rect(usable, options);
+  const SDL_Rect place = first_window_rect(usable, options, ROOM_FOR_A_FRAME);
   w.window = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.w, place.h,
                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w.window) return std::string("the window could not be made: ") + SDL_GetError();
@@ -439,6 +591,7 @@ std::optional<std::string> run_window(const WindowOptions& options, const AppCre
   };
 
   int settle = SETTLE_FRAMES;
+  PointerInput pointer;
   bool animate = false;
   bool quit = false;
   bool first_frame = true;
@@ -465,7 +618,24 @@ std::optional<std::string> run_window(const WindowOptions& options, const AppCre
 
   FrameInput input;
   auto offer = [&](const SDL_Event& event) {
-    if (input.admit(event)) handle(event);
+    if (!input.admit(event)) return;
+    pointer.take(event);
+    handle(event);
+  };
+  // The X server's key events come along (X11 only), to put back the releases SDL drops.
+  if (*driver == "x11") SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  KeyStream keys;
+  std::vector<SDL_Event> taken;
+  // One event from the queue: false for the X server's own, which alone draws no frame.
+  auto take = [&](const SDL_Event& event) {
+    taken.clear();
+    if (const std::optional<RawKey> raw = raw_key(event)) {
+      keys.raw(*raw, taken);
+    } else if (event.type != SDL_SYSWMEVENT) {
+      keys.event(event, taken);
+    }
+    for (const SDL_Event& e : taken) offer(e);
+    return event.type != SDL_SYSWMEVENT;
   };
 
   while (!quit) {
@@ -473,15 +643,21 @@ std::optional<std::string> run_window(const WindowOptions& options, const AppCre
     SDL_Event event;
     if (settle == 0 && !input.holding()) {
       if (!animate) test_view.report(w.window);
-      const bool got = animate ? SDL_WaitEventTimeout(&event, ANIMATION_FRAME_MS) != 0 : SDL_WaitEvent(&event) != 0;
-      if (got) offer(event);
+      bool woke = false;
+      while (!woke) {
+        const bool got =
+            animate ? SDL_WaitEventTimeout(&event, ANIMATION_FRAME_MS) != 0 : SDL_WaitEvent(&event) != 0;
+        if (!got) break;
+        woke = take(event);
+      }
       settle = std::max(settle, 1);
     }
-    while (SDL_PollEvent(&event)) offer(event);
+    while (SDL_PollEvent(&event)) take(event);
     if (quit) break;
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    pointer.apply(io);
     ImGui::NewFrame();
     gui.animate = false;
     app->update(gui);

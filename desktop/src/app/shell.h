@@ -5,6 +5,7 @@
 // session bus is launched.
 #pragma once
 
+#include <cfloat>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,16 +43,22 @@ std::optional<std::string> run_window(const WindowOptions& options, const AppCre
 
 // The window's first place on a display whose usable area (without panels and docks) is
 // `usable`: the asked inner size, made no larger than the area less the window's frame
-// (`frame`: the decorations' top, left, bottom and right, 0 when unknown) and no smaller than
-// the minimum size, centred on the area; a window larger than the area keeps its top-left
-// corner, and so the top bar, on it.
+// (`frame`: the decorations' top, left, bottom and right) and no smaller than the minimum size,
+// centred in the room the frame leaves; a window larger than that room keeps its top-left
+// corner, and so the top bar, on the area.
 struct FrameBorders {
   int top = 0;
   int left = 0;
   int bottom = 0;
   int right = 0;
 };
-SDL_Rect first_window_rect(const SDL_Rect& usable, const WindowOptions& options, const FrameBorders& frame = {});
+SDL_Rect first_window_rect(const SDL_Rect& usable, const WindowOptions& options, const FrameBorders& frame);
+
+// The frame the window leaves room for before the window manager has told its own (it frames
+// the window only once it is shown): a title bar and edges as large as common themes draw them.
+// A window that fills the area with no room for a frame is taken by some window managers for
+// one to be maximised (xfwm4), and its normal size would then not fit when unmaximised.
+inline constexpr FrameBorders ROOM_FOR_A_FRAME{40, 8, 8, 8};
 
 // The window's place once the window manager has reported its frame (which it does only after
 // the window is shown): nothing while the frame and the window (`window`, its inner rectangle)
@@ -64,15 +71,18 @@ std::optional<SDL_Rect> refit_window_rect(const SDL_Rect& usable, const SDL_Rect
 std::optional<std::string_view> choose_video_driver(const char* wayland_display, const char* wayland_socket,
                                                     const char* display);
 
-// The toolkit reads the keys' and modifiers' state once a frame, so it sees a frame's keys with
-// the modifiers held at its end. What would change that state within a frame waits for the next
-// frame, in order, with every event after it: the release of a key pressed in this frame (fast
-// typing, a slow frame: the press would never be seen down), and a modifier's press or release
-// after another key's press (Ctrl released right after the A of Ctrl+A would make it a plain A).
-// A mouse press, and a key press that moves the keyboard focus (Ctrl+K, Tab, Enter, Esc), is the
-// last event its frame takes, so the field that takes the focus has it before the text typed
-// after it arrives. A field that takes the focus in the next frame (one asked in code to take it,
-// or the next field after Tab) would drop the text that frame brings: that frame takes no event.
+// The toolkit reads the keys' and modifiers' state once a frame: a key pressed and released, or
+// released and pressed again, within one frame would look to it like no change, and a frame's
+// keys are read with the modifiers held at its end. So a frame takes at most one change of each
+// key and mouse button; what would be a second change waits for the next frame, in order, with
+// every event after it. A modifier's press or release after another key's press waits as well
+// (Ctrl released right after the A of Ctrl+A would make it a plain A). A key held down and
+// repeating changes nothing and passes. A mouse press, and a key press that moves the keyboard
+// focus (Ctrl+K, Tab, Enter, Esc), is the last event of its frame, and the first when the frame
+// took a key press, text or a click before it: the field that had the focus takes what came
+// before, the one that takes it what comes after. A field that takes the focus in the next frame
+// (one asked in code to take it, or the next field after Tab) would drop the text that frame
+// brings: that frame takes no event.
 class FrameInput {
  public:
   // True when the event is for this frame; otherwise it is held.
@@ -83,12 +93,67 @@ class FrameInput {
   bool holding() const { return !held_.empty(); }
 
  private:
-  std::vector<SDL_Scancode> pressed_;  // keys pressed since the last frame
+  std::vector<SDL_Scancode> changed_;  // keys pressed or released in this frame
+  Uint32 buttons_changed_ = 0;         // mouse buttons pressed or released in this frame, by bit
   std::vector<SDL_Event> held_;
   bool key_pressed_ = false;  // a key other than a modifier was pressed in this frame
+  bool took_input_ = false;   // a key other than a modifier, text or a click was taken
   bool tabbed_ = false;       // Tab was pressed in this frame
   bool closed_ = false;       // the frame has taken its last event
   bool quiet_ = false;        // the frame takes no event
+};
+
+// A key's press or release as the X server sent it, before SDL read it.
+struct RawKey {
+  bool press = false;
+  unsigned keycode = 0;
+};
+
+// SDL's X11 driver takes a key's release that the same key's press follows within 2 ms for the
+// keyboard's own repeat, and drops it: keys sent in a burst (a busy machine's queue, a tool that
+// types) reach the program as one key held, the press after it marked as a repeat, and a
+// modifier let go and pressed again stays held for every key between. The server's own events,
+// seen just before SDL's reading of each (`raw`), show where a release went missing: it is put
+// back there, the press after it is a new press, and the events between lose the modifier. A
+// key that the keyboard repeats while it is held has no release between its presses and keeps
+// them as repeats.
+class KeyStream {
+ public:
+  // A raw key event; `out` receives a release found missing before it.
+  void raw(const RawKey& key, std::vector<SDL_Event>& out);
+  // SDL's next event: `out` receives it, after a release found missing before it.
+  void event(const SDL_Event& event, std::vector<SDL_Event>& out);
+
+ private:
+  void put_back_release(Uint32 timestamp, std::vector<SDL_Event>& out);
+
+  struct Key {
+    unsigned keycode;
+    SDL_KeyboardEvent press;  // as SDL read its last press
+  };
+  std::vector<Key> keys_;                // the keys pressed so far, by keycode
+  std::optional<unsigned> pressed_;      // a raw press whose SDL event comes next
+  std::optional<unsigned> released_;     // a raw release whose SDL event would come next
+  std::vector<unsigned> dropped_;        // keys whose release was put back, until pressed again
+  Uint16 stale_modifiers_ = 0;           // modifiers SDL holds although they were let go
+  Uint16 modifiers_ = 0;                 // as of the last key event passed on
+};
+
+// The pointer as its events left it: the toolkit's backend would read the pointer's place and
+// buttons at the time of the frame, so that a click queued behind other input (a burst, a busy
+// frame) would land wherever the pointer is by then.
+class PointerInput {
+ public:
+  void take(const SDL_Event& event);
+  // Into the toolkit's input for this frame, after the backend set its own.
+  void apply(ImGuiIO& io) const;
+
+ private:
+  float x_ = -FLT_MAX;
+  float y_ = -FLT_MAX;
+  bool known_ = false;    // a pointer event has been seen
+  bool outside_ = false;  // the pointer left the window
+  bool down_[3] = {false, false, false};  // left, right, middle: the toolkit's order
 };
 
 // A key press after which the keyboard focus may be elsewhere.

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <imgui_internal.h>
-#include <imgui_stdlib.h>
 
 #include "app/names.h"
 #include "app/pages.h"
@@ -93,7 +92,7 @@ void show_top_bar(ImU32 accent, AppState& state, GuiContext& gui) {
   centre_in_row(row_top, row_height, row_height);
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8.0f, 5.0f));
   ImGui::SetNextItemWidth(budget - ASK_ROOM);
-  ImGui::InputTextWithHint("##question", QUESTION_HINT.data(), &state.question);
+  text_field("##question", state.question, QUESTION_HINT.data());
   // The single-line field gives up the focus on Enter.
   const bool left_with_enter = ImGui::IsItemDeactivated() && gui.keys.enter;
   record_text_field("question", state.question);

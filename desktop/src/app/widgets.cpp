@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <imgui_internal.h>
+#include <imgui_stdlib.h>
 
 namespace veltra {
 
@@ -190,6 +191,50 @@ FrameStack& frame_stack() {
   return stack;
 }
 
+// Makes the toolkit's edit state of field `id`, if it has one, agree with `text`.
+void agree_with_text(ImGuiID id, const std::string& text) {
+  ImGuiContext& g = *GImGui;
+  ImGuiInputTextState& edit = g.InputTextState;
+  if (edit.ID != id) return;
+  // The text as the toolkit reads it: UTF-8 decoded to its 16-bit characters, up to a NUL.
+  ImVector<ImWchar> wide;
+  wide.resize(static_cast<int>(text.size()) + 1);
+  const char* read_to = nullptr;
+  const int length = ImTextStrFromUtf8(wide.Data, wide.Size, text.c_str(), text.c_str() + text.size(), &read_to);
+  const bool same = length == edit.CurLenW && length < edit.TextW.Size &&
+                    std::equal(wide.Data, wide.Data + length, edit.TextW.Data);
+  if (same) return;
+  if (g.ActiveId != id) {
+    // Not edited now: the toolkit builds its state anew when the field next takes the focus.
+    edit.ID = 0;
+    return;
+  }
+  if (edit.TextW.Size < length + 1) edit.TextW.resize(length + 1);
+  std::copy(wide.Data, wide.Data + length + 1, edit.TextW.Data);
+  edit.CurLenW = length;
+  edit.CurLenA = static_cast<int>(read_to - text.c_str());
+  edit.TextA.resize(edit.CurLenA + 1);
+  std::copy(text.c_str(), read_to, edit.TextA.Data);
+  edit.TextA[edit.CurLenA] = '\0';
+  edit.TextAIsValid = true;
+  edit.InitialTextA = edit.TextA;  // what the toolkit's own revert would go back to
+  // As the toolkit's text editor starts on a field of one line, with the caret at the end.
+  ImStb::STB_TexteditState& stb = edit.Stb;
+  stb.undostate.undo_point = 0;
+  stb.undostate.undo_char_point = 0;
+  stb.undostate.redo_point = STB_TEXTEDIT_UNDOSTATECOUNT;
+  stb.undostate.redo_char_point = STB_TEXTEDIT_UNDOCHARCOUNT;
+  stb.cursor = stb.select_start = stb.select_end = length;
+  stb.has_preferred_x = 0;
+  stb.preferred_x = 0.0f;
+  stb.cursor_at_end_of_line = 0;
+  stb.insert_mode = 0;
+  edit.ScrollX = 0.0f;
+  edit.CursorFollow = true;
+  edit.SelectedAllMouseLock = false;
+  edit.CursorAnimReset();
+}
+
 void set_right_edge(ImGuiWindow& window, float right) {
   window.WorkRect.Max.x = right;
   window.ContentRegionRect.Max.x = right;
@@ -346,6 +391,11 @@ bool link(std::string_view id, std::string_view text, TextStyle style) {
   r.link = id;
   const TextRun runs[] = {r};
   return rich_text(runs, ImGui::GetContentRegionAvail().x).clicked == 0;
+}
+
+bool text_field(const char* id, std::string& text, const char* hint) {
+  agree_with_text(ImGui::GetID(id), text);
+  return ImGui::InputTextWithHint(id, hint, &text);
 }
 
 void hover_text(std::string_view text) {

@@ -79,6 +79,14 @@ RichTextResult rich_text(std::span<const TextRun> runs, float wrap_width, std::s
 void label(std::string_view text, TextStyle style = TextStyle::body, ImU32 colour = 0);
 void label(std::string_view text, FontFamily family, float size, ImU32 colour = 0);
 
+// A single-line text field editing `text`, with `hint` (when given) shown while it is empty. The toolkit
+// keeps its own copy of the text of the field that has (or last had) the keyboard focus, and
+// keeps the caret, the selection and the undo history as places in that copy. Text that changed
+// since the field last drew it (the program emptied, reset or filled it) makes that copy start
+// afresh: the new text, the caret at its end, no selection and no history, and the field keeps
+// the focus it has. An undo then never replays an edit on text it was not made on.
+bool text_field(const char* id, std::string& text, const char* hint = nullptr);
+
 // A link in the hyperlink colour: clickable text, underlined while hovered.
 bool link(std::string_view id, std::string_view text, TextStyle style = TextStyle::body);
 

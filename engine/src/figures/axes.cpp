@@ -18,6 +18,8 @@ constexpr size_t MAX_TICKS = 12;
 constexpr size_t MAX_LEGEND_ENTRIES = 4;
 constexpr int TICK_DIGITS = 4;
 constexpr int MAX_TICK_DIGITS = 12;
+// A tick label may differ from its tick by at most this share of the step between ticks.
+constexpr double TICK_READING_SHARE = 0.01;
 // Tick labels are set in a 14 px monospace face: 0.6 em a character, with a little air between
 // neighbours and at the edge of the view.
 constexpr double TICK_CHAR_PX = 8.5;
@@ -26,6 +28,11 @@ constexpr double TICK_FONT_PX = 14.0;
 constexpr double Y_TICK_ROOM_PX = 66.0;
 constexpr double VIEW_EDGE_PX = 4.0;
 constexpr double VIEW_WIDTH = 520.0;
+constexpr double X_TICK_BASELINE = 298.0;
+constexpr double Y_TICK_END = 90.0;
+constexpr double X_TITLE_BASELINE = 326.0;
+constexpr double HEADLINE_X = 96.0;
+constexpr double HEADLINE_BASELINE = 20.0;
 // The x title is centred under the plot at x 300; a wider one moves left, as far as it must to
 // keep clear of the view's right edge.
 constexpr double X_TITLE_CENTRE = 300.0;
@@ -41,6 +48,9 @@ constexpr double Y_TITLE_ROOM_PX = 2.0 * (Y_TITLE_CENTRE - TITLE_EDGE_PX);
 // Legend labels are cut to the first of these that lets the row fit.
 constexpr size_t LEGEND_CUTS[] = {22, 18, 14, 10, 6};
 constexpr double LEGEND_ENTRY_GAP = 6.0;
+constexpr double LEGEND_BASELINE = 37.0;
+constexpr double LEGEND_SWATCH_TOP = 28.0;
+constexpr double LEGEND_SWATCH_SIZE = 12.0;
 // Neighbours of opposite sign further apart than this (0.6 of the plot height) are taken to
 // lie across a pole, and the line is broken between them.
 constexpr double POLE_JUMP_PX = 140.4;
@@ -123,26 +133,43 @@ std::vector<XTickLabel> x_tick_labels(const AxisScale& x) {
 }
 
 // The y tick labels end at x 90 and the rotated y title reaches to about x 24: labels wider than
-// the room between are all set smaller, alike, so that none runs into the title. An inline
-// style, since the stylesheet's rule would win over a plain attribute.
-std::string y_tick_style(const std::vector<std::string>& labels) {
+// the room between are all set smaller, alike, so that none runs into the title.
+double y_tick_font_px(const std::vector<std::string>& labels) {
   size_t widest = 0;
   for (const std::string& label : labels) widest = std::max(widest, char_count(label));
   const double width = TICK_CHAR_PX * static_cast<double>(widest);
-  if (width <= Y_TICK_ROOM_PX) return "";
-  const double size = std::floor(TICK_FONT_PX * Y_TICK_ROOM_PX / width * 10.0) / 10.0;
-  return R"( style="font-size:)" + coord_text(size) + R"(px")";
+  if (width <= Y_TICK_ROOM_PX) return TICK_FONT_PX;
+  return std::floor(TICK_FONT_PX * Y_TICK_ROOM_PX / width * 10.0) / 10.0;
+}
+
+// An inline style, since the stylesheet's rule would win over a plain attribute.
+std::string y_tick_style(double font_px) {
+  if (font_px == TICK_FONT_PX) return "";
+  return R"( style="font-size:)" + coord_text(font_px) + R"(px")";
 }
 
 }  // namespace
 
 int tick_digits(const std::vector<double>& ticks) {
+  // Labels tell neighbouring ticks apart and each reads as its own tick: a tick halfway between
+  // two 4-digit numbers would otherwise be labelled as one of them, and the axis would read
+  // twice its true step.
+  double step = INFINITY;
+  for (size_t i = 1; i < ticks.size(); ++i) step = std::min(step, std::fabs(ticks[i] - ticks[i - 1]));
+  const auto reads_as_tick = [step](const std::string& label, double t) {
+    double read = 0.0;
+    const auto [end, ec] = std::from_chars(label.data(), label.data() + label.size(), read);
+    return ec == std::errc() && !(std::fabs(read - t) > TICK_READING_SHARE * step);
+  };
   std::vector<std::string> labels;
   for (int digits = TICK_DIGITS; digits < MAX_TICK_DIGITS; ++digits) {
     labels.clear();
     for (double t : ticks) labels.push_back(format_significant(t, digits));
     // The ticks ascend, so equal labels are neighbours.
-    if (std::adjacent_find(labels.begin(), labels.end()) == labels.end()) return digits;
+    if (std::adjacent_find(labels.begin(), labels.end()) != labels.end()) continue;
+    bool faithful = true;
+    for (size_t i = 0; i < ticks.size() && faithful; ++i) faithful = reads_as_tick(labels[i], ticks[i]);
+    if (faithful) return digits;
   }
   return MAX_TICK_DIGITS;
 }
@@ -263,8 +290,9 @@ std::vector<double> nice_ticks(const AxisScale& axis) {
   return axis.log ? log_ticks(axis.lo, axis.hi) : linear_ticks(axis.lo, axis.hi);
 }
 
-void draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
-               std::string_view x_title, std::string_view y_title, std::string_view headline) {
+TextLayout draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
+                     std::string_view x_title, std::string_view y_title, std::string_view headline) {
+  TextLayout layout;
   if (x) {
     for (const XTickLabel& label : x_tick_labels(*x)) {
       const std::string px = coord_text(label.px);
@@ -272,12 +300,14 @@ void draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::
       if (label.text.empty()) continue;
       body += R"(<text class="veltra-t" x=")" + coord_text(label.at) + R"(" y="298" text-anchor="middle">)" +
               xml_escape(label.text) + "</text>";
+      layout.add(text_box(TextStyle::Tick, label.text, label.at, X_TICK_BASELINE, TextAnchor::Middle));
     }
   }
   if (y) {
     const std::vector<double> ticks = nice_ticks(*y);
     const std::vector<std::string> labels = tick_labels(ticks);
-    const std::string style = y_tick_style(labels);
+    const double font_px = y_tick_font_px(labels);
+    const std::string style = y_tick_style(font_px);
     for (size_t i = 0; i < ticks.size(); ++i) {
       const double py = axis_pixel(*y, ticks[i]);
       const std::string pys = coord_text(py);
@@ -285,6 +315,7 @@ void draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::
       if (labels[i].empty()) continue;
       body += R"(<text class="veltra-t" x="90" y=")" + coord_text(py + 5.0) + R"(" text-anchor="end")" + style + ">" +
               xml_escape(labels[i]) + "</text>";
+      layout.add(text_box(TextStyle::Tick, labels[i], Y_TICK_END, py + 5.0, TextAnchor::End, font_px));
     }
   }
   body += R"(<rect class="veltra-f" x="96" y="44" width="408" height="234"/>)";
@@ -294,12 +325,21 @@ void draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::
     const double centre = std::min(X_TITLE_CENTRE, VIEW_WIDTH - TITLE_EDGE_PX - half);
     body += R"(<text class="veltra-l" x=")" + coord_text(centre) + R"(" y="326" text-anchor="middle">)" +
             xml_escape(title) + "</text>";
+    layout.add(text_box(TextStyle::AxisTitle, title, centre, X_TITLE_BASELINE, TextAnchor::Middle));
   }
   if (!y_title.empty()) {
+    const std::string title = fit_y_title(y_title);
     body += R"x(<text class="veltra-l" transform="translate(16,161.0) rotate(-90)" text-anchor="middle">)x" +
-            xml_escape(fit_y_title(y_title)) + "</text>";
+            xml_escape(title) + "</text>";
+    layout.add(y_title_box(title));
   }
   draw_headline(body, headline);
+  if (!headline.empty()) layout.add(headline_box(headline));
+  return layout;
+}
+
+TextBox headline_box(std::string_view headline) {
+  return text_box(TextStyle::Marker, headline, HEADLINE_X, HEADLINE_BASELINE, TextAnchor::Start);
 }
 
 void draw_headline(std::string& body, std::string_view headline) {
@@ -353,8 +393,15 @@ std::optional<PixelSegment> clip_to_plot_band(Pixel a, Pixel b) {
     const double y = kind == Edge::Up ? edge_at : std::clamp(a.y + 2.0 * (t * hdy), top, bottom);
     return Pixel{x, y};
   };
-  return PixelSegment{enter == Edge::None ? a : at(t0, enter, enter_at),
-                      leave == Edge::None ? b : at(t1, leave, leave_at), enter == Edge::None, leave == Edge::None};
+  // Ends a trillion times further out than the band is wide leave the crossing to rounding: an
+  // end taken for the segment's own that lies outside the band is held to it (the clip path
+  // hides the band).
+  const auto held = [&](Pixel p) { return Pixel{std::clamp(p.x, left, right), std::clamp(p.y, top, bottom)}; };
+  PixelSegment seen{enter == Edge::None ? a : at(t0, enter, enter_at), leave == Edge::None ? b : at(t1, leave, leave_at),
+                    enter == Edge::None, leave == Edge::None};
+  if (seen.from_start && !in_plot_band(a.x, a.y)) seen = {held(a), seen.to, false, seen.to_end};
+  if (seen.to_end && !in_plot_band(b.x, b.y)) seen = {seen.from, held(b), seen.from_start, false};
+  return seen;
 }
 
 std::string series_path(const std::vector<LinePoint>& points, const AxisScale& x, const AxisScale& y) {
@@ -399,7 +446,25 @@ std::string series_path(const std::vector<LinePoint>& points, const AxisScale& x
   return d;
 }
 
-double draw_legend(std::string& body, const std::vector<LegendEntry>& entries) {
+TextBox legend_swatch_box(double x) { return {x, x + LEGEND_SWATCH_SIZE, LEGEND_SWATCH_TOP, LEGEND_SWATCH_TOP + 10.0}; }
+
+TextBox legend_label_box(double x, std::string_view label) {
+  return text_box(TextStyle::Legend, label, x + LEGEND_SWATCH_ROOM, LEGEND_BASELINE, TextAnchor::Start);
+}
+
+bool legend_entry_clear(const TextLayout& layout, double x, std::string_view label) {
+  return x >= LEGEND_LEFT_EDGE && layout.clear(legend_swatch_box(x)) && layout.clear(legend_label_box(x, label));
+}
+
+void draw_legend_entry(std::string& body, TextLayout& layout, double x, std::string_view label, std::string_view css) {
+  body += R"(<rect class=")" + std::string(css) + R"(" x=")" + coord_text(x) + R"(" y="28" width="12" height="10"/>)";
+  body += R"(<text class="veltra-lt" x=")" + coord_text(x + LEGEND_SWATCH_ROOM) + R"(" y="37">)" + xml_escape(label) +
+          "</text>";
+  layout.add(legend_swatch_box(x));
+  layout.add(legend_label_box(x, label));
+}
+
+double draw_legend(std::string& body, const std::vector<LegendEntry>& entries, TextLayout& layout) {
   std::vector<const LegendEntry*> shown;
   for (auto it = entries.rbegin(); it != entries.rend() && shown.size() < MAX_LEGEND_ENTRIES; ++it) {
     if (!it->label.empty()) shown.push_back(&*it);
@@ -407,28 +472,33 @@ double draw_legend(std::string& body, const std::vector<LegendEntry>& entries) {
   std::reverse(shown.begin(), shown.end());
   std::vector<std::string> names;
   for (const LegendEntry* e : shown) names.push_back(e->label);
-  // The row is right-aligned at the plot's edge; when it would run past the left limit its
-  // labels are cut shorter, each still told apart from the others.
+  // The row is right-aligned at the plot's edge. Laid out from the right, the last entry is
+  // placed first; an entry stands left of the upright y title's edge and clear of the texts
+  // beside the row (the top y tick label), or the labels are cut shorter, each still told apart
+  // from the others.
+  const auto row = [&](const std::vector<std::string>& labels) {
+    std::vector<double> xs(labels.size());
+    double x = PLOT_RIGHT;
+    for (size_t i = labels.size(); i-- > 0;) xs[i] = x -= legend_entry_width(labels[i]);
+    return xs;
+  };
   std::vector<std::string> labels;
-  double width = 0.0;
+  std::vector<double> xs;
   for (size_t cut : LEGEND_CUTS) {
     labels = telling_labels(names, cut);
-    width = 0.0;
-    for (const std::string& label : labels) width += legend_entry_width(label);
-    if (PLOT_RIGHT - width >= LEGEND_LEFT_EDGE) break;
+    xs = row(labels);
+    bool fits = true;
+    for (size_t i = 0; i < labels.size() && fits; ++i) fits = legend_entry_clear(layout, xs[i], labels[i]);
+    if (fits) break;
   }
-  // Laid out from the right, so the last entry is written first; entries that still find no
-  // room are left out on the left (the caption names them all).
-  double x = PLOT_RIGHT;
+  // Entries that still find no room are left out on the left (the caption names them all).
+  double left = PLOT_RIGHT;
   for (size_t i = labels.size(); i-- > 0;) {
-    if (x - legend_entry_width(labels[i]) < LEGEND_LEFT_EDGE) break;
-    x -= legend_entry_width(labels[i]);
-    body += R"(<rect class=")" + shown[i]->css_class + R"(" x=")" + coord_text(x) +
-            R"(" y="28" width="12" height="10"/>)";
-    body += R"(<text class="veltra-lt" x=")" + coord_text(x + LEGEND_SWATCH_ROOM) + R"(" y="37">)" +
-            xml_escape(labels[i]) + "</text>";
+    if (!legend_entry_clear(layout, xs[i], labels[i])) break;
+    draw_legend_entry(body, layout, xs[i], labels[i], shown[i]->css_class);
+    left = xs[i];
   }
-  return x;
+  return left;
 }
 
 }  // namespace veltra::figures

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "figures/detail.h"
+#include "num/num.h"
 
 namespace veltra::figures {
 
@@ -26,17 +27,18 @@ constexpr double VIEW_EDGE_PX = 4.0;
 constexpr double VIEW_WIDTH = 520.0;
 constexpr double LOG_SPAN = 10000.0;
 constexpr double LABEL_TOP = 55.0;  // value labels stay below the legend row
-// Without a legend a kept label may stand higher, clear of the headline.
-constexpr double LABEL_TOP_NO_LEGEND = 42.0;
+// Where that would set a label over a neighbouring bar, it may stand higher, clear of the
+// headline and legend texts.
+constexpr double LABEL_TOP_HIGHEST = 42.0;
 constexpr double LABEL_ABOVE = 4.0;   // baseline above the bar's top
 constexpr double LABEL_BELOW = 13.0;  // baseline below a bar that hangs under the zero line
-// Value labels are set in the 13 px bold face; two touch when their boxes come closer than this.
-constexpr double VALUE_FONT_PX = 13.0;
-constexpr double VALUE_LABEL_HEIGHT = 12.0;
+// Value labels keep this much air beside each other, and a little from every other text.
 constexpr double VALUE_LABEL_GAP = 3.0;
-// The glyphs of a value label (digits, signs, e) reach this far above and below their baseline.
-constexpr double VALUE_LABEL_ASCENT = 10.0;
-constexpr double VALUE_LABEL_DESCENT = 1.0;
+constexpr double TEXT_AIR = 1.0;
+// A value label too wide for its room is written with fewer significant digits, down to these.
+constexpr int LABEL_DIGITS = 4;
+constexpr int FEWEST_LABEL_DIGITS = 2;
+constexpr double CATEGORY_BASELINE = 298.0;
 
 struct Bar {
   size_t category;
@@ -50,46 +52,55 @@ struct Bar {
   double bottom() const { return top + h; }
 };
 
-struct ValueLabel {
-  size_t bar;
-  double x;  // centre
-  double y;  // baseline
-  double w;
-  std::string text;
-  double left() const { return x - w / 2.0; }
-  double right() const { return x + w / 2.0; }
-};
-
-bool touch(const ValueLabel& a, const ValueLabel& b) {
-  const double need = 0.5 * (a.w + b.w) + VALUE_LABEL_GAP;
-  return std::fabs(a.x - b.x) < need && std::fabs(a.y - b.y) < VALUE_LABEL_HEIGHT;
-}
-
-bool spans(const ValueLabel& label, const Bar& bar) { return label.left() < bar.right() && label.right() > bar.x; }
-
-bool covers_other_bar(const ValueLabel& label, const std::vector<Bar>& bars) {
+bool over_other_bar(const TextBox& box, size_t own, const std::vector<Bar>& bars) {
   for (size_t i = 0; i < bars.size(); ++i) {
-    if (i == label.bar || !spans(label, bars[i])) continue;
-    if (label.y - VALUE_LABEL_ASCENT < bars[i].bottom() && label.y + VALUE_LABEL_DESCENT > bars[i].top) return true;
+    if (i != own && boxes_touch(box, {bars[i].x, bars[i].right(), bars[i].top, bars[i].bottom()}, COORDINATE_SLACK))
+      return true;
   }
   return false;
 }
 
-// Above every bar the label's text spans (or below every one that hangs under the zero line
-// beside a bar that does), so that it never stands on another bar's body; the baseline is not
-// yet held below the top limit.
-ValueLabel value_label(const std::vector<Bar>& bars, size_t i, bool log) {
+// Value labels side by side keep a little air between them; one above the other may come as
+// near as their boxes allow.
+bool labels_touch(const TextBox& a, const TextBox& b) {
+  const double across = VALUE_LABEL_GAP + COORDINATE_SLACK, up = COORDINATE_SLACK;
+  return a.left < b.right + across && b.left < a.right + across && a.top < b.bottom + up && b.top < a.bottom + up;
+}
+
+struct ValueLabel {
+  double x;  // centre
+  double y;  // baseline
+  std::string text;
+};
+
+// A bar's value on its own bar: just above its top (held below the legend row near the top of
+// the plot), or just under the lower end of a bar that hangs below the zero line. Where the text
+// would leave the view, touch a tick label or title, or stand on another bar's body, it is
+// written with fewer significant digits (the same number, rounded); where it only touches another
+// value label it is left out rather than written apart from its like, as it is where no
+// rounding finds room: the caption carries every value.
+std::optional<ValueLabel> value_label(const std::vector<Bar>& bars, size_t i, bool log, const TextLayout& layout,
+                                      const std::vector<TextBox>& kept) {
   const Bar& bar = bars[i];
-  ValueLabel label{i, bar.mid, 0.0, 0.0, sig4(bar.v)};
-  label.w = text_width(label.text, TextFace::Bold, VALUE_FONT_PX);
   const bool above = log || !(bar.v < 0.0);
-  double edge = above ? bar.top : bar.bottom();
-  for (const Bar& other : bars) {
-    if (!spans(label, other)) continue;
-    edge = above ? std::min(edge, other.top) : std::max(edge, other.bottom());
+  const double wanted = above ? bar.top - LABEL_ABOVE : bar.bottom() + LABEL_BELOW;
+  const double heights[] = {std::max(wanted, LABEL_TOP), std::max(wanted, LABEL_TOP_HIGHEST)};
+  std::string last;
+  for (int digits = LABEL_DIGITS; digits >= FEWEST_LABEL_DIGITS; --digits) {
+    std::string text = format_significant(bar.v, digits);
+    if (text == last) continue;
+    bool room = false;
+    for (double y : heights) {
+      const TextBox box = text_box(TextStyle::ValueLabel, text, bar.mid, y, TextAnchor::Middle);
+      if (!layout.clear(box, TEXT_AIR) || over_other_bar(box, i, bars)) continue;
+      room = true;
+      if (std::none_of(kept.begin(), kept.end(), [&box](const TextBox& k) { return labels_touch(box, k); }))
+        return ValueLabel{bar.mid, y, std::move(text)};
+    }
+    if (room) return std::nullopt;
+    last = std::move(text);
   }
-  label.y = above ? edge - LABEL_ABOVE : edge + LABEL_BELOW;
-  return label;
+  return std::nullopt;
 }
 
 struct CategoryLabels {
@@ -164,7 +175,7 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
   const double baseline = log ? 278.0 : axis_pixel(y, 0.0);
 
   std::string body;
-  draw_axes(body, std::nullopt, y, x_title, y_title, headline);
+  TextLayout layout = draw_axes(body, std::nullopt, y, x_title, y_title, headline);
 
   const size_t ncat = categories.size();
   const size_t ns = std::max<size_t>(series.size(), 1);
@@ -195,8 +206,21 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
     }
   }
 
-  // Value labels in order of need: the marked bars and the tallest always keep theirs, every
-  // other one only where it touches no label kept before it and stands on no other bar.
+  // The category names and the legend stand where they always do; the value labels find their
+  // room around them.
+  const CategoryLabels names = category_labels(categories, slot, max_label_chars);
+  for (size_t k = 0; k < ncat; k += names.every) {
+    const double cx = (static_cast<double>(k) + 0.5) * slot + 96.0;
+    layout.add(text_box(TextStyle::Tick, names.texts[k / names.every], cx, CATEGORY_BASELINE, TextAnchor::Middle));
+  }
+  std::string legend;
+  if (series.size() >= 2) {
+    std::vector<LegendEntry> entries;
+    for (size_t s = 0; s < series.size(); ++s) entries.push_back({series[s].label, BAR_CLASSES[s % 4]});
+    draw_legend(legend, entries, layout);
+  }
+
+  // Value labels in order of need: the marked bars and the tallest first, then the others.
   std::vector<std::optional<ValueLabel>> labels(bars.size());
   if (value_labels && !bars.empty()) {
     size_t tallest = 0;
@@ -208,28 +232,16 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
       if (single_highlighted && highlighted(bars[i].category)) order.push_back(i);
     }
     if (std::find(order.begin(), order.end(), tallest) == order.end()) order.push_back(tallest);
-    const size_t forced = order.size();
     for (size_t i = 0; i < bars.size(); ++i) {
       if (std::find(order.begin(), order.end(), i) == order.end()) order.push_back(i);
     }
-    std::vector<ValueLabel> kept;
-    for (size_t n = 0; n < order.size(); ++n) {
-      ValueLabel label = value_label(bars, order[n], log);
-      const double wanted = label.y;
-      label.y = std::max(wanted, LABEL_TOP);
-      // Held down to the legend row's limit, a label over bars that reach the top of the plot
-      // would stand on them; without a legend it may rise into the row instead.
-      if (series.size() < 2 && covers_other_bar(label, bars)) label.y = std::max(wanted, LABEL_TOP_NO_LEGEND);
-      const bool keep = n < forced || (!covers_other_bar(label, bars) &&
-                                       std::none_of(kept.begin(), kept.end(),
-                                                    [&label](const ValueLabel& k) { return touch(label, k); }));
-      if (!keep) continue;
-      kept.push_back(label);
-      labels[order[n]] = std::move(label);
+    std::vector<TextBox> kept;
+    for (size_t i : order) {
+      labels[i] = value_label(bars, i, log, layout, kept);
+      if (labels[i]) kept.push_back(text_box(TextStyle::ValueLabel, labels[i]->text, labels[i]->x, labels[i]->y, TextAnchor::Middle));
     }
   }
 
-  const CategoryLabels names = category_labels(categories, slot, max_label_chars);
   size_t b = 0;
   for (size_t k = 0; k < ncat; ++k) {
     for (; b < bars.size() && bars[b].category == k; ++b) {
@@ -245,12 +257,7 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
               xml_escape(names.texts[k / names.every]) + "</text>";
     }
   }
-  if (series.size() >= 2) {
-    std::vector<LegendEntry> entries;
-    for (size_t s = 0; s < series.size(); ++s) entries.push_back({series[s].label, BAR_CLASSES[s % 4]});
-    draw_legend(body, entries);
-  }
-  return body;
+  return body + legend;
 }
 
 std::string bar_chart_highlighted(const std::vector<std::string>& categories, const std::vector<BarSeries>& series,

@@ -106,7 +106,7 @@ std::optional<FigureParts> xy_figure(const FigureContext& ctx, const NumericList
 
   FigureParts parts;
   std::string& body = parts.body;
-  draw_axes(body, xs, yscale, x_label, y_label, ctx.headline);
+  TextLayout layout = draw_axes(body, xs, yscale, x_label, y_label, ctx.headline);
   for (size_t i = 0; i < series.size(); ++i) {
     body += std::string(R"(<path class=")") + LINE_CLASSES[i] + R"(" d=")" + series_path(series[i], xs, yscale) +
             R"("/>)";
@@ -124,7 +124,7 @@ std::optional<FigureParts> xy_figure(const FigureContext& ctx, const NumericList
   if (ys.size() >= 2) {
     std::vector<LegendEntry> entries;
     for (size_t i = 0; i < ys.size(); ++i) entries.push_back({ys[i]->value->name, SWATCH_CLASSES[i]});
-    draw_legend(body, entries);
+    draw_legend(body, entries, layout);
   }
   parts.title = shorten_label(cut_meaning(y_label), TITLE_CHARS) + " against " +
                 lower_first_word(shorten_label(cut_meaning(x_label), TITLE_CHARS));

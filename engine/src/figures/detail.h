@@ -95,6 +95,9 @@ std::optional<double> finite_json_number(const JsonValue& v);
 // Texts (lengths count Unicode scalar values)
 
 std::string shorten_label(std::string_view text, size_t max_chars);
+// As shorten_label, but never within a number: a cut that would fall inside one falls before it,
+// since a number cut short reads as another number.
+std::string shorten_outside_numbers(std::string_view text, size_t max_chars);
 std::string tail_label(std::string_view text, size_t max_chars);
 // Each text cut to max_chars; texts whose front cuts would read alike show instead the part
 // where they differ (their tail, or a window around it), so that labels side by side stay apart.
@@ -188,6 +191,43 @@ std::string coord_text(double v);
 enum class TextFace : uint8_t { Regular, Bold };
 double text_width(std::string_view text, TextFace face, double font_px);
 
+// The stylesheet's text classes as the renderer draws them: tick and category labels
+// (veltra-t), axis titles (veltra-l), marker texts and the headline (veltra-mt, with a halo in
+// the card's colour), value and vector labels (veltra-bt), legend texts (veltra-lt).
+enum class TextStyle : uint8_t { Tick, AxisTitle, Marker, ValueLabel, Legend };
+enum class TextAnchor : uint8_t { Start, Middle, End };
+
+struct TextBox {
+  double left = 0.0;
+  double right = 0.0;
+  double top = 0.0;
+  double bottom = 0.0;
+};
+// The room a text takes, drawn at (x, y) with the anchor: its advance widths across, the face's
+// ascent and descent up and down, and the halo around a marker text. A font size of 0 is the
+// style's own.
+TextBox text_box(TextStyle style, std::string_view text, double x, double y, TextAnchor anchor, double font_px = 0.0);
+double style_font_px(TextStyle style);
+// The y title turned upright about (16, 161).
+TextBox y_title_box(std::string_view title);
+
+// The texts a figure has drawn so far. A label placed later stands inside the view and clear of
+// all of them, or is left out: the caption carries every value.
+class TextLayout {
+ public:
+  void add(const TextBox& box) { boxes_.push_back(box); }
+  // Inside the view and touching no text drawn so far, nor coming nearer to one than `gap`.
+  bool clear(const TextBox& box, double gap = 0.0) const;
+  const std::vector<TextBox>& boxes() const { return boxes_; }
+
+ private:
+  std::vector<TextBox> boxes_;
+};
+bool inside_view(const TextBox& box);
+bool boxes_touch(const TextBox& a, const TextBox& b, double gap = 0.0);
+// Coordinates are written with one decimal: boxes placed this much apart stay apart once written.
+inline constexpr double COORDINATE_SLACK = 0.1;
+
 // Tick labels with four significant digits, or as many more (up to twelve) as tell neighbouring
 // ticks apart; a label that would still repeat its neighbour's is left empty.
 std::vector<std::string> tick_labels(const std::vector<double>& ticks);
@@ -198,9 +238,11 @@ int tick_digits(const std::vector<double>& ticks);
 std::string fit_x_title(std::string_view words, std::string_view tail);
 
 std::vector<double> nice_ticks(const AxisScale& axis);
-void draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
-               std::string_view x_title, std::string_view y_title, std::string_view headline);
+// Returns the room its texts take: tick labels, titles and headline.
+TextLayout draw_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
+                     std::string_view x_title, std::string_view y_title, std::string_view headline);
 void draw_headline(std::string& body, std::string_view headline);
+TextBox headline_box(std::string_view headline);
 
 struct Pixel {
   double x = 0.0;
@@ -227,8 +269,12 @@ struct LegendEntry {
   std::string label;
   std::string css_class;
 };
-// Returns where the row begins on the left (504 when nothing was drawn).
-double draw_legend(std::string& body, const std::vector<LegendEntry>& entries);
+// Returns where the row begins on the left (504 when nothing was drawn); its swatches and texts
+// join the layout.
+double draw_legend(std::string& body, const std::vector<LegendEntry>& entries, TextLayout& layout);
+// One entry of a legend row, its swatch at x: whether it finds room there, and drawing it.
+bool legend_entry_clear(const TextLayout& layout, double x, std::string_view label);
+void draw_legend_entry(std::string& body, TextLayout& layout, double x, std::string_view label, std::string_view css);
 
 // ---------------------------------------------------------------------------
 // Line chart
@@ -246,6 +292,16 @@ struct ChartMarker {
   double x = 0.0;
   double y = 0.0;
 };
+// A marker's text: "name = value" items joined by " at " ("Vout = 5 at n = 10"), or a name
+// alone where its value is empty. Where the text finds no room its names give way, shortened and
+// at last left out; its values are written whole or not at all.
+struct NamedValue {
+  std::string name;
+  std::string value;
+};
+using MarkerLabel = std::vector<NamedValue>;
+// The texts a marker label may be drawn as, the whole one first and each next one shorter.
+std::vector<std::string> marker_label_forms(const MarkerLabel& label);
 
 struct LineChart {
   std::vector<LineSeries> series;
@@ -255,7 +311,7 @@ struct LineChart {
   std::string x_title;
   std::string y_title;
   ChartMarker marker;
-  std::string marker_label;
+  MarkerLabel marker_label;
   std::string headline;
   bool discrete = false;  // few separate x values: a margin on x and a dot on every point
   bool log_x = false;

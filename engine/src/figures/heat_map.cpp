@@ -100,13 +100,13 @@ std::optional<FigureParts> heat_map_figure(FigureBudget& budget, const FigureCon
             coord_text(top_px) + R"(" width=")" + coord_text(right_px - left_px) + R"(" height=")" +
             coord_text(bottom_px - top_px) + R"("/>)";
   }
-  draw_axes(body, x, y, swept_axis_label(a), swept_axis_label(b), ctx.headline);
+  TextLayout layout = draw_axes(body, x, y, swept_axis_label(a), swept_axis_label(b), ctx.headline);
   const std::string px = coord_text(axis_pixel(x, a.value)), py = coord_text(axis_pixel(y, b.value));
   body += R"(<circle class="veltra-k" cx=")" + px + R"(" cy=")" + py + R"(" r="8"/><circle class="veltra-m" cx=")" +
           px + R"(" cy=")" + py + R"(" r="4"/>)";
   std::vector<LegendEntry> legend;
   for (size_t k = 0; k < texts.size(); ++k) legend.push_back({texts[k], CELL_CLASSES[k]});
-  draw_legend(body, legend);
+  draw_legend(body, legend, layout);
 
   const std::string label = capitalise_first(answer_label(ctx.values, a.text_output.value_or("")));
   parts.title = shorten_label(label, TITLE_CHARS) + " over " + swept_input_name(a) + " and " + swept_input_name(b);

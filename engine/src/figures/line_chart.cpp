@@ -27,7 +27,19 @@ constexpr size_t MAX_BAND_LEGEND = 4;
 constexpr size_t BAND_LEGEND_CUTS[] = {BAND_LEGEND_CHARS, 24, 16, 10};
 constexpr double BAND_LEGEND_LEFT = 96.0;
 constexpr double ENTRY_GAP = 12.0;
-constexpr size_t MARKER_LABEL_CHARS = 40;
+// The marker's text stands this far beside the point, its baseline this far above it, or below
+// it for a point within reach of the top; first placed by an estimate of 9 units a character.
+constexpr double MARKER_GAP = 10.0;
+constexpr double MARKER_ABOVE = 10.0;
+constexpr double MARKER_BELOW = 22.0;
+constexpr double MARKER_TOP_ZONE = 74.0;
+constexpr double MARKER_CHAR_PX = 9.0;
+constexpr double MARKER_CENTRE = 300.0;
+// A text too wide for the plot may take the view's width, short of its edges.
+constexpr double VIEW_WIDTH = 520.0;
+constexpr double VIEW_EDGE = 3.0;
+// Names are shortened down to one letter and the dots before they are left out.
+constexpr size_t SHORTEST_NAME = 4;
 
 AxisScale chart_x_axis(const LineChart& c) {
   double lo = c.x_lo, hi = c.x_hi;
@@ -118,29 +130,38 @@ std::vector<std::string> draw_bands(std::string& body, const std::vector<BandSam
   return labels;
 }
 
-// The first four band labels in the legend row, left of `right` (where the line legend begins).
-void draw_band_legend(std::string& body, const std::vector<std::string>& labels, double right) {
+// The first four band labels in the legend row, left of `right` (where the line legend begins);
+// cut shorter until each stands clear, and left out where none does.
+void draw_band_legend(std::string& body, const std::vector<std::string>& labels, double right, TextLayout& layout) {
   const size_t k = std::min(labels.size(), MAX_BAND_LEGEND);
   const std::vector<std::string> first(labels.begin(), labels.begin() + static_cast<std::ptrdiff_t>(k));
+  const auto entry_width = [](const std::string& label) {
+    return LEGEND_SWATCH_ROOM + text_width(label, TextFace::Regular, LEGEND_FONT_PX);
+  };
+  const auto row = [&](const std::vector<std::string>& shown) {
+    double width = 0.0;
+    for (size_t j = 0; j < k; ++j) width += (j ? ENTRY_GAP : 0.0) + entry_width(shown[j]);
+    std::vector<double> xs;
+    for (double x = std::max(std::min(BAND_LEGEND_LEFT, right - width), LEGEND_LEFT_EDGE); xs.size() < k;) {
+      xs.push_back(x);
+      x += entry_width(shown[xs.size() - 1]) + ENTRY_GAP;
+    }
+    return xs;
+  };
   std::vector<std::string> shown;
-  double width = 0.0;
+  std::vector<double> xs;
   for (size_t cut : BAND_LEGEND_CUTS) {
     shown = telling_labels(first, cut);
-    width = 0.0;
-    for (size_t j = 0; j < k; ++j) {
-      width += (j ? ENTRY_GAP : 0.0) + LEGEND_SWATCH_ROOM + text_width(shown[j], TextFace::Regular, LEGEND_FONT_PX);
+    xs = row(shown);
+    bool fits = true;
+    for (size_t j = 0; j < k && fits; ++j) {
+      fits = xs[j] + entry_width(shown[j]) <= right && legend_entry_clear(layout, xs[j], shown[j]);
     }
-    if (LEGEND_LEFT_EDGE + width <= right) break;
+    if (fits) break;
   }
-  double x = std::max(std::min(BAND_LEGEND_LEFT, right - width), LEGEND_LEFT_EDGE);
   for (size_t j = 0; j < k; ++j) {
-    const double entry = LEGEND_SWATCH_ROOM + text_width(shown[j], TextFace::Regular, LEGEND_FONT_PX);
-    if (x + entry > right) break;
-    body += std::string(R"(<rect class=")") + BAND_CLASSES[j] + R"(" x=")" + coord_text(x) +
-            R"(" y="28" width="12" height="10"/>)";
-    body += R"(<text class="veltra-lt" x=")" + coord_text(x + LEGEND_SWATCH_ROOM) + R"(" y="37">)" + xml_escape(shown[j]) +
-            "</text>";
-    x += entry + ENTRY_GAP;
+    if (xs[j] + entry_width(shown[j]) > right || !legend_entry_clear(layout, xs[j], shown[j])) break;
+    draw_legend_entry(body, layout, xs[j], shown[j], BAND_CLASSES[j]);
   }
 }
 
@@ -169,27 +190,65 @@ void draw_lines(std::string& body, const LineChart& c, const AxisScale& x, const
   body += "</g>";
 }
 
-void draw_marker(std::string& body, const LineChart& c, const AxisScale& x, const AxisScale& y) {
+struct MarkerPlace {
+  TextAnchor anchor;
+  double x;
+};
+
+const char* anchor_name(TextAnchor anchor) {
+  return anchor == TextAnchor::Start ? "start" : anchor == TextAnchor::End ? "end" : "middle";
+}
+
+// Where the marker's text stands: beside the point on its right, else on its left, else centred
+// over the plot; below a point near the top, else above it. Where that spot is taken (or the
+// text is too wide for the plot), the other side of the point and then the width of the view
+// are tried; nothing when no spot is clear.
+std::optional<std::pair<MarkerPlace, double>> marker_place(const std::string& label, double px, double py,
+                                                           const TextLayout& layout) {
+  const double w = MARKER_CHAR_PX * static_cast<double>(char_count(label));
+  MarkerPlace first;
+  if (px + MARKER_GAP + w <= PLOT_RIGHT) {
+    first = {TextAnchor::Start, px + MARKER_GAP};
+  } else if (px - MARKER_GAP - w >= PLOT_LEFT) {
+    first = {TextAnchor::End, px - MARKER_GAP};
+  } else {
+    first = {TextAnchor::Middle,
+             std::clamp(MARKER_CENTRE, PLOT_LEFT + w / 2.0, std::max(PLOT_LEFT + w / 2.0, PLOT_RIGHT - w / 2.0))};
+  }
+  const double below = py + MARKER_BELOW, above = py - MARKER_ABOVE;
+  const bool near_top = py < MARKER_TOP_ZONE;
+  const auto fits = [&](const MarkerPlace& at, double ty) {
+    return layout.clear(text_box(TextStyle::Marker, label, at.x, ty, at.anchor));
+  };
+  if (fits(first, near_top ? below : above)) return std::pair{first, near_top ? below : above};
+  const double half = text_box(TextStyle::Marker, label, 0.0, 0.0, TextAnchor::Middle).right;
+  const MarkerPlace others[] = {
+      {TextAnchor::Start, px + MARKER_GAP},
+      {TextAnchor::End, px - MARKER_GAP},
+      {TextAnchor::Middle, std::clamp(px, PLOT_LEFT + half, std::max(PLOT_LEFT + half, PLOT_RIGHT - half))},
+      {TextAnchor::Middle, std::clamp(px, half + VIEW_EDGE, std::max(half + VIEW_EDGE, VIEW_WIDTH - VIEW_EDGE - half))},
+  };
+  for (double ty : {near_top ? below : above, near_top ? above : below}) {
+    for (const MarkerPlace& at : others) {
+      if (fits(at, ty)) return std::pair{at, ty};
+    }
+  }
+  return std::nullopt;
+}
+
+void draw_marker(std::string& body, const LineChart& c, const AxisScale& x, const AxisScale& y,
+                 const TextLayout& layout) {
   if (!c.marker.present || (y.log && !(c.marker.y > 0.0))) return;
   const double px = axis_pixel(x, c.marker.x), py = axis_pixel(y, c.marker.y);
-  const std::string label = shorten_label(c.marker_label, MARKER_LABEL_CHARS);
-  const double w = 9.0 * static_cast<double>(char_count(label));
-  const char* anchor;
-  double tx;
-  if (px + 10.0 + w <= 504.0) {
-    anchor = "start";
-    tx = px + 10.0;
-  } else if (px - 10.0 - w >= 96.0) {
-    anchor = "end";
-    tx = px - 10.0;
-  } else {
-    anchor = "middle";
-    tx = std::clamp(300.0, 96.0 + w / 2.0, 504.0 - w / 2.0);
-  }
-  const double ty = py < 74.0 ? py + 22.0 : py - 10.0;
   body += R"(<circle class="veltra-m" cx=")" + coord_text(px) + R"(" cy=")" + coord_text(py) + R"(" r="6"/>)";
-  body += R"(<text class="veltra-mt" x=")" + coord_text(tx) + R"(" y=")" + coord_text(ty) + R"(" text-anchor=")" +
-          anchor + R"(">)" + xml_escape(label) + "</text>";
+  // The whole text where it finds room, else with shorter names; never with a value cut.
+  for (const std::string& label : marker_label_forms(c.marker_label)) {
+    const std::optional<std::pair<MarkerPlace, double>> at = marker_place(label, px, py, layout);
+    if (!at) continue;
+    body += R"(<text class="veltra-mt" x=")" + coord_text(at->first.x) + R"(" y=")" + coord_text(at->second) +
+            R"(" text-anchor=")" + anchor_name(at->first.anchor) + R"(">)" + xml_escape(label) + "</text>";
+    return;
+  }
 }
 
 }  // namespace
@@ -203,20 +262,53 @@ std::string line_chart(const LineChart& c) {
   std::string body;
   std::vector<std::string> band_labels;
   if (!c.bands.empty()) band_labels = draw_bands(body, c.bands, x);
-  draw_axes(body, x, y, c.x_title, c.y_title, c.headline);
+  TextLayout layout = draw_axes(body, x, y, c.x_title, c.y_title, c.headline);
   double band_legend_right = PLOT_RIGHT;
   if (y) {
     draw_lines(body, c, x, *y);
     if (c.series.size() >= 2) {
       std::vector<LegendEntry> entries;
       for (size_t i = 0; i < c.series.size(); ++i) entries.push_back({c.series[i].label, SWATCH_CLASSES[i % 4]});
-      const double left = draw_legend(body, entries);
+      const double left = draw_legend(body, entries, layout);
       if (left < PLOT_RIGHT) band_legend_right = left - ENTRY_GAP;
     }
   }
-  draw_band_legend(body, band_labels, band_legend_right);
-  if (y) draw_marker(body, c, x, *y);
+  draw_band_legend(body, band_labels, band_legend_right, layout);
+  if (y) draw_marker(body, c, x, *y, layout);
   return body;
+}
+
+std::vector<std::string> marker_label_forms(const MarkerLabel& label) {
+  std::vector<std::string> names;
+  for (const NamedValue& item : label) names.push_back(item.name);
+  const auto joined = [&label](const std::vector<std::string>& shown, bool with_names) {
+    std::string text;
+    for (size_t i = 0; i < label.size(); ++i) {
+      if (i) text += " at ";
+      if (label[i].value.empty()) {
+        text += shown[i];
+      } else {
+        text += with_names ? shown[i] + " = " + label[i].value : label[i].value;
+      }
+    }
+    return text;
+  };
+  std::vector<std::string> forms{joined(names, true)};
+  // One character less at a time, off the longest name.
+  std::vector<size_t> chars;
+  for (const std::string& name : names) chars.push_back(char_count(name));
+  for (;;) {
+    std::optional<size_t> longest;
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (!label[i].value.empty() && chars[i] > SHORTEST_NAME && (!longest || chars[i] > chars[*longest])) longest = i;
+    }
+    if (!longest) break;
+    names[*longest] = shorten_label(label[*longest].name, --chars[*longest]);
+    forms.push_back(joined(names, true));
+  }
+  if (std::any_of(label.begin(), label.end(), [](const NamedValue& item) { return !item.value.empty(); }))
+    forms.push_back(joined(names, false));
+  return forms;
 }
 
 }  // namespace veltra::figures

@@ -148,7 +148,7 @@ std::string answer_headline(const std::string& primary, const AnswerValues& valu
       break;
     }
   }
-  return shorten_label(line, HEADLINE_CHARS);
+  return shorten_outside_numbers(line, HEADLINE_CHARS);
 }
 
 namespace {

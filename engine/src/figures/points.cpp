@@ -22,6 +22,8 @@ constexpr double TINY = 1e-300;
 constexpr double LABEL_OFFSET = 7.0;
 constexpr double LABEL_FONT_PX = 13.0;
 constexpr double VIEW_RIGHT = 516.0;
+// A label below a vector's end clears the dot by the face's ascent.
+constexpr double LABEL_BELOW_PX = 10.0;
 
 constexpr const char* GROUP_CLASSES[] = {"veltra-d", "veltra-d2", "veltra-d3", "veltra-d4"};
 constexpr const char* ANSWER_LINE_CLASSES[] = {"veltra-c", "veltra-c2", "veltra-c3"};
@@ -151,7 +153,7 @@ std::optional<FigureParts> points_mode(const FigureContext& ctx, const PointSet&
 
   FigureParts parts;
   std::string& body = parts.body;
-  draw_axes(body, view.x, view.y, "First column", "Second column", ctx.headline);
+  TextLayout layout = draw_axes(body, view.x, view.y, "First column", "Second column", ctx.headline);
   body += R"(<clipPath id="CLIPID"><rect x="96" y="44" width="408" height="234"/></clipPath>)";
   body += R"x(<g clip-path="url(#CLIPID)">)x";
   if (line) {
@@ -211,7 +213,7 @@ std::optional<FigureParts> points_mode(const FigureContext& ctx, const PointSet&
       const size_t first = static_cast<size_t>(std::find(group_of.begin(), group_of.end(), g) - group_of.begin());
       legend.push_back({labels->source + " " + labels->entries[first].text, GROUP_CLASSES[g % 4]});
     }
-    draw_legend(body, legend);
+    draw_legend(body, legend, layout);
   }
 
   parts.title = "The points of " + set.name + " in the plane";
@@ -224,6 +226,32 @@ std::optional<FigureParts> points_mode(const FigureContext& ctx, const PointSet&
   for (const PlaneVector* s : stars) caption += " Star: " + s->name + " = (" + sig4(s->x) + ", " + sig4(s->y) + ").";
   if (line) caption += " Line: where w.x + b = 0.";
   return parts;
+}
+
+struct LabelSpot {
+  double x;
+  double y;
+  TextAnchor anchor;
+};
+
+// A vector's name and value stand above its end on the right, or on the left where the text
+// would run past the view; where that spot is taken, the other side, then below the end, then
+// centred over or under it. Nothing when all are taken: the caption names every vector.
+std::optional<LabelSpot> vector_label_spot(const std::string& text, double tx, double ty, const TextLayout& layout) {
+  const bool left = tx + LABEL_OFFSET + text_width(text, TextFace::Bold, LABEL_FONT_PX) > VIEW_RIGHT;
+  const LabelSpot right_above{tx + LABEL_OFFSET, ty - LABEL_OFFSET, TextAnchor::Start};
+  const LabelSpot left_above{tx - LABEL_OFFSET, ty - LABEL_OFFSET, TextAnchor::End};
+  const double below = ty + LABEL_OFFSET + LABEL_BELOW_PX;
+  const LabelSpot spots[] = {left ? left_above : right_above,
+                             left ? right_above : left_above,
+                             {tx + LABEL_OFFSET, below, TextAnchor::Start},
+                             {tx - LABEL_OFFSET, below, TextAnchor::End},
+                             {tx, ty - LABEL_OFFSET - LABEL_BELOW_PX / 2.0, TextAnchor::Middle},
+                             {tx, below + LABEL_BELOW_PX / 2.0, TextAnchor::Middle}};
+  for (const LabelSpot& at : spots) {
+    if (layout.clear(text_box(TextStyle::ValueLabel, text, at.x, at.y, at.anchor))) return at;
+  }
+  return std::nullopt;
 }
 
 std::optional<FigureParts> vectors_mode(const FigureContext& ctx, std::vector<PlaneVector> vectors) {
@@ -263,21 +291,23 @@ std::optional<FigureParts> vectors_mode(const FigureContext& ctx, std::vector<Pl
   if (!drawable_axis(view.x) || !drawable_axis(view.y)) return std::nullopt;
   FigureParts parts;
   std::string& body = parts.body;
-  draw_axes(body, view.x, view.y, "First entry", "Second entry", ctx.headline);
+  TextLayout layout = draw_axes(body, view.x, view.y, "First entry", "Second entry", ctx.headline);
   const std::string ox = coord_text(axis_pixel(view.x, 0.0)), oy = coord_text(axis_pixel(view.y, 0.0));
   std::string items;
   for (size_t i = 0; i < vectors.size(); ++i) {
     const PlaneVector& v = vectors[i];
     const double tx = axis_pixel(view.x, v.x), ty = axis_pixel(view.y, v.y);
     const std::string text = v.name + " (" + sig4(v.x) + ", " + sig4(v.y) + ")";
-    // Right of the vector's end, or left of it where the text would run past the view.
-    const bool left = tx + LABEL_OFFSET + text_width(text, TextFace::Bold, LABEL_FONT_PX) > VIEW_RIGHT;
     body += std::string(R"(<line class=")") + (v.from_answer ? ANSWER_LINE_CLASSES[i % 3] : "veltra-c4") + R"(" x1=")" +
             ox + R"(" y1=")" + oy + R"(" x2=")" + coord_text(tx) + R"(" y2=")" + coord_text(ty) +
             R"("/><circle class=")" + (v.from_answer ? ANSWER_DOT_CLASSES[i % 3] : "veltra-d4") + R"(" cx=")" +
-            coord_text(tx) + R"(" cy=")" + coord_text(ty) + R"(" r="4.5"/><text class="veltra-bt" x=")" +
-            coord_text(left ? tx - LABEL_OFFSET : tx + LABEL_OFFSET) + R"(" y=")" + coord_text(ty - LABEL_OFFSET) +
-            (left ? R"(" text-anchor="end">)" : R"(">)") + xml_escape(text) + "</text>";
+            coord_text(tx) + R"(" cy=")" + coord_text(ty) + R"(" r="4.5"/>)";
+    if (const std::optional<LabelSpot> at = vector_label_spot(text, tx, ty, layout)) {
+      body += R"(<text class="veltra-bt" x=")" + coord_text(at->x) + R"(" y=")" + coord_text(at->y) +
+              (at->anchor == TextAnchor::End ? R"(" text-anchor="end">)" : at->anchor == TextAnchor::Middle ? R"(" text-anchor="middle">)" : R"(">)") +
+              xml_escape(text) + "</text>";
+      layout.add(text_box(TextStyle::ValueLabel, text, at->x, at->y, at->anchor));
+    }
     items += (i ? ", " : "") + v.name + " = (" + sig4(v.x) + ", " + sig4(v.y) + ")";
   }
   parts.title = "The vectors in the plane";

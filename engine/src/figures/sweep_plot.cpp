@@ -252,9 +252,9 @@ std::optional<FigureParts> sweep_plot(FigureBudget& budget, const FigureContext&
       y_text = format_significant(*marked_y, digits);
       chart.headline = answer_headline(ctx.primary, ctx.values, ctx.series, WideValue{t.series[0], digits});
     }
-    chart.marker_label = series_label(t.series[0]) + " = " + y_text + " at " + name + " = " + x_text(v);
+    chart.marker_label = {{series_label(t.series[0]), y_text}, {name, x_text(v)}};
   } else {
-    chart.marker_label = "your " + name + " = " + x_text(v);
+    chart.marker_label = {{"your " + name, x_text(v)}};
   }
 
   std::string y_words;

@@ -121,7 +121,7 @@ std::optional<FigureParts> prefix_plot(FigureBudget& budget, const FigureContext
   chart.x_title = "Length of the prefix of " + w.name;
   chart.y_title = y_label;
   chart.marker = {true, static_cast<double>(n), *whole};
-  chart.marker_label = "your full input";
+  chart.marker_label = {{"your full input", ""}};
   chart.headline = ctx.headline;
   chart.discrete = true;
   FigureParts parts;

@@ -1,6 +1,7 @@
 // The texts of every figure: labels cut to a number of characters, first letters changed in
 // case, remarks dropped, and the display texts of inputs and answer values.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include <unicode/uchar.h>
@@ -60,6 +61,31 @@ std::string shorten_label(std::string_view text, size_t max_chars) {
   std::string out = encode_code_points(cps.data(), cps.data() + keep);
   out += "...";
   return out;
+}
+
+namespace {
+
+bool number_char(char32_t c) { return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'; }
+bool word_char(char32_t c) { return c == '_' || (c < 0x80 && std::isalnum(static_cast<int>(c))); }
+
+}  // namespace
+
+std::string shorten_outside_numbers(std::string_view text, size_t max_chars) {
+  std::vector<char32_t> cps = decode_code_points(text);
+  if (cps.size() <= max_chars) return std::string(text);
+  size_t keep = max_chars - 3;
+  // A cut between two characters of one number falls before that number instead.
+  if (keep > 0 && number_char(cps[keep - 1]) && number_char(cps[keep])) {
+    size_t start = keep;
+    while (start > 0 && number_char(cps[start - 1])) --start;
+    const bool is_number = (start == 0 || !word_char(cps[start - 1])) &&
+                           std::any_of(cps.begin() + static_cast<std::ptrdiff_t>(start),
+                                       cps.begin() + static_cast<std::ptrdiff_t>(keep),
+                                       [](char32_t c) { return c >= '0' && c <= '9'; });
+    if (is_number) keep = start;
+  }
+  while (keep > 0 && is_white_space(cps[keep - 1])) --keep;
+  return encode_code_points(cps.data(), cps.data() + keep) + "...";
 }
 
 std::string tail_label(std::string_view text, size_t max_chars) {
