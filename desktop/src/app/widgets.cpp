@@ -109,7 +109,8 @@ Paragraph lay_out(std::span<const TextRun> runs, float wrap_width, float line_ga
       p.lines.back().width = x;
     };
     if (x > 0.0f) pending += run.gap_before;
-    const float space = width_of(" ", " " + 1);
+    constexpr std::string_view blank = " ";
+    const float space = width_of(blank.data(), blank.data() + blank.size());
     // A link moves to the next line as a whole when it fits there.
     if (!run.link.empty() && x > 0.0f) {
       const float whole = width_of(run.text.data(), run.text.data() + run.text.size());
