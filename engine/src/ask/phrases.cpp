@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ask/phrases.h"
+#include "ask/stated_numbers.h"
 #include "py/unicode.h"
 
 namespace veltra {
@@ -76,6 +77,55 @@ bool opens_phrase(TokenSpan tokens, size_t k) {
   return before.cls == TokenClass::Punctuation || listed(PHRASE_OPENERS, before.lower);
 }
 
+// Words that open a clause of their own: walking back from a value, what stands before one
+// ("the Zener current when input voltage = 30 V", "my 555 timer has timing resistor 120 kΩ")
+// names something else.
+constexpr std::string_view CLAUSE_OPENERS[] = {"when",  "where", "whereas",   "while", "whose", "assuming", "suppose",
+                                               "given", "using", "including", "has",   "have",  "having"};
+
+// A mark that ends the words around a value: the end of a sentence or a separator of items
+// ("Vs = 5 V | Vf = 2 V", "• If = 20 mA").
+bool ends_context(const QuestionToken& t) {
+  return t.text == "|" || t.text == "•" ||
+         (t.text.size() == 1 && std::string_view(".?!;,").find(t.text[0]) != std::string_view::npos);
+}
+
+// Words that open a phrase of their own after a value ("12-bit DAC with Vin = 1 V").
+constexpr std::string_view RUN_ENDERS[] = {"and", "with", "for", "given", "using", "where", "when", "while", "whose"};
+
+// A value starts at i: a list, a number that counts no item, or a bracket that opens one.
+bool is_value_at(TokenSpan tokens, size_t i) {
+  if (i < tokens.size() && (tokens[i].text == "(" || tokens[i].text == "[" || tokens[i].text == "{")) ++i;
+  return i < tokens.size() && (tokens[i].cls == TokenClass::List ||
+                               (tokens[i].cls == TokenClass::Number && !is_reference_number(tokens, i)));
+}
+
+// A dash written apart between words: it ends a clause ("13-bit droop — I_leak = 2.2 nA").
+bool is_dash(TokenSpan tokens, size_t i) {
+  return tokens[i].text == "-" && tokens[i].spaced && i + 1 < tokens.size() && tokens[i + 1].spaced;
+}
+
+// The words from k on run, with nothing between that ends them, into the next value, right
+// after "=" or ":" or with no mark: they name that value ("5 ns maximum logic delay = 3 ns",
+// "10 mV base-emitter voltage 0.7 V"). A parenthesis, a dash, a word that opens a phrase, a mark
+// that ends the words, a number that only counts an item ("1)") or an article that opens the
+// next value's own phrase ("3 LEDs in series from a 12 V supply") ends the run.
+bool names_next_value(TokenSpan tokens, size_t k) {
+  constexpr size_t REACH = 12;
+  for (size_t i = k; i < tokens.size() && i < k + REACH; ++i) {
+    const QuestionToken& t = tokens[i];
+    if (t.cls == TokenClass::Number || t.cls == TokenClass::List)
+      return i > k && is_value_at(tokens, i) && tokens[i - 1].lower != "a" && tokens[i - 1].lower != "an";
+    if (t.cls == TokenClass::Word) {
+      if (listed(RUN_ENDERS, t.lower)) return false;
+      continue;
+    }
+    if (ends_context(t) || t.text == "(" || is_dash(tokens, i)) return false;
+    if (t.text == "=" || t.text == ":") return i > k && is_value_at(tokens, i + 1);
+  }
+  return false;
+}
+
 // Walks the words on one side of a value; a number, a list, a sentence mark or "and" ends it.
 template <class Visit>
 void walk_context(TokenSpan tokens, long from, long step, size_t max_words, Visit&& visit) {
@@ -84,14 +134,17 @@ void walk_context(TokenSpan tokens, long from, long step, size_t max_words, Visi
     const QuestionToken& t = tokens[static_cast<size_t>(i)];
     if (t.cls == TokenClass::Number || t.cls == TokenClass::List) return;
     if (t.cls == TokenClass::Punctuation) {
-      if (t.text.size() == 1 && std::string_view(".?!;,").find(t.text[0]) != std::string_view::npos) return;
+      if (ends_context(t)) return;
+      // Walking back, a colon with words between it and the value introduces them: what stands
+      // before it ("Zener regulator: input voltage 20 V") is the subject.
+      if (step < 0 && t.text == ":" && words > 0) return;
       continue;
     }
     if (t.lower == "and") return;
     // Walking back, an article that opens a phrase (after a mark, "with", "and" ...) opens the
     // value's own phrase: what stands before it ("Zener regulator (an input voltage of 10 V")
-    // names something else.
-    if (step < 0 && opens_phrase(tokens, static_cast<size_t>(i))) return;
+    // names something else; so does a word that opens a clause.
+    if (step < 0 && (opens_phrase(tokens, static_cast<size_t>(i)) || listed(CLAUSE_OPENERS, t.lower))) return;
     visit(t, words);
     ++words;
   }
@@ -175,8 +228,13 @@ std::vector<ContextWord> value_context_words(TokenSpan tokens, size_t at, size_t
   };
   walk_context(tokens, static_cast<long>(at) - 1, -1, 6,
                [&](const QuestionToken& t, size_t place) { add_pieces(t, place < 2 ? 1.0f : 0.8f); });
-  walk_context(tokens, static_cast<long>(at + extent + 1), 1, 3,
-               [&](const QuestionToken& t, size_t place) { add_pieces(t, place == 0 ? 1.5f : 0.5f); });
+  // Words after the value that run into the next one are that value's name, unless an article
+  // opens this value's phrase ("a 10 kΩ load resistor is driven from 5 V").
+  const size_t after = at + extent + 1;
+  const bool adjective = at > 0 && (tokens[at - 1].lower == "a" || tokens[at - 1].lower == "an");
+  if (adjective || !names_next_value(tokens, after))
+    walk_context(tokens, static_cast<long>(after), 1, 3,
+                 [&](const QuestionToken& t, size_t place) { add_pieces(t, place == 0 ? 1.5f : 0.5f); });
   return out;
 }
 

@@ -475,7 +475,8 @@ class ProcedureReader {
         const std::optional<ScannedUnit>& u = written.unit;
         double x = v.number_value;
         std::string number_text = v.text;
-        if (const std::optional<BasedNumber> based = number_in_named_base(t_, at)) {
+        const std::optional<BasedNumber> based = number_in_named_base(t_, at);
+        if (based) {
           if (based->base_number) used_[*based->base_number] = true;
           if (!based->value) {
             doubt(based->text);
@@ -509,12 +510,13 @@ class ProcedureReader {
           doubt(input.symbol + " needs a unit of its kind");
           return std::nullopt;
         }
-        if (!unit_is_plain(u) || (!u && spelled_unit_after(at))) {
+        if (!unit_is_plain(u) ||
+            (!u && !ratio && !based && !q && !is_percent(at) && !decibel_word(t_, at) && unit_word_after(at))) {
           doubt(input.symbol + " is a pure number, but a unit is written after it");
           return std::nullopt;
         }
         if (const std::optional<std::string> db = decibel_word(t_, at)) {
-          if (!takes_decibels(input) || text_lower(*db) != "db") {
+          if (!takes_decibels(input) || !is_plain_decibel(*db)) {
             doubt(decibel_doubt(t_, at, *db));
             return std::nullopt;
           }
@@ -576,11 +578,24 @@ class ProcedureReader {
                        (exists(k + 2) && t_[k + 1].cls == TokenClass::Word &&
                         (text_is(t_[k + 2], "=") || text_is(t_[k + 2], ":")));
     if (!alone) return std::nullopt;
-    const std::string w = normalize_word(without_apostrophes(t_[k].lower));
-    const bool known = is_stop_word(w) || index_.idf_of(w) || holds(index_.input_symbols, t_[k].lower) ||
-                       is_linking_word(t_[k].lower) || is_asking_word(t_[k].lower);
-    if (known) return std::nullopt;
+    if (knows_word(t_[k])) return std::nullopt;
     return t_[k].text;
+  }
+
+  // A word of the model's texts, a stop, linking or asking word, or a symbol of an input.
+  bool knows_word(const QuestionToken& t) const {
+    const std::string w = normalize_word(without_apostrophes(t.lower));
+    return is_stop_word(w) || index_.idf_of(w) || holds(index_.input_symbols, t.lower) || is_linking_word(t.lower) ||
+           is_asking_word(t.lower);
+  }
+
+  // The word right after the number at k, where no unit is read, may be its unit: a unit spelt
+  // out in words ("12 volt supply") or a word the reader does not know ("5 VDC", "22 k-ohm").
+  // Either way the number is no plain number.
+  bool unit_word_after(size_t k) const {
+    // A word glued to the number is read with it (a unit, an ordinal) or makes it a piece.
+    if (!exists(k + 1) || t_[k + 1].cls != TokenClass::Word || !t_[k + 1].spaced) return false;
+    return spelled_unit(t_[k + 1].lower).has_value() || !knows_word(t_[k + 1]);
   }
 
   // ---- Step 2: bracketed lists and runs of numbers.
@@ -717,7 +732,7 @@ class ProcedureReader {
   // keeps the input from taking it; nothing when the input takes it as written.
   std::optional<std::string> refusal(const StatedNumber& n, const InputSpec& in, bool dimensioned) const {
     if (n.qualifier && n.qualifier->measure != input_measure(in)) return qualifier_doubt(*n.qualifier);
-    if (n.decibel && (dimensioned || !takes_decibels(in) || text_lower(*n.decibel) != "db"))
+    if (n.decibel && (dimensioned || !takes_decibels(in) || !is_plain_decibel(*n.decibel)))
       return decibel_doubt(t_, n.token, *n.decibel);
     if ((n.percent || n.ratio) && !dimensioned && takes_decibels(in)) return not_decibels_doubt(t_, n.token, n.extent, in);
     if (n.based && !n.based->written.empty() && !takes_code(in)) return code_only_doubt(*n.based);
@@ -747,6 +762,10 @@ class ProcedureReader {
   // lower-cased; only that input takes the value.
   std::string written_for(size_t k) const {
     if (exists(k) && t_[k].lower == "dc") ++k;  // "5 V DC for Vs"
+    // A symbol in parentheses right after the value names it as well: "45 kΩ (Rf)".
+    if (exists(k + 2) && text_is(t_[k], "(") && text_is(t_[k + 2], ")") &&
+        (names_input_at(k + 1) || (!is_stop_word(t_[k + 1].lower) && input_named(t_[k + 1].lower))))
+      return symbol_of(t_[k + 1].lower);
     if (!exists(k + 1) || t_[k].lower != "for" || opens_assignment(k + 1)) return "";
     // After "for" a symbol of this capability's own names its input in any case ("for vf").
     if (names_input_at(k + 1) || (!is_stop_word(t_[k + 1].lower) && input_named(t_[k + 1].lower)))
@@ -773,7 +792,10 @@ class ProcedureReader {
                          word_at(b - 1, "being") || word_at(b - 1, "was"))) {
       --b;
     }
-    return b > 0 && names_input_at(b - 1) ? symbol_of(t_[b - 1].lower) : "";
+    if (b > 0 && names_input_at(b - 1)) return symbol_of(t_[b - 1].lower);
+    // "given Is 1e-14 A": the word read as "is" is the symbol itself.
+    const size_t last = at > 0 && text_is(t_[at - 1], "(") ? at - 1 : at;
+    return b < last && last > 0 && names_input_at(last - 1) ? symbol_of(t_[last - 1].lower) : "";
   }
 
   // The stated numbers in question order; a piece of a number, a unit not read whole, or a
@@ -817,6 +839,12 @@ class ProcedureReader {
       n.ratio = ratio_unit(t_, k, n.unit);
       n.extent = n.ratio ? n.ratio->used : unit_extent(k, n.unit);
       n.qualifier = value_qualifier(t_, k, n.unit, n.extent, true);
+      if (!n.unit && !n.percent && !n.ratio && !n.decibel && !n.based && !n.qualifier && unit_word_after(k)) {
+        doubt("the unit '" + t_[k + 1].text + "' of " + t_[k].text + " is not read");
+        used_[k] = true;
+        ++reading_.unread;
+        continue;
+      }
       size_t context_extent = n.extent;
       if (n.qualifier && n.qualifier->first > k) {
         // A measure written after the value is the value's: "0-pk" holds no number of its own,

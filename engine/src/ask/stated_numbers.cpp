@@ -301,7 +301,7 @@ constexpr MeasureSpelling MEASURE_SPELLINGS[] = {
     {"0p", Measure::Peak, false},         {"0peak", Measure::Peak, false},
     {"zeropeak", Measure::Peak, true},    {"avg", Measure::Average, false},
     {"average", Measure::Average, false}, {"mean", Measure::Average, false},
-    {"ac", Measure::AcUnsaid, false},
+    {"ac", Measure::AcUnsaid, false},     {"dc", Measure::None, false},
 };
 
 const MeasureSpelling* measure_spelling(std::string_view folded) {
@@ -417,7 +417,8 @@ constexpr std::string_view LINKING_WORDS[] = {
 };
 
 constexpr std::string_view DECIBEL_WORDS[] = {"db",  "dbm",  "dbv",  "dbu",  "dbc",   "dbfs",
-                                              "dbw", "dbi",  "dbmv", "dbuv", "dbspl", "dba"};
+                                              "dbw", "dbi",  "dbmv", "dbuv", "dbspl", "dba",
+                                              "decibel", "decibels"};
 
 struct BaseWord {
   std::string_view word;
@@ -744,7 +745,12 @@ WrittenUnit read_unit(TokenSpan tokens, size_t at) {
   // "3 °C per W", "0.5 V per us": a unit after "per" divides the one before it.
   const size_t per = at + out.unit->used + 1;
   if (is_word(tokens, per) && tokens[per].lower == "per") {
-    if (const std::optional<ScannedUnit> divisor = scan_unit_text(tokens, per)) {
+    std::optional<ScannedUnit> divisor = scan_unit_text(tokens, per);
+    // A unit spelt out after "per" ("3 °C per watt") divides as its symbol does.
+    if (!divisor && is_word(tokens, per + 1))
+      if (const std::optional<std::string> spelled = spelled_unit(tokens[per + 1].lower))
+        if (const UnitResult u = parse_unit(*spelled); u.ok()) divisor = ScannedUnit{*spelled, 1, u.unit()};
+    if (divisor) {
       const std::string text = out.unit->text + "/" + divisor->text;
       const size_t used = out.unit->used + 1 + divisor->used;
       if (const UnitResult u = parse_unit(text); u.ok())
@@ -848,6 +854,11 @@ std::string qualifier_doubt(const Qualifier& q) {
 std::optional<std::string> decibel_word(TokenSpan tokens, size_t at) {
   if (is_word(tokens, at + 1) && listed(DECIBEL_WORDS, tokens[at + 1].lower)) return tokens[at + 1].text;
   return std::nullopt;
+}
+
+bool is_plain_decibel(std::string_view word) {
+  const std::string lower = text_lower(word);
+  return lower == "db" || lower == "decibel" || lower == "decibels";
 }
 
 bool takes_decibels(const InputSpec& input) {

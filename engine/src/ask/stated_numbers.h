@@ -109,6 +109,9 @@ std::string qualifier_doubt(const Qualifier& q);
 // The decibel word written right after the number at `at` ("100 dB", "-3dB", "10 dBm"), as written.
 std::optional<std::string> decibel_word(TokenSpan tokens, size_t at);
 
+// A decibel word of no reference ("dB", "decibels"): the one a number in decibels is written with.
+bool is_plain_decibel(std::string_view word);
+
 // The input is a number in decibels: its meaning names dB, and not as what it is not ("a ratio,
 // not dB").
 bool takes_decibels(const InputSpec& input);
