@@ -1303,6 +1303,8 @@ bool is_name_number(TokenSpan tokens, size_t at, const std::vector<std::string>&
   // The 2 of "1010 base 2" names the base of the number before it, not the capability.
   if (is_base_number(tokens, at)) return false;
   if (at > 0 && (text_is(tokens[at - 1], "=") || text_is(tokens[at - 1], ":"))) return false;
+  // The 2 of "2,35" is a piece of the number written, whatever the capability is called.
+  if (is_joined_digits(tokens, at)) return false;
   return unit_is_plain(scan_unit_text(tokens, at));
 }
 

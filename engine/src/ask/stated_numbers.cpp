@@ -50,6 +50,18 @@ constexpr std::string_view MULTIPLIER_WORDS[] = {"k",     "m",     "g",     "t",
 constexpr std::string_view SIGN_WORDS[] = {"minus", "negative", "plus"};
 constexpr std::string_view ORDINAL_SUFFIXES[] = {"st", "nd", "rd", "th"};
 
+// The number at `at` is joined to the digits after it or before it with nothing around the mark
+// between: "2,35", "200'000".
+bool joined_to_digits_after(TokenSpan tokens, size_t at) {
+  return at + 2 < tokens.size() && !tokens[at + 1].spaced && is_digit_joiner(tokens[at + 1]) &&
+         is_number(tokens, at + 2) && !tokens[at + 2].spaced;
+}
+
+bool joined_to_digits_before(TokenSpan tokens, size_t at) {
+  return at > 1 && !tokens[at].spaced && is_digit_joiner(tokens[at - 1]) && !tokens[at - 1].spaced &&
+         is_number(tokens, at - 2);
+}
+
 // "5th", "2nd-order": an ordinal, which is the number written.
 bool is_ordinal_suffix(std::string_view lower) {
   return std::any_of(std::begin(ORDINAL_SUFFIXES), std::end(ORDINAL_SUFFIXES), [&](std::string_view s) {
@@ -637,12 +649,9 @@ std::optional<NumberPiece> number_piece(TokenSpan tokens, size_t at, const WordS
       while (last + 1 < n && !tokens[last + 1].spaced && is_numeric_mark(tokens[last + 1])) ++last;
       return make_piece(tokens, at, last);
     }
-    if (is_digit_joiner(next) && is_number(tokens, at + 2) && !tokens[at + 2].spaced)
-      return make_piece(tokens, at, at + 2, next.text == ",");
+    if (joined_to_digits_after(tokens, at)) return make_piece(tokens, at, at + 2, next.text == ",");
   }
-  if (at > 1 && !tokens[at].spaced && is_digit_joiner(tokens[at - 1]) && !tokens[at - 1].spaced &&
-      is_number(tokens, at - 2))
-    return make_piece(tokens, at - 2, at, tokens[at - 1].text == ",");
+  if (joined_to_digits_before(tokens, at)) return make_piece(tokens, at - 2, at, tokens[at - 1].text == ",");
   // A multiplier written apart: "1.5 k", "2 million" (not a name followed by "=", nor a name of
   // an input followed by its number, as in "62.5 n 12").
   if (is_word(tokens, at + 1) && listed(MULTIPLIER_WORDS, tokens[at + 1].lower) && !text_at(tokens, at + 2, "=") &&
@@ -658,6 +667,10 @@ std::optional<NumberPiece> number_piece(TokenSpan tokens, size_t at, const WordS
       return make_piece(tokens, at, at + 3);
   }
   return std::nullopt;
+}
+
+bool is_joined_digits(TokenSpan tokens, size_t at) {
+  return joined_to_digits_after(tokens, at) || joined_to_digits_before(tokens, at);
 }
 
 std::string piece_doubt(const NumberPiece& piece) {

@@ -46,6 +46,10 @@ std::optional<NumberPiece> number_piece(TokenSpan tokens, size_t at, const WordS
 
 std::string piece_doubt(const NumberPiece& piece);
 
+// The number at `at` is glued by a comma or an apostrophe to the digits before or after it
+// ("2,35", "200'000"): a piece of one written number.
+bool is_joined_digits(TokenSpan tokens, size_t at);
+
 // The digits of a number written in groups of three, with their separator as written ("3 100").
 std::string grouped_text(const QuestionToken& t);
 
