@@ -91,7 +91,8 @@ bool ends_context(const QuestionToken& t) {
 }
 
 // Words that open a phrase of their own after a value ("12-bit DAC with Vin = 1 V").
-constexpr std::string_view RUN_ENDERS[] = {"and", "with", "for", "given", "using", "where", "when", "while", "whose"};
+constexpr std::string_view RUN_ENDERS[] = {"and",   "with",  "for",   "given", "using", "where",
+                                           "when",  "while", "whose", "has",   "have",  "having"};
 
 // A value starts at i: a list, a number that counts no item, or a bracket that opens one.
 bool is_value_at(TokenSpan tokens, size_t i) {
@@ -226,12 +227,16 @@ std::vector<ContextWord> value_context_words(TokenSpan tokens, size_t at, size_t
       if (!is_stop_word(w)) out.push_back({std::move(w), weight});
     });
   };
-  walk_context(tokens, static_cast<long>(at) - 1, -1, 6,
-               [&](const QuestionToken& t, size_t place) { add_pieces(t, place < 2 ? 1.0f : 0.8f); });
+  // An article right before the value opens the value's own phrase, whose words come after it
+  // ("in a 3.3 V logic family"): the words before it name something else.
+  // "A" may be the symbol of the value ("A 1 V"), never "a" or "an".
+  const bool adjective = at > 0 && tokens[at - 1].text != "A" && (tokens[at - 1].lower == "a" || tokens[at - 1].lower == "an");
+  if (!adjective)
+    walk_context(tokens, static_cast<long>(at) - 1, -1, 6,
+                 [&](const QuestionToken& t, size_t place) { add_pieces(t, place < 2 ? 1.0f : 0.8f); });
   // Words after the value that run into the next one are that value's name, unless an article
   // opens this value's phrase ("a 10 kΩ load resistor is driven from 5 V").
   const size_t after = at + extent + 1;
-  const bool adjective = at > 0 && (tokens[at - 1].lower == "a" || tokens[at - 1].lower == "an");
   if (adjective || !names_next_value(tokens, after))
     walk_context(tokens, static_cast<long>(after), 1, 3,
                  [&](const QuestionToken& t, size_t place) { add_pieces(t, place == 0 ? 1.5f : 0.5f); });

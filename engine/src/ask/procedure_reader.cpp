@@ -798,6 +798,37 @@ class ProcedureReader {
     return b < last && last > 0 && names_input_at(last - 1) ? symbol_of(t_[last - 1].lower) : "";
   }
 
+  // The names of inputs listed right before the value at `at` ("R1 and R2 are", "L1, L2 and M
+  // =", "R1/R2 ="), as written; nothing when one name or none stands there.
+  std::optional<std::string> names_listed_before(size_t at) const {
+    static constexpr std::string_view LINKS[] = {"are", "is", "were", "was", "both", "each", "all", "of", "equal", "="};
+    size_t b = at;
+    while (b > 0 && (text_is(t_[b - 1], "(") || text_is(t_[b - 1], ":") ||
+                     std::find(std::begin(LINKS), std::end(LINKS), t_[b - 1].lower) != std::end(LINKS)))
+      --b;
+    if (b < 3 || !names_input_at(b - 1)) return std::nullopt;
+    // "for C, Vin is" lists no names: a comma joins them only before "and" ("L1, L2 and M are").
+    const QuestionToken& joint = t_[b - 2];
+    if (joint.lower != "and" && !text_is(joint, "/") && !text_is(joint, "&")) return std::nullopt;
+    // The unit of a value before ("6.8 V, f is 100 MHz", "A is 10 V/V and beta is", "680R and
+    // rz is") is no name, nor a name a value before is written for ("2.2e4 ohm for RB and C is").
+    const size_t first = b - 3;
+    if (!names_input_at(first) || !t_[first].spaced || in_unit_of_value(first) ||
+        (first > 0 && (t_[first - 1].cls == TokenClass::Number || t_[first - 1].lower == "for")))
+      return std::nullopt;
+    return written_text_of(first, 2);
+  }
+
+  // The token at k belongs to the unit of a number shortly before it.
+  bool in_unit_of_value(size_t k) const {
+    for (size_t j = k; j > 0 && k - j < 5; --j) {
+      if (t_[j - 1].cls != TokenClass::Number) continue;
+      const std::optional<ScannedUnit> u = read_unit(t_, j - 1).unit;
+      if (u && j - 1 + u->used >= k) return true;
+    }
+    return false;
+  }
+
   // The stated numbers in question order; a piece of a number, a unit not read whole, or a
   // number in a named base that is no number of it, is unread with the doubt that names it. A
   // number that only points elsewhere ("(page 12)") is no value at all.
@@ -854,6 +885,13 @@ class ProcedureReader {
           if (t_[q].cls == TokenClass::Number) context_extent = n.qualifier->last - k;
       }
       n.context = value_context_words(t_, k, context_extent);
+      if (const std::optional<std::string> names = names_listed_before(k)) {
+        // "R1 and R2 are 10 kΩ and 20 kΩ": the value is not the last name's alone.
+        doubt(written_text_of(k, n.extent) + " is written for " + *names + " together");
+        mark_used(k, k + n.extent);
+        ++reading_.unread;
+        continue;
+      }
       n.named = written_for(k + n.extent + 1);
       n.symbol_before = written_after(k);
       numbers.push_back(std::move(n));
