@@ -90,6 +90,11 @@ bool ends_context(const QuestionToken& t) {
          (t.text.size() == 1 && std::string_view(".?!;,").find(t.text[0]) != std::string_view::npos);
 }
 
+// A dash written apart between words: it ends a clause ("13-bit droop — I_leak = 2.2 nA").
+bool is_dash(TokenSpan tokens, size_t i) {
+  return tokens[i].text == "-" && tokens[i].spaced && i + 1 < tokens.size() && tokens[i + 1].spaced;
+}
+
 // Words that open a phrase of their own after a value ("12-bit DAC with Vin = 1 V").
 constexpr std::string_view RUN_ENDERS[] = {"and",   "with",  "for",   "given", "using", "where",
                                            "when",  "while", "whose", "has",   "have",  "having"};
@@ -99,11 +104,6 @@ bool is_value_at(TokenSpan tokens, size_t i) {
   if (i < tokens.size() && (tokens[i].text == "(" || tokens[i].text == "[" || tokens[i].text == "{")) ++i;
   return i < tokens.size() && (tokens[i].cls == TokenClass::List ||
                                (tokens[i].cls == TokenClass::Number && !is_reference_number(tokens, i)));
-}
-
-// A dash written apart between words: it ends a clause ("13-bit droop — I_leak = 2.2 nA").
-bool is_dash(TokenSpan tokens, size_t i) {
-  return tokens[i].text == "-" && tokens[i].spaced && i + 1 < tokens.size() && tokens[i + 1].spaced;
 }
 
 // The words from k on run, with nothing between that ends them, into the next value, right
@@ -135,7 +135,7 @@ void walk_context(TokenSpan tokens, long from, long step, size_t max_words, Visi
     const QuestionToken& t = tokens[static_cast<size_t>(i)];
     if (t.cls == TokenClass::Number || t.cls == TokenClass::List) return;
     if (t.cls == TokenClass::Punctuation) {
-      if (ends_context(t)) return;
+      if (ends_context(t) || is_dash(tokens, static_cast<size_t>(i))) return;
       // Walking back, a colon with words between it and the value introduces them: what stands
       // before it ("Zener regulator: input voltage 20 V") is the subject.
       if (step < 0 && t.text == ":" && words > 0) return;

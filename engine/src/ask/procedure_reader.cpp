@@ -296,6 +296,14 @@ class ProcedureReader {
         continue;
       }
       if (note) used_[i + 1] = true;
+      // "Rf/R1 = 100 kΩ/1 kΩ", "VCC and VBE = ...": the value is not the last name's alone.
+      if (v.cls == TokenClass::Number && !list_type_depth(input->type))
+        if (const std::optional<std::string> names = names_listed_before(v_at)) {
+          doubt(v.text + " is written for " + *names + " together");
+          used_[v_at] = true;
+          ++reading_.unread;
+          continue;
+        }
       size_t unit_tokens = 0;
       std::optional<InputValue> value = list_type_depth(input->type) > 0 && v.cls == TokenClass::Number
                                             ? named_list(*input, v_at, unit_tokens)

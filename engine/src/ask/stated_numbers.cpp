@@ -741,6 +741,13 @@ WrittenUnit read_unit(TokenSpan tokens, size_t at) {
   if (end > at + out.unit->used && tokens[at + out.unit->used + 1].text == "(") end = at + out.unit->used;
   std::string whole;
   for (size_t k = at + 1; k <= end; ++k) whole += tokens[k].text;
+  // A number after "/" divides the value by another ("100 kΩ/1 kΩ"), no unit ("kΩ/1") does.
+  for (size_t k = at + 2; k <= at + out.unit->used; ++k)
+    if (tokens[k].cls == TokenClass::Number && tokens[k - 1].text == "/") {
+      out.unit.reset();
+      out.doubt = "'" + written_text(tokens, at, end) + "' is not read as a number";
+      return out;
+    }
   if (end > at + out.unit->used) {
     // More is glued to the unit than it reads: only exponents in superscripts ("cm⁻³") and a
     // temperature difference read as kelvins ("°C/W" is K/W) make it whole.
