@@ -106,26 +106,6 @@ bool is_value_at(TokenSpan tokens, size_t i) {
                                (tokens[i].cls == TokenClass::Number && !is_reference_number(tokens, i)));
 }
 
-// The words from k on run, with nothing between that ends them, into the next value, right
-// after "=" or ":" or with no mark: they name that value ("5 ns maximum logic delay = 3 ns",
-// "10 mV base-emitter voltage 0.7 V"). A parenthesis, a dash, a word that opens a phrase, a mark
-// that ends the words, a number that only counts an item ("1)") or an article that opens the
-// next value's own phrase ("3 LEDs in series from a 12 V supply") ends the run.
-bool names_next_value(TokenSpan tokens, size_t k) {
-  constexpr size_t REACH = 12;
-  for (size_t i = k; i < tokens.size() && i < k + REACH; ++i) {
-    const QuestionToken& t = tokens[i];
-    if (t.cls == TokenClass::Number || t.cls == TokenClass::List)
-      return i > k && is_value_at(tokens, i) && tokens[i - 1].lower != "a" && tokens[i - 1].lower != "an";
-    if (t.cls == TokenClass::Word) {
-      if (listed(RUN_ENDERS, t.lower)) return false;
-      continue;
-    }
-    if (ends_context(t) || t.text == "(" || is_dash(tokens, i)) return false;
-    if (t.text == "=" || t.text == ":") return i > k && is_value_at(tokens, i + 1);
-  }
-  return false;
-}
 
 // Walks the words on one side of a value; a number, a list, a sentence mark or "and" ends it.
 template <class Visit>
@@ -217,6 +197,27 @@ PhraseWords quantity_phrase_words(TokenSpan tokens, size_t n, size_t start, size
     }
   }
   return out;
+}
+
+// The words from k on run, with nothing between that ends them, into the next value, right
+// after "=" or ":" or with no mark: they name that value ("5 ns maximum logic delay = 3 ns",
+// "10 mV base-emitter voltage 0.7 V"). A parenthesis, a dash, a word that opens a phrase, a mark
+// that ends the words, a number that only counts an item ("1)") or an article that opens the
+// next value's own phrase ("3 LEDs in series from a 12 V supply") ends the run.
+bool names_next_value(TokenSpan tokens, size_t k) {
+  constexpr size_t REACH = 12;
+  for (size_t i = k; i < tokens.size() && i < k + REACH; ++i) {
+    const QuestionToken& t = tokens[i];
+    if (t.cls == TokenClass::Number || t.cls == TokenClass::List)
+      return i > k && is_value_at(tokens, i) && tokens[i - 1].lower != "a" && tokens[i - 1].lower != "an";
+    if (t.cls == TokenClass::Word) {
+      if (listed(RUN_ENDERS, t.lower)) return false;
+      continue;
+    }
+    if (ends_context(t) || t.text == "(" || is_dash(tokens, i)) return false;
+    if (t.text == "=" || t.text == ":") return i > k && is_value_at(tokens, i + 1);
+  }
+  return false;
 }
 
 std::vector<ContextWord> value_context_words(TokenSpan tokens, size_t at, size_t extent) {

@@ -734,7 +734,37 @@ class ProcedureReader {
     size_t extent;                       // the tokens of its unit
     std::string named;                   // the symbol it is written for ("20 V for Vin"), lower-cased
     std::string symbol_before;           // the symbol written right before it ("n 12"), lower-cased
+    std::string noun;                    // the word right after it that says what it is ("2nd stage")
   };
+
+  // The word right after the value at k, its unit and its measure, that says what the value is
+  // ("a 5 V supply", "the 2nd stage", "5 % tolerance"): a word that is no stop or linking word,
+  // normalised; empty when a mark or no word follows.
+  std::string value_noun(size_t k, const StatedNumber& n) const {
+    size_t after = k + n.extent + 1;
+    if (n.qualifier && n.qualifier->last >= after) after = n.qualifier->last + 1;
+    if (n.decibel && after == k + 1) ++after;
+    if (after == k + 1 && exists(after) && !t_[after].spaced && t_[after].cls == TokenClass::Word) ++after;  // "2nd"
+    if (!exists(after) || t_[after].cls != TokenClass::Word || names_next_value(t_, after)) return "";
+    const std::string& w = t_[after].lower;
+    if (is_stop_word(w) || is_linking_word(w) || holds(index_.input_symbols, w)) return "";
+    return w;
+  }
+
+  // The noun of a value names the input, or no noun is written: "5 % tolerance" is no oversampling
+  // ratio. Only an optional input is held to it, whose default stands when nothing is stated.
+  static bool noun_fits(const std::string& noun, const WordSet& input_words) {
+    if (noun.empty()) return true;
+    bool fits = input_words.contains(normalize_word(without_apostrophes(noun)));
+    size_t start = 0;
+    for (size_t dash = noun.find('-'); !fits && start <= noun.size(); dash = noun.find('-', start)) {
+      const std::string piece = noun.substr(start, dash == std::string::npos ? std::string::npos : dash - start);
+      fits = !piece.empty() && input_words.contains(normalize_word(without_apostrophes(piece)));
+      if (dash == std::string::npos) break;
+      start = dash + 1;
+    }
+    return fits;
+  }
 
   // Why what is written with the number (a measure, decibels, a percentage or ratio, a base)
   // keeps the input from taking it; nothing when the input takes it as written.
@@ -862,7 +892,7 @@ class ProcedureReader {
         continue;
       }
       StatedNumber n{k, written.unit, is_percent(k), {}, t_[k].number_value, t_[k].text, decibel_word(t_, k),
-                     std::nullopt, std::nullopt, std::nullopt, 0, "", ""};
+                     std::nullopt, std::nullopt, std::nullopt, 0, "", "", ""};
       if (const std::optional<BasedNumber> based = number_in_named_base(t_, k)) {
         if (based->base_number) used_[*based->base_number] = true;
         if (!based->value) {
@@ -902,6 +932,7 @@ class ProcedureReader {
       }
       n.named = written_for(k + n.extent + 1);
       n.symbol_before = written_after(k);
+      n.noun = value_noun(k, n);
       numbers.push_back(std::move(n));
     }
     return numbers;
@@ -939,7 +970,7 @@ class ProcedureReader {
         const InputSpec& in = *inputs[c];
         const Dimension* dim = kind_dimension(model_, in.kind);
         if (!n.named.empty() && text_lower(in.symbol) != n.named) continue;
-        if (!fits(n, in)) continue;
+        if (!fits(n, in) || (!in.required && n.named.empty() && !noun_fits(n.noun, words[c]))) continue;
         if (std::optional<std::string> why = refusal(n, in, dim != nullptr)) {
           if (!held_back[r]) held_back[r] = std::move(why);
           continue;
@@ -977,7 +1008,8 @@ class ProcedureReader {
     if (!std::all_of(scores[r].begin(), scores[r].end(), [](float s) { return s == 0.0f; })) return;
     const InputSpec& in = *inputs[c];
     const StatedNumber& n = numbers[r];
-    bool flag = kind_dimension(model_, in.kind) == nullptr && !refusal(n, in, false) && n.named.empty();
+    bool flag = kind_dimension(model_, in.kind) == nullptr && !refusal(n, in, false) && n.named.empty() &&
+                noun_fits(n.noun, input_word_set(in));
     if (in.type == "integer") flag = flag && is_whole(n.ratio ? bound_value(n, in) : n.value);
     if (n.unit) flag = flag && unit_is_plain(n.unit);
     for (const std::string& w : content_words(in.meaning))
