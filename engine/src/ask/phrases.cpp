@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ask/forms.h"
 #include "ask/phrases.h"
 #include "ask/stated_numbers.h"
 #include "py/unicode.h"
@@ -232,8 +233,22 @@ std::vector<ContextWord> value_context_words(TokenSpan tokens, size_t at, size_t
   // ("in a 3.3 V logic family"): the words before it name something else.
   // "A" may be the symbol of the value ("A 1 V"), never "a" or "an".
   const bool adjective = at > 0 && tokens[at - 1].text != "A" && (tokens[at - 1].lower == "a" || tokens[at - 1].lower == "an");
+  // The unit of a value before is no word of this one ("55 mV/50 V"): the walk back ends at it.
+  size_t floor = 0;
+  for (size_t j = at; j > 0; --j) {
+    const QuestionToken& t = tokens[j - 1];
+    if (t.cls == TokenClass::List) {
+      floor = j;
+      break;
+    }
+    if (t.cls == TokenClass::Number) {
+      const std::optional<ScannedUnit> u = scan_unit_text(tokens, j - 1);
+      floor = std::min(at, j + (u ? u->used : 0));
+      break;
+    }
+  }
   if (!adjective)
-    walk_context(tokens, static_cast<long>(at) - 1, -1, 6,
+    walk_context(tokens.subspan(floor), static_cast<long>(at - floor) - 1, -1, 6,
                  [&](const QuestionToken& t, size_t place) { add_pieces(t, place < 2 ? 1.0f : 0.8f); });
   // Words after the value that run into the next one are that value's name, unless an article
   // opens this value's phrase ("a 10 kΩ load resistor is driven from 5 V").

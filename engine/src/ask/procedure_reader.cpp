@@ -841,19 +841,27 @@ class ProcedureReader {
   std::optional<std::string> names_listed_before(size_t at) const {
     static constexpr std::string_view LINKS[] = {"are", "is", "were", "was", "both", "each", "all", "of", "equal", "="};
     size_t b = at;
+    bool assigned = false;  // "=" or ":" joins the names to the values
     while (b > 0 && (text_is(t_[b - 1], "(") || text_is(t_[b - 1], ":") ||
-                     std::find(std::begin(LINKS), std::end(LINKS), t_[b - 1].lower) != std::end(LINKS)))
+                     std::find(std::begin(LINKS), std::end(LINKS), t_[b - 1].lower) != std::end(LINKS))) {
+      assigned = assigned || text_is(t_[b - 1], "=") || text_is(t_[b - 1], ":");
       --b;
+    }
     if (b < 3 || !names_input_at(b - 1)) return std::nullopt;
-    // "for C, Vin is" lists no names: a comma joins them only before "and" ("L1, L2 and M are").
+    // "for C, Vin is" lists no names: a comma joins them only before "and" ("L1, L2 and M are")
+    // or "=" ("VT, VA = 25 mV, 50 V").
     const QuestionToken& joint = t_[b - 2];
-    if (joint.lower != "and" && !text_is(joint, "/") && !text_is(joint, "&")) return std::nullopt;
+    if (joint.lower != "and" && !text_is(joint, "/") && !text_is(joint, "&") && !(assigned && text_is(joint, ",")))
+      return std::nullopt;
     // The unit of a value before ("6.8 V, f is 100 MHz", "A is 10 V/V and beta is", "680R and
     // rz is") is no name, nor a name a value before is written for ("2.2e4 ohm for RB and C is").
+    // The first name opens the list: a mark or a stop or linking word stands before it, no word
+    // of a phrase it ends ("a high-pass ladder, R = 10 kohm").
     const size_t first = b - 3;
-    if (!names_input_at(first) || !t_[first].spaced || in_unit_of_value(first) ||
-        (first > 0 && (t_[first - 1].cls == TokenClass::Number || t_[first - 1].lower == "for")))
-      return std::nullopt;
+    const bool opens = first == 0 || t_[first - 1].cls == TokenClass::Punctuation ||
+                       (t_[first - 1].cls == TokenClass::Word && t_[first - 1].lower != "for" &&
+                        (is_stop_word(t_[first - 1].lower) || is_linking_word(t_[first - 1].lower)));
+    if (!opens || !names_input_at(first) || !t_[first].spaced || in_unit_of_value(first)) return std::nullopt;
     return written_text_of(first, 2);
   }
 
