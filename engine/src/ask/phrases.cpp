@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ask/forms.h"
 #include "ask/phrases.h"
+#include "ask/stated_numbers.h"
 #include "py/unicode.h"
 
 namespace veltra {
@@ -76,6 +78,36 @@ bool opens_phrase(TokenSpan tokens, size_t k) {
   return before.cls == TokenClass::Punctuation || listed(PHRASE_OPENERS, before.lower);
 }
 
+// Words that open a clause of their own: walking back from a value, what stands before one
+// ("the Zener current when input voltage = 30 V", "my 555 timer has timing resistor 120 kΩ")
+// names something else.
+constexpr std::string_view CLAUSE_OPENERS[] = {"when",  "where", "whereas",   "while", "whose", "assuming", "suppose",
+                                               "given", "using", "including", "has",   "have",  "having"};
+
+// A mark that ends the words around a value: the end of a sentence or a separator of items
+// ("Vs = 5 V | Vf = 2 V", "• If = 20 mA").
+bool ends_context(const QuestionToken& t) {
+  return t.text == "|" || t.text == "•" ||
+         (t.text.size() == 1 && std::string_view(".?!;,").find(t.text[0]) != std::string_view::npos);
+}
+
+// A dash written apart between words: it ends a clause ("13-bit droop — I_leak = 2.2 nA").
+bool is_dash(TokenSpan tokens, size_t i) {
+  return tokens[i].text == "-" && tokens[i].spaced && i + 1 < tokens.size() && tokens[i + 1].spaced;
+}
+
+// Words that open a phrase of their own after a value ("12-bit DAC with Vin = 1 V").
+constexpr std::string_view RUN_ENDERS[] = {"and",   "with",  "for",   "given", "using", "where",
+                                           "when",  "while", "whose", "has",   "have",  "having"};
+
+// A value starts at i: a list, a number that counts no item, or a bracket that opens one.
+bool is_value_at(TokenSpan tokens, size_t i) {
+  if (i < tokens.size() && (tokens[i].text == "(" || tokens[i].text == "[" || tokens[i].text == "{")) ++i;
+  return i < tokens.size() && (tokens[i].cls == TokenClass::List ||
+                               (tokens[i].cls == TokenClass::Number && !is_reference_number(tokens, i)));
+}
+
+
 // Walks the words on one side of a value; a number, a list, a sentence mark or "and" ends it.
 template <class Visit>
 void walk_context(TokenSpan tokens, long from, long step, size_t max_words, Visit&& visit) {
@@ -84,14 +116,17 @@ void walk_context(TokenSpan tokens, long from, long step, size_t max_words, Visi
     const QuestionToken& t = tokens[static_cast<size_t>(i)];
     if (t.cls == TokenClass::Number || t.cls == TokenClass::List) return;
     if (t.cls == TokenClass::Punctuation) {
-      if (t.text.size() == 1 && std::string_view(".?!;,").find(t.text[0]) != std::string_view::npos) return;
+      if (ends_context(t) || is_dash(tokens, static_cast<size_t>(i))) return;
+      // Walking back, a colon with words between it and the value introduces them: what stands
+      // before it ("Zener regulator: input voltage 20 V") is the subject.
+      if (step < 0 && t.text == ":" && words > 0) return;
       continue;
     }
     if (t.lower == "and") return;
     // Walking back, an article that opens a phrase (after a mark, "with", "and" ...) opens the
     // value's own phrase: what stands before it ("Zener regulator (an input voltage of 10 V")
-    // names something else.
-    if (step < 0 && opens_phrase(tokens, static_cast<size_t>(i))) return;
+    // names something else; so does a word that opens a clause.
+    if (step < 0 && (opens_phrase(tokens, static_cast<size_t>(i)) || listed(CLAUSE_OPENERS, t.lower))) return;
     visit(t, words);
     ++words;
   }
@@ -165,6 +200,27 @@ PhraseWords quantity_phrase_words(TokenSpan tokens, size_t n, size_t start, size
   return out;
 }
 
+// The words from k on run, with nothing between that ends them, into the next value, right
+// after "=" or ":" or with no mark: they name that value ("5 ns maximum logic delay = 3 ns",
+// "10 mV base-emitter voltage 0.7 V"). A parenthesis, a dash, a word that opens a phrase, a mark
+// that ends the words, a number that only counts an item ("1)") or an article that opens the
+// next value's own phrase ("3 LEDs in series from a 12 V supply") ends the run.
+bool names_next_value(TokenSpan tokens, size_t k) {
+  constexpr size_t REACH = 12;
+  for (size_t i = k; i < tokens.size() && i < k + REACH; ++i) {
+    const QuestionToken& t = tokens[i];
+    if (t.cls == TokenClass::Number || t.cls == TokenClass::List)
+      return i > k && is_value_at(tokens, i) && tokens[i - 1].lower != "a" && tokens[i - 1].lower != "an";
+    if (t.cls == TokenClass::Word) {
+      if (listed(RUN_ENDERS, t.lower)) return false;
+      continue;
+    }
+    if (ends_context(t) || t.text == "(" || is_dash(tokens, i)) return false;
+    if (t.text == "=" || t.text == ":") return i > k && is_value_at(tokens, i + 1);
+  }
+  return false;
+}
+
 std::vector<ContextWord> value_context_words(TokenSpan tokens, size_t at, size_t extent) {
   std::vector<ContextWord> out;
   auto add_pieces = [&](const QuestionToken& t, float weight) {
@@ -173,10 +229,33 @@ std::vector<ContextWord> value_context_words(TokenSpan tokens, size_t at, size_t
       if (!is_stop_word(w)) out.push_back({std::move(w), weight});
     });
   };
-  walk_context(tokens, static_cast<long>(at) - 1, -1, 6,
-               [&](const QuestionToken& t, size_t place) { add_pieces(t, place < 2 ? 1.0f : 0.8f); });
-  walk_context(tokens, static_cast<long>(at + extent + 1), 1, 3,
-               [&](const QuestionToken& t, size_t place) { add_pieces(t, place == 0 ? 1.5f : 0.5f); });
+  // An article right before the value opens the value's own phrase, whose words come after it
+  // ("in a 3.3 V logic family"): the words before it name something else.
+  // "A" may be the symbol of the value ("A 1 V"), never "a" or "an".
+  const bool adjective = at > 0 && tokens[at - 1].text != "A" && (tokens[at - 1].lower == "a" || tokens[at - 1].lower == "an");
+  // The unit of a value before is no word of this one ("55 mV/50 V"): the walk back ends at it.
+  size_t floor = 0;
+  for (size_t j = at; j > 0; --j) {
+    const QuestionToken& t = tokens[j - 1];
+    if (t.cls == TokenClass::List) {
+      floor = j;
+      break;
+    }
+    if (t.cls == TokenClass::Number) {
+      const std::optional<ScannedUnit> u = scan_unit_text(tokens, j - 1);
+      floor = std::min(at, j + (u ? u->used : 0));
+      break;
+    }
+  }
+  if (!adjective)
+    walk_context(tokens.subspan(floor), static_cast<long>(at - floor) - 1, -1, 6,
+                 [&](const QuestionToken& t, size_t place) { add_pieces(t, place < 2 ? 1.0f : 0.8f); });
+  // Words after the value that run into the next one are that value's name, unless an article
+  // opens this value's phrase ("a 10 kΩ load resistor is driven from 5 V").
+  const size_t after = at + extent + 1;
+  if (adjective || !names_next_value(tokens, after))
+    walk_context(tokens, static_cast<long>(after), 1, 3,
+                 [&](const QuestionToken& t, size_t place) { add_pieces(t, place == 0 ? 1.5f : 0.5f); });
   return out;
 }
 

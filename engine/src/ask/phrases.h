@@ -32,6 +32,10 @@ struct ContextWord {
 
 using WordWeights = TextMap<float>;
 
+// The words from k on run, with nothing between that ends them, into the next value: they name
+// that value, not the one before them ("5 ns maximum logic delay = 3 ns").
+bool names_next_value(TokenSpan tokens, size_t k);
+
 // Up to 6 words before the value at `at` (nearest first), then up to 3 after its `extent` unit
 // tokens, each weighed by its distance.
 std::vector<ContextWord> value_context_words(TokenSpan tokens, size_t at, size_t extent);

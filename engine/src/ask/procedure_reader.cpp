@@ -296,6 +296,14 @@ class ProcedureReader {
         continue;
       }
       if (note) used_[i + 1] = true;
+      // "Rf/R1 = 100 kΩ/1 kΩ", "VCC and VBE = ...": the value is not the last name's alone.
+      if (v.cls == TokenClass::Number && !list_type_depth(input->type))
+        if (const std::optional<std::string> names = names_listed_before(v_at)) {
+          doubt(v.text + " is written for " + *names + " together");
+          used_[v_at] = true;
+          ++reading_.unread;
+          continue;
+        }
       size_t unit_tokens = 0;
       std::optional<InputValue> value = list_type_depth(input->type) > 0 && v.cls == TokenClass::Number
                                             ? named_list(*input, v_at, unit_tokens)
@@ -475,7 +483,8 @@ class ProcedureReader {
         const std::optional<ScannedUnit>& u = written.unit;
         double x = v.number_value;
         std::string number_text = v.text;
-        if (const std::optional<BasedNumber> based = number_in_named_base(t_, at)) {
+        const std::optional<BasedNumber> based = number_in_named_base(t_, at);
+        if (based) {
           if (based->base_number) used_[*based->base_number] = true;
           if (!based->value) {
             doubt(based->text);
@@ -509,12 +518,13 @@ class ProcedureReader {
           doubt(input.symbol + " needs a unit of its kind");
           return std::nullopt;
         }
-        if (!unit_is_plain(u) || (!u && spelled_unit_after(at))) {
+        if (!unit_is_plain(u) ||
+            (!u && !ratio && !based && !q && !is_percent(at) && !decibel_word(t_, at) && unit_word_after(at))) {
           doubt(input.symbol + " is a pure number, but a unit is written after it");
           return std::nullopt;
         }
         if (const std::optional<std::string> db = decibel_word(t_, at)) {
-          if (!takes_decibels(input) || text_lower(*db) != "db") {
+          if (!takes_decibels(input) || !is_plain_decibel(*db)) {
             doubt(decibel_doubt(t_, at, *db));
             return std::nullopt;
           }
@@ -576,11 +586,24 @@ class ProcedureReader {
                        (exists(k + 2) && t_[k + 1].cls == TokenClass::Word &&
                         (text_is(t_[k + 2], "=") || text_is(t_[k + 2], ":")));
     if (!alone) return std::nullopt;
-    const std::string w = normalize_word(without_apostrophes(t_[k].lower));
-    const bool known = is_stop_word(w) || index_.idf_of(w) || holds(index_.input_symbols, t_[k].lower) ||
-                       is_linking_word(t_[k].lower) || is_asking_word(t_[k].lower);
-    if (known) return std::nullopt;
+    if (knows_word(t_[k])) return std::nullopt;
     return t_[k].text;
+  }
+
+  // A word of the model's texts, a stop, linking or asking word, or a symbol of an input.
+  bool knows_word(const QuestionToken& t) const {
+    const std::string w = normalize_word(without_apostrophes(t.lower));
+    return is_stop_word(w) || index_.idf_of(w) || holds(index_.input_symbols, t.lower) || is_linking_word(t.lower) ||
+           is_asking_word(t.lower);
+  }
+
+  // The word right after the number at k, where no unit is read, may be its unit: a unit spelt
+  // out in words ("12 volt supply") or a word the reader does not know ("5 VDC", "22 k-ohm").
+  // Either way the number is no plain number.
+  bool unit_word_after(size_t k) const {
+    // A word glued to the number is read with it (a unit, an ordinal) or makes it a piece.
+    if (!exists(k + 1) || t_[k + 1].cls != TokenClass::Word || !t_[k + 1].spaced) return false;
+    return spelled_unit(t_[k + 1].lower).has_value() || !knows_word(t_[k + 1]);
   }
 
   // ---- Step 2: bracketed lists and runs of numbers.
@@ -711,13 +734,43 @@ class ProcedureReader {
     size_t extent;                       // the tokens of its unit
     std::string named;                   // the symbol it is written for ("20 V for Vin"), lower-cased
     std::string symbol_before;           // the symbol written right before it ("n 12"), lower-cased
+    std::string noun;                    // the word right after it that says what it is ("2nd stage")
   };
+
+  // The word right after the value at k, its unit and its measure, that says what the value is
+  // ("a 5 V supply", "the 2nd stage", "5 % tolerance"): a word that is no stop or linking word,
+  // normalised; empty when a mark or no word follows.
+  std::string value_noun(size_t k, const StatedNumber& n) const {
+    size_t after = k + n.extent + 1;
+    if (n.qualifier && n.qualifier->last >= after) after = n.qualifier->last + 1;
+    if (n.decibel && after == k + 1) ++after;
+    if (after == k + 1 && exists(after) && !t_[after].spaced && t_[after].cls == TokenClass::Word) ++after;  // "2nd"
+    if (!exists(after) || t_[after].cls != TokenClass::Word || names_next_value(t_, after)) return "";
+    const std::string& w = t_[after].lower;
+    if (is_stop_word(w) || is_linking_word(w) || holds(index_.input_symbols, w)) return "";
+    return w;
+  }
+
+  // The noun of a value names the input, or no noun is written: "5 % tolerance" is no oversampling
+  // ratio. Only an optional input is held to it, whose default stands when nothing is stated.
+  static bool noun_fits(const std::string& noun, const WordSet& input_words) {
+    if (noun.empty()) return true;
+    bool fits = input_words.contains(normalize_word(without_apostrophes(noun)));
+    size_t start = 0;
+    for (size_t dash = noun.find('-'); !fits && start <= noun.size(); dash = noun.find('-', start)) {
+      const std::string piece = noun.substr(start, dash == std::string::npos ? std::string::npos : dash - start);
+      fits = !piece.empty() && input_words.contains(normalize_word(without_apostrophes(piece)));
+      if (dash == std::string::npos) break;
+      start = dash + 1;
+    }
+    return fits;
+  }
 
   // Why what is written with the number (a measure, decibels, a percentage or ratio, a base)
   // keeps the input from taking it; nothing when the input takes it as written.
   std::optional<std::string> refusal(const StatedNumber& n, const InputSpec& in, bool dimensioned) const {
     if (n.qualifier && n.qualifier->measure != input_measure(in)) return qualifier_doubt(*n.qualifier);
-    if (n.decibel && (dimensioned || !takes_decibels(in) || text_lower(*n.decibel) != "db"))
+    if (n.decibel && (dimensioned || !takes_decibels(in) || !is_plain_decibel(*n.decibel)))
       return decibel_doubt(t_, n.token, *n.decibel);
     if ((n.percent || n.ratio) && !dimensioned && takes_decibels(in)) return not_decibels_doubt(t_, n.token, n.extent, in);
     if (n.based && !n.based->written.empty() && !takes_code(in)) return code_only_doubt(*n.based);
@@ -747,6 +800,10 @@ class ProcedureReader {
   // lower-cased; only that input takes the value.
   std::string written_for(size_t k) const {
     if (exists(k) && t_[k].lower == "dc") ++k;  // "5 V DC for Vs"
+    // A symbol in parentheses right after the value names it as well: "45 kΩ (Rf)".
+    if (exists(k + 2) && text_is(t_[k], "(") && text_is(t_[k + 2], ")") &&
+        (names_input_at(k + 1) || (!is_stop_word(t_[k + 1].lower) && input_named(t_[k + 1].lower))))
+      return symbol_of(t_[k + 1].lower);
     if (!exists(k + 1) || t_[k].lower != "for" || opens_assignment(k + 1)) return "";
     // After "for" a symbol of this capability's own names its input in any case ("for vf").
     if (names_input_at(k + 1) || (!is_stop_word(t_[k + 1].lower) && input_named(t_[k + 1].lower)))
@@ -773,7 +830,49 @@ class ProcedureReader {
                          word_at(b - 1, "being") || word_at(b - 1, "was"))) {
       --b;
     }
-    return b > 0 && names_input_at(b - 1) ? symbol_of(t_[b - 1].lower) : "";
+    if (b > 0 && names_input_at(b - 1)) return symbol_of(t_[b - 1].lower);
+    // "given Is 1e-14 A": the word read as "is" is the symbol itself.
+    const size_t last = at > 0 && text_is(t_[at - 1], "(") ? at - 1 : at;
+    return b < last && last > 0 && names_input_at(last - 1) ? symbol_of(t_[last - 1].lower) : "";
+  }
+
+  // The names of inputs listed right before the value at `at` ("R1 and R2 are", "L1, L2 and M
+  // =", "R1/R2 ="), as written; nothing when one name or none stands there.
+  std::optional<std::string> names_listed_before(size_t at) const {
+    static constexpr std::string_view LINKS[] = {"are", "is", "were", "was", "both", "each", "all", "of", "equal", "="};
+    size_t b = at;
+    bool assigned = false;  // "=" or ":" joins the names to the values
+    while (b > 0 && (text_is(t_[b - 1], "(") || text_is(t_[b - 1], ":") ||
+                     std::find(std::begin(LINKS), std::end(LINKS), t_[b - 1].lower) != std::end(LINKS))) {
+      assigned = assigned || text_is(t_[b - 1], "=") || text_is(t_[b - 1], ":");
+      --b;
+    }
+    if (b < 3 || !names_input_at(b - 1)) return std::nullopt;
+    // "for C, Vin is" lists no names: a comma joins them only before "and" ("L1, L2 and M are")
+    // or "=" ("VT, VA = 25 mV, 50 V").
+    const QuestionToken& joint = t_[b - 2];
+    if (joint.lower != "and" && !text_is(joint, "/") && !text_is(joint, "&") && !(assigned && text_is(joint, ",")))
+      return std::nullopt;
+    // The unit of a value before ("6.8 V, f is 100 MHz", "A is 10 V/V and beta is", "680R and
+    // rz is") is no name, nor a name a value before is written for ("2.2e4 ohm for RB and C is").
+    // The first name opens the list: a mark or a stop or linking word stands before it, no word
+    // of a phrase it ends ("a high-pass ladder, R = 10 kohm").
+    const size_t first = b - 3;
+    const bool opens = first == 0 || t_[first - 1].cls == TokenClass::Punctuation ||
+                       (t_[first - 1].cls == TokenClass::Word && t_[first - 1].lower != "for" &&
+                        (is_stop_word(t_[first - 1].lower) || is_linking_word(t_[first - 1].lower)));
+    if (!opens || !names_input_at(first) || !t_[first].spaced || in_unit_of_value(first)) return std::nullopt;
+    return written_text_of(first, 2);
+  }
+
+  // The token at k belongs to the unit of a number shortly before it.
+  bool in_unit_of_value(size_t k) const {
+    for (size_t j = k; j > 0 && k - j < 5; --j) {
+      if (t_[j - 1].cls != TokenClass::Number) continue;
+      const std::optional<ScannedUnit> u = read_unit(t_, j - 1).unit;
+      if (u && j - 1 + u->used >= k) return true;
+    }
+    return false;
   }
 
   // The stated numbers in question order; a piece of a number, a unit not read whole, or a
@@ -801,7 +900,7 @@ class ProcedureReader {
         continue;
       }
       StatedNumber n{k, written.unit, is_percent(k), {}, t_[k].number_value, t_[k].text, decibel_word(t_, k),
-                     std::nullopt, std::nullopt, std::nullopt, 0, "", ""};
+                     std::nullopt, std::nullopt, std::nullopt, 0, "", "", ""};
       if (const std::optional<BasedNumber> based = number_in_named_base(t_, k)) {
         if (based->base_number) used_[*based->base_number] = true;
         if (!based->value) {
@@ -817,6 +916,12 @@ class ProcedureReader {
       n.ratio = ratio_unit(t_, k, n.unit);
       n.extent = n.ratio ? n.ratio->used : unit_extent(k, n.unit);
       n.qualifier = value_qualifier(t_, k, n.unit, n.extent, true);
+      if (!n.unit && !n.percent && !n.ratio && !n.decibel && !n.based && !n.qualifier && unit_word_after(k)) {
+        doubt("the unit '" + t_[k + 1].text + "' of " + t_[k].text + " is not read");
+        used_[k] = true;
+        ++reading_.unread;
+        continue;
+      }
       size_t context_extent = n.extent;
       if (n.qualifier && n.qualifier->first > k) {
         // A measure written after the value is the value's: "0-pk" holds no number of its own,
@@ -826,8 +931,16 @@ class ProcedureReader {
           if (t_[q].cls == TokenClass::Number) context_extent = n.qualifier->last - k;
       }
       n.context = value_context_words(t_, k, context_extent);
+      if (const std::optional<std::string> names = names_listed_before(k)) {
+        // "R1 and R2 are 10 kΩ and 20 kΩ": the value is not the last name's alone.
+        doubt(written_text_of(k, n.extent) + " is written for " + *names + " together");
+        mark_used(k, k + n.extent);
+        ++reading_.unread;
+        continue;
+      }
       n.named = written_for(k + n.extent + 1);
       n.symbol_before = written_after(k);
+      n.noun = value_noun(k, n);
       numbers.push_back(std::move(n));
     }
     return numbers;
@@ -865,7 +978,7 @@ class ProcedureReader {
         const InputSpec& in = *inputs[c];
         const Dimension* dim = kind_dimension(model_, in.kind);
         if (!n.named.empty() && text_lower(in.symbol) != n.named) continue;
-        if (!fits(n, in)) continue;
+        if (!fits(n, in) || (!in.required && n.named.empty() && !noun_fits(n.noun, words[c]))) continue;
         if (std::optional<std::string> why = refusal(n, in, dim != nullptr)) {
           if (!held_back[r]) held_back[r] = std::move(why);
           continue;
@@ -903,7 +1016,8 @@ class ProcedureReader {
     if (!std::all_of(scores[r].begin(), scores[r].end(), [](float s) { return s == 0.0f; })) return;
     const InputSpec& in = *inputs[c];
     const StatedNumber& n = numbers[r];
-    bool flag = kind_dimension(model_, in.kind) == nullptr && !refusal(n, in, false) && n.named.empty();
+    bool flag = kind_dimension(model_, in.kind) == nullptr && !refusal(n, in, false) && n.named.empty() &&
+                noun_fits(n.noun, input_word_set(in));
     if (in.type == "integer") flag = flag && is_whole(n.ratio ? bound_value(n, in) : n.value);
     if (n.unit) flag = flag && unit_is_plain(n.unit);
     for (const std::string& w : content_words(in.meaning))
@@ -1275,6 +1389,8 @@ bool is_name_number(TokenSpan tokens, size_t at, const std::vector<std::string>&
   // The 2 of "1010 base 2" names the base of the number before it, not the capability.
   if (is_base_number(tokens, at)) return false;
   if (at > 0 && (text_is(tokens[at - 1], "=") || text_is(tokens[at - 1], ":"))) return false;
+  // The 2 of "2,35" is a piece of the number written, whatever the capability is called.
+  if (is_joined_digits(tokens, at)) return false;
   return unit_is_plain(scan_unit_text(tokens, at));
 }
 

@@ -50,6 +50,18 @@ constexpr std::string_view MULTIPLIER_WORDS[] = {"k",     "m",     "g",     "t",
 constexpr std::string_view SIGN_WORDS[] = {"minus", "negative", "plus"};
 constexpr std::string_view ORDINAL_SUFFIXES[] = {"st", "nd", "rd", "th"};
 
+// The number at `at` is joined to the digits after it or before it with nothing around the mark
+// between: "2,35", "200'000".
+bool joined_to_digits_after(TokenSpan tokens, size_t at) {
+  return at + 2 < tokens.size() && !tokens[at + 1].spaced && is_digit_joiner(tokens[at + 1]) &&
+         is_number(tokens, at + 2) && !tokens[at + 2].spaced;
+}
+
+bool joined_to_digits_before(TokenSpan tokens, size_t at) {
+  return at > 1 && !tokens[at].spaced && is_digit_joiner(tokens[at - 1]) && !tokens[at - 1].spaced &&
+         is_number(tokens, at - 2);
+}
+
 // "5th", "2nd-order": an ordinal, which is the number written.
 bool is_ordinal_suffix(std::string_view lower) {
   return std::any_of(std::begin(ORDINAL_SUFFIXES), std::end(ORDINAL_SUFFIXES), [&](std::string_view s) {
@@ -301,7 +313,7 @@ constexpr MeasureSpelling MEASURE_SPELLINGS[] = {
     {"0p", Measure::Peak, false},         {"0peak", Measure::Peak, false},
     {"zeropeak", Measure::Peak, true},    {"avg", Measure::Average, false},
     {"average", Measure::Average, false}, {"mean", Measure::Average, false},
-    {"ac", Measure::AcUnsaid, false},
+    {"ac", Measure::AcUnsaid, false},     {"dc", Measure::None, false},
 };
 
 const MeasureSpelling* measure_spelling(std::string_view folded) {
@@ -417,7 +429,8 @@ constexpr std::string_view LINKING_WORDS[] = {
 };
 
 constexpr std::string_view DECIBEL_WORDS[] = {"db",  "dbm",  "dbv",  "dbu",  "dbc",   "dbfs",
-                                              "dbw", "dbi",  "dbmv", "dbuv", "dbspl", "dba"};
+                                              "dbw", "dbi",  "dbmv", "dbuv", "dbspl", "dba",
+                                              "decibel", "decibels"};
 
 struct BaseWord {
   std::string_view word;
@@ -636,12 +649,9 @@ std::optional<NumberPiece> number_piece(TokenSpan tokens, size_t at, const WordS
       while (last + 1 < n && !tokens[last + 1].spaced && is_numeric_mark(tokens[last + 1])) ++last;
       return make_piece(tokens, at, last);
     }
-    if (is_digit_joiner(next) && is_number(tokens, at + 2) && !tokens[at + 2].spaced)
-      return make_piece(tokens, at, at + 2, next.text == ",");
+    if (joined_to_digits_after(tokens, at)) return make_piece(tokens, at, at + 2, next.text == ",");
   }
-  if (at > 1 && !tokens[at].spaced && is_digit_joiner(tokens[at - 1]) && !tokens[at - 1].spaced &&
-      is_number(tokens, at - 2))
-    return make_piece(tokens, at - 2, at, tokens[at - 1].text == ",");
+  if (joined_to_digits_before(tokens, at)) return make_piece(tokens, at - 2, at, tokens[at - 1].text == ",");
   // A multiplier written apart: "1.5 k", "2 million" (not a name followed by "=", nor a name of
   // an input followed by its number, as in "62.5 n 12").
   if (is_word(tokens, at + 1) && listed(MULTIPLIER_WORDS, tokens[at + 1].lower) && !text_at(tokens, at + 2, "=") &&
@@ -657,6 +667,10 @@ std::optional<NumberPiece> number_piece(TokenSpan tokens, size_t at, const WordS
       return make_piece(tokens, at, at + 3);
   }
   return std::nullopt;
+}
+
+bool is_joined_digits(TokenSpan tokens, size_t at) {
+  return joined_to_digits_after(tokens, at) || joined_to_digits_before(tokens, at);
 }
 
 std::string piece_doubt(const NumberPiece& piece) {
@@ -727,6 +741,13 @@ WrittenUnit read_unit(TokenSpan tokens, size_t at) {
   if (end > at + out.unit->used && tokens[at + out.unit->used + 1].text == "(") end = at + out.unit->used;
   std::string whole;
   for (size_t k = at + 1; k <= end; ++k) whole += tokens[k].text;
+  // A number after "/" divides the value by another ("100 kΩ/1 kΩ"), no unit ("kΩ/1") does.
+  for (size_t k = at + 2; k <= at + out.unit->used; ++k)
+    if (tokens[k].cls == TokenClass::Number && tokens[k - 1].text == "/") {
+      out.unit.reset();
+      out.doubt = "'" + written_text(tokens, at, end) + "' is not read as a number";
+      return out;
+    }
   if (end > at + out.unit->used) {
     // More is glued to the unit than it reads: only exponents in superscripts ("cm⁻³") and a
     // temperature difference read as kelvins ("°C/W" is K/W) make it whole.
@@ -744,7 +765,12 @@ WrittenUnit read_unit(TokenSpan tokens, size_t at) {
   // "3 °C per W", "0.5 V per us": a unit after "per" divides the one before it.
   const size_t per = at + out.unit->used + 1;
   if (is_word(tokens, per) && tokens[per].lower == "per") {
-    if (const std::optional<ScannedUnit> divisor = scan_unit_text(tokens, per)) {
+    std::optional<ScannedUnit> divisor = scan_unit_text(tokens, per);
+    // A unit spelt out after "per" ("3 °C per watt") divides as its symbol does.
+    if (!divisor && is_word(tokens, per + 1))
+      if (const std::optional<std::string> spelled = spelled_unit(tokens[per + 1].lower))
+        if (const UnitResult u = parse_unit(*spelled); u.ok()) divisor = ScannedUnit{*spelled, 1, u.unit()};
+    if (divisor) {
       const std::string text = out.unit->text + "/" + divisor->text;
       const size_t used = out.unit->used + 1 + divisor->used;
       if (const UnitResult u = parse_unit(text); u.ok())
@@ -848,6 +874,11 @@ std::string qualifier_doubt(const Qualifier& q) {
 std::optional<std::string> decibel_word(TokenSpan tokens, size_t at) {
   if (is_word(tokens, at + 1) && listed(DECIBEL_WORDS, tokens[at + 1].lower)) return tokens[at + 1].text;
   return std::nullopt;
+}
+
+bool is_plain_decibel(std::string_view word) {
+  const std::string lower = text_lower(word);
+  return lower == "db" || lower == "decibel" || lower == "decibels";
 }
 
 bool takes_decibels(const InputSpec& input) {

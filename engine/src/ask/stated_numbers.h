@@ -46,6 +46,10 @@ std::optional<NumberPiece> number_piece(TokenSpan tokens, size_t at, const WordS
 
 std::string piece_doubt(const NumberPiece& piece);
 
+// The number at `at` is glued by a comma or an apostrophe to the digits before or after it
+// ("2,35", "200'000"): a piece of one written number.
+bool is_joined_digits(TokenSpan tokens, size_t at);
+
 // The digits of a number written in groups of three, with their separator as written ("3 100").
 std::string grouped_text(const QuestionToken& t);
 
@@ -108,6 +112,9 @@ std::string qualifier_doubt(const Qualifier& q);
 
 // The decibel word written right after the number at `at` ("100 dB", "-3dB", "10 dBm"), as written.
 std::optional<std::string> decibel_word(TokenSpan tokens, size_t at);
+
+// A decibel word of no reference ("dB", "decibels"): the one a number in decibels is written with.
+bool is_plain_decibel(std::string_view word);
 
 // The input is a number in decibels: its meaning names dB, and not as what it is not ("a ratio,
 // not dB").

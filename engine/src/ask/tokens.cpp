@@ -58,6 +58,8 @@ void append_normalized(std::vector<char32_t>& out, char32_t c) {
     // The ohm and kelvin signs are the letters they are written as ("10 kΩ", "300 K").
     case 0x2126: out.push_back(0x03A9); return;
     case 0x212A: out.push_back('K'); return;
+    // "R ≈ 4.7 kΩ" states its value as "=" does.
+    case 0x2248: out.push_back('='); return;
     case 0x2264:
       out.push_back('<');
       out.push_back('=');
@@ -542,6 +544,25 @@ constexpr GreekName GREEK_NAMES[] = {
     {"ρ", "rho"},   {"θ", "theta"}, {"ω", "omega"}, {"δ", "delta"},  {"Δ", "delta"}, {"π", "pi"},
 };
 
+// A subscript in braces after "_" ("V_{CC}", "R_{1}") is written as the subscript itself
+// ("V_CC", "R_1"): one word that names its input, whose digits are no value.
+void fold_braced_subscripts(std::vector<char32_t>& chars) {
+  size_t out = 0;
+  for (size_t i = 0; i < chars.size(); ++i) {
+    if (chars[i] == '{' && out > 1 && chars[out - 1] == '_' && is_word_char(chars[out - 2])) {
+      size_t close = i + 1;
+      while (close < chars.size() && is_word_char(chars[close]) && chars[close] != '_') ++close;
+      if (close > i + 1 && close < chars.size() && chars[close] == '}') {
+        for (size_t k = i + 1; k < close; ++k) chars[out++] = chars[k];
+        i = close;
+        continue;
+      }
+    }
+    chars[out++] = chars[i];
+  }
+  chars.resize(out);
+}
+
 }  // namespace
 
 Tokens tokenize_question(std::string_view text) {
@@ -553,6 +574,7 @@ Tokens tokenize_question(std::string_view text) {
     append_normalized(chars, d.len == 0 ? REPLACEMENT_CHARACTER : d.c);
     pos += d.len == 0 ? 1 : d.len;
   }
+  fold_braced_subscripts(chars);
   return Scanner(std::move(chars)).run();
 }
 
