@@ -432,18 +432,22 @@ class Scanner {
       while (digit_value(at(k)) < 16) ++k;
       return k;
     };
+    // The digits after a base mark at `from`, "_" groups dropped.
+    auto marked = [&](size_t from, unsigned base) -> std::optional<Composite> {
+      const size_t end = digits_end(from, base);
+      std::vector<char32_t> digits;
+      for (size_t k = from; k < end; ++k)
+        if (cs_[k] != '_') digits.push_back(cs_[k]);
+      if (is_word_char(at(end)) || digits.empty()) return std::nullopt;
+      const std::optional<uint64_t> value = integer_in_base(digits.data(), digits.data() + digits.size(), base);
+      if (!value) return std::nullopt;
+      return Composite{end, decimal_text(*value)};
+    };
     if (j - body == 1 && cs_[body] == '0') {
       const char32_t mark = at(j) | 0x20;  // ASCII lower case
       const unsigned base = mark == 'x' ? 16 : mark == 'b' ? 2 : mark == 'o' ? 8 : 0;
-      if (base != 0) {
-        const size_t end = digits_end(j + 1, base);
-        std::vector<char32_t> digits;
-        for (size_t k = j + 1; k < end; ++k)
-          if (cs_[k] != '_') digits.push_back(cs_[k]);
-        if (!is_word_char(at(end)) && !digits.empty())
-          if (const std::optional<uint64_t> value = integer_in_base(digits.data(), digits.data() + digits.size(), base))
-            return Composite{end, decimal_text(*value)};
-      }
+      if (base != 0)
+        if (auto c = marked(j + 1, base)) return c;
     }
     // A trailing "h" reads as hexadecimal only after a leading zero and with a letter digit, as
     // assemblers write it: "2Ah" may be ampere-hours, "10h" and "05h" are hours.
@@ -458,15 +462,8 @@ class Scanner {
     if (at(j) == '\'') {
       const char32_t mark = at(j + 1) | 0x20;
       const unsigned base = mark == 'b' ? 2 : mark == 'h' ? 16 : mark == 'o' ? 8 : mark == 'd' ? 10 : 0;
-      if (base != 0) {
-        const size_t end = digits_end(j + 2, base);
-        std::vector<char32_t> digits;
-        for (size_t k = j + 2; k < end; ++k)
-          if (cs_[k] != '_') digits.push_back(cs_[k]);
-        if (!is_word_char(at(end)) && !digits.empty())
-          if (const std::optional<uint64_t> value = integer_in_base(digits.data(), digits.data() + digits.size(), base))
-            return Composite{end, decimal_text(*value)};
-      }
+      if (base != 0)
+        if (auto c = marked(j + 2, base)) return c;
     }
     // A base written in subscript digits after decimal digits: "1010₂", "777₈", "12₁₀", "10₁₆".
     unsigned base = 0;
