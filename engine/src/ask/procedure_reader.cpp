@@ -1059,7 +1059,6 @@ class ProcedureReader {
     }
   }
 
-
   // ---- Step 7: a choice named in the question's words. A choice whose words are only ever
   // part of a longer choice written there ("inverting" in "non-inverting") is not written.
   void read_choices() {

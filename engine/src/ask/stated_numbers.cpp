@@ -165,15 +165,13 @@ bool groups_stand_apart(const QuestionToken& t) {
   return true;
 }
 
-// A Number token of digits only, written as such.
-bool is_plain_integer(TokenSpan tokens, size_t k) {
-  if (!is_number(tokens, k) || tokens[k].rewritten) return false;
-  const std::string& text = tokens[k].text;
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 bool is_plain_integer_text(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A Number token of digits only, written as such.
+bool is_plain_integer(TokenSpan tokens, size_t k) {
+  return is_number(tokens, k) && !tokens[k].rewritten && is_plain_integer_text(tokens[k].text);
 }
 
 // A word written as a symbol: short ("G", "pi"), or with a capital, digit or "_" after its first
@@ -186,8 +184,7 @@ bool looks_like_symbol_word(const QuestionToken& t) {
 }
 
 bool is_small_integer(const QuestionToken& t) {
-  return t.cls == TokenClass::Number && !t.rewritten && t.text.size() <= 3 &&
-         std::all_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return t.cls == TokenClass::Number && !t.rewritten && t.text.size() <= 3 && is_plain_integer_text(t.text);
 }
 
 bool is_one_of_marks(const QuestionToken& t, std::string_view marks) {
@@ -501,8 +498,8 @@ std::optional<NamedBase> base_after(TokenSpan tokens, size_t at) {
   unsigned base = 0;
   std::string written;
   std::optional<size_t> base_number;
-  if (is_number(tokens, k) && is_plain_integer(tokens, k) && tokens[k].text.size() <= 2) {
-    base = static_cast<unsigned>(std::stoul(tokens[k].text));
+  if (is_plain_integer(tokens, k) && tokens[k].text.size() <= 2) {
+    base = static_cast<unsigned>(tokens[k].number_value);
     written = tokens[k].text;
     base_number = k;
   } else if (is_word(tokens, k)) {
@@ -518,13 +515,6 @@ std::optional<NamedBase> base_after(TokenSpan tokens, size_t at) {
   return NamedBase{0, "base " + written, base_number, k};
 }
 
-bool base_after(TokenSpan tokens, size_t at, std::optional<size_t>& base_number, size_t& end) {
-  const std::optional<NamedBase> b = base_after(tokens, at);
-  if (!b) return false;
-  base_number = b->base_number;
-  end = b->end;
-  return true;
-}
 
 constexpr std::string_view LABEL_WORDS[] = {
     "exercise", "ex",      "example", "problem", "prob",    "question", "q",        "homework", "hw",
@@ -581,11 +571,8 @@ std::optional<NumberPiece> number_piece(TokenSpan tokens, size_t at, const WordS
       names_something_after(tokens, at))
     return NumberPiece{at, at, grouped_text(tokens[at]), false, true};
   // Digits grouped by blanks before a base named in words: "1010 1010 base 2".
-  if (is_plain_integer(tokens, at) && is_plain_integer(tokens, at + 1) && tokens[at + 1].spaced) {
-    std::optional<size_t> base_number;
-    size_t end = 0;
-    if (base_after(tokens, at + 1, base_number, end)) return make_piece(tokens, at, end);
-  }
+  if (is_plain_integer(tokens, at) && is_plain_integer(tokens, at + 1) && tokens[at + 1].spaced)
+    if (const std::optional<NamedBase> b = base_after(tokens, at + 1)) return make_piece(tokens, at, b->end);
   // A power that is no power of ten written as a number: the piece runs through its exponent.
   size_t power_mark = 0;  // the tokens of "^" or "**" after the number
   if (text_at(tokens, at + 1, "^"))
@@ -701,8 +688,7 @@ bool is_reference_number(TokenSpan tokens, size_t at) {
   if (t.cls == TokenClass::List) {
     // A lone "[3]" not after a name: the number of a source or of an item.
     const std::string_view inner = std::string_view(t.text).substr(1, t.text.size() - 2);
-    return t.text.starts_with('[') && !inner.empty() && inner.size() <= 3 &&
-           std::all_of(inner.begin(), inner.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+    return t.text.starts_with('[') && inner.size() <= 3 && is_plain_integer_text(inner) &&
            !after_assignment_mark(tokens, at);
   }
   if (t.cls != TokenClass::Number || (at > 0 && tokens[at - 1].text == "=")) return false;
@@ -809,7 +795,6 @@ double apply_ratio(double x, double scale) {
 }
 
 bool is_linking_word(std::string_view lower) { return listed(LINKING_WORDS, lower); }
-
 
 bool can_carry_measure(const std::optional<ScannedUnit>& unit) {
   if (!unit) return false;
