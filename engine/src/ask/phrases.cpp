@@ -107,7 +107,6 @@ bool is_value_at(TokenSpan tokens, size_t i) {
                                (tokens[i].cls == TokenClass::Number && !is_reference_number(tokens, i)));
 }
 
-
 // Walks the words on one side of a value; a number, a list, a sentence mark or "and" ends it.
 template <class Visit>
 void walk_context(TokenSpan tokens, long from, long step, size_t max_words, Visit&& visit) {

@@ -49,7 +49,6 @@ void note_wordings(const Model& model, std::string_view key, bool prefix, Relati
 // number, a number in a base it is no number of, a measure, decibels) is no value but a note on
 // the question, so that no relation reads the question without it.
 void read_stated_values(TokenSpan tokens, RelationQuestion& q) {
-  std::vector<size_t> base_numbers;  // the 2 of "1010 base 2"
   for (size_t i = 0; i < tokens.size();) {
     const QuestionToken& t = tokens[i];
     // A number that only points elsewhere ("(page 12)", "in 2023", "[3]") is no value.
@@ -62,8 +61,8 @@ void read_stated_values(TokenSpan tokens, RelationQuestion& q) {
       ++i;
       continue;
     }
-    if (t.cls != TokenClass::Number || is_exponent(tokens, i) || is_base_number(tokens, i) ||
-        std::find(base_numbers.begin(), base_numbers.end(), i) != base_numbers.end()) {
+    // The 2 of "1010 base 2" is the base of the number before it.
+    if (t.cls != TokenClass::Number || is_exponent(tokens, i) || is_base_number(tokens, i)) {
       ++i;
       continue;
     }
@@ -74,7 +73,6 @@ void read_stated_values(TokenSpan tokens, RelationQuestion& q) {
     }
     StatedValue v{t.text, {}, Dimension{}, i};
     if (const std::optional<BasedNumber> based = number_in_named_base(tokens, i)) {
-      if (based->base_number) base_numbers.push_back(*based->base_number);
       if (!based->value) {
         q.question_notes.push_back(based->text);
         ++i;
