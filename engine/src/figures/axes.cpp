@@ -20,30 +20,22 @@ constexpr int TICK_DIGITS = 4;
 constexpr int MAX_TICK_DIGITS = 12;
 // A tick label may differ from its tick by at most this share of the step between ticks.
 constexpr double TICK_READING_SHARE = 0.01;
-// Tick labels are set in a 14 px monospace face: 0.6 em a character, with a little air between
+// Tick labels take 0.6 em a character of their monospace face, with a little air between
 // neighbours and at the edge of the view.
 constexpr double TICK_CHAR_PX = 8.5;
 constexpr double TICK_GAP_PX = 6.0;
-constexpr double TICK_FONT_PX = 14.0;
 constexpr double Y_TICK_ROOM_PX = 66.0;
 constexpr double VIEW_EDGE_PX = 4.0;
 constexpr double VIEW_WIDTH = 520.0;
-constexpr double X_TICK_BASELINE = 298.0;
-constexpr double Y_TICK_END = 90.0;
-constexpr double X_TITLE_BASELINE = 326.0;
-constexpr double HEADLINE_X = 96.0;
-constexpr double HEADLINE_BASELINE = 20.0;
 // The x title is centred under the plot at x 300; a wider one moves left, as far as it must to
 // keep clear of the view's right edge.
 constexpr double X_TITLE_CENTRE = 300.0;
 constexpr double TITLE_EDGE_PX = 8.0;
 constexpr double X_TITLE_ROOM_PX = VIEW_WIDTH - 2.0 * TITLE_EDGE_PX;
-constexpr double TITLE_FONT_PX = 15.0;
 // A title is cut at a space when one lies this few characters before the cut.
 constexpr size_t WORD_CUT_REACH = 12;
 constexpr std::string_view ELLIPSIS = "...";
-// The y title is turned upright and centred at y 161: it keeps the same edge above and below.
-constexpr double Y_TITLE_CENTRE = 161.0;
+// The upright y title keeps the same edge above and below.
 constexpr double Y_TITLE_ROOM_PX = 2.0 * (Y_TITLE_CENTRE - TITLE_EDGE_PX);
 // Legend labels are cut to the first of these that lets the row fit.
 constexpr size_t LEGEND_CUTS[] = {22, 18, 14, 10, 6};
@@ -51,6 +43,7 @@ constexpr double LEGEND_ENTRY_GAP = 6.0;
 constexpr double LEGEND_BASELINE = 37.0;
 constexpr double LEGEND_SWATCH_TOP = 28.0;
 constexpr double LEGEND_SWATCH_SIZE = 12.0;
+constexpr double LEGEND_SWATCH_HEIGHT = 10.0;
 // Neighbours of opposite sign further apart than this (0.6 of the plot height) are taken to
 // lie across a pole, and the line is broken between them.
 constexpr double POLE_JUMP_PX = 140.4;
@@ -286,6 +279,13 @@ std::string coord_text(double v) {
   return std::string(buf, end);
 }
 
+std::string whole_coord_text(double v) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(std::lround(v)));
+  if (ec != std::errc()) return "0";
+  return std::string(buf, end);
+}
+
 std::vector<double> nice_ticks(const AxisScale& axis) {
   return axis.log ? log_ticks(axis.lo, axis.hi) : linear_ticks(axis.lo, axis.hi);
 }
@@ -298,8 +298,8 @@ TextLayout draw_axes(std::string& body, const std::optional<AxisScale>& x, const
       const std::string px = coord_text(label.px);
       body += R"(<line class="veltra-g" x1=")" + px + R"(" y1="44" x2=")" + px + R"(" y2="278"/>)";
       if (label.text.empty()) continue;
-      body += R"(<text class="veltra-t" x=")" + coord_text(label.at) + R"(" y="298" text-anchor="middle">)" +
-              xml_escape(label.text) + "</text>";
+      body += R"(<text class="veltra-t" x=")" + coord_text(label.at) + R"(" y=")" + whole_coord_text(X_TICK_BASELINE) +
+              R"(" text-anchor="middle">)" + xml_escape(label.text) + "</text>";
       layout.add(text_box(TextStyle::Tick, label.text, label.at, X_TICK_BASELINE, TextAnchor::Middle));
     }
   }
@@ -313,7 +313,7 @@ TextLayout draw_axes(std::string& body, const std::optional<AxisScale>& x, const
       const std::string pys = coord_text(py);
       body += R"(<line class="veltra-g" x1="96" y1=")" + pys + R"(" x2="504" y2=")" + pys + R"("/>)";
       if (labels[i].empty()) continue;
-      body += R"(<text class="veltra-t" x="90" y=")" + coord_text(py + 5.0) + R"(" text-anchor="end")" + style + ">" +
+      body += R"(<text class="veltra-t" x=")" + whole_coord_text(Y_TICK_END) + R"(" y=")" + coord_text(py + 5.0) + R"(" text-anchor="end")" + style + ">" +
               xml_escape(labels[i]) + "</text>";
       layout.add(text_box(TextStyle::Tick, labels[i], Y_TICK_END, py + 5.0, TextAnchor::End, font_px));
     }
@@ -323,14 +323,14 @@ TextLayout draw_axes(std::string& body, const std::optional<AxisScale>& x, const
     const std::string title = fit_x_title(x_title, "");
     const double half = 0.5 * text_width(title, TextFace::Bold, TITLE_FONT_PX);
     const double centre = std::min(X_TITLE_CENTRE, VIEW_WIDTH - TITLE_EDGE_PX - half);
-    body += R"(<text class="veltra-l" x=")" + coord_text(centre) + R"(" y="326" text-anchor="middle">)" +
+    body += R"(<text class="veltra-l" x=")" + coord_text(centre) + R"(" y=")" + whole_coord_text(X_TITLE_BASELINE) + R"(" text-anchor="middle">)" +
             xml_escape(title) + "</text>";
     layout.add(text_box(TextStyle::AxisTitle, title, centre, X_TITLE_BASELINE, TextAnchor::Middle));
   }
   if (!y_title.empty()) {
     const std::string title = fit_y_title(y_title);
-    body += R"x(<text class="veltra-l" transform="translate(16,161.0) rotate(-90)" text-anchor="middle">)x" +
-            xml_escape(title) + "</text>";
+    body += R"(<text class="veltra-l" transform="translate()" + whole_coord_text(Y_TITLE_X) + "," +
+            coord_text(Y_TITLE_CENTRE) + R"x() rotate(-90)" text-anchor="middle">)x" + xml_escape(title) + "</text>";
     layout.add(y_title_box(title));
   }
   draw_headline(body, headline);
@@ -344,7 +344,8 @@ TextBox headline_box(std::string_view headline) {
 
 void draw_headline(std::string& body, std::string_view headline) {
   if (headline.empty()) return;
-  body += R"(<text class="veltra-mt" x="96" y="20">)" + xml_escape(headline) + "</text>";
+  body += R"(<text class="veltra-mt" x=")" + whole_coord_text(HEADLINE_X) + R"(" y=")" +
+          whole_coord_text(HEADLINE_BASELINE) + R"(">)" + xml_escape(headline) + "</text>";
 }
 
 bool in_plot_band(double px, double py) {
@@ -446,7 +447,9 @@ std::string series_path(const std::vector<LinePoint>& points, const AxisScale& x
   return d;
 }
 
-TextBox legend_swatch_box(double x) { return {x, x + LEGEND_SWATCH_SIZE, LEGEND_SWATCH_TOP, LEGEND_SWATCH_TOP + 10.0}; }
+TextBox legend_swatch_box(double x) {
+  return {x, x + LEGEND_SWATCH_SIZE, LEGEND_SWATCH_TOP, LEGEND_SWATCH_TOP + LEGEND_SWATCH_HEIGHT};
+}
 
 TextBox legend_label_box(double x, std::string_view label) {
   return text_box(TextStyle::Legend, label, x + LEGEND_SWATCH_ROOM, LEGEND_BASELINE, TextAnchor::Start);
@@ -457,9 +460,11 @@ bool legend_entry_clear(const TextLayout& layout, double x, std::string_view lab
 }
 
 void draw_legend_entry(std::string& body, TextLayout& layout, double x, std::string_view label, std::string_view css) {
-  body += R"(<rect class=")" + std::string(css) + R"(" x=")" + coord_text(x) + R"(" y="28" width="12" height="10"/>)";
-  body += R"(<text class="veltra-lt" x=")" + coord_text(x + LEGEND_SWATCH_ROOM) + R"(" y="37">)" + xml_escape(label) +
-          "</text>";
+  body += R"(<rect class=")" + std::string(css) + R"(" x=")" + coord_text(x) + R"(" y=")" +
+          whole_coord_text(LEGEND_SWATCH_TOP) + R"(" width=")" + whole_coord_text(LEGEND_SWATCH_SIZE) + R"(" height=")" +
+          whole_coord_text(LEGEND_SWATCH_HEIGHT) + R"("/>)";
+  body += R"(<text class="veltra-lt" x=")" + coord_text(x + LEGEND_SWATCH_ROOM) + R"(" y=")" +
+          whole_coord_text(LEGEND_BASELINE) + R"(">)" + xml_escape(label) + "</text>";
   layout.add(legend_swatch_box(x));
   layout.add(legend_label_box(x, label));
 }

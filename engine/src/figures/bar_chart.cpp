@@ -38,7 +38,6 @@ constexpr double TEXT_AIR = 1.0;
 // A value label too wide for its room is written with fewer significant digits, down to these.
 constexpr int LABEL_DIGITS = 4;
 constexpr int FEWEST_LABEL_DIGITS = 2;
-constexpr double CATEGORY_BASELINE = 298.0;
 
 struct Bar {
   size_t category;
@@ -211,7 +210,7 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
   const CategoryLabels names = category_labels(categories, slot, max_label_chars);
   for (size_t k = 0; k < ncat; k += names.every) {
     const double cx = (static_cast<double>(k) + 0.5) * slot + 96.0;
-    layout.add(text_box(TextStyle::Tick, names.texts[k / names.every], cx, CATEGORY_BASELINE, TextAnchor::Middle));
+    layout.add(text_box(TextStyle::Tick, names.texts[k / names.every], cx, X_TICK_BASELINE, TextAnchor::Middle));
   }
   std::string legend;
   if (series.size() >= 2) {
@@ -252,8 +251,9 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
       }
     }
     if (k % names.every == 0) {
-      const double cx = (static_cast<double>(k) + 0.5) * slot + 96.0;
-      body += R"(<text class="veltra-t" x=")" + coord_text(cx) + R"(" y="298" text-anchor="middle">)" +
+      const double cx = (static_cast<double>(k) + 0.5) * slot + PLOT_LEFT;
+      body += R"(<text class="veltra-t" x=")" + coord_text(cx) + R"(" y=")" + whole_coord_text(X_TICK_BASELINE) +
+              R"(" text-anchor="middle">)" +
               xml_escape(names.texts[k / names.every]) + "</text>";
     }
   }

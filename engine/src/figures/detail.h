@@ -157,6 +157,19 @@ inline constexpr double PLOT_BOTTOM = 278.0;
 // what lies past the frame, and no coordinate is written far outside the view (a renderer
 // strokes points a trillion pixels away as false lines across the plot).
 inline constexpr double PLOT_BAND_PX = 8.0;
+// Where the frame's texts stand: the baseline of the x tick and category labels, the right end
+// of the y tick labels, the baseline of the x title, the headline's start, and the point the
+// upright y title is centred on. Written as whole numbers, as `whole_coord_text` writes them.
+inline constexpr double X_TICK_BASELINE = 298.0;
+inline constexpr double Y_TICK_END = 90.0;
+inline constexpr double X_TITLE_BASELINE = 326.0;
+inline constexpr double HEADLINE_X = 96.0;
+inline constexpr double HEADLINE_BASELINE = 20.0;
+inline constexpr double Y_TITLE_X = 16.0;
+inline constexpr double Y_TITLE_CENTRE = 161.0;
+// Tick labels are set in a 14 px monospace face, axis titles in the 15 px bold face.
+inline constexpr double TICK_FONT_PX = 14.0;
+inline constexpr double TITLE_FONT_PX = 15.0;
 // Legend rows end on the left before the upright y title.
 inline constexpr double LEGEND_LEFT_EDGE = 24.0;
 // Legend entries: a swatch, a space, and the label in the 13 px regular face.
@@ -186,6 +199,8 @@ struct EqualScaleView {
 EqualScaleView equal_scale_view(const std::vector<double>& xs, const std::vector<double>& ys);
 // A coordinate in fixed notation with one decimal.
 std::string coord_text(double v);
+// A coordinate that is a whole number, without a decimal ("298").
+std::string whole_coord_text(double v);
 
 // The drawn width of a text in the figures' sans-serif face, regular or bold (weight 600).
 enum class TextFace : uint8_t { Regular, Bold };

@@ -40,9 +40,6 @@ constexpr double MARKER_HALO_PX = 3.0;
 constexpr double VIEW_WIDTH = 520.0;
 constexpr double VIEW_HEIGHT = 340.0;
 constexpr double VIEW_MARGIN = 2.0;
-// The upright y title is centred on this point.
-constexpr double Y_TITLE_X = 16.0;
-constexpr double Y_TITLE_Y = 161.0;
 
 struct StyleFace {
   double px;
@@ -53,11 +50,11 @@ struct StyleFace {
 
 StyleFace face_of(TextStyle style) {
   switch (style) {
-    case TextStyle::Tick: return {14.0, true, TextFace::Regular, 0.0};
-    case TextStyle::AxisTitle: return {15.0, false, TextFace::Bold, 0.0};
+    case TextStyle::Tick: return {TICK_FONT_PX, true, TextFace::Regular, 0.0};
+    case TextStyle::AxisTitle: return {TITLE_FONT_PX, false, TextFace::Bold, 0.0};
     case TextStyle::Marker: return {15.0, true, TextFace::Bold, MARKER_HALO_PX};
     case TextStyle::ValueLabel: return {13.0, false, TextFace::Bold, 0.0};
-    case TextStyle::Legend: return {13.0, false, TextFace::Regular, 0.0};
+    case TextStyle::Legend: return {LEGEND_FONT_PX, false, TextFace::Regular, 0.0};
   }
   return {12.0, false, TextFace::Regular, 0.0};
 }
@@ -91,7 +88,7 @@ TextBox y_title_box(std::string_view title) {
   const StyleFace f = face_of(TextStyle::AxisTitle);
   const double w = drawn_width(f, title, f.px);
   // Turned a quarter left, the text's ascent lies to the left of its baseline.
-  return {Y_TITLE_X - ASCENT_EM * f.px, Y_TITLE_X + DESCENT_EM * f.px, Y_TITLE_Y - w / 2.0, Y_TITLE_Y + w / 2.0};
+  return {Y_TITLE_X - ASCENT_EM * f.px, Y_TITLE_X + DESCENT_EM * f.px, Y_TITLE_CENTRE - w / 2.0, Y_TITLE_CENTRE + w / 2.0};
 }
 
 bool inside_view(const TextBox& b) {
