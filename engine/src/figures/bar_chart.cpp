@@ -70,6 +70,7 @@ struct ValueLabel {
   double x;  // centre
   double y;  // baseline
   std::string text;
+  TextBox box;
 };
 
 // A bar's value on its own bar: just above its top (held below the legend row near the top of
@@ -94,7 +95,7 @@ std::optional<ValueLabel> value_label(const std::vector<Bar>& bars, size_t i, bo
       if (!layout.clear(box, TEXT_AIR) || over_other_bar(box, i, bars)) continue;
       room = true;
       if (std::none_of(kept.begin(), kept.end(), [&box](const TextBox& k) { return labels_touch(box, k); }))
-        return ValueLabel{bar.mid, y, std::move(text)};
+        return ValueLabel{bar.mid, y, std::move(text), box};
     }
     if (room) return std::nullopt;
     last = std::move(text);
@@ -208,8 +209,9 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
   // The category names and the legend stand where they always do; the value labels find their
   // room around them.
   const CategoryLabels names = category_labels(categories, slot, max_label_chars);
+  const auto category_x = [slot](size_t k) { return (static_cast<double>(k) + 0.5) * slot + PLOT_LEFT; };
   for (size_t k = 0; k < ncat; k += names.every) {
-    const double cx = (static_cast<double>(k) + 0.5) * slot + 96.0;
+    const double cx = category_x(k);
     layout.add(text_box(TextStyle::Tick, names.texts[k / names.every], cx, X_TICK_BASELINE, TextAnchor::Middle));
   }
   std::string legend;
@@ -237,7 +239,7 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
     std::vector<TextBox> kept;
     for (size_t i : order) {
       labels[i] = value_label(bars, i, log, layout, kept);
-      if (labels[i]) kept.push_back(text_box(TextStyle::ValueLabel, labels[i]->text, labels[i]->x, labels[i]->y, TextAnchor::Middle));
+      if (labels[i]) kept.push_back(labels[i]->box);
     }
   }
 
@@ -251,7 +253,7 @@ std::string bar_chart(const std::vector<std::string>& categories, const std::vec
       }
     }
     if (k % names.every == 0) {
-      const double cx = (static_cast<double>(k) + 0.5) * slot + PLOT_LEFT;
+      const double cx = category_x(k);
       body += R"(<text class="veltra-t" x=")" + coord_text(cx) + R"(" y=")" + whole_coord_text(X_TICK_BASELINE) +
               R"(" text-anchor="middle">)" +
               xml_escape(names.texts[k / names.every]) + "</text>";

@@ -53,29 +53,18 @@ bool integer_answer(const AnswerValues& values, const SeriesRef& ref) {
   return items && *ref.index < items->size() && integer_json((*items)[*ref.index]);
 }
 
-std::string shorten_label(std::string_view text, size_t max_chars) {
-  std::vector<char32_t> cps = decode_code_points(text);
-  if (cps.size() <= max_chars) return std::string(text);
-  size_t keep = max_chars - 3;
-  while (keep > 0 && is_white_space(cps[keep - 1])) --keep;
-  std::string out = encode_code_points(cps.data(), cps.data() + keep);
-  out += "...";
-  return out;
-}
-
 namespace {
 
 bool number_char(char32_t c) { return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'; }
 bool word_char(char32_t c) { return c == '_' || (c < 0x80 && std::isalnum(static_cast<int>(c))); }
 
-}  // namespace
-
-std::string shorten_outside_numbers(std::string_view text, size_t max_chars) {
+// The text cut to max_chars with "..." at the end; with `whole_numbers`, a cut between two
+// characters of one number falls before that number instead.
+std::string shorten(std::string_view text, size_t max_chars, bool whole_numbers) {
   std::vector<char32_t> cps = decode_code_points(text);
   if (cps.size() <= max_chars) return std::string(text);
   size_t keep = max_chars - 3;
-  // A cut between two characters of one number falls before that number instead.
-  if (keep > 0 && number_char(cps[keep - 1]) && number_char(cps[keep])) {
+  if (whole_numbers && keep > 0 && number_char(cps[keep - 1]) && number_char(cps[keep])) {
     size_t start = keep;
     while (start > 0 && number_char(cps[start - 1])) --start;
     const bool is_number = (start == 0 || !word_char(cps[start - 1])) &&
@@ -87,6 +76,12 @@ std::string shorten_outside_numbers(std::string_view text, size_t max_chars) {
   while (keep > 0 && is_white_space(cps[keep - 1])) --keep;
   return encode_code_points(cps.data(), cps.data() + keep) + "...";
 }
+
+}  // namespace
+
+std::string shorten_label(std::string_view text, size_t max_chars) { return shorten(text, max_chars, false); }
+
+std::string shorten_outside_numbers(std::string_view text, size_t max_chars) { return shorten(text, max_chars, true); }
 
 std::string tail_label(std::string_view text, size_t max_chars) {
   std::vector<char32_t> cps = decode_code_points(text);
