@@ -146,14 +146,15 @@ TEST(AskFreeText, QuestionsInAnEngineersWordsAreReadAsMeant) {
                              " of " + std::to_string(cases.size());
   RecordProperty("figure", figure);
   std::cout << figure << "\n" << report;
-  // 172 of the 192 questions are read as meant (90 %), 74 of them without a doubt and 68 computed
-  // at once (35 %). The others are left to rules the reader keeps on purpose: a stated number goes
+  // 163 of the 192 questions are read as meant (85 %), 76 of them without a doubt and 70 computed
+  // at once (36 %). The others are left to rules the reader keeps on purpose: a stated number goes
   // to an input only by words near it that name the input (its unit's dimension alone places
-  // nothing), two inputs that score within the margin both stay open, a hyphenated word ranks
-  // whole, a unit spans at most seven tokens, and the asked words must name one output of the
-  // capability's own. This guards against either figure falling: a reading kept but no longer
-  // computed shows in the second.
-  EXPECT_GE(read * 100, cases.size() * 88) << figure;
+  // nothing), a value is placed only when every word of its clause is read ("a diode conducting
+  // ID = 1 mA", "a 16-bit converter" leave their values open), two inputs that score within the
+  // margin both stay open, a hyphenated word ranks whole, a unit spans at most seven tokens, and
+  // the asked words must name one output of the capability's own. This guards against either
+  // figure falling: a reading kept but no longer computed shows in the second.
+  EXPECT_GE(read * 100, cases.size() * 84) << figure;
   EXPECT_GE(computed * 100, cases.size() * 34) << figure;
   EXPECT_EQ(wrong, 0u) << figure;
 }

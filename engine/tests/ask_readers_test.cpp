@@ -149,8 +149,9 @@ TEST(ProcedureReader, NumbersPlacedByTheirWords) {
       {"stages", "3.5 stages", "needs n unread 1"},
       {"percent", "a share of 5 %", "p=5.0 needs unread 0"},
       {"fraction", "a share of 5 %", "q=0.05 needs unread 0"},
-      // One number left and one input whose meaning says nothing particular.
-      {"generic", "what for 7", "g=7.0 needs unread 0"},
+      // A number that no words tie to an input fills none, not even the one input left whose
+      // meaning says nothing particular.
+      {"generic", "what for 7", "needs g unread 1"},
       {"gain", "what for 7", "needs g unread 1"},
       // Nor one with a unit: its dimension fitting the only input does not name that input.
       {"lone_load", "what for 7 kohm", "needs R unread 1"},
@@ -196,7 +197,9 @@ TEST(ProcedureReader, PiecesOfNumbersAreNeverPlaced) {
       {"values", "x = -(0.5), y = 2", "y=2.0 needs R x unread 1; '-(0.5)' is not read as a number"},
       {"fraction", "a share of 5 percent", "q=0.05 needs unread 0"},
       // Whole numbers as written: ordinals, grouped digits, powers of ten.
-      {"stages", "a 3rd-order of 2 000 stages", "n=2000 needs unread 1"},
+      {"stages", "2 000 stages", "n=2000 needs unread 0"},
+      {"stages", "a 3rd-order of 2 000 stages",
+       "needs n unread 2; 'rd-order' before n = 2000 was not read, so n is left for you to fill in"},
       {"values", "a first value of 200 000 and a second value of 2.5 x 10^-3",
        "x=200000.0 y=0.0025 needs R unread 0"},
       {"values", "a first value of 200,000", "x=200000.0 needs R y unread 0"},
@@ -208,7 +211,7 @@ TEST(ProcedureReader, PiecesOfNumbersAreNeverPlaced) {
 TEST(ProcedureReader, AValueAfterASymbolStaysWithItsSymbol) {
   EXPECT_EQ(read("stray", "R = 5 ohms"), "needs g unread 1; R needs a unit of its kind");
   EXPECT_EQ(read("stray", "R = 5 kohm"), R"(R="5 kohm" needs g unread 0)");
-  EXPECT_EQ(read("stray", "what for 5"), "g=5.0 needs unread 0");
+  EXPECT_EQ(read("stray", "what for 5"), "needs g unread 1");
   // After a list input's symbol a number may open the list; alone it is that input's, unread.
   EXPECT_EQ(read("stray_list", "v = 1, 2 and 3"), "v=[1.0,2.0,3.0] needs g unread 0");
   EXPECT_EQ(read("stray_list", "v = 4"), "needs g unread 1");
@@ -241,7 +244,9 @@ TEST(ProcedureReader, DecibelsMeasuresAndBasesBelongToTheirValue) {
        "needs Vp Vn unread 1; the qualifier 'peak to peak' of 20 V is not read"},
       {"measures", "a p-p input amplitude of 20 V", "needs Vp Vn unread 1; the qualifier 'p-p' of 20 V is not read"},
       // A measured value goes where its measure fits, if anywhere.
-      {"measures", "an rms input amplitude of 7.07 V", R"(Vn="7.07 V" needs Vp unread 0)"},
+      // The rms of the input is no rms noise voltage.
+      {"measures", "an rms input amplitude of 7.07 V",
+       "needs Vp Vn unread 1; 'amplitude' before Vn = 7.07 V was not read, so Vn is left for you to fill in"},
       {"code", "binary code 1010 and 12 bits", "code=10 n=12 needs unread 0"},
       {"code", "code 1010 in binary, 12 bits", "code=10 n=12 needs unread 0"},
       {"code", "code 1010 base 2, 12 bits", "code=10 n=12 needs unread 0"},
@@ -300,7 +305,8 @@ TEST(ProcedureReader, AValueIsReadWithAllThatIsWrittenWithIt) {
       {"code", "code = 12 radix 8, n = 12", "code=10.0 n=12.0 needs unread 0"},
       {"code", "code = 1010 base 3, n = 12", "n=12.0 needs code unread 1; '1010' in base 3 is not read"},
       {"code", "n = 1010 base 2, code = 3", "code=3.0 needs n unread 1; '1010' in binary is read only as a code"},
-      {"code", "a binary converter of 12 bits and code 3", "code=3 n=12 needs unread 0"},
+      {"code", "a binary converter of 12 bits and code 3",
+       "code=3 needs n unread 1; 'binary' before n = 12 was not read, so n is left for you to fill in"},
       {"code", "code = 8'hC8, n = 8", "code=200.0 n=8.0 needs unread 0"},
       // Lists stay with their symbol, read whole or not at all.
       {"lists", "C = 0.1,0.1,0.2, R = 100,200,300", "R=[100.0,200.0,300.0] C=[0.1,0.1,0.2] needs unread 0"},
@@ -317,7 +323,7 @@ TEST(ProcedureReader, AValueIsReadWithAllThatIsWrittenWithIt) {
       // A count beside a value may be read two ways; a number that names nothing is no value.
       {"values", "a load resistance with 3 100 ohm loads", "needs R x y unread 1; '3 100' may be one number or two"},
       {"values", "a first value of 3 100", "x=3100.0 needs R y unread 0"},
-      {"values", "a first value with 3 000 and more", "x=3000.0 needs R y unread 0"},
+      {"values", "a first value of 3 000 and more", "x=3000.0 needs R y unread 0"},
       {"values", "x = 1, y = 2, R = 1 ohm (page 12)", R"(R="1 ohm" x=1.0 y=2.0 needs unread 0)"},
       {"values", "1) x = 1 2) y = 2 3) R = 1 ohm", R"(R="1 ohm" x=1.0 y=2.0 needs unread 0)"},
       {"values", "x = 1, y = 2 and R = 1 ohm, asked in 2023 (see Fig. 3, Eq. (4))",
@@ -376,15 +382,19 @@ TEST(ProcedureReader, ListsOfNumbers) {
       {"vector", "samples 1, 2", "needs v unread 2"},
       {"vector", "samples 1, 2 and 3, 4", "needs v unread 4"},
       {"values", "x = 1, y = 2, R = 1 ohm and [1, 2]", R"(R="1 ohm" x=1.0 y=2.0 needs unread 1)"},
-      // A nested list first meets the required vector, which stops the walk: the optional matrix
-      // input is never reached.
-      {"vector_matrix", "[[1, 2], [3, 4]] and [1, 2, 3]", "v=[1,2,3] needs unread 1"},
-      {"vector_matrix", "[1, 2, 3] then [[1, 2], [3, 4]]", "v=[1,2,3] m=[[1,2],[3,4]] needs unread 0"},
-      {"vector", "[[1, 2], [3, 4]] then [1, 2, 3]", "v=[1,2,3] needs unread 1"},
+      // A list that no words tie to a list input fills none, whatever its order or depth.
+      {"vector_matrix", "[[1, 2], [3, 4]] and [1, 2, 3]",
+       "needs v unread 2; no word next to [1, 2, 3] names v, so v is left for you to fill in"},
+      {"vector_matrix", "[1, 2, 3] then [[1, 2], [3, 4]]",
+       "needs v unread 2; no word next to [1, 2, 3] names v, so v is left for you to fill in; no word next to "
+       "[[1, 2], [3, 4]] names m, so m is left for you to fill in"},
+      {"vector", "[[1, 2], [3, 4]] then [1, 2, 3]",
+       "needs v unread 2; no word next to [1, 2, 3] names v, so v is left for you to fill in"},
+      {"vector", "samples [1, 2, 3]", "v=[1,2,3] needs unread 0"},
       {"vector", "[1, x]", "needs v unread 0; a list that is not a list of numbers"},
       {"vector", "(1, 2) and (3, 4)",
-       "v=[1,2] needs unread 1; points written as pairs are read only by a documented form; points written as pairs "
-       "are read only by a documented form"},
+       "needs v unread 2; points written as pairs are read only by a documented form; points written as pairs "
+       "are read only by a documented form; no word next to (1, 2) names v, so v is left for you to fill in"},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.key, c.question), c.reading) << c.question;
 }
@@ -400,7 +410,8 @@ TEST(ProcedureReader, ChoicesAndMentionedOptionalInputs) {
   EXPECT_EQ(read("mode", "parts in series, a noninverting amplifier"),
             R"(mode="series" config="non-inverting" needs unread 0)");
   EXPECT_EQ(read("trim", "R = 1 kohm with a trimmer"),
-            R"(R="1 kohm" needs unread 0; the question mentions 'trimmer' of the optional input Rt, which is not read)");
+            "needs R unread 1; 'trimmer' after R = 1 kohm was not read, so R is left for you to fill in; the question "
+            "mentions 'trimmer' of the optional input Rt, which is not read");
   EXPECT_EQ(read("trim", "R = 1 kohm"), R"(R="1 kohm" needs unread 0)");
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ask/forms.h"
+#include "ask/stated_numbers.h"
 #include "lib/decimal.h"
 #include "lib/utf8.h"
 #include "num/num.h"
@@ -241,6 +242,12 @@ std::optional<RequestInputs> match_form(const DocumentedForm& form, TokenSpan to
     const QuestionToken& q = tokens[p];
     bool ok;
     if (!slots_at[p].empty()) {
+      // A number no double holds is no value of a documented question: the free-text reader
+      // says why it is not read.
+      if (beyond_double_range(q)) return std::nullopt;
+      if (q.cls == TokenClass::List)
+        if (const std::optional<JsonValue> list = read_stated_number(q.text); list && list_range_doubt(*list))
+          return std::nullopt;
       ok = f.cls == q.cls;
       if (ok && std::holds_alternative<ListElementSlot>(slots_at[p][0]->binding))
         ok = list_elements_fit(f, q, slots_at[p]);

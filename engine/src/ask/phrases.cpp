@@ -85,9 +85,10 @@ constexpr std::string_view CLAUSE_OPENERS[] = {"when",  "where", "whereas",   "w
                                                "given", "using", "including", "has",   "have",  "having"};
 
 // A mark that ends the words around a value: the end of a sentence or a separator of items
-// ("Vs = 5 V | Vf = 2 V", "• If = 20 mA").
+// ("Vs = 5 V | Vf = 2 V", "• If = 20 mA", "◦ C2: 9 nF").
 bool ends_context(const QuestionToken& t) {
-  return t.text == "|" || t.text == "•" ||
+  static constexpr std::string_view BULLETS[] = {"|", "\u2022", "\u25e6", "\u25aa", "\u2023", "\u25cf", "\u25a0", "\u25b8", "\u25ba"};
+  return listed(BULLETS, t.text) ||
          (t.text.size() == 1 && std::string_view(".?!;,").find(t.text[0]) != std::string_view::npos);
 }
 
@@ -132,6 +133,12 @@ void walk_context(TokenSpan tokens, long from, long step, size_t max_words, Visi
 }
 
 }  // namespace
+
+bool ends_value_words(const QuestionToken& t) { return ends_context(t); }
+
+bool is_dash_apart(TokenSpan tokens, size_t i) { return is_dash(tokens, i); }
+
+bool opens_own_phrase(TokenSpan tokens, size_t k) { return opens_phrase(tokens, k); }
 
 bool is_asking_word(std::string_view lower) { return listed(ASKING_WORDS, lower); }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ask/clause.h"
 #include "ask/readers.h"
 #include "ask/stated_numbers.h"
 #include "lib/decimal.h"
@@ -83,6 +84,8 @@ void insert_symbol_pieces(WordSet& set, std::string_view symbol) {
 
 WordSet words_of(const std::vector<std::string>& words) { return WordSet(words.begin(), words.end()); }
 
+WordSet name_words_of(std::string_view text, bool notes_too = false);
+
 WordSet output_word_set(const OutputSpec& output) {
   WordSet set = words_of(content_words(output.meaning));
   insert_symbol_pieces(set, output.symbol);
@@ -155,7 +158,8 @@ class ProcedureReader {
         p_(procedure),
         t_(tokens),
         used_(tokens.size(), false),
-        named_(tokens.size(), false) {}
+        named_(tokens.size(), false),
+        claimed_(tokens.size(), false) {}
 
   Reading read() {
     reading_.key = p_.key;
@@ -163,6 +167,7 @@ class ProcedureReader {
     read_lists();
     place_lists();
     place_numbers();
+    check_clauses();
     read_choices();
     collect_inputs();
     // The second half.
@@ -184,6 +189,19 @@ class ProcedureReader {
   std::vector<bool> named_;  // the tokens of a value written after an input's symbol and "="
   TextMap<InputValue> stated_;
   std::vector<StatedList> lists_;
+  // Where each stored value was read, for the check of its clause.
+  struct Placement {
+    const InputSpec* input;
+    ValueTokens tokens;
+    std::vector<std::pair<size_t, size_t>> read_with;  // a qualifier or base words apart from them
+    std::optional<Dimension> dimension;                // the unit's; none for a plain number or a list
+    bool number;                                       // a number, not a list or a word
+  };
+  std::vector<Placement> placements_;
+  std::vector<bool> claimed_;  // numbers written for a name, whether or not an input took them
+  mutable std::optional<WordSet> name_words_;
+  mutable std::vector<WordSet> input_names_;
+  mutable std::vector<WordSet> output_names_;
   Reading reading_;
   // Shared by the second half's steps.
   const OutputSpec* target_output_ = nullptr;
@@ -195,6 +213,15 @@ class ProcedureReader {
   void doubt(std::string text) { reading_.doubts.push_back(std::move(text)); }
   bool is_stated(std::string_view symbol) const { return stated_.find(symbol) != stated_.end(); }
   void store(const std::string& symbol, InputValue value) { stated_.insert_or_assign(symbol, std::move(value)); }
+
+  // Stores the value of an input with the tokens it was read from; a value given again replaces
+  // the earlier one, whose clause no longer matters.
+  void place(const InputSpec& input, InputValue value, Placement where) {
+    std::erase_if(placements_, [&](const Placement& p) { return p.input == &input; });
+    where.input = &input;
+    placements_.push_back(std::move(where));
+    store(input.symbol, std::move(value));
+  }
 
   bool is_exponent(size_t k) const { return veltra::is_exponent(t_, k); }
 
@@ -266,7 +293,7 @@ class ProcedureReader {
   void read_named_values() {
     if (count() < 3) return;
     for (size_t i = 0; i + 2 < count(); ++i) {
-      if (t_[i].cls != TokenClass::Word) continue;
+      if (t_[i].cls != TokenClass::Word || glued_to_number(i)) continue;
       // The mark that joins a name to its value: "=", ":" or ":="; a unit in brackets may stand
       // before it as the name's note ("C [picofarads] = ...").
       size_t eq = i + 1;
@@ -282,9 +309,17 @@ class ProcedureReader {
         v_at += 2;
       if (!exists(v_at)) continue;
       const InputSpec* input = input_named(t_[i].lower);
+      // "Vin: – 0.5 V": after an input's name and ":" a sign written apart is the number's own.
+      // (Elsewhere after ":" a dash may open an item of a list: "Given: - 3 LEDs".)
+      size_t sign_at = count();
+      if (input && text_is(t_[eq], ":") && exists(v_at + 1) && (text_is(t_[v_at], "-") || text_is(t_[v_at], "+")) &&
+          t_[v_at + 1].cls == TokenClass::Number && t_[v_at + 1].spaced && is_numeric_type(input->type) &&
+          t_[v_at + 1].text[0] != '-' && t_[v_at + 1].text[0] != '+')
+        sign_at = v_at++;
       const QuestionToken& v = t_[v_at];
       // "beta: 1) a base current ...": the number of a list item after ":" is no value.
       if (is_reference_number(t_, v_at)) continue;
+      if (input || holds(index_.input_symbols, t_[i].lower)) claimed_[v_at] = true;
       if (!input) {
         if (holds(index_.input_symbols, t_[i].lower) && (v.cls == TokenClass::Number || v.cls == TokenClass::List)) {
           // Another capability's input: its value, a whole run of numbers with it, is unread.
@@ -305,9 +340,10 @@ class ProcedureReader {
           continue;
         }
       size_t unit_tokens = 0;
+      std::vector<std::pair<size_t, size_t>> read_with;
       std::optional<InputValue> value = list_type_depth(input->type) > 0 && v.cls == TokenClass::Number
                                             ? named_list(*input, v_at, unit_tokens)
-                                            : named_value(*input, v_at, unit_tokens);
+                                            : named_value(*input, v_at, unit_tokens, read_with, sign_at);
       // "ro: 3.3 kohm for RL": a value written for another input is neither input's.
       if (value && v.cls == TokenClass::Number && !list_type_depth(input->type)) {
         const std::string other = written_for(v_at + unit_tokens + 1);
@@ -327,7 +363,9 @@ class ProcedureReader {
         continue;
       }
       if (is_stated(input->symbol)) doubt(input->symbol + " is given twice");
-      store(input->symbol, std::move(*value));
+      const bool number = v.cls == TokenClass::Number && !list_type_depth(input->type);
+      place(*input, std::move(*value),
+            Placement{nullptr, {i, v_at, v_at + unit_tokens}, std::move(read_with), dimension_of(*input), number});
       mark_used(i, eq);
       mark_used(v_at, v_at);
       for (size_t k = i; k <= v_at + unit_tokens && k < count(); ++k) named_[k] = true;
@@ -401,14 +439,19 @@ class ProcedureReader {
     // A list read in part is no list: its numbers stay apart, each unread or placed as it reads.
     if (run.items.size() < 2 || run.broken) return std::nullopt;
     mark_used(at, run.last);
-    if (!list_unit_fits(input, run.last)) return std::nullopt;
-    unit_tokens = 0;
+    size_t unit_used = 0;
+    if (!list_unit_fits(input, run.last, &unit_used)) return std::nullopt;
+    unit_tokens = run.last - at + unit_used;
     return InputValue::from_json(json_list(run.items));
   }
 
   // The unit written after a list (its last token at `last`) is the unit the input's meaning
   // names, or none is written; otherwise the doubt names it. The unit's tokens are used.
-  bool list_unit_fits(const InputSpec& input, size_t last) {
+  bool list_unit_fits(const InputSpec& input, size_t last, size_t* unit_used = nullptr) {
+    // "{1, 0.082, 2} pF": the unit of a bracketed run stands after its bracket.
+    const size_t items_last = last;
+    if (exists(last + 1) && (text_is(t_[last + 1], "]") || text_is(t_[last + 1], "}") || text_is(t_[last + 1], ")")))
+      ++last;
     std::optional<Unit> written;
     std::string text;
     size_t used = 0;
@@ -429,6 +472,7 @@ class ProcedureReader {
     }
     if (!written) return true;
     mark_used(last + 1, last + used);
+    if (unit_used) *unit_used = last - items_last + used;
     const std::optional<Unit> meant = meaning_list_unit(input);
     if (meant && meant->dimension == written->dimension &&
         std::fabs(meant->scale - written->scale) <= 1e-12 * std::fabs(meant->scale))
@@ -438,7 +482,8 @@ class ProcedureReader {
   }
 
   // The value after "=" or ":", with the count of unit tokens it takes after the number.
-  std::optional<InputValue> named_value(const InputSpec& input, size_t v_at, size_t& unit_tokens) {
+  std::optional<InputValue> named_value(const InputSpec& input, size_t v_at, size_t& unit_tokens,
+                                        std::vector<std::pair<size_t, size_t>>& read_with, size_t sign_at) {
     const QuestionToken& v = t_[v_at];
     const bool words_type = input.type == "choice" || input.type == "text";
     switch (v.cls) {
@@ -470,7 +515,9 @@ class ProcedureReader {
       case TokenClass::Number: {
         if (!is_numeric_type(input.type)) return std::nullopt;
         const size_t at = v_at;
-        if (const std::optional<NumberPiece> piece = number_piece(t_, at, &index_.input_symbols)) {
+        const bool signed_apart = sign_at < at;
+        if (const std::optional<NumberPiece> piece = number_piece(t_, at, &index_.input_symbols);
+            piece && !(signed_apart && piece->first == sign_at && piece->last == at && !piece->out_of_range)) {
           doubt(piece_doubt(*piece));
           mark_used(piece->first, piece->last);
           return std::nullopt;
@@ -483,6 +530,13 @@ class ProcedureReader {
         const std::optional<ScannedUnit>& u = written.unit;
         double x = v.number_value;
         std::string number_text = v.text;
+        if (signed_apart) {
+          used_[sign_at] = true;
+          if (t_[sign_at].text == "-") {
+            x = -x;
+            number_text = "-" + number_text;
+          }
+        }
         const std::optional<BasedNumber> based = number_in_named_base(t_, at);
         if (based) {
           if (based->base_number) used_[*based->base_number] = true;
@@ -496,6 +550,7 @@ class ProcedureReader {
           }
           x = *based->value;
           number_text = based->text;
+          read_with.emplace_back(based->first, based->last);
         }
         const std::optional<RatioUnit> ratio = ratio_unit(t_, at, u);
         const size_t extent = ratio ? ratio->used : unit_extent(at, u);
@@ -504,7 +559,10 @@ class ProcedureReader {
           doubt(qualifier_doubt(*q));
           return std::nullopt;
         }
-        if (q) mark_used(q->first, q->last);  // "0-pk" holds no number of its own
+        if (q) {
+          mark_used(q->first, q->last);  // "0-pk" holds no number of its own
+          read_with.emplace_back(q->first, q->last);
+        }
         if (const std::optional<std::string> word = q ? std::nullopt : unknown_word_after(at, u, extent)) {
           doubt("the word '" + *word + "' after " + written_text_of(at, extent) + " is not read");
           return std::nullopt;
@@ -547,11 +605,19 @@ class ProcedureReader {
         if (is_numeric_type(input.type)) return std::nullopt;
         std::optional<JsonValue> list = read_stated_number(v.text);
         if (!list) return std::nullopt;
-        if (list_type_depth(input.type) > 0 && !list_unit_fits(input, v_at)) {
+        if (std::optional<std::string> range = list_range_doubt(*list)) {
+          doubt(std::move(*range));
           used_[v_at] = true;
           ++reading_.unread;
           return std::nullopt;
         }
+        size_t unit_used = 0;
+        if (list_type_depth(input.type) > 0 && !list_unit_fits(input, v_at, &unit_used)) {
+          used_[v_at] = true;
+          ++reading_.unread;
+          return std::nullopt;
+        }
+        unit_tokens = unit_used;
         return InputValue::from_json(std::move(*list));
       }
       case TokenClass::Punctuation:
@@ -623,10 +689,16 @@ class ProcedureReader {
           });
           if (pairs >= 2) doubt("points written as pairs are read only by a documented form");
         }
-        if (std::optional<JsonValue> list = read_stated_number(t_[k].text))
-          lists_.push_back({k, std::move(*list), k});
-        else
+        if (std::optional<JsonValue> list = read_stated_number(t_[k].text)) {
+          if (std::optional<std::string> range = list_range_doubt(*list)) {
+            doubt(std::move(*range));
+            ++reading_.unread;
+          } else {
+            lists_.push_back({k, std::move(*list), k});
+          }
+        } else {
           doubt("a list that is not a list of numbers");
+        }
         used_[k] = true;
       } else if (t_[k].cls == TokenClass::Number && has_list_input && !is_exponent(k) && may_join_list(k)) {
         read_number_run(k);
@@ -657,6 +729,7 @@ class ProcedureReader {
       return;
     }
     mark_used(k, run.last);
+    for (size_t j = k; j <= run.last; ++j) claimed_[j] = true;  // a list's items are no values of their own
     lists_.push_back({k, json_list(run.items), run.last});
   }
 
@@ -686,12 +759,7 @@ class ProcedureReader {
       }
       const Assignment a = assign_stated_values(scores, LIST_MARGIN);
       if (a.open_rows.empty() && a.pairs.size() == lists_.size()) {
-        for (const auto& [r, c] : a.pairs) {
-          if (list_unit_fits(*inputs[c], lists_[r].last))
-            store(inputs[c]->symbol, InputValue::from_json(lists_[r].value));
-          else
-            ++reading_.unread;
-        }
+        for (const auto& [r, c] : a.pairs) place_list(*inputs[c], lists_[r]);
         lists_.clear();
         return;
       }
@@ -704,9 +772,7 @@ class ProcedureReader {
       while (cursor < inputs.size()) {
         const InputSpec& in = *inputs[cursor];
         if (list_type_depth(in.type) == depth) {
-          // A list whose unit is not the input's is no value of it, nor of another.
-          if (list_unit_fits(in, list.last)) store(in.symbol, InputValue::from_json(std::move(list.value)));
-          else ++reading_.unread;
+          place_list(in, list);
           ++cursor;
           placed = true;
           break;
@@ -717,6 +783,17 @@ class ProcedureReader {
       if (!placed) ++reading_.unread;
     }
     lists_.clear();
+  }
+
+  // A list whose unit is not the input's is no value of it, nor of another.
+  void place_list(const InputSpec& in, const StatedList& list) {
+    size_t unit_used = 0;
+    if (!list_unit_fits(in, list.last, &unit_used)) {
+      ++reading_.unread;
+      return;
+    }
+    place(in, InputValue::from_json(list.value),
+          Placement{nullptr, {list.token, list.token, list.last + unit_used}, {}, std::nullopt, false});
   }
 
   // ---- Steps 4 to 6: stated numbers to numeric inputs by the words around them.
@@ -881,7 +958,20 @@ class ProcedureReader {
   std::vector<StatedNumber> stated_numbers() {
     std::vector<StatedNumber> numbers;
     for (size_t k = 0; k < count(); ++k) {
-      if (used_[k] || t_[k].cls != TokenClass::Number || is_exponent(k)) continue;
+      if (used_[k] || t_[k].cls != TokenClass::Number) continue;
+      if (is_exponent(k)) {
+        // A power mark written apart after a word raises nothing ("ripple is ^ 0.5 dB"): the
+        // number after it is no exponent, and no value either.
+        size_t mark = k - 1;
+        if (text_is(t_[mark], "-") || text_is(t_[mark], "+")) --mark;  // the exponent's sign
+        if (text_is(t_[mark], "*")) --mark;                            // "**"
+        if (t_[mark].spaced && mark > 0 && t_[mark - 1].cls != TokenClass::Number) {
+          doubt("'" + written_text_of(mark, k) + "' is not read as a number");
+          used_[k] = true;
+          ++reading_.unread;
+        }
+        continue;
+      }
       if (is_reference_number(t_, k) || is_base_number(t_, k)) {
         used_[k] = true;
         continue;
@@ -935,11 +1025,13 @@ class ProcedureReader {
         // "R1 and R2 are 10 kΩ and 20 kΩ": the value is not the last name's alone.
         doubt(written_text_of(k, n.extent) + " is written for " + *names + " together");
         mark_used(k, k + n.extent);
+        claimed_[k] = true;
         ++reading_.unread;
         continue;
       }
       n.named = written_for(k + n.extent + 1);
       n.symbol_before = written_after(k);
+      claimed_[k] = !n.named.empty() || !n.symbol_before.empty();
       n.noun = value_noun(k, n);
       numbers.push_back(std::move(n));
     }
@@ -988,7 +1080,6 @@ class ProcedureReader {
       }
     }
     Assignment a = assign_stated_values(scores, NUMBER_MARGIN);
-    take_lone_leftover(a, numbers, inputs, scores);
     check_result_words(a, numbers, inputs, words);
     for (const auto& [r, c] : a.pairs) bind_number(numbers[r], *inputs[c]);
     for (size_t r : a.open_rows)
@@ -1002,31 +1093,6 @@ class ProcedureReader {
     if (n.ratio) return apply_ratio(n.value, n.ratio->scale);
     if (n.percent && text_lower(in.meaning).find("percent") == std::string::npos) return n.value / 100.0;
     return n.value;
-  }
-
-  // One number and one required input left, the number near no input's words: an input whose
-  // meaning says nothing particular ("the value") takes it, unless the words name a result.
-  void take_lone_leftover(Assignment& a, const std::vector<StatedNumber>& numbers,
-                          const std::vector<const InputSpec*>& inputs, const ScoreMatrix& scores) {
-    std::vector<size_t> required;
-    for (size_t c : a.open_columns)
-      if (inputs[c]->required) required.push_back(c);
-    if (a.open_rows.size() != 1 || required.size() != 1) return;
-    const size_t r = a.open_rows[0], c = required[0];
-    if (!std::all_of(scores[r].begin(), scores[r].end(), [](float s) { return s == 0.0f; })) return;
-    const InputSpec& in = *inputs[c];
-    const StatedNumber& n = numbers[r];
-    bool flag = kind_dimension(model_, in.kind) == nullptr && !refusal(n, in, false) && n.named.empty() &&
-                noun_fits(n.noun, input_word_set(in));
-    if (in.type == "integer") flag = flag && is_whole(n.ratio ? bound_value(n, in) : n.value);
-    if (n.unit) flag = flag && unit_is_plain(n.unit);
-    for (const std::string& w : content_words(in.meaning))
-      if (!is_generic_word(w) && char_count(w) >= 2) flag = false;
-    for (const OutputSpec& o : p_.outputs)
-      if (phrase_match_score(n.context, words_of(content_words(o.meaning)), index_.idf) > 0.0f) return;
-    if (!flag) return;
-    a.pairs.emplace_back(r, c);
-    a.open_rows.clear();
   }
 
   void check_result_words(const Assignment& a, const std::vector<StatedNumber>& numbers,
@@ -1048,15 +1114,278 @@ class ProcedureReader {
   }
 
   void bind_number(const StatedNumber& n, const InputSpec& in) {
+    Placement where{nullptr, {n.token, n.token, n.token + n.extent}, {}, dimension_of(in), true};
+    if (n.decibel) where.read_with.emplace_back(n.token + 1, n.token + 1);
+    if (n.qualifier) where.read_with.emplace_back(n.qualifier->first, n.qualifier->last);
+    if (n.based) where.read_with.emplace_back(n.based->first, n.based->last);
     if (kind_dimension(model_, in.kind) && n.unit) {
-      store(in.symbol, InputValue::from_text(n.text + " " + n.unit->text));
+      place(in, InputValue::from_text(n.text + " " + n.unit->text), std::move(where));
     } else if (n.percent && text_lower(in.meaning).find("percent") == std::string::npos) {
-      store(in.symbol, InputValue::from_float(n.value / 100.0));
+      place(in, InputValue::from_float(n.value / 100.0), std::move(where));
     } else if (in.type == "integer") {
-      store(in.symbol, InputValue::from_int(saturating_int(bound_value(n, in))));
+      place(in, InputValue::from_int(saturating_int(bound_value(n, in))), std::move(where));
     } else {
-      store(in.symbol, InputValue::from_float(bound_value(n, in)));
+      place(in, InputValue::from_float(bound_value(n, in)), std::move(where));
     }
+  }
+
+  std::optional<Dimension> dimension_of(const InputSpec& in) const {
+    const Dimension* dim = kind_dimension(model_, in.kind);
+    return dim ? std::optional<Dimension>(*dim) : std::nullopt;
+  }
+
+  // ---- Every stored value's clause: each of its tokens read, and no value of its kind written
+  // right after it that no name claims (a correction, or the same value spelt twice).
+  // The word is in the set whole, or every piece of it when hyphenated ("zero-bias", not "Vp-p").
+  static bool all_pieces_in(const WordSet& set, std::string_view lower) {
+    if (holds(set, normalize_word(without_apostrophes(lower)))) return true;
+    // Another form of a long word of the set: "dissipation" of "power dissipated".
+    if (lower.size() >= 8 && lower.find('-') == std::string_view::npos)
+      for (const std::string& w : set)
+        if (w.size() >= 8 && std::mismatch(w.begin(), w.end(), lower.begin(), lower.end()).first - w.begin() >= 7)
+          return true;
+    // "quantization" is the "quantisation" of a name written the British way.
+    if (const size_t iz = lower.find("iz"); iz != std::string_view::npos && lower.find('-') == std::string_view::npos) {
+      std::string british(lower);
+      british[iz + 1] = 's';
+      if (holds(set, normalize_word(without_apostrophes(british)))) return true;
+    }
+    if (lower.find('-') == std::string_view::npos) return false;
+    while (true) {
+      const size_t dash = lower.find('-');
+      const std::string w = normalize_word(without_apostrophes(lower.substr(0, dash)));
+      if (!w.empty() && !holds(set, w)) return false;
+      if (dash == std::string_view::npos) return true;
+      lower.remove_prefix(dash + 1);
+    }
+  }
+
+  class InputClauseNames final : public ClauseNames {
+   public:
+    InputClauseNames(const ProcedureReader& reader, const Placement& p)
+        : r_(reader), p_(p), words_(reader.name_words_of_input(*p.input)) {}
+
+    bool is_own_name(size_t k) const override {
+      const QuestionToken& t = r_.t_[k];
+      // A unit names no input, even one whose meaning says it ("ripple in dB").
+      if (t.text == "%" || t.lower == "percent" || (k > 0 && decibel_word(r_.t_, k - 1))) return false;
+      if (t.cls == TokenClass::Punctuation) return holds(words_, t.text);
+      if (t.cls != TokenClass::Word) return false;
+      // An ordinal glued to the value is the value's own ("5th"), and what follows it is read
+      // as a word ("5th-order").
+      const bool glued_to_value = k > 0 && p_.tokens.first <= k - 1 && k - 1 <= p_.tokens.last;
+      if (r_.glued_to_number(k) && !glued_to_value) return false;  // another number's suffix ("4th")
+      const std::string_view w = glued_to_value ? r_.after_ordinal(k) : std::string_view(t.lower);
+      // An ordinal alone says which, not how many, unless a noun of the name follows ("8th order").
+      if (w.empty()) return r_.exists(k + 1) && r_.t_[k + 1].cls == TokenClass::Word && is_own_name(k + 1);
+      return r_.input_named(t.lower) == p_.input || all_pieces_in(words_, w);
+    }
+
+    bool names_the_circuit(size_t k) const override {
+      const QuestionToken& t = r_.t_[k];
+      return t.cls == TokenClass::Word && all_pieces_in(r_.name_words(), r_.after_ordinal(k));
+    }
+
+    bool is_own_symbol(size_t k) const override {
+      return r_.t_[k].cls == TokenClass::Word && r_.input_named(r_.t_[k].lower) == p_.input;
+    }
+
+    // The symbol of another input of this capability, as the reader takes symbols; also one
+    // written in another case where it is joined to a value ("ra = RB = 1 kΩ"). A symbol of
+    // another capability's input names nothing here: it is a word like any other.
+    bool is_other_name(size_t k) const override {
+      const QuestionToken& t = r_.t_[k];
+      if (t.cls != TokenClass::Word || r_.glued_to_number(k)) return false;
+      const InputSpec* named = r_.input_named(t.lower);
+      if (!named || named == p_.input) return false;
+      return r_.names_input_at(k) || (r_.exists(k + 1) && text_is(r_.t_[k + 1], "="));
+    }
+
+    bool is_other_input_word(size_t k) const override {
+      const QuestionToken& t = r_.t_[k];
+      if (t.cls != TokenClass::Word || is_stop_word(t.lower)) return false;
+      for (const InputSpec& in : r_.p_.inputs)
+        if (&in != p_.input && all_pieces_in(r_.name_words_of_input(in), t.lower)) return true;
+      return false;
+    }
+
+    bool names_anything(size_t k) const override {
+      return r_.t_[k].cls == TokenClass::Word && (r_.names_something(k) || names_the_circuit(k) || r_.names_output(k));
+    }
+
+    // The unit, decibels, percent or measure of a number before it ("1 V peak input at 1 kHz").
+    bool is_other_value(size_t k) const override {
+      if (r_.in_unit_of_value(k) ||
+          (k > 0 && r_.t_[k - 1].cls == TokenClass::Number && (decibel_word(r_.t_, k - 1) || r_.is_percent(k - 1))))
+        return true;
+      for (size_t j = k; j > 0 && k - j < 4; --j) {
+        if (r_.t_[j - 1].cls != TokenClass::Number) continue;
+        const std::optional<ScannedUnit> u = read_unit(r_.t_, j - 1).unit;
+        const std::optional<Qualifier> q = value_qualifier(r_.t_, j - 1, u, r_.unit_extent(j - 1, u), false);
+        return q && q->first <= k && k <= q->last;
+      }
+      return false;
+    }
+
+    bool is_read_with_value(size_t k) const override {
+      return std::any_of(p_.read_with.begin(), p_.read_with.end(),
+                         [&](const auto& span) { return span.first <= k && k <= span.second; });
+    }
+
+   private:
+    const ProcedureReader& r_;
+    const Placement& p_;
+    const WordSet& words_;
+  };
+
+  void check_clauses() {
+    std::vector<const InputSpec*> refused;
+    auto refuse = [&](const Placement& p, std::string why) {
+      doubt(std::move(why));
+      stated_.erase(p.input->symbol);
+      refused.push_back(p.input);
+      ++reading_.unread;
+    };
+    auto is_refused = [&](const Placement& p) {
+      return std::find(refused.begin(), refused.end(), p.input) != refused.end();
+    };
+    for (const Placement& p : placements_) {
+      const ClauseVerdict verdict = judge_value_clause(t_, p.tokens, InputClauseNames(*this, p));
+      if (verdict.unread || !verdict.tied) refuse(p, clause_doubt(t_, p.tokens, verdict, p.input->symbol));
+    }
+    std::erase_if(placements_, is_refused);
+    // A value of the same kind right beside a placed one that no name claims: a correction, the
+    // same value spelt again, or the other end of a range.
+    for (const Placement& p : placements_) {
+      if (!p.number) continue;
+      if (const std::optional<size_t> w = unclaimed_value_beside(p, true))
+        refuse(p, clause_doubt(t_, p.tokens, ClauseVerdict{*w, true}, p.input->symbol, *w + unit_extent(*w, read_unit(t_, *w).unit)));
+      else if (const std::optional<size_t> b = unclaimed_value_beside(p, false))
+        refuse(p, clause_doubt(t_, p.tokens, ClauseVerdict{*b, true}, p.input->symbol, *b + unit_extent(*b, read_unit(t_, *b).unit)));
+    }
+    std::erase_if(placements_, is_refused);
+  }
+
+  // The nearest number after (or before) the value in its sentence that states a value of the
+  // same kind, when nothing between the two names anything, no name claims it and no input took
+  // it: "RB = 6.6 kΩ, no wait, 3.3 kΩ", "Vm at 100 V (1000000 mV)", "between 5 V and 10 V". Which
+  // of the two is meant is not for the reader to say.
+  std::optional<size_t> unclaimed_value_beside(const Placement& p, bool after) const {
+    const size_t start = after ? p.tokens.last + 1 : p.tokens.name_first;
+    bool only_marks_between = true;  // no word and no separator between the two
+    for (size_t step = 0; step < count(); ++step) {
+      if (!after && step >= start) break;
+      const size_t k = after ? start + step : start - 1 - step;
+      if (k >= count()) break;
+      if (t_[k].cls == TokenClass::Word || ends_value_words(t_[k])) only_marks_between = false;
+      // Before the value only the other end of a range stands so ("between 5 V and 10 V").
+      if (!after && t_[k].cls == TokenClass::Word && !is_range_word(t_[k].lower)) return std::nullopt;
+      if (t_[k].cls == TokenClass::List || ends_sentence(k) || (!after && ends_value_words(t_[k]))) return std::nullopt;
+      if (t_[k].cls == TokenClass::Word && (names_something(k) || is_asking_word(t_[k].lower))) return std::nullopt;
+      if (t_[k].cls != TokenClass::Number || is_exponent(k) || is_reference_number(t_, k) || is_base_number(t_, k) ||
+          is_name_number(t_, k, own_name_numbers()))
+        continue;
+      if (claimed_[k] || std::any_of(placements_.begin(), placements_.end(),
+                                     [&](const Placement& q) { return q.tokens.first <= k && k <= q.tokens.last; }))
+        return std::nullopt;
+      // A piece of a number right beside the value, in its clause, may be another spelling of it
+      // ("2:1", "(10k)").
+      if (number_piece(t_, k, &index_.input_symbols)) return only_marks_between ? std::optional<size_t>(k) : std::nullopt;
+      // Its kind must read as plainly as the value's own: a unit read whole, a ratio, decibels,
+      // or a plain number with no word after it that may be its unit.
+      const WrittenUnit written = read_unit(t_, k);
+      const bool ratio = ratio_unit(t_, k, written.unit) || is_percent(k) || decibel_word(t_, k);
+      if (written.doubt || (!written.unit && !ratio && (spelled_unit_after(k) || unit_word_after(k))))
+        return std::nullopt;
+      const std::optional<ScannedUnit>& u = written.unit;
+      const bool same_kind = p.dimension ? u && u->unit.dimension == *p.dimension : unit_is_plain(u);
+      if (!same_kind) return std::nullopt;
+      // The words after it may name it ("a 30.0 ps maximum clock-to-Q delay").
+      const size_t unit_end = k + unit_extent(k, u) + (decibel_word(t_, k) ? 1 : 0);
+      for (size_t j = unit_end + 1; j < count() && t_[j].lower != "and"; ++j) {
+        if (ends_value_words(t_[j]) || t_[j].cls == TokenClass::Number || text_is(t_[j], ")") || text_is(t_[j], ":"))
+          break;
+        if (t_[j].cls == TokenClass::Word && names_something(j)) return std::nullopt;
+      }
+      return k;
+    }
+    return std::nullopt;
+  }
+
+  // A word that joins the two ends of a range.
+  static bool is_range_word(std::string_view lower) {
+    return lower == "and" || lower == "to" || lower == "or" || lower == "through";
+  }
+
+  // The word names an output of this capability: its symbol or a word of its meaning's name.
+  bool names_output(size_t k) const {
+    if (output_names_.empty())
+      for (const OutputSpec& o : p_.outputs) {
+        WordSet words = name_words_of(o.meaning);
+        insert_symbol_pieces(words, o.symbol);
+        words.insert(text_lower(o.symbol));
+        output_names_.push_back(std::move(words));
+      }
+    const std::string& w = t_[k].lower;
+    if (is_stop_word(w) || is_value_neutral_word(w)) return false;
+    return std::any_of(output_names_.begin(), output_names_.end(),
+                       [&](const WordSet& words) { return all_pieces_in(words, w); });
+  }
+
+  // A full stop, question or exclamation mark; not the dot of an abbreviation ("i.e.", "r.m.s.").
+  bool ends_sentence(size_t k) const {
+    if (t_[k].text == "?" || t_[k].text == "!") return true;
+    if (t_[k].text != ".") return false;
+    return t_[k].spaced || k == 0 || t_[k - 1].cls != TokenClass::Word || char_count(t_[k - 1].text) > 1;
+  }
+
+  // The word names an input of this capability or of another, by its symbol or a word of its
+  // name; words that only join or point ("of", "the") name nothing.
+  bool names_something(size_t k) const {
+    const std::string& w = t_[k].lower;
+    if (names_input_at(k) || input_named(w)) return true;
+    if (is_stop_word(w) || is_value_neutral_word(w)) return false;
+    for (const InputSpec& in : p_.inputs)
+      if (all_pieces_in(name_words_of_input(in), w)) return true;
+    return false;
+  }
+
+  const WordSet& name_words_of_input(const InputSpec& in) const {
+    if (input_names_.empty())
+      for (const InputSpec& each : p_.inputs) input_names_.push_back(input_name_words(each));
+    return input_names_[static_cast<size_t>(&in - p_.inputs.data())];
+  }
+
+  // The word is glued to a number before it: its suffix ("3rd", "5k"), never a name.
+  bool glued_to_number(size_t k) const {
+    return k > 0 && !t_[k].spaced && t_[k].cls == TokenClass::Word && t_[k - 1].cls == TokenClass::Number;
+  }
+
+  // A word glued to the number before it after its ordinal ("5th-order" gives "order"); the word
+  // itself otherwise. An ordinal alone is the number's own ("5th"), and gives nothing.
+  std::string_view after_ordinal(size_t k) const {
+    std::string_view w = t_[k].lower;
+    if (k == 0 || t_[k].spaced || t_[k - 1].cls != TokenClass::Number) return w;
+    for (std::string_view suffix : {"st", "nd", "rd", "th"}) {
+      if (!w.starts_with(suffix)) continue;
+      w.remove_prefix(suffix.size());
+      if (w.starts_with('-')) w.remove_prefix(1);
+      return w;
+    }
+    return t_[k].lower;
+  }
+
+  // The words of the capability's name ("ADC" of "a 10-bit ADC").
+  const WordSet& name_words() const {
+    if (!name_words_) name_words_ = name_words_of(p_.name, true);
+    return *name_words_;
+  }
+
+  const std::vector<std::string>& own_name_numbers() const {
+    for (const IndexedCapability& c : index_.capabilities)
+      if (c.key == p_.key) return c.name_numbers;
+    static const std::vector<std::string> none;
+    return none;
   }
 
   // ---- Step 7: a choice named in the question's words. A choice whose words are only ever
@@ -1378,6 +1707,58 @@ class ProcedureReader {
 WordSet input_word_set(const InputSpec& input) {
   WordSet set = words_of(content_words(input.meaning));
   insert_symbol_pieces(set, input.symbol);
+  return set;
+}
+
+namespace {
+
+// The words of a name written in words: every word, stop words and the pieces of hyphenated ones
+// included, and its marks ("+", "/"). A note in parentheses counts only when it is another name
+// ("natural (cutoff) frequency", "input capacitance Cpi (Cgs)"), not an explanation ("diode
+// voltage (negative for reverse bias)"); the name ends at its first comma or semicolon.
+WordSet name_words_of(std::string_view text, bool notes_too) {
+  const Tokens tokens = tokenize_question(text);
+  WordSet set;
+  auto add = [&](const QuestionToken& t) {
+    if (t.cls == TokenClass::Punctuation) {
+      set.insert(t.text);
+      return;
+    }
+    set.insert(normalize_word(without_apostrophes(t.lower)));
+    std::string_view rest = t.lower;
+    for (size_t dash = rest.find('-'); dash != std::string_view::npos; dash = rest.find('-')) {
+      set.insert(normalize_word(without_apostrophes(rest.substr(0, dash))));
+      rest.remove_prefix(dash + 1);
+    }
+    if (rest.size() != t.lower.size()) set.insert(normalize_word(without_apostrophes(rest)));
+  };
+  for (size_t k = 0; k < tokens.size(); ++k) {
+    const QuestionToken& t = tokens[k];
+    if (!notes_too && (t.text == "," || t.text == ";")) break;
+    if (t.text == "(") {
+      size_t close = k + 1;
+      bool a_name = true;
+      while (close < tokens.size() && tokens[close].text != ")") {
+        a_name = a_name && tokens[close].cls == TokenClass::Word && !is_stop_word(tokens[close].lower);
+        ++close;
+      }
+      if (notes_too || (a_name && close - k - 1 <= 3))
+        for (size_t j = k + 1; j < close; ++j) add(tokens[j]);
+      k = close;
+      continue;
+    }
+    if (t.cls != TokenClass::Number) add(t);
+  }
+  set.erase("");
+  return set;
+}
+
+}  // namespace
+
+WordSet input_name_words(const InputSpec& input) {
+  WordSet set = name_words_of(input.meaning);
+  insert_symbol_pieces(set, input.symbol);
+  set.insert(text_lower(input.symbol));
   return set;
 }
 

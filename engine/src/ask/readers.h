@@ -21,6 +21,10 @@ namespace veltra {
 // of its symbol split at '_'. An output's words are made by the same rule.
 WordSet input_word_set(const InputSpec& input);
 
+// The words that name an input in a value's clause: those of its meaning's name, without the
+// notes that only explain it, and the pieces of its symbol.
+WordSet input_name_words(const InputSpec& input);
+
 // One reading of the question against the procedure: its stated values placed on the inputs,
 // the needs, the unread values, the asked output, the doubts and the reader score. `score` is
 // left 0 for the caller.

@@ -132,6 +132,33 @@ NumberPiece make_piece(TokenSpan tokens, size_t first, size_t last, bool comma_o
   return NumberPiece{first, last, written_text(tokens, first, last), comma_only};
 }
 
+}  // namespace
+
+bool beyond_double_range(const QuestionToken& t) {
+  if (t.cls != TokenClass::Number) return false;
+  if (!std::isfinite(t.number_value)) return true;
+  if (t.number_value != 0.0) return false;
+  for (char c : t.text) {
+    if (c == 'e' || c == 'E') break;
+    if (c >= '1' && c <= '9') return true;
+  }
+  return false;
+}
+
+std::optional<std::string> list_range_doubt(const JsonValue& list) {
+  if (const JsonArray* items = list.if_array()) {
+    for (const JsonValue& item : *items)
+      if (std::optional<std::string> doubt = list_range_doubt(item)) return doubt;
+    return std::nullopt;
+  }
+  if (!list.is_number()) return std::nullopt;
+  QuestionToken t{"", list.number_text(), list.if_f64().value_or(HUGE_VAL), true, TokenClass::Number};
+  if (!beyond_double_range(t)) return std::nullopt;
+  return piece_doubt(NumberPiece{0, 0, t.text, false, false, true});
+}
+
+namespace {
+
 // "bit" glued to a count of bits ("8bit", "12bits") leaves the count whole.
 constexpr std::string_view COUNT_WORDS[] = {"bit", "bits"};
 
@@ -516,6 +543,23 @@ std::optional<NamedBase> base_after(TokenSpan tokens, size_t at) {
 }
 
 
+// The number written in the base the words name.
+BasedNumber based_number(const QuestionToken& t, const NamedBase& b) {
+  const std::string written = "'" + t.text + "' in " + b.name;
+  if (b.base == 0) return BasedNumber{std::nullopt, written + " is not read", b.base_number, written};
+  if (b.base == 10) return BasedNumber{t.number_value, t.text, b.base_number, ""};
+  uint64_t value = 0;
+  bool digits = !t.text.empty();
+  for (char c : t.text) {
+    const unsigned d = c >= '0' && c <= '9' ? static_cast<unsigned>(c - '0') : 16;
+    digits = digits && d < b.base;
+    value = value * b.base + (d < b.base ? d : 0);
+    if (value > (uint64_t{1} << 53)) digits = false;
+  }
+  if (!digits) return BasedNumber{std::nullopt, "'" + t.text + "' is not a " + b.name + " number", b.base_number, written};
+  return BasedNumber{static_cast<double>(value), i64_to_text(static_cast<int64_t>(value)), b.base_number, written};
+}
+
 constexpr std::string_view LABEL_WORDS[] = {
     "exercise", "ex",      "example", "problem", "prob",    "question", "q",        "homework", "hw",
     "lab",      "step",    "rev",     "revision", "part",   "task",     "assignment", "quiz",   "exam",
@@ -564,6 +608,7 @@ bool is_exponent(TokenSpan tokens, size_t at) {
 std::optional<NumberPiece> number_piece(TokenSpan tokens, size_t at, const WordSet* names) {
   const size_t n = tokens.size();
   if (is_exponent(tokens, at)) return std::nullopt;
+  if (beyond_double_range(tokens[at])) return NumberPiece{at, at, tokens[at].text, false, false, true};
   // Digits grouped by blanks may be one number or a count and a number ("3 100 mA"), except
   // after "=" or ":", where one value is written, and where a group of "000" stands for no
   // number of its own ("200 000").
@@ -662,6 +707,8 @@ bool is_joined_digits(TokenSpan tokens, size_t at) {
 
 std::string piece_doubt(const NumberPiece& piece) {
   if (piece.two_readings) return "'" + piece.written + "' may be one number or two";
+  if (piece.out_of_range)
+    return "'" + piece.written + "' is beyond the range of numbers this program computes with (about 1e-308 to 1e308 in size)";
   return "'" + piece.written + "' is not read as a number";
 }
 
@@ -883,20 +930,11 @@ std::optional<BasedNumber> number_in_named_base(TokenSpan tokens, size_t at) {
   std::optional<NamedBase> b = base_after(tokens, at);
   if (!b) b = base_before(tokens, at);
   if (!b) return std::nullopt;
-  const std::string written = "'" + t.text + "' in " + b->name;
-  if (b->base == 0) return BasedNumber{std::nullopt, written + " is not read", b->base_number, written};
-  if (b->base == 10) return BasedNumber{t.number_value, t.text, b->base_number, ""};
-  uint64_t value = 0;
-  bool digits = !t.text.empty();
-  for (char c : t.text) {
-    const unsigned d = c >= '0' && c <= '9' ? static_cast<unsigned>(c - '0') : 16;
-    digits = digits && d < b->base;
-    value = value * b->base + (d < b->base ? d : 0);
-    if (value > (uint64_t{1} << 53)) digits = false;
-  }
-  if (!digits)
-    return BasedNumber{std::nullopt, "'" + t.text + "' is not a " + b->name + " number", b->base_number, written};
-  return BasedNumber{static_cast<double>(value), i64_to_text(static_cast<int64_t>(value)), b->base_number, written};
+  BasedNumber out = based_number(t, *b);
+  out.first = std::min(at, b->end);
+  out.last = std::max(at, b->end);
+  if (b->end > at && text_at(tokens, b->end + 1, ")")) ++out.last;  // "1010 (base 2)"
+  return out;
 }
 
 bool is_base_number(TokenSpan tokens, size_t at) {

@@ -29,6 +29,7 @@ struct NumberPiece {
   std::string written;  // as written, for the doubt that names it
   bool comma_only;      // "1,5": only a comma joins it, which a list of numbers may still read
   bool two_readings = false;  // whole, it is one number or two ("3 100")
+  bool out_of_range = false;  // whole, it is beyond the range of a double ("1e400", "1e-400")
 };
 
 // The number at `at` as a piece of something written around it that no reader reads: glued to a
@@ -45,6 +46,13 @@ struct NumberPiece {
 std::optional<NumberPiece> number_piece(TokenSpan tokens, size_t at, const WordSet* names = nullptr);
 
 std::string piece_doubt(const NumberPiece& piece);
+
+// A number whose size a double cannot hold: it reads as infinity, or as zero though a digit of it
+// is not zero ("1e400", "1e-400").
+bool beyond_double_range(const QuestionToken& t);
+
+// The doubt of a list that holds a number beyond the range of a double; nothing for any other.
+std::optional<std::string> list_range_doubt(const JsonValue& list);
 
 // The number at `at` is glued by a comma or an apostrophe to the digits before or after it
 // ("2,35", "200'000"): a piece of one written number.
@@ -133,6 +141,8 @@ struct BasedNumber {
   std::string text;                   // the value in decimal digits, or the doubt when there is none
   std::optional<size_t> base_number;  // the token of the base written as a number ("base 2")
   std::string written;                // the digits and their base, for the doubt when no code takes them
+  size_t first = 0;                   // the tokens of the digits and the words that name the base
+  size_t last = 0;
 };
 std::optional<BasedNumber> number_in_named_base(TokenSpan tokens, size_t at);
 

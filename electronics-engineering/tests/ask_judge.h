@@ -1,0 +1,46 @@
+// Judging the question reader's reply to a generated question against what the question means:
+// shared by the checks that ask the generated set (ask_snapshot_test.cpp,
+// ask_clause_property_test.cpp), so that they count the same replies as right.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "coerce/coerce.h"
+#include "lib/json.h"
+#include "lib/model.h"
+#include "question_generator.h"
+
+namespace veltra::ask_judging {
+
+// The display model's worked examples, read once.
+const WorkedExamples& worked_examples();
+
+// A string member of a JSON object, or "" when it is missing or no string.
+std::string text_of(const JsonValue& object, std::string_view key);
+
+// The reply in one line: capability, outcome and the inputs as placed.
+std::string reply_summary(const JsonValue& reply);
+
+// Equal, or both finite and within the relative tolerance.
+bool numbers_close(double a, double b, double tolerance);
+
+// A number input's value in SI, read as compute reads it.
+std::optional<double> si_in_units(const Model& model, const InputSpec& spec, const InputValue& value);
+
+enum class Verdict { Right, SolvedWrong, PlacedWrong, Open };
+
+struct Judgement {
+  Verdict verdict = Verdict::Open;
+  bool other_capability = false;
+  std::string got;
+  std::string meant;
+  std::string wrong;  // the inputs placed other than meant, for the report
+};
+
+// Right: read as the question's capability, every placed value the meant one and, when SOLVED,
+// the answer compute gives for the meant values.
+Judgement judge(const Model& model, const GeneratedQuestion& q, const JsonValue& reply);
+
+}  // namespace veltra::ask_judging
