@@ -418,6 +418,67 @@ ClauseVerdict judge_value_clause(TokenSpan tokens, const ValueTokens& value, con
   return verdict;
 }
 
+WordSet name_words(std::string_view text, bool notes_too) {
+  const Tokens tokens = tokenize_question(text);
+  WordSet set;
+  auto add = [&](const QuestionToken& t) {
+    if (t.cls == TokenClass::Punctuation) {
+      set.insert(t.text);
+      return;
+    }
+    set.insert(normalize_word(without_apostrophes(t.lower)));
+    std::string_view rest = t.lower;
+    for (size_t dash = rest.find('-'); dash != std::string_view::npos; dash = rest.find('-')) {
+      set.insert(normalize_word(without_apostrophes(rest.substr(0, dash))));
+      rest.remove_prefix(dash + 1);
+    }
+    if (rest.size() != t.lower.size()) set.insert(normalize_word(without_apostrophes(rest)));
+  };
+  for (size_t k = 0; k < tokens.size(); ++k) {
+    const QuestionToken& t = tokens[k];
+    if (!notes_too && (t.text == "," || t.text == ";")) break;
+    if (t.text == "(") {
+      size_t close = k + 1;
+      bool a_name = true;
+      while (close < tokens.size() && tokens[close].text != ")") {
+        a_name = a_name && tokens[close].cls == TokenClass::Word && !is_stop_word(tokens[close].lower);
+        ++close;
+      }
+      if (notes_too || (a_name && close - k - 1 <= 3))
+        for (size_t j = k + 1; j < close; ++j) add(tokens[j]);
+      k = close;
+      continue;
+    }
+    if (t.cls != TokenClass::Number) add(t);
+  }
+  set.erase("");
+  return set;
+}
+
+
+bool names_word(const WordSet& set, std::string_view lower) {
+  if (set.contains(normalize_word(without_apostrophes(lower)))) return true;
+  // Another form of a long word of the set: "dissipation" of "power dissipated".
+  if (lower.size() >= 8 && lower.find('-') == std::string_view::npos)
+    for (const std::string& w : set)
+      if (w.size() >= 8 && std::mismatch(w.begin(), w.end(), lower.begin(), lower.end()).first - w.begin() >= 7)
+        return true;
+  // "quantization" is the "quantisation" of a name written the British way.
+  if (const size_t iz = lower.find("iz"); iz != std::string_view::npos && lower.find('-') == std::string_view::npos) {
+    std::string british(lower);
+    british[iz + 1] = 's';
+    if (set.contains(normalize_word(without_apostrophes(british)))) return true;
+  }
+  if (lower.find('-') == std::string_view::npos) return false;
+  while (true) {
+    const size_t dash = lower.find('-');
+    const std::string w = normalize_word(without_apostrophes(lower.substr(0, dash)));
+    if (!w.empty() && !set.contains(w)) return false;
+    if (dash == std::string_view::npos) return true;
+    lower.remove_prefix(dash + 1);
+  }
+}
+
 namespace {
 
 std::string written_text(TokenSpan tokens, size_t first, size_t last) {

@@ -15,6 +15,18 @@
 
 namespace veltra {
 
+// The words of a name written in words (an input's meaning, a capability's name): every word,
+// stop words and the pieces of hyphenated ones included, and its marks ("+", "/"). A note in
+// parentheses counts only when it is another name ("natural (cutoff) frequency"), not an
+// explanation ("diode voltage (negative for reverse bias)"), and the name ends at its first comma
+// or semicolon; with `notes_too` all of the text counts.
+WordSet name_words(std::string_view text, bool notes_too = false);
+
+// The word (lower-cased) is a word of the name: whole, as another form of a long one
+// ("dissipation" of "dissipated", "quantization" of "quantisation"), or every piece of it when
+// hyphenated ("zero-bias", not "Vp-p").
+bool names_word(const WordSet& set, std::string_view lower);
+
 // A word that cannot change the value it stands beside: the one closed list of them.
 bool is_value_neutral_word(std::string_view lower);
 

@@ -84,7 +84,6 @@ void insert_symbol_pieces(WordSet& set, std::string_view symbol) {
 
 WordSet words_of(const std::vector<std::string>& words) { return WordSet(words.begin(), words.end()); }
 
-WordSet name_words_of(std::string_view text, bool notes_too = false);
 
 WordSet output_word_set(const OutputSpec& output) {
   WordSet set = words_of(content_words(output.meaning));
@@ -199,9 +198,7 @@ class ProcedureReader {
   };
   std::vector<Placement> placements_;
   std::vector<bool> claimed_;  // numbers written for a name, whether or not an input took them
-  mutable std::optional<WordSet> name_words_;
-  mutable std::vector<WordSet> input_names_;
-  mutable std::vector<WordSet> output_names_;
+  mutable const IndexedCapability* own_entry_ = nullptr;
   Reading reading_;
   // Shared by the second half's steps.
   const OutputSpec* target_output_ = nullptr;
@@ -1136,30 +1133,6 @@ class ProcedureReader {
 
   // ---- Every stored value's clause: each of its tokens read, and no value of its kind written
   // right after it that no name claims (a correction, or the same value spelt twice).
-  // The word is in the set whole, or every piece of it when hyphenated ("zero-bias", not "Vp-p").
-  static bool all_pieces_in(const WordSet& set, std::string_view lower) {
-    if (holds(set, normalize_word(without_apostrophes(lower)))) return true;
-    // Another form of a long word of the set: "dissipation" of "power dissipated".
-    if (lower.size() >= 8 && lower.find('-') == std::string_view::npos)
-      for (const std::string& w : set)
-        if (w.size() >= 8 && std::mismatch(w.begin(), w.end(), lower.begin(), lower.end()).first - w.begin() >= 7)
-          return true;
-    // "quantization" is the "quantisation" of a name written the British way.
-    if (const size_t iz = lower.find("iz"); iz != std::string_view::npos && lower.find('-') == std::string_view::npos) {
-      std::string british(lower);
-      british[iz + 1] = 's';
-      if (holds(set, normalize_word(without_apostrophes(british)))) return true;
-    }
-    if (lower.find('-') == std::string_view::npos) return false;
-    while (true) {
-      const size_t dash = lower.find('-');
-      const std::string w = normalize_word(without_apostrophes(lower.substr(0, dash)));
-      if (!w.empty() && !holds(set, w)) return false;
-      if (dash == std::string_view::npos) return true;
-      lower.remove_prefix(dash + 1);
-    }
-  }
-
   class InputClauseNames final : public ClauseNames {
    public:
     InputClauseNames(const ProcedureReader& reader, const Placement& p)
@@ -1178,12 +1151,12 @@ class ProcedureReader {
       const std::string_view w = glued_to_value ? r_.after_ordinal(k) : std::string_view(t.lower);
       // An ordinal alone says which, not how many, unless a noun of the name follows ("8th order").
       if (w.empty()) return r_.exists(k + 1) && r_.t_[k + 1].cls == TokenClass::Word && is_own_name(k + 1);
-      return r_.input_named(t.lower) == p_.input || all_pieces_in(words_, w);
+      return r_.input_named(t.lower) == p_.input || names_word(words_, w);
     }
 
     bool names_the_circuit(size_t k) const override {
       const QuestionToken& t = r_.t_[k];
-      return t.cls == TokenClass::Word && all_pieces_in(r_.name_words(), r_.after_ordinal(k));
+      return t.cls == TokenClass::Word && names_word(r_.own_entry().circuit_words, r_.after_ordinal(k));
     }
 
     bool is_own_symbol(size_t k) const override {
@@ -1205,7 +1178,7 @@ class ProcedureReader {
       const QuestionToken& t = r_.t_[k];
       if (t.cls != TokenClass::Word || is_stop_word(t.lower)) return false;
       for (const InputSpec& in : r_.p_.inputs)
-        if (&in != p_.input && all_pieces_in(r_.name_words_of_input(in), t.lower)) return true;
+        if (&in != p_.input && names_word(r_.name_words_of_input(in), t.lower)) return true;
       return false;
     }
 
@@ -1319,17 +1292,11 @@ class ProcedureReader {
 
   // The word names an output of this capability: its symbol or a word of its meaning's name.
   bool names_output(size_t k) const {
-    if (output_names_.empty())
-      for (const OutputSpec& o : p_.outputs) {
-        WordSet words = name_words_of(o.meaning);
-        insert_symbol_pieces(words, o.symbol);
-        words.insert(text_lower(o.symbol));
-        output_names_.push_back(std::move(words));
-      }
     const std::string& w = t_[k].lower;
     if (is_stop_word(w) || is_value_neutral_word(w)) return false;
-    return std::any_of(output_names_.begin(), output_names_.end(),
-                       [&](const WordSet& words) { return all_pieces_in(words, w); });
+    const std::vector<WordSet>& output_names = own_entry().output_names;
+    return std::any_of(output_names.begin(), output_names.end(),
+                       [&](const WordSet& words) { return names_word(words, w); });
   }
 
   // A full stop, question or exclamation mark; not the dot of an abbreviation ("i.e.", "r.m.s.").
@@ -1346,14 +1313,12 @@ class ProcedureReader {
     if (names_input_at(k) || input_named(w)) return true;
     if (is_stop_word(w) || is_value_neutral_word(w)) return false;
     for (const InputSpec& in : p_.inputs)
-      if (all_pieces_in(name_words_of_input(in), w)) return true;
+      if (names_word(name_words_of_input(in), w)) return true;
     return false;
   }
 
   const WordSet& name_words_of_input(const InputSpec& in) const {
-    if (input_names_.empty())
-      for (const InputSpec& each : p_.inputs) input_names_.push_back(input_name_words(each));
-    return input_names_[static_cast<size_t>(&in - p_.inputs.data())];
+    return own_entry().input_names[static_cast<size_t>(&in - p_.inputs.data())];
   }
 
   // The word is glued to a number before it: its suffix ("3rd", "5k"), never a name.
@@ -1375,18 +1340,15 @@ class ProcedureReader {
     return t_[k].lower;
   }
 
-  // The words of the capability's name ("ADC" of "a 10-bit ADC").
-  const WordSet& name_words() const {
-    if (!name_words_) name_words_ = name_words_of(p_.name, true);
-    return *name_words_;
+  // The capability's own entry of the index: its names as a clause reads them.
+  const IndexedCapability& own_entry() const {
+    if (!own_entry_)
+      for (const IndexedCapability& c : index_.capabilities)
+        if (c.key == p_.key) own_entry_ = &c;
+    return *own_entry_;  // every procedure of the model is in its index
   }
 
-  const std::vector<std::string>& own_name_numbers() const {
-    for (const IndexedCapability& c : index_.capabilities)
-      if (c.key == p_.key) return c.name_numbers;
-    static const std::vector<std::string> none;
-    return none;
-  }
+  const std::vector<std::string>& own_name_numbers() const { return own_entry().name_numbers; }
 
   // ---- Step 7: a choice named in the question's words. A choice whose words are only ever
   // part of a longer choice written there ("inverting" in "non-inverting") is not written.
@@ -1710,55 +1672,17 @@ WordSet input_word_set(const InputSpec& input) {
   return set;
 }
 
-namespace {
-
-// The words of a name written in words: every word, stop words and the pieces of hyphenated ones
-// included, and its marks ("+", "/"). A note in parentheses counts only when it is another name
-// ("natural (cutoff) frequency", "input capacitance Cpi (Cgs)"), not an explanation ("diode
-// voltage (negative for reverse bias)"); the name ends at its first comma or semicolon.
-WordSet name_words_of(std::string_view text, bool notes_too) {
-  const Tokens tokens = tokenize_question(text);
-  WordSet set;
-  auto add = [&](const QuestionToken& t) {
-    if (t.cls == TokenClass::Punctuation) {
-      set.insert(t.text);
-      return;
-    }
-    set.insert(normalize_word(without_apostrophes(t.lower)));
-    std::string_view rest = t.lower;
-    for (size_t dash = rest.find('-'); dash != std::string_view::npos; dash = rest.find('-')) {
-      set.insert(normalize_word(without_apostrophes(rest.substr(0, dash))));
-      rest.remove_prefix(dash + 1);
-    }
-    if (rest.size() != t.lower.size()) set.insert(normalize_word(without_apostrophes(rest)));
-  };
-  for (size_t k = 0; k < tokens.size(); ++k) {
-    const QuestionToken& t = tokens[k];
-    if (!notes_too && (t.text == "," || t.text == ";")) break;
-    if (t.text == "(") {
-      size_t close = k + 1;
-      bool a_name = true;
-      while (close < tokens.size() && tokens[close].text != ")") {
-        a_name = a_name && tokens[close].cls == TokenClass::Word && !is_stop_word(tokens[close].lower);
-        ++close;
-      }
-      if (notes_too || (a_name && close - k - 1 <= 3))
-        for (size_t j = k + 1; j < close; ++j) add(tokens[j]);
-      k = close;
-      continue;
-    }
-    if (t.cls != TokenClass::Number) add(t);
-  }
-  set.erase("");
+WordSet input_name_words(const InputSpec& input) {
+  WordSet set = name_words(input.meaning);
+  insert_symbol_pieces(set, input.symbol);
+  set.insert(text_lower(input.symbol));
   return set;
 }
 
-}  // namespace
-
-WordSet input_name_words(const InputSpec& input) {
-  WordSet set = name_words_of(input.meaning);
-  insert_symbol_pieces(set, input.symbol);
-  set.insert(text_lower(input.symbol));
+WordSet output_name_words(const OutputSpec& output) {
+  WordSet set = name_words(output.meaning);
+  insert_symbol_pieces(set, output.symbol);
+  set.insert(text_lower(output.symbol));
   return set;
 }
 

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <mutex>
 
+#include "ask/clause.h"
+#include "ask/readers.h"
 #include "lib/utf8.h"
 #include "py/unicode.h"
 
@@ -108,6 +110,9 @@ PendingCapability index_procedure(const Procedure& pr) {
   std::vector<std::string> naming = {pr.name, spaced_underscores(pr.key), spaced_underscores(pr.topic)};
   naming.insert(naming.end(), pr.keywords.begin(), pr.keywords.end());
   c.name_numbers = numbers_of(naming);
+  for (const InputSpec& in : pr.inputs) c.input_names.push_back(input_name_words(in));
+  for (const OutputSpec& out : pr.outputs) c.output_names.push_back(output_name_words(out));
+  c.circuit_words = name_words(pr.name, true);
   return p;
 }
 

@@ -41,6 +41,11 @@ struct IndexedCapability {
   std::string lower_key;
   std::string lower_name;
   std::vector<std::string> name_numbers;  // the numbers written in its name, key, topic and keywords
+  // A procedure's names as a value's clause reads them: of each input and output in declaration
+  // order, and the words of the capability's own name.
+  std::vector<WordSet> input_names;
+  std::vector<WordSet> output_names;
+  WordSet circuit_words;
 };
 
 struct NameWords {

@@ -24,6 +24,7 @@ WordSet input_word_set(const InputSpec& input);
 // The words that name an input in a value's clause: those of its meaning's name, without the
 // notes that only explain it, and the pieces of its symbol.
 WordSet input_name_words(const InputSpec& input);
+WordSet output_name_words(const OutputSpec& output);
 
 // One reading of the question against the procedure: its stated values placed on the inputs,
 // the needs, the unread values, the asked output, the doubts and the reader score. `score` is
