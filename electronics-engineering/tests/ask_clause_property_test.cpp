@@ -423,14 +423,6 @@ ValueClause value_clause(const Procedure& p, const InputSpec& spec, const MeantI
   return c;
 }
 
-uint64_t text_hash(std::string_view text) {
-  uint64_t h = 1469598103934665603ULL;
-  for (unsigned char c : text) {
-    h ^= c;
-    h *= 1099511628211ULL;
-  }
-  return h;
-}
 
 uint64_t mixed(uint64_t z) {
   z += 0x9e3779b97f4a7c15ULL;

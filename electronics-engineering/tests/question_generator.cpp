@@ -49,14 +49,6 @@ class Draw {
   int family_;
 };
 
-uint64_t text_hash(std::string_view text) {
-  uint64_t h = 1469598103934665603ULL;
-  for (unsigned char c : text) {
-    h ^= c;
-    h *= 1099511628211ULL;
-  }
-  return h;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Decimals: a meant value is chosen as decimal digits, so that every spelling of it (a prefix,
@@ -1598,6 +1590,15 @@ RequestInputs meant_request(const GeneratedQuestion& q) {
   RequestInputs inputs;
   for (const MeantInput& m : q.meant) inputs.emplace_back(m.symbol, m.value);
   return inputs;
+}
+
+uint64_t text_hash(std::string_view text) {
+  uint64_t h = 1469598103934665603ULL;
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 1099511628211ULL;
+  }
+  return h;
 }
 
 }  // namespace veltra

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "coerce/coerce.h"
@@ -45,6 +46,9 @@ WorkedExamples read_worked_examples(const std::string& display_dir);
 // The generated set of one seed: a few hundred questions per topic, in capability order, no text
 // twice. The same model, examples and seed always give the same questions.
 std::vector<GeneratedQuestion> generate_questions(const Model& model, const WorkedExamples& examples, uint64_t seed);
+
+// FNV-1a of a text: the seed of the draws made for it.
+uint64_t text_hash(std::string_view text);
 
 // The meant inputs as a compute request's inputs.
 RequestInputs meant_request(const GeneratedQuestion& q);

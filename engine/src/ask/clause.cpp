@@ -479,19 +479,6 @@ bool names_word(const WordSet& set, std::string_view lower) {
   }
 }
 
-namespace {
-
-std::string written_text(TokenSpan tokens, size_t first, size_t last) {
-  std::string out;
-  for (size_t k = first; k <= last && k < tokens.size(); ++k) {
-    if (k > first && tokens[k].spaced) out += ' ';
-    out += tokens[k].text;
-  }
-  return out;
-}
-
-}  // namespace
-
 std::string clause_doubt(TokenSpan tokens, const ValueTokens& value, const ClauseVerdict& verdict,
                          std::string_view symbol, size_t unread_last) {
   const std::string written = written_text(tokens, value.first, value.last);

@@ -629,14 +629,8 @@ class ProcedureReader {
     return exists(k + 1) && t_[k + 1].cls == TokenClass::Word && spelled_unit(t_[k + 1].lower).has_value();
   }
 
-  std::string written_text_of(size_t at, size_t extent) const {
-    std::string out;
-    for (size_t k = at; k <= at + extent && k < count(); ++k) {
-      if (k > at && t_[k].spaced) out += ' ';
-      out += t_[k].text;
-    }
-    return out;
-  }
+  std::string written_text_of(size_t at, size_t extent) const { return written_text(t_, at, at + extent); }
+
 
   // A word right after a voltage or a current and its unit, alone before the next separator or
   // name, that the reader does not know: it may qualify the value ("Vp = 7 V blorf,").

@@ -119,6 +119,13 @@ bool is_exponent_word(std::string_view lower) {
   return !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+
+NumberPiece make_piece(TokenSpan tokens, size_t first, size_t last, bool comma_only = false) {
+  return NumberPiece{first, last, written_text(tokens, first, last), comma_only};
+}
+
+}  // namespace
+
 std::string written_text(TokenSpan tokens, size_t first, size_t last) {
   std::string out;
   for (size_t k = first; k <= last && k < tokens.size(); ++k) {
@@ -127,12 +134,6 @@ std::string written_text(TokenSpan tokens, size_t first, size_t last) {
   }
   return out;
 }
-
-NumberPiece make_piece(TokenSpan tokens, size_t first, size_t last, bool comma_only = false) {
-  return NumberPiece{first, last, written_text(tokens, first, last), comma_only};
-}
-
-}  // namespace
 
 bool beyond_double_range(const QuestionToken& t) {
   if (t.cls != TokenClass::Number) return false;

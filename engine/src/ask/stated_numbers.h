@@ -19,6 +19,9 @@
 
 namespace veltra {
 
+// The tokens first to last as written, a blank where one stood before a token.
+std::string written_text(TokenSpan tokens, size_t first, size_t last);
+
 // A number after "^" or "**", with or without its sign: the exponent of a unit ("V^-1", "cm^-3")
 // or of a piece ("2^7"), never a value.
 bool is_exponent(TokenSpan tokens, size_t at);
