@@ -34,6 +34,7 @@ constexpr NeutralWord NEUTRAL_WORDS[] = {
     {"been", "states the value"},
     {"being", "states the value"},
     {"by", "says what sets or carries the value ('biased by R1'); a word that changes it ('divided by') is read on its own"},
+    {"cap", "names the part that carries the value, which its unit already says ('20 pF cap')"},
     {"capacitance", "names the kind of the value, which its unit already says"},
     {"capacitor", "names the part that carries the value, which its unit already says"},
     {"choose", "says the value was chosen"},

@@ -1227,7 +1227,7 @@ class ProcedureReader {
       if (!p.number) continue;
       if (const std::optional<size_t> w = unclaimed_value_beside(p, true))
         refuse(p, clause_doubt(t_, p.tokens, ClauseVerdict{*w, true}, p.input->symbol, *w + unit_extent(*w, read_unit(t_, *w).unit)));
-      else if (const std::optional<size_t> b = unclaimed_value_beside(p, false))
+      else if (const std::optional<size_t> b = named_by_noun_after(p) ? std::nullopt : unclaimed_value_beside(p, false))
         refuse(p, clause_doubt(t_, p.tokens, ClauseVerdict{*b, true}, p.input->symbol, *b + unit_extent(*b, read_unit(t_, *b).unit)));
     }
     std::erase_if(placements_, is_refused);
@@ -1277,6 +1277,13 @@ class ProcedureReader {
       return k;
     }
     return std::nullopt;
+  }
+
+  // The value's own noun follows it ("12 bits of resolution"): it is no second end of a range.
+  bool named_by_noun_after(const Placement& p) const {
+    const size_t k = p.tokens.last + 1;
+    return exists(k) && t_[k].cls == TokenClass::Word && !is_stop_word(t_[k].lower) &&
+           names_word(name_words_of_input(*p.input), t_[k].lower);
   }
 
   // A word that joins the two ends of a range.
