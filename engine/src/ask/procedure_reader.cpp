@@ -1,7 +1,8 @@
 // The procedure reader: a question read against one procedure capability. The first half finds
 // the values the question states (after a symbol and "=", lists, numbers with units, named
-// choices) and places them on the inputs; the second half finds the asked output, adds the
-// doubts about the asked quantity and the choice of capability, and scores the fit.
+// choices), places them on the inputs and keeps a value placed only when every word of its clause
+// is read; the second half finds the asked output, adds the doubts about the asked quantity and
+// the choice of capability, and scores the fit.
 #include <unicode/uchar.h>
 
 #include <algorithm>
@@ -83,7 +84,6 @@ void insert_symbol_pieces(WordSet& set, std::string_view symbol) {
 }
 
 WordSet words_of(const std::vector<std::string>& words) { return WordSet(words.begin(), words.end()); }
-
 
 WordSet output_word_set(const OutputSpec& output) {
   WordSet set = words_of(content_words(output.meaning));
@@ -631,7 +631,6 @@ class ProcedureReader {
 
   std::string written_text_of(size_t at, size_t extent) const { return written_text(t_, at, at + extent); }
 
-
   // A word right after a voltage or a current and its unit, alone before the next separator or
   // name, that the reader does not know: it may qualify the value ("Vp = 7 V blorf,").
   std::optional<std::string> unknown_word_after(size_t at, const std::optional<ScannedUnit>& u, size_t extent) const {
@@ -1138,8 +1137,7 @@ class ProcedureReader {
       if (t.text == "%" || t.lower == "percent" || (k > 0 && decibel_word(r_.t_, k - 1))) return false;
       if (t.cls == TokenClass::Punctuation) return holds(words_, t.text);
       if (t.cls != TokenClass::Word) return false;
-      // An ordinal glued to the value is the value's own ("5th"), and what follows it is read
-      // as a word ("5th-order").
+      // What follows an ordinal glued to the value is read as a word ("5th-order").
       const bool glued_to_value = k > 0 && p_.tokens.first <= k - 1 && k - 1 <= p_.tokens.last;
       if (r_.glued_to_number(k) && !glued_to_value) return false;  // another number's suffix ("4th")
       const std::string_view w = glued_to_value ? r_.after_ordinal(k) : std::string_view(t.lower);
@@ -1225,10 +1223,11 @@ class ProcedureReader {
     // same value spelt again, or the other end of a range.
     for (const Placement& p : placements_) {
       if (!p.number) continue;
-      if (const std::optional<size_t> w = unclaimed_value_beside(p, true))
-        refuse(p, clause_doubt(t_, p.tokens, ClauseVerdict{*w, true}, p.input->symbol, *w + unit_extent(*w, read_unit(t_, *w).unit)));
-      else if (const std::optional<size_t> b = named_by_noun_after(p) ? std::nullopt : unclaimed_value_beside(p, false))
-        refuse(p, clause_doubt(t_, p.tokens, ClauseVerdict{*b, true}, p.input->symbol, *b + unit_extent(*b, read_unit(t_, *b).unit)));
+      std::optional<size_t> rival = unclaimed_value_beside(p, true);
+      if (!rival && !named_by_noun_after(p)) rival = unclaimed_value_beside(p, false);
+      if (rival)
+        refuse(p, clause_doubt(t_, p.tokens, ClauseVerdict{*rival, true}, p.input->symbol,
+                               *rival + unit_extent(*rival, read_unit(t_, *rival).unit)));
     }
     std::erase_if(placements_, is_refused);
   }
@@ -1328,7 +1327,7 @@ class ProcedureReader {
   }
 
   // A word glued to the number before it after its ordinal ("5th-order" gives "order"); the word
-  // itself otherwise. An ordinal alone is the number's own ("5th"), and gives nothing.
+  // itself otherwise. An ordinal alone ("5th") gives the empty word.
   std::string_view after_ordinal(size_t k) const {
     std::string_view w = t_[k].lower;
     if (k == 0 || t_[k].spaced || t_[k - 1].cls != TokenClass::Number) return w;
