@@ -104,15 +104,27 @@ static_assert(sorted_words(), "the neutral words are kept sorted");
 // else ("a 555 astable with RA = 1 kΩ").
 // All of them are on the closed list; "for" opens it only with the name between it and the value
 // (it is a joiner: "10 kΩ for RB").
-constexpr std::string_view BACKWARD_OPENERS[] = {"with",   "if",      "use",      "using",    "let",  "assume",
-                                                 "take",   "taking",  "then",     "also",     "given", "suppose",
-                                                 "assuming", "when",  "where",    "has",      "have", "having",
-                                                 "consider", "considering"};
+constexpr std::string_view BACKWARD_OPENERS[] = {"with", "if",    "use",  "using",   "let",  "assume",   "take",
+                                                 "taking", "then", "also", "given", "suppose", "assuming", "when",
+                                                 "where", "has",  "have", "having", "consider"};
 
 // Words that join a name to the value right after it ("a gain of 10", "biased at 2 V", "a 5 V
 // source"); with the name between them and the value they open its clause instead ("biased by R1
 // = 2.2 MΩ", "after t = 1 ms").
 constexpr std::string_view JOINERS[] = {"of", "at", "as", "to", "for", "from", "by", "after", "in"};
+
+constexpr bool on_closed_list(std::string_view w) {
+  for (const NeutralWord& n : NEUTRAL_WORDS)
+    if (n.word == w) return true;
+  return false;
+}
+
+template <size_t N>
+constexpr bool all_on_closed_list(const std::string_view (&words)[N]) {
+  for (std::string_view w : words)
+    if (!on_closed_list(w)) return false;
+  return true;
+}
 
 // Words that state a value: a number on their other side is stated of the same thing ("-0.1
 // equals 37 dB", "a ratio 0.001 of 111 dB", "1e-3 set to 1.88", "5 kΩ to 10 kΩ"), not opened by a
@@ -123,6 +135,10 @@ constexpr std::string_view COPULAS[] = {"is",    "are", "was", "were", "be",  "b
 // After the words of a value's clause, these open the next phrase ("a 10-bit ADC with Vref =
 // 3.3 V"); right after the value they are read as any other word ("2 V with reverse polarity").
 constexpr std::string_view FORWARD_ENDERS[] = {"with", "for", "given", "using", "where", "when", "has", "have", "having"};
+
+// Every word the clause's walks account for is a word of the closed list.
+static_assert(all_on_closed_list(BACKWARD_OPENERS) && all_on_closed_list(JOINERS) && all_on_closed_list(COPULAS) &&
+              all_on_closed_list(FORWARD_ENDERS));
 
 }  // namespace
 
