@@ -248,9 +248,11 @@ Token token_of(std::string_view text) {
 struct OwnNames {
   std::string key;
   WordSet words;
+  // As the reader takes a word of a name: other forms of a long one count ("saturated" of
+  // "saturation current").
   bool name(const Token& t) const {
-    return t.key == key || std::any_of(t.words.begin(), t.words.end(),
-                                       [&](const std::string& w) { return words.find(w) != words.end(); });
+    return t.key == key || names_word(words, ascii_lower(t.text)) ||
+           std::any_of(t.words.begin(), t.words.end(), [&](const std::string& w) { return names_word(words, w); });
   }
 };
 

@@ -1258,9 +1258,10 @@ class ProcedureReader {
       // ("2:1", "(10k)").
       if (number_piece(t_, k, &index_.input_symbols)) return only_marks_between ? std::optional<size_t>(k) : std::nullopt;
       // Its kind must read as plainly as the value's own: a unit read whole, a ratio, decibels,
-      // or a plain number with no word after it that may be its unit.
+      // digits in a named base, or a plain number with no word after it that may be its unit.
       const WrittenUnit written = read_unit(t_, k);
-      const bool ratio = ratio_unit(t_, k, written.unit) || is_percent(k) || decibel_word(t_, k);
+      const bool ratio = ratio_unit(t_, k, written.unit) || is_percent(k) || decibel_word(t_, k) ||
+                         number_in_named_base(t_, k);
       if (written.doubt || (!written.unit && !ratio && (spelled_unit_after(k) || unit_word_after(k))))
         return std::nullopt;
       const std::optional<ScannedUnit>& u = written.unit;
