@@ -140,10 +140,6 @@ constexpr std::string_view FORWARD_ENDERS[] = {"with", "for", "given", "using", 
 static_assert(all_on_closed_list(BACKWARD_OPENERS) && all_on_closed_list(JOINERS) && all_on_closed_list(COPULAS) &&
               all_on_closed_list(FORWARD_ENDERS));
 
-}  // namespace
-
-namespace {
-
 const NeutralWord* neutral_entry(std::string_view lower) {
   const auto* end = std::end(NEUTRAL_WORDS);
   const auto* it = std::lower_bound(std::begin(NEUTRAL_WORDS), end, lower,
@@ -152,7 +148,7 @@ const NeutralWord* neutral_entry(std::string_view lower) {
 }
 
 // The words after which "to" joins a name to its value.
-constexpr std::string_view STATING_WORDS[] = {"set", "equal", "equals", "chosen", "picked", "selected", "fixed"};
+constexpr std::string_view STATING_WORDS[] = {"set", "equal", "equals", "chosen", "picked", "selected"};
 
 }  // namespace
 
