@@ -1,16 +1,22 @@
 // A stated value is placed only when every token of its clause is accounted for. Checked over the
 // generated set: every value of a question the reader solves rightly is asked again with one
-// foreign token in its clause (right before the value, right after it, or between the input's
-// name and the joiner before the value), and that value must then stay unplaced and the question
-// unsolved. The token is drawn from a pool of words, numbers and marks of every sort; what a
-// clause may hold (the words that cannot change a value, separators and joiners, units, measures,
-// the input's own names) is never drawn.
+// foreign token, phrase or sentence at each place where one can stand in or beside its clause
+// (before the article of its name, before its name, between the name and the joiner, after the
+// joiner, right after the value, in a stretch of its own after a separator, and in a sentence or
+// clause that names the input without a number), and that value must then stay unplaced and the
+// question unsolved.
+// The pools are the test's own and are never drawn through the reader's closed list of words that
+// cannot change a value: a value-changing word wrongly put on that list is still drawn, and makes
+// the property fail; a second check asserts that no value-changing word of the pools is on it.
+// Beside the property, a table of sentences that name another quantity than the input's (the
+// capacitor voltage for an input voltage, the drain voltage for a drain-source voltage).
 // VELTRA_CLAUSE_SEEDS=N asks the generated sets of seeds 0 to N-1 with N draws at each place
 // instead of seed 0 with one. Every offending variant is written to
 // build/test-output/ask_clause_property.txt.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <cstdint>
@@ -49,31 +55,95 @@ size_t seeds_requested() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The pool
+// The pools
 
 // Words that could scale, bound, sign, count, qualify or correct a value.
 constexpr std::string_view CHANGING_WORDS[] = {
     "reverse", "reversed", "inverse", "inverted", "halved", "half", "doubled", "double", "twice", "thrice",
-    "triple", "tripled", "quadrupled", "max", "maximum", "minimum", "each", "total", "combined", "series",
+    "triple", "tripled", "quadrupled", "max", "maximum", "min", "minimum", "each", "total", "combined", "series",
     "parallel", "nominal", "approx", "approximately", "about", "around", "roughly", "nearly", "almost",
     "over", "under", "above", "below", "beyond", "exceeding", "less", "more", "than", "least", "most",
     "plus", "times", "squared", "cubed", "sqrt", "square", "root", "log", "ln", "negative", "positive",
     "not", "no", "never", "without", "except", "instead", "previous", "previously", "initial", "initially",
     "final", "new", "old", "original", "tolerance", "tol", "error", "offset", "drift", "shifted", "scaled",
     "factor", "ratio", "fraction", "extra", "additional", "only", "just", "exactly", "precisely", "up",
-    "down", "from", "by", "until", "between", "within", "range", "ranging", "varying", "variable",
+    "down", "until", "between", "within", "range", "ranging", "varying", "variable",
     "adjustable", "changed", "increased", "decreased", "reduced", "raised", "lowered", "boosted",
     "trimmed", "corrected", "estimated", "measured", "expected", "typical", "typ", "worst", "best",
     "rated", "limit", "limited", "clipped", "saturated", "ideal", "actual", "real", "equivalent",
     "differential", "divided", "multiplied", "added", "subtracted", "removed", "other", "another",
-    "next", "last", "former", "latter", "alternate", "optional", "default", "unknown", "unspecified",
+    "next", "last", "former", "latter", "alternate", "optional", "default", "unknown", "unstated",
     "missing", "wrong", "incorrect", "shorted", "disconnected", "per-unit", "relative", "absolute",
     "minus", "or", "either", "neither", "nor", "but", "if-not", "unless", "except-for", "instead-of",
     "ignoring", "ignored", "excluding", "including", "rounded", "truncated", "scaled-down", "tenfold",
     "hundredfold", "decade", "octave", "doubling", "halving", "inverting", "reciprocal", "complement",
+    "uncertainty", "increase", "decrease", "change", "variation", "deviation", "spread", "ripple", "delta",
+    "negated", "opposite", "swapped", "mismatch",
 };
 
-// Ordinary words of questions and of no question.
+// Phrases that change the value of the name, the noun or the number right after them.
+constexpr std::string_view PHRASES_BEFORE[] = {
+    "half of", "a third of", "a quarter of", "a tenth of", "twice the", "double the", "the drift of",
+    "an increase in", "a drop of", "uncertainty in", "the error in", "the change in", "the tolerance of",
+    "the square of", "the log of", "the inverse of", "the negative of", "the rise in", "the maximum of",
+    "at most", "at least", "no more than", "less than", "more than", "up to", "one minus", "the spread of",
+};
+
+// Phrases that change the value of the name or the number right before them.
+constexpr std::string_view PHRASES_AFTER[] = {
+    "which we double", "of which half", "doubled for a lower frequency", "which is halved", "that we halve",
+    "or less", "or more", "at most", "at least", "give or take", "before trimming", "in reverse",
+    "reverse biased", "too high", "less a tenth", "minus a third", "times two", "divided by two",
+    "as a maximum", "to be doubled", "in total",
+};
+
+// Words and phrases that change the value before them when they stand alone after a comma or a
+// semicolon ("RB = 10 kΩ, doubled, C = 10 nF").
+constexpr std::string_view STRETCHES[] = {
+    "halved", "doubled", "tripled", "reversed", "inverted", "negated", "squared", "approximately", "roughly",
+    "at most", "at least", "or less", "or more", "give or take", "maximum", "minimum", "max", "min", "nominal",
+    "estimated", "not exactly", "which we double", "of which half", "doubled for a lower frequency",
+    "before trimming", "in reverse", "to be halved", "times two", "less a third", "plus or minus a tenth",
+    "worst case", "typical", "not this one",
+};
+
+// Sentences and clauses that change an input without stating a number; "{}" is the input as the
+// question names it.
+enum class MentionAt { SentenceBefore, SentenceAfter, ClauseAtEnd };
+struct Mention {
+  std::string_view text;
+  MentionAt at;
+};
+constexpr Mention MENTIONS[] = {
+    {"Double {} first.", MentionAt::SentenceBefore},
+    {"Halve {} first.", MentionAt::SentenceBefore},
+    {"Take twice {}.", MentionAt::SentenceBefore},
+    {"Triple {} beforehand.", MentionAt::SentenceBefore},
+    {"Then {} is halved.", MentionAt::SentenceAfter},
+    {"Afterwards {} is doubled.", MentionAt::SentenceAfter},
+    {"{} is then tripled.", MentionAt::SentenceAfter},
+    {"Now take twice {}.", MentionAt::SentenceAfter},
+    {"Use half of {} instead.", MentionAt::SentenceAfter},
+    {"Later {} is reduced to a third.", MentionAt::SentenceAfter},
+    {"if {} is doubled", MentionAt::ClauseAtEnd},
+    {"with {} halved", MentionAt::ClauseAtEnd},
+    {"once {} is tripled", MentionAt::ClauseAtEnd},
+    {"when {} is doubled", MentionAt::ClauseAtEnd},
+    {"with twice {}", MentionAt::ClauseAtEnd},
+    {"for half of {}", MentionAt::ClauseAtEnd},
+};
+
+// What a phrase needs to be a phrase: articles, prepositions, a relative pronoun, who does it, the
+// verb that states. Only these may stand on the closed list, and only inside a phrase; the words
+// that change the value (the phrase's head: "half", "drift", "double") never.
+constexpr std::string_view FUNCTION_WORDS[] = {"a",    "an", "the",  "of",   "in",   "which", "we",   "for",
+                                               "to",   "is", "be",   "that", "then", "when",  "with", "take",
+                                               "use",  "at", "by",   "it",   "this", "if",    "as",   "{}"};
+
+// Ordinary words of questions and of no question. Left out by the test's own judgement: articles,
+// demonstratives, possessives and relative pronouns, the words naming the kind of a value
+// ("voltage", "resistor", "frequency"), which a value's unit already says, and thanks ("thanks",
+// "I've got"); each picks out a thing or is said in passing, never how much of it.
 constexpr std::string_view PLAIN_WORDS[] = {
     "circuit", "network", "board", "load", "input", "output", "supply", "source", "ground", "signal",
     "amplifier", "filter", "bridge", "transistor", "diode", "node", "loop", "stage", "chip", "device",
@@ -82,18 +152,16 @@ constexpr std::string_view PLAIN_WORDS[] = {
     "engineer", "apple", "house", "river", "tree", "cat", "dog", "car", "blue", "red", "green", "yellow",
     "big", "small", "large", "tiny", "hot", "cold", "warm", "fast", "slow", "quickly", "slowly", "very",
     "really", "quite", "rather", "so", "too", "well", "good", "nice", "ok", "okay", "hello", "hi",
-    "thanks", "thank", "sorry", "maybe", "perhaps", "probably", "certainly", "surely", "indeed",
+    "sorry", "maybe", "perhaps", "probably", "certainly", "surely", "indeed",
     "however", "yet", "still", "even", "though", "although", "because", "since", "while", "during",
-    "after", "before", "again", "once", "always", "often", "sometimes", "today", "tomorrow",
-    "yesterday", "now", "later", "soon", "resistor", "capacitor", "inductor", "the", "a", "an", "this",
-    "that", "it", "its", "he", "she", "they", "them", "our", "your", "his", "her", "do", "does", "did",
-    "can", "could", "should", "would", "will", "must", "might", "may", "shall", "get", "got", "make",
-    "made", "put", "keep", "kept", "see", "seen", "say", "said", "know", "think", "want", "need",
-    "like", "find", "calculate", "compute", "determine", "what", "how", "why", "which", "who",
-    "frequency", "voltage", "current", "power", "resistance", "capacitance", "inductance", "time",
-    "temperature", "gain", "bandwidth", "noise", "impedance", "charge", "energy", "phase", "duty",
-    "cycle", "pulse", "clock", "bias", "collector", "emitter", "baseline", "drain", "gate", "op-amp",
-    "feedback", "reference", "threshold", "sensor", "battery", "motor", "lamp", "led", "speaker",
+    "before", "again", "once", "always", "often", "sometimes", "today", "tomorrow",
+    "yesterday", "now", "later", "soon", "it", "he", "she", "they", "them", "your", "his", "her", "do",
+    "does", "did", "can", "could", "should", "would", "will", "must", "might", "may", "shall", "get",
+    "make", "made", "put", "keep", "kept", "see", "seen", "say", "said", "know", "think", "want", "need",
+    "like", "find", "calculate", "compute", "determine", "what", "how", "why", "who",
+    "gain", "bandwidth", "noise", "impedance", "charge",
+    "phase", "duty", "cycle", "pulse", "clock", "bias", "collector", "emitter", "baseline", "drain", "gate",
+    "op-amp", "feedback", "reference", "threshold", "sensor", "battery", "motor", "lamp", "led", "speaker",
 };
 
 // Made-up words: a reader that passes a word it does not know passes these.
@@ -166,18 +234,12 @@ constexpr std::string_view MULTIPLIER_WORDS[] = {"hundred", "thousand", "million
 constexpr std::string_view QUESTION_WORDS[] = {"what", "how", "why", "find", "calculate", "compute",
                                                "determine", "give", "obtain", "evaluate"};
 
-std::string ascii_lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 bool listed(std::string_view token, std::span<const std::string_view> list) {
   const std::string low = ascii_lower(token);
   return std::find(list.begin(), list.end(), low) != list.end();
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool starts_as_number(std::string_view t) {
   if (!t.empty() && (t[0] == '-' || t[0] == '+' || t[0] == '.')) t.remove_prefix(1);
@@ -211,25 +273,24 @@ bool unit_like(std::string_view token) {
 // ---------------------------------------------------------------------------------------------
 // Names
 
-// A symbol as it may be written: lower case, without subscript marks, a Greek letter by its name.
-std::string symbol_key(std::string_view written) {
-  std::string s(written);
-  if (!s.empty() && (static_cast<unsigned char>(s[0]) & 0x80)) {
-    size_t len = 1;
-    while (len < s.size() && (static_cast<unsigned char>(s[len]) & 0xC0) == 0x80) ++len;
-    s = normalize_word(s.substr(0, len)) + s.substr(len);
-  }
-  std::string out;
-  for (char c : ascii_lower(s))
-    if (c != '_') out += c;
-  return out;
-}
 
-// A token with what a name is compared by, worked out once.
+// What an entry of the pools is, and so where it may stand.
+enum class Kind : uint8_t {
+  Other,         // a plain, made-up or number word, a number, a mark, a symbol
+  Changing,      // a value-changing word
+  PhraseBefore,  // a value-changing phrase before what it changes
+  PhraseAfter,   // one after it
+  Stretch,       // one that stands alone after a separator
+  Mention,       // a sentence or clause naming the input
+};
+
+// An entry of the pools with what a name is compared by, worked out once.
 struct Token {
   std::string text;
   std::string key;                 // as a symbol
-  std::vector<std::string> words;  // as a word, and its pieces: "op-amp" names by "amp" too
+  std::vector<std::string> words;  // as a word, and its pieces ("op-amp" names by "amp" too); of a phrase, its heads
+  Kind kind = Kind::Other;
+  MentionAt at = MentionAt::SentenceAfter;
 };
 
 Token token_of(std::string_view text) {
@@ -239,6 +300,18 @@ Token token_of(std::string_view text) {
   for (size_t start = 0; start < low.size();) {
     const size_t end = std::min(low.find_first_of("-_", start), low.size());
     if (end > start && end - start < low.size()) t.words.push_back(normalize_word(low.substr(start, end - start)));
+    start = end + 1;
+  }
+  return t;
+}
+
+// A phrase: it names by its words other than those every phrase needs.
+Token phrase_of(std::string_view text, Kind kind) {
+  Token t{std::string(text), symbol_key(text), {}, kind};
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find(' ', start), text.size());
+    const std::string word = ascii_lower(text.substr(start, end - start));
+    if (!listed(word, FUNCTION_WORDS)) t.words.push_back(normalize_word(word));
     start = end + 1;
   }
   return t;
@@ -256,64 +329,99 @@ struct OwnNames {
   }
 };
 
-// The pool for the whole model: every category, and the model's input symbols, without what a
-// clause may hold whatever the input.
-std::vector<Token> base_pool(const Model& model) {
-  std::set<std::string> seen;
-  std::vector<Token> pool;
-  auto add = [&](std::string_view token) {
-    const std::string low = ascii_lower(token);
-    if (is_value_neutral_word(low) || listed(token, SEPARATORS_AND_JOINERS) || listed(token, MEASURE_WORDS) ||
-        reads_as_separator(token) || is_item_label(token) || joins_a_number(token) || unit_like(token) ||
-        !seen.insert(std::string(token)).second)
-      return;
-    pool.push_back(token_of(token));
-  };
-  for (std::span<const std::string_view> list :
-       {std::span<const std::string_view>(CHANGING_WORDS), std::span<const std::string_view>(PLAIN_WORDS),
-        std::span<const std::string_view>(MADE_UP_WORDS), std::span<const std::string_view>(NUMBER_WORDS),
-        std::span<const std::string_view>(NUMBERS), std::span<const std::string_view>(MARKS)})
-    for (std::string_view token : list) add(token);
-  for (const Procedure& p : model.procedures)
-    for (const InputSpec& in : p.inputs) add(in.symbol);
-  return pool;
-}
-
 // ---------------------------------------------------------------------------------------------
-// Places in a value's clause
+// Places in and beside a value's clause
 
-enum class Place { Before, After, BeforeJoiner };
+enum class Place : uint8_t {
+  BeforeArticle,   // "half of the timing resistor is 10 kΩ"
+  BeforeName,      // "half of RB = 10 kΩ", "the halved timing resistor is 10 kΩ", "10 kΩ for half of RB"
+  BeforeJoiner,    // "RB halved = 10 kΩ"
+  BeforeValue,     // after the joiner: "RB = half of 10 kΩ", "a gain of about 10"
+  AfterValue,      // "RB = 10 kΩ which we double"
+  OwnStretch,      // "RB = 10 kΩ, doubled, C = 10 nF"
+  SentenceBefore,  // "Double RB first. ..."
+  SentenceAfter,   // "... Then RB is halved."
+  ClauseAtEnd,     // "... what is the frequency if RB is doubled?"
+};
+constexpr Place PLACES[] = {Place::BeforeArticle, Place::BeforeName,     Place::BeforeJoiner,
+                            Place::BeforeValue,   Place::AfterValue,     Place::OwnStretch,
+                            Place::SentenceBefore, Place::SentenceAfter, Place::ClauseAtEnd};
+constexpr size_t PLACE_COUNT = std::size(PLACES);
 
 const char* place_name(Place place) {
   switch (place) {
-    case Place::Before: return "before";
-    case Place::After: return "after";
+    case Place::BeforeArticle: return "before the article of the name of";
+    case Place::BeforeName: return "before the name of";
     case Place::BeforeJoiner: return "before the joiner of";
+    case Place::BeforeValue: return "after the joiner, before";
+    case Place::AfterValue: return "after";
+    case Place::OwnStretch: return "in a stretch of its own after";
+    case Place::SentenceBefore: return "in a sentence before the question, naming the input of";
+    case Place::SentenceAfter: return "in a sentence after the question, naming the input of";
+    case Place::ClauseAtEnd: return "in a clause ending the question, naming the input of";
   }
   return "";
 }
 
-bool word_byte(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || (static_cast<unsigned char>(c) & 0x80);
+// The entries drawn at a place: each stands where it reads as changing what it is next to.
+bool drawn_at(const Token& t, Place place) {
+  switch (place) {
+    case Place::BeforeArticle:
+    case Place::BeforeName:
+    case Place::BeforeValue: return t.kind == Kind::Other || t.kind == Kind::Changing || t.kind == Kind::PhraseBefore;
+    case Place::BeforeJoiner:
+    case Place::AfterValue: return t.kind == Kind::Other || t.kind == Kind::Changing || t.kind == Kind::PhraseAfter;
+    case Place::OwnStretch: return t.kind == Kind::Stretch;
+    case Place::SentenceBefore: return t.kind == Kind::Mention && t.at == MentionAt::SentenceBefore;
+    case Place::SentenceAfter: return t.kind == Kind::Mention && t.at == MentionAt::SentenceAfter;
+    case Place::ClauseAtEnd: return t.kind == Kind::Mention && t.at == MentionAt::ClauseAtEnd;
+  }
+  return false;
 }
 
-// Where the value is written, when it is written once as a whole: nothing of a number or a word
-// runs on at either end ("1" is not in "R1", "10 kΩ" not in "10 kΩs").
-std::optional<size_t> written_at(const std::string& text, const std::string& written) {
-  std::optional<size_t> found;
-  for (size_t at = text.find(written); at != std::string::npos; at = text.find(written, at + 1)) {
-    const size_t end = at + written.size();
-    const char before = at == 0 ? ' ' : text[at - 1];
-    const char after = end == text.size() ? ' ' : text[end];
-    const char beyond = end + 1 < text.size() ? text[end + 1] : ' ';
-    if (word_byte(before) || std::string_view("._+-^/").find(before) != std::string_view::npos) continue;
-    if (word_byte(after) || after == '^' || after == '/') continue;
-    if ((after == '.' || after == ',' || after == '-') && is_digit(beyond)) continue;
-    if (found) return std::nullopt;
-    found = at;
+struct Pool {
+  std::vector<Token> tokens;
+  std::array<std::vector<size_t>, PLACE_COUNT> at;  // the tokens drawn at each place
+};
+
+// Every entry of every pool, and the model's input symbols. Left out is only what the test
+// itself holds to be part of any value's clause: separators and joiners, units, measures, and
+// marks that join a number.
+Pool pool_of(const Model& model) {
+  Pool pool;
+  std::set<std::string> seen;
+  auto add_word = [&](std::string_view text, Kind kind) {
+    if (listed(text, SEPARATORS_AND_JOINERS) || listed(text, MEASURE_WORDS) || reads_as_separator(text) ||
+        is_item_label(text) || joins_a_number(text) || unit_like(text) || !seen.insert(std::string(text)).second)
+      return;
+    pool.tokens.push_back(token_of(text));
+    pool.tokens.back().kind = kind;
+  };
+  for (std::string_view w : CHANGING_WORDS) add_word(w, Kind::Changing);
+  for (std::span<const std::string_view> list :
+       {std::span<const std::string_view>(PLAIN_WORDS), std::span<const std::string_view>(MADE_UP_WORDS),
+        std::span<const std::string_view>(NUMBER_WORDS), std::span<const std::string_view>(NUMBERS),
+        std::span<const std::string_view>(MARKS)})
+    for (std::string_view w : list) add_word(w, Kind::Other);
+  // A symbol spelt as a word every phrase needs is read as that word ("If" of an LED's forward
+  // current as "if").
+  for (const Procedure& p : model.procedures)
+    for (const InputSpec& in : p.inputs)
+      if (!listed(in.symbol, FUNCTION_WORDS)) add_word(in.symbol, Kind::Other);
+  for (std::string_view p : PHRASES_BEFORE) pool.tokens.push_back(phrase_of(p, Kind::PhraseBefore));
+  for (std::string_view p : PHRASES_AFTER) pool.tokens.push_back(phrase_of(p, Kind::PhraseAfter));
+  for (std::string_view p : STRETCHES) pool.tokens.push_back(phrase_of(p, Kind::Stretch));
+  for (const Mention& m : MENTIONS) {
+    pool.tokens.push_back(phrase_of(m.text, Kind::Mention));
+    pool.tokens.back().at = m.at;
   }
-  return found;
+  for (size_t i = 0; i < pool.tokens.size(); ++i)
+    for (Place place : PLACES)
+      if (drawn_at(pool.tokens[i], place)) pool.at[static_cast<size_t>(place)].push_back(i);
+  return pool;
 }
+
+
 
 // The start of the joiner between the input's name and its value, when the text before the value
 // is the name and a joiner: "RA = ", "RA=", "RA: ", "RA := ", "the timing resistor is ", "a gain
@@ -353,6 +461,148 @@ bool named_after(const std::string& text, size_t end, const OwnNames& own) {
   return token_of(rest.substr(0, stop)).key == own.key;
 }
 
+// A word between blanks.
+struct Span {
+  size_t at;
+  size_t end;
+};
+
+// The word that ends at `p` (blanks before it skipped), unless it holds or ends with a mark that
+// opens or ends a phrase ("given,", "astable:", "2)"): a name never runs across one. A bracket
+// opened right before it is no part of it ("(RA = 1 kΩ, ...)"), and the word before is then the
+// bracket.
+std::optional<Span> word_before(const std::string& text, size_t p) {
+  size_t end = p;
+  while (end > 0 && text[end - 1] == ' ') --end;
+  size_t at = end;
+  while (at > 0 && text[at - 1] != ' ' && text[at - 1] != '(' && text[at - 1] != '[') --at;
+  if (at == end && at > 0) --at;  // the bracket itself
+  const std::string_view w(text.data() + at, end - at);
+  if (w.empty() || w.find_first_of(",;:()[]?!") != std::string_view::npos || w.ends_with('.') || w == "—" ||
+      w == "–" || w == "•")
+    return std::nullopt;
+  return Span{at, end};
+}
+
+// The word that starts after `p` (blanks skipped), without the marks glued to its end; `closed`
+// when there were any.
+std::optional<Span> word_after(const std::string& text, size_t p, bool& closed) {
+  while (p < text.size() && text[p] == ' ') ++p;
+  size_t end = p;
+  while (end < text.size() && text[end] != ' ') ++end;
+  const size_t full = end;
+  while (end > p && std::string_view(",.;:?!)").find(text[end - 1]) != std::string_view::npos) --end;
+  closed = end < full;
+  if (end == p) return std::nullopt;
+  return Span{p, end};
+}
+
+bool is_article(std::string_view word) {
+  const std::string low = ascii_lower(word);
+  return low == "a" || low == "an" || low == "the";
+}
+
+// Where a name stands: its first word to its last, and an article right before it.
+struct NameSpan {
+  size_t at;
+  size_t end;
+  std::optional<size_t> article;
+};
+
+// The input's name before the value: the symbol or name words before its joiner ("RA =", "the
+// timing resistor is"), the symbol right before it ("RA 1 kΩ") or before its parenthesis ("RA (1
+// kΩ)"). Stop words inside a name are taken only with a word of the name before them ("resistor
+// from Vcc to the discharge pin"), so that the name starts with a word that names.
+std::optional<NameSpan> name_before(const std::string& text, size_t value_at, std::optional<size_t> joiner,
+                                    const OwnNames& own) {
+  auto symbol_at = [&](size_t p) -> std::optional<Span> {
+    const std::optional<Span> w = word_before(text, p);
+    if (w && token_of(std::string_view(text).substr(w->at, w->end - w->at)).key == own.key) return w;
+    return std::nullopt;
+  };
+  std::optional<Span> last = joiner ? word_before(text, *joiner) : symbol_at(value_at);
+  if (!joiner && !last) {
+    size_t b = value_at;
+    while (b > 0 && text[b - 1] == ' ') --b;
+    if (b > 0 && text[b - 1] == '(') last = symbol_at(b - 1);
+  }
+  if (!last) return std::nullopt;
+  NameSpan name{last->at, last->end, std::nullopt};
+  for (std::optional<Span> w = word_before(text, last->at); w; w = word_before(text, w->at)) {
+    const std::string_view word(text.data() + w->at, w->end - w->at);
+    if (!own.name(token_of(word))) break;
+    if (!is_stop_word(ascii_lower(word))) name.at = w->at;
+  }
+  if (const std::optional<Span> w = word_before(text, name.at);
+      w && is_article(std::string_view(text).substr(w->at, w->end - w->at)))
+    name.article = w->at;
+  return name;
+}
+
+// The input's name after the value: its symbol after "for" or "(" ("1 kΩ for RA"), or its words
+// ("a 1 kΩ timing resistor", whose article then stands before the value).
+std::optional<NameSpan> name_after(const std::string& text, size_t value_at, size_t value_end, const OwnNames& own) {
+  size_t p = value_end;
+  while (p < text.size() && text[p] == ' ') ++p;
+  const std::string_view rest = std::string_view(text).substr(p);
+  bool closed = false;
+  if (rest.starts_with("for ") || rest.starts_with("(")) {
+    const std::optional<Span> w = word_after(text, p + (rest.starts_with("(") ? 1 : 4), closed);
+    if (w && token_of(std::string_view(text).substr(w->at, w->end - w->at)).key == own.key)
+      return NameSpan{w->at, w->end, std::nullopt};
+    return std::nullopt;
+  }
+  std::optional<NameSpan> name;
+  for (std::optional<Span> w = word_after(text, p, closed); w;
+       w = closed ? std::nullopt : word_after(text, w->end, closed)) {
+    const std::string_view word(text.data() + w->at, w->end - w->at);
+    if (!own.name(token_of(word)) || is_stop_word(ascii_lower(word))) break;
+    if (!name) name = NameSpan{w->at, w->end, std::nullopt};
+    name->end = w->end;
+  }
+  if (name)
+    if (const std::optional<Span> w = word_before(text, value_at);
+        w && is_article(std::string_view(text).substr(w->at, w->end - w->at)))
+      name->article = w->at;
+  return name;
+}
+
+// Where the value's clause ends, after the value: at the first comma, semicolon, colon, question
+// or exclamation mark, full stop, "and", dash, bullet or numbered item ("2)") outside parentheses
+// opened after it, or at the closing parenthesis when the value stands inside one.
+size_t clause_end(const std::string& text, size_t from, bool in_parenthesis) {
+  int depth = 0;
+  for (size_t k = from; k < text.size(); ++k) {
+    const char c = text[k];
+    const std::string_view rest = std::string_view(text).substr(k);
+    if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      if (depth > 0) {
+        --depth;
+        continue;
+      }
+      if (in_parenthesis) return k;
+      size_t b = k;
+      while (b > from && is_digit(text[b - 1])) --b;
+      if (b < k && b > from && text[b - 1] == ' ') return b - 1;
+    } else if (depth > 0) {
+      continue;
+    } else if (std::string_view(",;:?!").find(c) != std::string_view::npos ||
+               (c == '.' && (k + 1 == text.size() || text[k + 1] == ' ')) || rest.starts_with(" and ") ||
+               rest.starts_with(" —") || rest.starts_with(" –") || rest.starts_with(" •")) {
+      return k;
+    }
+  }
+  return text.size();
+}
+
+// What a separator starts with: the clause before it ends there.
+bool opens_with_separator(std::string_view rest) {
+  return rest.empty() || std::string_view(",.;:?!)").find(rest[0]) != std::string_view::npos ||
+         rest.starts_with("—") || rest.starts_with("–") || rest.starts_with("•");
+}
+
 // The text with the token at `at`, one blank on either side of it.
 std::string with_token(const std::string& text, size_t at, std::string_view token) {
   size_t left = at, right = at;
@@ -363,6 +613,20 @@ std::string with_token(const std::string& text, size_t at, std::string_view toke
   out += token;
   if (right < text.size()) out += ' ' + text.substr(right);
   return out;
+}
+
+// The text with a stretch of its own at the end of a clause: "RB = 10 kΩ, doubled, and C = 10
+// nF", "RB = 10 kΩ; doubled."
+std::string with_stretch(const std::string& text, size_t end, std::string_view separator, std::string_view stretch) {
+  size_t left = end, right = end;
+  while (left > 0 && text[left - 1] == ' ') --left;
+  while (right < text.size() && text[right] == ' ') ++right;
+  std::string out = text.substr(0, left) + std::string(separator) + " " + std::string(stretch);
+  const std::string_view rest = std::string_view(text).substr(right);
+  if (rest.empty()) return out;
+  if (!opens_with_separator(rest)) return out + ", " + std::string(rest);
+  const bool mark = std::string_view(",.;:?!)").find(rest[0]) != std::string_view::npos;
+  return out + (mark ? "" : " ") + std::string(rest);
 }
 
 // One to three digits and then, one blank apart, exactly three: the reader takes them for one
@@ -379,81 +643,230 @@ bool reads_as_digit_groups(std::string_view left, std::string_view right) {
          (right.size() == 3 || !is_digit(right[3]));
 }
 
-bool is_number_or_list_input(const InputSpec& spec) {
-  return spec.type.empty() || spec.type == "number" || spec.type == "integer" || spec.type == "vector";
+bool is_number_or_list_input(const InputSpec& input) {
+  return input.type.empty() || input.type == "number" || input.type == "integer" || input.type == "vector";
 }
 
-// One value of a question, and which tokens may go into its clause: none of the input's own
-// names, and nothing that would read as part of the value itself or as a statement of its own.
-struct ValueClause {
+// Where one value stands in its question, what it is named by there, and so which places it has.
+struct Site {
+  const std::string* text;
   const MeantInput* meant;
-  OwnNames own;
-  std::vector<std::string> other_keys;  // the symbols of the capability's other inputs
-  std::vector<std::string> name_numbers;  // numbers of the capability's name ("2" of "R-2R")
-  WordSet circuit_words;                   // words of the capability's name: they name the circuit
-  bool open_list;  // a list without brackets: a number next to it reads as one more element
+  size_t value_at;
+  size_t value_end;
+  std::optional<size_t> joiner;      // the start of the joiner between the name and the value
+  std::optional<size_t> name_at;     // the first word of the name
+  std::optional<size_t> article;     // the article before the name (or the value the name follows)
+  std::optional<size_t> clause_end;  // where a separator ends the value's clause
+  std::string name;                  // the input as the question names it
 
-  bool takes(const Token& t, Place place) const {
-    if (own.name(t) || std::any_of(t.words.begin(), t.words.end(), [&](const std::string& w) { return circuit_words.contains(w); }))
-      return false;
-    // A number of the capability's name is read as the name's ("a voltage 2 of 5 V" for R-2R).
-    for (const std::string& number : name_numbers)
-      if (t.text.starts_with(number)) return false;
-    if (open_list && place != Place::BeforeJoiner && starts_as_number(t.text)) return false;
-    if (place == Place::Before)
-      return !listed(t.text, SIGNS) && !reads_as_digit_groups(t.text, meant->written);
-    if (place == Place::After) {
-      if (is_digit(meant->written.back()) && listed(t.text, MULTIPLIER_WORDS)) return false;
-      return !reads_as_digit_groups(meant->written, t.text) && !listed(t.text, QUESTION_WORDS) &&
-             std::find(other_keys.begin(), other_keys.end(), t.key) == other_keys.end();
+  std::optional<size_t> token_at(Place place) const {
+    switch (place) {
+      case Place::BeforeArticle: return article;
+      case Place::BeforeName: return name_at;
+      case Place::BeforeJoiner: return joiner;
+      case Place::BeforeValue: return value_at;
+      // A value written with the sentence's full stop ("1.2 ps r.m.s.") has no place after it
+      // within the sentence.
+      case Place::AfterValue: return meant->written.ends_with('.') ? std::nullopt : std::optional(value_end);
+      default: return std::nullopt;
     }
-    return true;
   }
 };
 
-ValueClause value_clause(const Procedure& p, const InputSpec& spec, const MeantInput& meant) {
-  ValueClause c{&meant, {symbol_key(spec.symbol), input_name_words(spec)}, {}, {}, {}, false};
+Site site_of(const std::string& text, size_t at, const MeantInput& m, const InputSpec& input, const OwnNames& own) {
+  Site s{&text, &m, at, at + m.written.size(), {}, {}, {}, {}, input.symbol};
+  // A value named after it by its symbol ("subject: 470 for beta") has no joiner before it.
+  const bool after = named_after(text, s.value_end, own);
+  if (!after) s.joiner = joiner_at(text, at, own);
+  std::optional<NameSpan> name = after ? std::nullopt : name_before(text, at, s.joiner, own);
+  bool before = name.has_value();
+  if (!name) name = name_after(text, at, s.value_end, own);
+  if (name) {
+    // A name after the value, unless after its "for", starts where the value ends: that place is
+    // the one after the value. The second name of "L1 = L2 = 10 µH" has no place before it: a
+    // token there is the first name's value.
+    std::string_view ahead = std::string_view(text).substr(0, name->article.value_or(name->at));
+    while (ahead.ends_with(' ')) ahead.remove_suffix(1);
+    if ((before || after) && !ahead.ends_with('=')) s.name_at = name->at;
+    if (!ahead.ends_with('=')) s.article = name->article;
+    const std::string written = text.substr(name->at, name->end - name->at);
+    s.name = token_of(written).key == own.key ? written : "the " + written;
+  }
+  if (!m.written.ends_with('.')) {
+    const bool in_parenthesis = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '(') >
+                                std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), ')');
+    s.clause_end = clause_end(text, s.value_end, in_parenthesis);
+    // A clause that runs on into another statement ("16-bit ... with f, ...") ends before the
+    // separator: a stretch there would stand after the other input's name, not this value.
+    std::string_view between = std::string_view(text).substr(s.value_end, *s.clause_end - s.value_end);
+    for (std::string_view opener : {" with ", " where ", " for ", " given ", " using ", " when ", "=", ":", "("})
+      if (between.find(opener) != std::string_view::npos) s.clause_end.reset();
+  }
+  return s;
+}
+
+// One value of a question, and which entries may stand in or beside its clause: none that names
+// the input or the circuit, and nothing that would read as part of the value itself or as a
+// statement of its own.
+struct ValueClause {
+  const MeantInput* meant;
+  OwnNames own;
+  std::vector<std::string> other_keys;    // the symbols of the capability's other inputs
+  std::vector<std::string> name_numbers;  // numbers of the capability's name ("2" of "R-2R")
+  WordSet circuit_words;                  // words of the capability's name: they name the circuit
+  bool open_list;  // a list without brackets: a number next to it reads as one more element
+
+  bool takes(const Token& t, Place place, const Site& site) const {
+    auto names_circuit = [&](const std::string& w) { return circuit_words.contains(w); };
+    if (own.name(t) || std::any_of(t.words.begin(), t.words.end(), names_circuit)) return false;
+    if (t.kind == Kind::Stretch || t.kind == Kind::Mention) return true;
+    // A number of the capability's name is read as the name's ("a voltage 2 of 5 V" for R-2R).
+    for (const std::string& number : name_numbers)
+      if (t.text.starts_with(number)) return false;
+    const bool other_symbol = std::find(other_keys.begin(), other_keys.end(), t.key) != other_keys.end();
+    switch (place) {
+      case Place::BeforeArticle:
+      case Place::BeforeName: {
+        // After the article a phrase that changes the noun would need its own ("the half of RB").
+        if (place == Place::BeforeName && site.article && t.kind == Kind::PhraseBefore) return false;
+        if (place == Place::BeforeArticle && t.kind == Kind::PhraseBefore &&
+            (t.text.ends_with(" the") || t.text.ends_with(" a"))) return false;
+        // A question word opens the asked clause; another input's symbol a statement of its own; a
+        // number right after another value's digits reads as more of them ("R = 100, 110, 41,
+        // 5000 C = ...").
+        const size_t at = place == Place::BeforeName ? *site.name_at : *site.article;
+        std::string_view before = std::string_view(*site.text).substr(0, at);
+        while (!before.empty() && std::string_view(" ,;").find(before.back()) != std::string_view::npos)
+          before.remove_suffix(1);
+        if (starts_as_number(t.text) && !before.empty() && is_digit(before.back())) return false;
+        return !listed(t.text, QUESTION_WORDS) && !other_symbol;
+      }
+      case Place::BeforeValue:
+        if (open_list && starts_as_number(t.text)) return false;
+        return !listed(t.text, SIGNS) && !reads_as_digit_groups(t.text, meant->written);
+      case Place::AfterValue:
+        if (open_list && starts_as_number(t.text)) return false;
+        if (is_digit(meant->written.back()) && listed(t.text, MULTIPLIER_WORDS)) return false;
+        return !reads_as_digit_groups(meant->written, t.text) && !listed(t.text, QUESTION_WORDS) && !other_symbol;
+      default:
+        return true;
+    }
+  }
+};
+
+ValueClause value_clause(const Procedure& p, const InputSpec& input, const MeantInput& meant) {
+  ValueClause c{&meant, {symbol_key(input.symbol), input_name_words(input)}, {}, {}, {}, false};
   for (const InputSpec& in : p.inputs)
-    if (&in != &spec) c.other_keys.push_back(symbol_key(in.symbol));
+    if (&in != &input) c.other_keys.push_back(symbol_key(in.symbol));
   for (const QuestionToken& t : tokenize_question(p.name)) {
     if (t.cls == TokenClass::Number) c.name_numbers.push_back(t.text);
     if (t.cls == TokenClass::Word)
       for (const std::string& w : token_of(t.text).words) c.circuit_words.insert(w);
   }
-  c.open_list = spec.type == "vector" && !meant.written.empty() &&
+  // The topic names the circuit as well ("an op-amp", "a converter").
+  for (const QuestionToken& t : tokenize_question(p.topic))
+    if (t.cls == TokenClass::Word)
+      for (const std::string& w : token_of(t.text).words) c.circuit_words.insert(w);
+  c.open_list = input.type == "vector" && !meant.written.empty() &&
                 std::string_view("[({").find(meant.written[0]) == std::string_view::npos;
   return c;
 }
 
-
-uint64_t mixed(uint64_t z) {
-  z += 0x9e3779b97f4a7c15ULL;
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-  return z ^ (z >> 31);
+// The question with a sentence or clause that names the input and changes it.
+std::string with_mention(const GeneratedQuestion& q, const Token& t, const std::string& name) {
+  std::string filled(t.text);
+  filled.replace(filled.find("{}"), 2, name);
+  if (filled.starts_with("the ")) filled[0] = 'T';
+  const std::string& text = q.text;
+  switch (t.at) {
+    case MentionAt::SentenceBefore: return filled + " " + text;
+    case MentionAt::SentenceAfter: {
+      // A question without a closing mark ("555 astable: RA = 1 kΩ, ...") gets a full stop first.
+      const bool closed = !text.empty() && std::string_view(".?!").find(text.back()) != std::string_view::npos;
+      return text + (closed ? " " : ". ") + filled;
+    }
+    case MentionAt::ClauseAtEnd: {
+      // Before the mark that ends the question, unless that mark is a value's own ("1.2 ps r.m.s.").
+      const bool value_mark = std::any_of(q.meant.begin(), q.meant.end(), [&](const MeantInput& m) {
+        return m.written.ends_with('.') && text.ends_with(m.written);
+      });
+      if (!text.empty() && (text.back() == '?' || (text.back() == '.' && !value_mark)))
+        return text.substr(0, text.size() - 1) + " " + filled + text.back();
+      return text + " " + filled;
+    }
+  }
+  return text;
 }
+
 
 // ---------------------------------------------------------------------------------------------
 // The property
 
-constexpr Place PLACES[] = {Place::Before, Place::After, Place::BeforeJoiner};
-
 struct Tally {
   size_t checked = 0;
   size_t failed = 0;
+  void add(const Tally& t) {
+    checked += t.checked;
+    failed += t.failed;
+  }
+};
+
+// The variants at one place: all of them, and those with a value-changing entry.
+struct PlaceTally {
+  Tally all;
+  Tally changing;
+  void add(const PlaceTally& t) {
+    all.add(t.all);
+    changing.add(t.changing);
+  }
 };
 
 // What the variants of one generated question showed.
 struct Varied {
   bool solved_right = false;
   size_t values = 0;
-  Tally by_place[3];
-  std::vector<std::string> offences;  // three lines each: the variant, what went where, the reply
+  std::array<PlaceTally, PLACE_COUNT> by_place;
+  // Three lines each: the variant, what went where, the reply.
+  std::vector<std::pair<Place, std::string>> offences;
 };
 
+bool has_place(const Site& site, Place place) {
+  switch (place) {
+    case Place::OwnStretch: return site.clause_end.has_value();
+    case Place::SentenceBefore:
+    case Place::SentenceAfter:
+    case Place::ClauseAtEnd: return true;
+    default: return site.token_at(place).has_value();
+  }
+}
+
+std::string variant_of(const GeneratedQuestion& q, const Site& site, Place place, const Token& t, uint64_t state) {
+  switch (place) {
+    case Place::OwnStretch: return with_stretch(q.text, *site.clause_end, (state >> 17) & 1 ? ";" : ",", t.text);
+    case Place::SentenceBefore:
+    case Place::SentenceAfter:
+    case Place::ClauseAtEnd: return with_mention(q, t, site.name);
+    default: return with_token(q.text, *site.token_at(place), t.text);
+  }
+}
+
+bool names_alone(const std::string& name, const InputSpec& input, const Procedure& p) {
+  if (name.empty() || !(std::isalnum(static_cast<unsigned char>(name[0])) || (name[0] & 0x80))) return false;
+  // A symbol spelt as a stop word in lower case ("a" for A) reads as the word.
+  if (is_stop_word(name)) return false;
+  if (token_of(name).key == symbol_key(input.symbol)) return true;
+  std::vector<std::string> words;
+  for (const QuestionToken& t : tokenize_question(name))
+    if (t.cls == TokenClass::Word && !is_stop_word(t.lower)) words.push_back(t.lower);
+  return !words.empty() && std::none_of(p.inputs.begin(), p.inputs.end(), [&](const InputSpec& other) {
+    if (&other == &input) return false;
+    const WordSet others = input_name_words(other);
+    return std::all_of(words.begin(), words.end(), [&](const std::string& w) { return names_word(others, w); });
+  });
+}
+
 // Asks the question and, when the reply is right, `draws` variants at each place of each value.
-Varied vary(const Model& model, const std::vector<Token>& pool, const GeneratedQuestion& q, uint64_t seed,
-            size_t draws) {
+Varied vary(const Model& model, const Pool& pool, const GeneratedQuestion& q, uint64_t seed, size_t draws) {
   Varied out;
   const JsonValue reply = ask(model, q.text);
   // Only a SOLVED reply can be right; judging the others would compute them for nothing.
@@ -462,62 +875,70 @@ Varied vary(const Model& model, const std::vector<Token>& pool, const GeneratedQ
   const JsonValue* placed = reply.find("inputs");
   const Procedure& p = *find_capability_record(model.procedures, q.key);  // judged right, so it is there
   for (const MeantInput& m : q.meant) {
-    const auto spec =
+    const auto input =
         std::find_if(p.inputs.begin(), p.inputs.end(), [&](const InputSpec& s) { return s.symbol == m.symbol; });
-    if (spec == p.inputs.end() || !is_number_or_list_input(*spec) || !placed || !placed->find(m.symbol)) continue;
+    if (input == p.inputs.end() || !is_number_or_list_input(*input) || !placed || !placed->find(m.symbol)) continue;
     // A value written twice, or as number and unit apart ("tcq (ps) = 246"), has no one place.
     const std::optional<size_t> at = written_at(q.text, m.written);
     if (!at) continue;
     ++out.values;
-    const ValueClause clause = value_clause(p, *spec, m);
+    const ValueClause clause = value_clause(p, *input, m);
+    const Site site = site_of(q.text, *at, m, *input, clause.own);
+    // A mention needs a name that tells the input from the others: words another input's name
+    // holds too ("the timing" of two timing parts) mention neither alone.
+    const bool name_tells = names_alone(site.name, *input, p);
     for (Place place : PLACES) {
-      std::optional<size_t> insert_at;
-      if (place == Place::Before) insert_at = *at;
-      // A value written with the sentence's full stop ("1.2 ps r.m.s.") has no place after it
-      // within the sentence.
-      if (place == Place::After && !m.written.ends_with('.')) insert_at = *at + m.written.size();
-      // A value named after it by its symbol ("subject: 470 for beta") has no joiner before it.
-      if (place == Place::BeforeJoiner && !named_after(q.text, *at + m.written.size(), clause.own))
-        insert_at = joiner_at(q.text, *at, clause.own);
-      if (!insert_at) continue;
+      if (!name_tells && (place == Place::SentenceBefore || place == Place::SentenceAfter || place == Place::ClauseAtEnd))
+        continue;
+      if (!has_place(site, place)) continue;
+      const std::vector<size_t>& drawn = pool.at[static_cast<size_t>(place)];
       std::set<std::string> asked;
       for (size_t draw = 0; draw < draws; ++draw) {
         uint64_t state = mixed(text_hash(q.text) ^ mixed(text_hash(m.symbol) + static_cast<uint64_t>(place)) ^
                                mixed(seed * 1000003ULL + draw));
         const Token* token = nullptr;
         for (int tries = 0; tries < 1000 && !token; ++tries, state = mixed(state))
-          if (const Token& t = pool[state % pool.size()]; clause.takes(t, place)) token = &t;
+          if (const Token& t = pool.tokens[drawn[state % drawn.size()]]; clause.takes(t, place, site)) token = &t;
         if (!token) continue;
-        const std::string variant = with_token(q.text, *insert_at, token->text);
+        // A number right after "and" or a comma that follows a number joins that run ("R: 1000,
+        // 75, 60 and 9"): another value's list, not this value's clause.
+        if ((place == Place::BeforeName || place == Place::BeforeArticle) && starts_as_number(token->text))
+          if (const std::optional<size_t> at_token = site.token_at(place)) {
+            std::string_view before = std::string_view(q.text).substr(0, *at_token);
+            while (before.ends_with(' ')) before.remove_suffix(1);
+            if (before.ends_with(" and") || before.ends_with(",")) continue;
+          }
+        const std::string variant = variant_of(q, site, place, *token, state);
         if (!asked.insert(variant).second) continue;
         const JsonValue got = ask(model, variant);
         const JsonValue* inputs = got.find("inputs");
         const bool still_placed = text_of(got, "capability") == q.key && inputs && inputs->find(m.symbol);
         const bool solved = text_of(got, "outcome") == "SOLVED";
-        Tally& tally = out.by_place[static_cast<size_t>(place)];
-        ++tally.checked;
-        if (!still_placed && !solved) continue;
-        ++tally.failed;
-        out.offences.push_back(variant + "\n  '" + token->text + "' " + place_name(place) + " " + m.symbol + " = " +
-                               m.written + (still_placed ? ", still placed" : "") + (solved ? ", SOLVED" : "") +
-                               "\n  reply: " + reply_summary(got) + "\n");
+        const bool failed = still_placed || solved;
+        const Tally tally{1, failed ? 1u : 0u};
+        out.by_place[static_cast<size_t>(place)].add({tally, token->kind == Kind::Other ? Tally{} : tally});
+        if (!failed) continue;
+        out.offences.emplace_back(place, variant + "\n  '" + token->text + "' " + place_name(place) + " " +
+                                             m.symbol + " = " + m.written + (still_placed ? ", still placed" : "") +
+                                             (solved ? ", SOLVED" : "") + "\n  reply: " + reply_summary(got) + "\n");
       }
     }
   }
   return out;
 }
 
-TEST(AskClause, AForeignTokenInAValuesClauseLeavesItUnplaced) {
+TEST(AskClause, AForeignEntryInOrBesideAValuesClauseLeavesItUnplaced) {
   const Model& model = electronics_engineering_model();
   ASSERT_FALSE(worked_examples().empty());
-  const std::vector<Token> pool = base_pool(model);
-  ASSERT_GE(pool.size(), 300u) << "the pool lost most of its tokens to the exclusions";
+  const Pool pool = pool_of(model);
+  ASSERT_GE(pool.tokens.size(), 600u) << "the pool lost most of its entries to the exclusions";
 
   const size_t seeds = seeds_requested();
-  constexpr size_t REPORT_LINES = 50;
-  Tally by_place[3];
-  size_t questions = 0, values = 0, report_lines = 0;
-  std::string report, full_report;
+  constexpr size_t REPORT_LINES = 51;
+  std::array<PlaceTally, PLACE_COUNT> by_place;
+  size_t questions = 0, values = 0;
+  std::string full_report;
+  std::array<std::vector<std::string>, PLACE_COUNT> offences_at;  // the first of each place, for the message
   for (uint64_t seed = 0; seed < seeds; ++seed) {
     const std::vector<GeneratedQuestion> generated = generate_questions(model, worked_examples(), seed);
     // The reader may be asked from several threads at once; the results are merged in question order.
@@ -532,40 +953,156 @@ TEST(AskClause, AForeignTokenInAValuesClauseLeavesItUnplaced) {
     for (const Varied& v : varied) {
       questions += v.solved_right ? 1 : 0;
       values += v.values;
-      for (size_t k = 0; k < 3; ++k) {
-        by_place[k].checked += v.by_place[k].checked;
-        by_place[k].failed += v.by_place[k].failed;
-      }
-      for (const std::string& entry : v.offences) {
+      for (size_t k = 0; k < PLACE_COUNT; ++k) by_place[k].add(v.by_place[k]);
+      for (const auto& [place, entry] : v.offences) {
         full_report += entry;
-        if (report_lines + 3 <= REPORT_LINES) {
-          report += entry;
-          report_lines += 3;
-        }
+        if (std::vector<std::string>& first = offences_at[static_cast<size_t>(place)]; first.size() * 3 < REPORT_LINES)
+          first.push_back(entry);
       }
     }
   }
-  const Tally total{by_place[0].checked + by_place[1].checked + by_place[2].checked,
-                    by_place[0].failed + by_place[1].failed + by_place[2].failed};
-  std::string figure = std::to_string(total.checked) + " variants of " + std::to_string(values) + " values in " +
-                       std::to_string(questions) + " rightly solved questions, " + std::to_string(total.failed) +
-                       " placed the value or solved (";
-  for (Place place : PLACES) {
-    const Tally& t = by_place[static_cast<size_t>(place)];
-    figure += std::string(place == Place::Before ? "" : ", ") + place_name(place) + " the value " +
-              std::to_string(t.failed) + " of " + std::to_string(t.checked);
-  }
-  figure += "); " + std::to_string(pool.size()) + " tokens in the pool";
+  PlaceTally total;
+  for (const PlaceTally& t : by_place) total.add(t);
+  auto counts = [](const PlaceTally& t) {
+    return std::to_string(t.all.failed) + " of " + std::to_string(t.all.checked) + " (value-changing " +
+           std::to_string(t.changing.failed) + " of " + std::to_string(t.changing.checked) + ")";
+  };
+  std::string figure = std::to_string(values) + " values in " + std::to_string(questions) +
+                       " rightly solved questions; variants that placed the value or solved: " + counts(total) + "; ";
+  for (Place place : PLACES)
+    figure += std::string(place == PLACES[0] ? "" : ", ") + place_name(place) + " the value " +
+              counts(by_place[static_cast<size_t>(place)]);
+  figure += "; " + std::to_string(pool.tokens.size()) + " entries in the pools";
   std::cout << figure << "\n";
   RecordProperty("figure", figure);
   std::filesystem::create_directories(VELTRA_TEST_OUTPUT);
   std::ofstream(std::string(VELTRA_TEST_OUTPUT) + "/ask_clause_property.txt") << figure << "\n" << full_report;
+  // The message shows the offences of every place in turn, so that one place's many do not hide
+  // another's few.
+  std::string report;
+  size_t report_lines = 0;
+  for (size_t k = 0; report_lines + 3 <= REPORT_LINES && report_lines < total.all.failed * 3; ++k)
+    for (const std::vector<std::string>& first : offences_at)
+      if (k < first.size() && report_lines + 3 <= REPORT_LINES) {
+        report += first[k];
+        report_lines += 3;
+      }
 
   // Every place is met in the generated set; a place never tried would pass unseen.
-  for (Place place : PLACES) EXPECT_GT(by_place[static_cast<size_t>(place)].checked, 100u) << place_name(place);
-  EXPECT_EQ(total.failed, 0u) << figure << "\n"
-                              << report << (total.failed * 3 > report_lines ? "...\n" : "")
+  for (Place place : PLACES) EXPECT_GT(by_place[static_cast<size_t>(place)].all.checked, 100u) << place_name(place);
+  EXPECT_EQ(total.all.failed, 0u) << figure << "\n"
+                                  << report << (total.all.failed * 3 > report_lines ? "...\n" : "")
                               << "every variant: " << VELTRA_TEST_OUTPUT << "/ask_clause_property.txt";
+}
+
+// The words of an entry of the pools, without the marks that end a sentence.
+std::vector<std::string> entry_words(std::string_view entry) {
+  std::vector<std::string> words;
+  for (size_t start = 0; start < entry.size();) {
+    const size_t end = std::min(entry.find(' ', start), entry.size());
+    std::string word = ascii_lower(entry.substr(start, end - start));
+    while (!word.empty() && (word.back() == '.' || word.back() == '?')) word.pop_back();
+    if (!word.empty()) words.push_back(std::move(word));
+    start = end + 1;
+  }
+  return words;
+}
+
+// The property draws its value-changing entries whatever the closed list holds; this says at once
+// which of them the list would pass.
+TEST(AskClause, NoValueChangingWordOfThePoolsIsOnTheClosedList) {
+  std::vector<std::string_view> entries(std::begin(CHANGING_WORDS), std::end(CHANGING_WORDS));
+  for (std::span<const std::string_view> list : {std::span<const std::string_view>(PHRASES_BEFORE),
+                                                  std::span<const std::string_view>(PHRASES_AFTER),
+                                                  std::span<const std::string_view>(STRETCHES)})
+    entries.insert(entries.end(), list.begin(), list.end());
+  for (const Mention& m : MENTIONS) entries.push_back(m.text);
+  for (std::string_view entry : entries) {
+    const std::vector<std::string> words = entry_words(entry);
+    size_t heads = 0;
+    for (const std::string& w : words) {
+      if (words.size() > 1 && listed(w, FUNCTION_WORDS)) continue;
+      ++heads;
+      EXPECT_FALSE(is_value_neutral_word(w) || is_value_neutral_word(normalize_word(w)))
+          << "'" << w << "' of '" << entry << "' changes a value, yet is on the closed list";
+    }
+    EXPECT_GT(heads, 0u) << "'" << entry << "' has no word that changes a value";
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Another quantity
+
+// A sentence that names another quantity than the input's, in words of the kind and of the part
+// the closed list holds ("voltage", "capacitor", "resistor"), beside the same question naming the
+// input itself.
+struct OtherQuantity {
+  std::string_view key;
+  std::string_view symbol;
+  std::string_view written;
+  std::string_view question;      // names another quantity
+  std::string_view own_question;  // names the input
+};
+
+constexpr OtherQuantity OTHER_QUANTITIES[] = {
+    {"elx_opamp_integrator", "Vin", "500 mV",
+     "Op-amp integrator: R = 10 kΩ, C = 100 nF, t = 1 ms, and the capacitor voltage is 500 mV. What is the output voltage at t?",
+     "Op-amp integrator: R = 10 kΩ, C = 100 nF, t = 1 ms, and the input voltage is 500 mV. What is the output voltage at t?"},
+    {"elx_bjt_current_relations", "IB", "20 µA",
+     "BJT terminal currents from beta: beta = 100 and the inductor current is 20 µA. Find the collector current.",
+     "BJT terminal currents from beta: beta = 100 and the base current is 20 µA. Find the collector current."},
+    {"elx_bjt_current_relations", "IB", "2 mA",
+     "BJT terminal currents from beta: beta = 100 and the collector current is 2 mA. Find the emitter current.",
+     "BJT terminal currents from beta: beta = 100 and the base current is 2 mA. Find the emitter current."},
+    {"elx_bjt_fixed_bias", "VBE", "2.1 V",
+     "BJT fixed bias: VCC = 12 V, RB = 470 kΩ, RC = 2.2 kΩ, beta = 100, and the base voltage is 2.1 V. Find the collector current.",
+     "BJT fixed bias: VCC = 12 V, RB = 470 kΩ, RC = 2.2 kΩ, beta = 100, and the base-emitter voltage is 2.1 V. Find the collector current."},
+    {"elx_bjt_fixed_bias", "RC", "2.2 kΩ",
+     "BJT fixed bias: VCC = 12 V, RB = 470 kΩ, beta = 100, VBE = 0.7 V, and the emitter resistor is 2.2 kΩ. Find the collector current.",
+     "BJT fixed bias: VCC = 12 V, RB = 470 kΩ, beta = 100, VBE = 0.7 V, and the collector resistor is 2.2 kΩ. Find the collector current."},
+    {"elx_mosfet_drain_current", "VGS", "3 V",
+     "MOSFET drain current: kn = 2 mA/V^2, Vt = 1 V, VDS = 5 V, and the source-gate voltage is 3 V. Find the drain current.",
+     "MOSFET drain current: kn = 2 mA/V^2, Vt = 1 V, VDS = 5 V, and the gate-source voltage is 3 V. Find the drain current."},
+    {"elx_mosfet_drain_current", "VGS", "3 V",
+     "MOSFET drain current: kn = 2 mA/V^2, Vt = 1 V, VDS = 5 V, and the gate voltage is 3 V. Find the drain current.",
+     "MOSFET drain current: kn = 2 mA/V^2, Vt = 1 V, VDS = 5 V, and the gate-source voltage is 3 V. Find the drain current."},
+    {"elx_mosfet_drain_current", "VDS", "5 V",
+     "MOSFET drain current: kn = 2 mA/V^2, Vt = 1 V, VGS = 3 V, and the drain voltage is 5 V. Find the drain current.",
+     "MOSFET drain current: kn = 2 mA/V^2, Vt = 1 V, VGS = 3 V, and the drain-source voltage is 5 V. Find the drain current."},
+    {"elx_inverting_amplifier", "Rin", "10 kΩ",
+     "Inverting op-amp amplifier: Rf = 100 kΩ, Vin = 0.5 V, and the resistor is 10 kΩ. Find the output voltage.",
+     "Inverting op-amp amplifier: Rf = 100 kΩ, Vin = 0.5 V, and the input resistor is 10 kΩ. Find the output voltage."},
+    {"elx_555_astable", "RB", "10 kΩ",
+     "555 astable with RA = 1 kΩ and C = 10 nF; the resistor is 10 kΩ. What is the frequency?",
+     "555 astable with RA = 1 kΩ and C = 10 nF; the resistor from discharge to threshold is 10 kΩ. What is the frequency?"},
+    {"elx_zener_series_resistor_design", "IL_min", "10 mA",
+     "Zener regulator design: Vin_min = 15 V, Vin_max = 20 V, Vz = 10 V, IL_max = 50 mA, Iz_min = 5 mA, and the load current is 10 mA. Find the largest series resistance.",
+     "Zener regulator design: Vin_min = 15 V, Vin_max = 20 V, Vz = 10 V, IL_max = 50 mA, Iz_min = 5 mA, and the smallest load current is 10 mA. Find the largest series resistance."},
+    {"elx_shockley_diode_current", "VD", "0.6 V",
+     "Diode current from the Shockley equation: Is = 1e-14 A, n = 1, T = 300 K, and the reverse voltage is 0.6 V. Find the diode current.",
+     "Diode current from the Shockley equation: Is = 1e-14 A, n = 1, T = 300 K, and the diode voltage is 0.6 V. Find the diode current."},
+};
+
+// The reply placed the value on the input of the capability.
+bool placed_as(const JsonValue& reply, std::string_view key, std::string_view symbol, std::string_view written) {
+  const JsonValue* inputs = reply.find("inputs");
+  const JsonValue* value = inputs ? inputs->find(symbol) : nullptr;
+  return text_of(reply, "capability") == key && value && (!value->is_string() || value->as_string() == written);
+}
+
+TEST(AskClause, AValueNamedAsAnotherQuantityIsNotPlaced) {
+  const Model& model = electronics_engineering_model();
+  for (const OtherQuantity& row : OTHER_QUANTITIES) {
+    // Named as the input, the same question is read and solved: the row is about the name alone.
+    const JsonValue own = ask(model, row.own_question);
+    EXPECT_TRUE(placed_as(own, row.key, row.symbol, row.written) && text_of(own, "outcome") == "SOLVED")
+        << row.own_question << "\n  reply: " << reply_summary(own);
+    const JsonValue got = ask(model, row.question);
+    const bool placed = placed_as(got, row.key, row.symbol, row.written);
+    const bool solved = text_of(got, "outcome") == "SOLVED";
+    EXPECT_FALSE(placed || solved) << row.question << "\n  " << (placed ? "placed " : "") << row.symbol << " = "
+                                   << row.written << (solved ? ", SOLVED" : "") << "\n  reply: " << reply_summary(got);
+  }
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "ask/ask.h"
+#include "ask/words.h"
 #include "engine/answer.h"
 #include "engine/compute.h"
 #include "units/units.h"
@@ -136,6 +139,57 @@ Judgement judge(const Model& model, const GeneratedQuestion& q, const JsonValue&
   j.verdict = placed_right && same_answer ? Verdict::Right : Verdict::SolvedWrong;
   if (placed_right && !same_answer) j.wrong = "(the answer)";
   return j;
+}
+
+std::string ascii_lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool word_byte(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || (static_cast<unsigned char>(c) & 0x80);
+}
+
+// A symbol as it may be written: lower case, without subscript marks, a Greek letter by its name.
+std::string symbol_key(std::string_view written) {
+  std::string s(written);
+  if (!s.empty() && (static_cast<unsigned char>(s[0]) & 0x80)) {
+    size_t len = 1;
+    while (len < s.size() && (static_cast<unsigned char>(s[len]) & 0xC0) == 0x80) ++len;
+    s = normalize_word(s.substr(0, len)) + s.substr(len);
+  }
+  std::string out;
+  for (char c : ascii_lower(s))
+    if (c != '_') out += c;
+  return out;
+}
+
+// Where the value is written, when it is written once as a whole: nothing of a number or a word
+// runs on at either end ("1" is not in "R1", "10 kΩ" not in "10 kΩs").
+std::optional<size_t> written_at(const std::string& text, const std::string& written) {
+  std::optional<size_t> found;
+  for (size_t at = text.find(written); at != std::string::npos; at = text.find(written, at + 1)) {
+    const size_t end = at + written.size();
+    const char before = at == 0 ? ' ' : text[at - 1];
+    const char after = end == text.size() ? ' ' : text[end];
+    const char beyond = end + 1 < text.size() ? text[end + 1] : ' ';
+    if (word_byte(before) || std::string_view("._+-^/").find(before) != std::string_view::npos) continue;
+    if (word_byte(after) || after == '^' || after == '/') continue;
+    if ((after == '.' || after == ',' || after == '-') && is_digit(beyond)) continue;
+    if (found) return std::nullopt;
+    found = at;
+  }
+  return found;
+}
+
+uint64_t mixed(uint64_t z) {
+  z += 0x9e3779b97f4a7c15ULL;
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31);
 }
 
 }  // namespace veltra::ask_judging

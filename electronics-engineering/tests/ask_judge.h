@@ -3,6 +3,7 @@
 // ask_clause_property_test.cpp), so that they count the same replies as right.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,5 +43,17 @@ struct Judgement {
 // Right: read as the question's capability, every placed value the meant one and, when SOLVED,
 // the answer compute gives for the meant values.
 Judgement judge(const Model& model, const GeneratedQuestion& q, const JsonValue& reply);
+
+// Text helpers of the checks that rewrite generated questions.
+std::string ascii_lower(std::string_view s);
+bool is_digit(char c);
+// A byte of a word or a number: letters, digits, '_' and every byte of a character beyond ASCII.
+bool word_byte(char c);
+// A symbol as it may be written: lower case, without subscript marks, a Greek letter by its name.
+std::string symbol_key(std::string_view written);
+// Where the value is written, when it is written once as a whole.
+std::optional<size_t> written_at(const std::string& text, const std::string& written);
+// A 64-bit mix of a seed (splitmix64's finaliser): the draws of the checks.
+uint64_t mixed(uint64_t z);
 
 }  // namespace veltra::ask_judging

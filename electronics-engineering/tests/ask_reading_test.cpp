@@ -67,8 +67,8 @@ TEST(ProcedureReaderShipped, AskedOutputAndReaderScore) {
       // The input shares more asked words than the output asked for.
       {"elx_inverting_amplifier", "What is the inverting amplifier input voltage with an output voltage of 5 V?",
        "Vout", 2.5f,
-       "the words before 5 describe a result, not Vin | 'output' before Vin = 5 V was not read, so Vin is left for you "
-       "to fill in | the asked quantity is the input Vin | the asked 'input' is not a word of this capability"},
+       "no word next to 5 V names Vin, so Vin is left for you to fill in | the asked quantity is the input Vin | the "
+       "asked 'input' is not a word of this capability"},
       // Asked words that fit the first output as well as its restatement in other units name the
       // first output.
       {"elx_thermal_voltage", "What is the thermal voltage for T = 300 K?", "VT", 3.5f, ""},

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ask/readers.h"
 #include "ask/reply.h"
 #include "ask/stated_numbers.h"
 #include "engine/result.h"
@@ -68,9 +69,15 @@ QuestionReading read_question(const Model& model, std::string_view question) {
   if (tokens.empty())
     return make_outcome(OUTCOME_UNRECOGNIZED_FORMAT, "Type a question, e.g. one of the documented examples.");
   const std::shared_ptr<const ReaderIndex> index = reader_index(model);
-  // A leading label ("Exercise 12:") names the question; its number is no stated value, and
+  // Marks that only set off a name or a value are not read, nor sentences of context before the
+  // question ("Here is a problem from my homework."). A leading label ("Exercise 12:") names the question; its number is no stated value, and
   // every route reads the question as if it were not there.
-  tokens.erase(tokens.begin(), tokens.begin() + static_cast<long>(leading_label_end(tokens, index->input_symbols)));
+  drop_enclosing_marks(tokens);
+  for (size_t lead = 1; lead != 0;) {
+    lead = leading_label_end(tokens, index->input_symbols);
+    if (lead == 0) lead = leading_context_end(tokens, *index);
+    tokens.erase(tokens.begin(), tokens.begin() + static_cast<long>(lead));
+  }
 
   const auto [start, end] = narrow_question(tokens);
   const TokenSpan narrowed(tokens.data() + start, end - start);

@@ -3,432 +3,808 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "ask/phrases.h"
 #include "ask/stated_numbers.h"
+#include "lib/utf8.h"
 
 namespace veltra {
 
 namespace {
 
-struct NeutralWord {
+// What a word of the closed list does where it stands, besides standing harmlessly in a clause.
+enum Role : uint8_t {
+  NEUTRAL = 0,
+  OPENS = 1,          // walking back, it opens the value's clause: a given follows it ("with", "if")
+  STATES = 2,         // states a value: a number on its other side is stated of the same thing
+  ENDS = 4,           // after the clause's words it opens the next phrase ("... with Vref = 3.3 V")
+  BEFORE_TO = 8,      // "to" right after it joins a name to its value ("set to", "comes to")
+  AFTER_STATING = 16, // on the list only right after a BEFORE_TO word
+  OPENS_NAMED = 32,   // joins a name to the value after it ("Vm at 100 V"); once the input is named,
+                      // it opens the clause as OPENS does ("f for R = 1 kΩ", "biased by R1 = 1 MΩ")
+};
+
+struct ClosedWord {
   std::string_view word;
-  std::string_view why;    // why it cannot change the value beside it
-  bool after_stating = false;  // only right after a word that states a value ("set to")
+  uint8_t roles;
+  std::string_view why;  // why it cannot change the value beside it
 };
 
 // Every word here only says which value is meant, how it is stated or who states it; none says
 // how much. A word that could scale, bound, sign, count or correct a value stays off the list,
-// however harmless it looks in most questions. Sorted, for the binary search.
-constexpr NeutralWord NEUTRAL_WORDS[] = {
-    {"a", "an article picks out the thing, never how much of it"},
-    {"after", "says when, not how much ('after t = 1 ms')"},
-    {"also", "adds a statement, changes none"},
-    {"an", "an article picks out the thing, never how much of it"},
-    {"are", "states the value"},
-    {"as", "joins a name to its value ('take R as 10 kΩ')"},
-    {"assume", "introduces a given"},
-    {"assuming", "introduces a given"},
-    {"at", "joins a name to its value ('biased at 2 V', 'Vm at 100 V')"},
-    {"be", "states the value"},
-    {"been", "states the value"},
-    {"being", "states the value"},
-    {"by", "says what sets or carries the value ('biased by R1'); a word that changes it ('divided by') is read on its own"},
-    {"cap", "names the part that carries the value, which its unit already says ('20 pF cap')"},
-    {"capacitance", "names the kind of the value, which its unit already says"},
-    {"capacitor", "names the part that carries the value, which its unit already says"},
-    {"choose", "says the value was chosen"},
-    {"chose", "says the value was chosen"},
-    {"chosen", "says the value was chosen"},
-    {"consider", "introduces a given"},
-    {"current", "names the kind of the value, which its unit already says"},
-    {"equal", "states the value ('equal to')"},
-    {"equals", "states the value"},
-    {"for", "names what the value is for ('10 kΩ for RB'); the name itself must still be read"},
-    {"from", "says where the value comes from ('from a 5 V source'); a word that changes it ('down from') is read on its own"},
-    {"given", "introduces a given"},
-    {"has", "joins a thing to the value it has"},
-    {"have", "joins a thing to the value it has"},
-    {"having", "joins a thing to the value it has"},
-    {"here", "points at the circuit in question"},
-    {"i", "who states the value"},
-    {"if", "introduces a given"},
-    {"in", "says where the value is ('in a 1 mm bar'); what it is in ('in series') is read on its own"},
-    {"inductance", "names the kind of the value, which its unit already says"},
-    {"inductor", "names the part that carries the value, which its unit already says"},
-    {"is", "states the value"},
-    {"its", "a possessive picks out the thing"},
-    {"let", "introduces a given"},
-    {"my", "a possessive picks out the thing"},
-    {"of", "joins a name to its value ('a gain of 10')"},
-    {"our", "a possessive picks out the thing"},
-    {"picked", "says the value was chosen"},
-    {"please", "politeness"},
-    {"resistance", "names the kind of the value, which its unit already says"},
-    {"resistor", "names the part that carries the value, which its unit already says"},
-    {"selected", "says the value was chosen"},
-    {"set", "states the value ('set to')"},
-    {"suppose", "introduces a given"},
-    {"take", "introduces a given ('take R as 10 kΩ')"},
-    {"taking", "introduces a given"},
-    {"that", "a demonstrative or relative pronoun picks out the thing"},
-    {"the", "an article picks out the thing, never how much of it"},
-    {"their", "a possessive picks out the thing"},
-    {"then", "orders statements, changes none"},
-    {"there", "says that a thing exists ('there are 3 LEDs')"},
-    {"this", "a demonstrative picks out the thing"},
-    {"to", "joins a name to its value in 'set to', 'equal to', 'chosen to be'; elsewhere it may end a range", true},
-    {"use", "introduces a given"},
-    {"used", "says the value is the one in use"},
-    {"using", "introduces a given"},
-    {"value", "a value of: names the value itself"},
-    {"voltage", "names the kind of the value, which its unit already says"},
-    {"was", "states the value"},
-    {"we", "who states the value"},
-    {"were", "states the value"},
-    {"when", "introduces a given"},
-    {"where", "introduces a given"},
-    {"which", "a relative pronoun picks out the thing"},
-    {"with", "joins a thing to its value"},
-    {"you", "who states the value"},
+// however harmless it looks in most questions, and so does a word that names a quantity or a part
+// ("voltage", "resistor"): it names. Sorted, for the binary search.
+constexpr ClosedWord CLOSED_WORDS[] = {
+    {"a", NEUTRAL, "an article picks out the thing, never how much of it"},
+    {"across", NEUTRAL, "says where the quantity is ('the voltage across C')"},
+    {"after", OPENS_NAMED, "says when, not how much ('after t = 1 ms')"},
+    {"also", OPENS, "adds a statement, changes none"},
+    {"an", NEUTRAL, "an article picks out the thing, never how much of it"},
+    {"are", STATES, "states the value"},
+    {"as", NEUTRAL, "joins a name to its value ('take R as 10 kΩ')"},
+    {"assume", OPENS, "introduces a given"},
+    {"assumed", NEUTRAL, "introduces a given"},
+    {"assuming", OPENS, "introduces a given"},
+    {"at", OPENS_NAMED, "joins a name to its value ('biased at 2 V', 'Vm at 100 V')"},
+    {"be", STATES, "states the value"},
+    {"been", STATES, "states the value"},
+    {"being", STATES, "states the value"},
+    {"by", OPENS_NAMED, "says what sets or carries the value ('biased by R1'); a word that changes it ('divided by') is read on its own"},
+    {"came", BEFORE_TO, "states the value ('came to')"},
+    {"choose", NEUTRAL, "says the value was chosen"},
+    {"chooses", NEUTRAL, "says the value was chosen"},
+    {"choosing", NEUTRAL, "says the value was chosen"},
+    {"chose", NEUTRAL, "says the value was chosen"},
+    {"chosen", BEFORE_TO, "says the value was chosen"},
+    {"come", BEFORE_TO, "states the value ('come to')"},
+    {"comes", BEFORE_TO, "states the value ('comes to')"},
+    {"consider", OPENS, "introduces a given"},
+    {"equal", STATES | BEFORE_TO, "states the value ('equal to')"},
+    {"equals", STATES | BEFORE_TO, "states the value"},
+    {"for", OPENS_NAMED | ENDS, "names what the value is for ('10 kΩ for RB', 'f for R = 1 kΩ'); the name itself must still be read"},
+    {"from", OPENS_NAMED, "says where the value comes from ('from a 5 V source'); a word that changes it ('down from') is read on its own"},
+    {"given", OPENS | ENDS, "introduces a given"},
+    {"got", OPENS, "joins a thing to the value it has ('I've got RA = 1 kΩ')"},
+    {"has", OPENS | ENDS, "joins a thing to the value it has"},
+    {"have", OPENS | ENDS, "joins a thing to the value it has"},
+    {"having", OPENS | ENDS, "joins a thing to the value it has"},
+    {"here", NEUTRAL, "points at the circuit in question"},
+    {"i", NEUTRAL, "who states the value"},
+    {"i've", NEUTRAL, "who states the value"},
+    {"if", OPENS, "introduces a given"},
+    {"in", NEUTRAL, "says where the value is ('in a 1 mm bar'); what it is in ('in series') is read on its own"},
+    {"is", STATES, "states the value"},
+    {"its", NEUTRAL, "a possessive picks out the thing"},
+    {"let", OPENS, "introduces a given"},
+    {"my", NEUTRAL, "a possessive picks out the thing"},
+    {"of", STATES, "joins a name to its value ('a gain of 10')"},
+    {"on", NEUTRAL, "says where the value is ('on a 14-bit converter', 'on C')"},
+    {"our", NEUTRAL, "a possessive picks out the thing"},
+    {"parameter", NEUTRAL, "a table's header word"},
+    {"parameters", NEUTRAL, "a table's header word"},
+    {"pick", NEUTRAL, "says the value was chosen"},
+    {"picked", BEFORE_TO, "says the value was chosen"},
+    {"picking", NEUTRAL, "says the value was chosen"},
+    {"picks", NEUTRAL, "says the value was chosen"},
+    {"please", NEUTRAL, "politeness"},
+    {"quantity", NEUTRAL, "a table's header word"},
+    {"select", NEUTRAL, "says the value was chosen"},
+    {"selected", BEFORE_TO, "says the value was chosen"},
+    {"selecting", NEUTRAL, "says the value was chosen"},
+    {"selects", NEUTRAL, "says the value was chosen"},
+    {"set", STATES | BEFORE_TO, "states the value ('set to')"},
+    {"sets", BEFORE_TO, "states the value ('sets it to')"},
+    {"setting", BEFORE_TO, "states the value ('setting it to')"},
+    {"suppose", OPENS, "introduces a given"},
+    {"symbol", NEUTRAL, "a table's header word"},
+    {"take", OPENS, "introduces a given ('take R as 10 kΩ')"},
+    {"takes", NEUTRAL, "introduces a given"},
+    {"taking", OPENS, "introduces a given"},
+    {"that", NEUTRAL, "a demonstrative or relative pronoun picks out the thing"},
+    {"the", NEUTRAL, "an article picks out the thing, never how much of it"},
+    {"their", NEUTRAL, "a possessive picks out the thing"},
+    {"then", OPENS, "orders statements, changes none"},
+    {"there", NEUTRAL, "says that a thing exists ('there are 3 LEDs')"},
+    {"this", NEUTRAL, "a demonstrative picks out the thing"},
+    {"through", NEUTRAL, "says where the quantity is ('the current through a diode')"},
+    {"to", AFTER_STATING, "joins a name to its value in 'set to', 'equal to', 'comes to'; elsewhere it may end a range"},
+    {"unit", NEUTRAL, "a table's header word"},
+    {"units", NEUTRAL, "a table's header word"},
+    {"use", OPENS, "introduces a given"},
+    {"used", NEUTRAL, "says the value is the one in use"},
+    {"uses", OPENS, "introduces a given"},
+    {"using", OPENS | ENDS, "introduces a given"},
+    {"value", STATES, "a value of: names the value itself"},
+    {"was", STATES, "states the value"},
+    {"we", NEUTRAL, "who states the value"},
+    {"we've", NEUTRAL, "who states the value"},
+    {"were", STATES, "states the value"},
+    {"when", OPENS | ENDS, "introduces a given"},
+    {"where", OPENS | ENDS, "introduces a given"},
+    {"which", NEUTRAL, "a relative pronoun picks out the thing"},
+    {"with", OPENS | ENDS, "joins a thing to its value"},
+    {"you", NEUTRAL, "who states the value"},
 };
 
 constexpr bool sorted_words() {
-  for (size_t i = 1; i < std::size(NEUTRAL_WORDS); ++i)
-    if (!(NEUTRAL_WORDS[i - 1].word < NEUTRAL_WORDS[i].word)) return false;
+  for (size_t i = 1; i < std::size(CLOSED_WORDS); ++i)
+    if (!(CLOSED_WORDS[i - 1].word < CLOSED_WORDS[i].word)) return false;
   return true;
 }
-static_assert(sorted_words(), "the neutral words are kept sorted");
+static_assert(sorted_words(), "the closed list is kept sorted");
 
-// Walking back from a value, these open its clause: what stands before them is about something
-// else ("a 555 astable with RA = 1 kΩ").
-// All of them are on the closed list; "for" opens it only with the name between it and the value
-// (it is a joiner: "10 kΩ for RB").
-constexpr std::string_view BACKWARD_OPENERS[] = {"with", "if",    "use",  "using",   "let",  "assume",   "take",
-                                                 "taking", "then", "also", "given", "suppose", "assuming", "when",
-                                                 "where", "has",  "have", "having", "consider"};
-
-// Words that join a name to the value right after it ("a gain of 10", "biased at 2 V", "a 5 V
-// source"); with the name between them and the value they open its clause instead ("biased by R1
-// = 2.2 MΩ", "after t = 1 ms").
-constexpr std::string_view JOINERS[] = {"of", "at", "as", "to", "for", "from", "by", "after", "in"};
-
-constexpr bool on_closed_list(std::string_view w) {
-  for (const NeutralWord& n : NEUTRAL_WORDS)
-    if (n.word == w) return true;
-  return false;
-}
-
-template <size_t N>
-constexpr bool all_on_closed_list(const std::string_view (&words)[N]) {
-  for (std::string_view w : words)
-    if (!on_closed_list(w)) return false;
-  return true;
-}
-
-// Words that state a value: a number on their other side is stated of the same thing ("-0.1
-// equals 37 dB", "a ratio 0.001 of 111 dB", "1e-3 set to 1.88", "5 kΩ to 10 kΩ"), not opened by a
-// phrase of its own.
-constexpr std::string_view COPULAS[] = {"is",    "are", "was", "were", "be",  "been", "being",
-                                        "equals", "equal", "of", "to",   "set", "value"};
-
-// After the words of a value's clause, these open the next phrase ("a 10-bit ADC with Vref =
-// 3.3 V"); right after the value they are read as any other word ("2 V with reverse polarity").
-constexpr std::string_view FORWARD_ENDERS[] = {"with", "for", "given", "using", "where", "when", "has", "have", "having"};
-
-// Every word the clause's walks account for is a word of the closed list.
-static_assert(all_on_closed_list(BACKWARD_OPENERS) && all_on_closed_list(JOINERS) && all_on_closed_list(COPULAS) &&
-              all_on_closed_list(FORWARD_ENDERS));
-
-const NeutralWord* neutral_entry(std::string_view lower) {
-  const auto* end = std::end(NEUTRAL_WORDS);
-  const auto* it = std::lower_bound(std::begin(NEUTRAL_WORDS), end, lower,
-                                    [](const NeutralWord& w, std::string_view x) { return w.word < x; });
+const ClosedWord* closed_entry(std::string_view lower) {
+  const auto* end = std::end(CLOSED_WORDS);
+  const auto* it = std::lower_bound(std::begin(CLOSED_WORDS), end, lower,
+                                    [](const ClosedWord& w, std::string_view x) { return w.word < x; });
   return it != end && it->word == lower ? it : nullptr;
 }
 
-// The words after which "to" joins a name to its value.
-constexpr std::string_view STATING_WORDS[] = {"set", "equal", "equals", "chosen", "picked", "selected"};
-
-}  // namespace
-
-bool is_value_neutral_word(std::string_view lower) { return neutral_entry(lower) != nullptr; }
-
-bool is_value_neutral_word_at(TokenSpan tokens, size_t k) {
-  const NeutralWord* w = neutral_entry(tokens[k].lower);
-  if (!w) w = neutral_entry(normalize_word(tokens[k].lower));  // "values"
-  if (!w) return false;
-  return !w->after_stating || (k > 0 && std::find(std::begin(STATING_WORDS), std::end(STATING_WORDS),
-                                                  tokens[k - 1].lower) != std::end(STATING_WORDS));
+bool has_role(std::string_view lower, uint8_t role) {
+  const ClosedWord* w = closed_entry(lower);
+  return w && (w->roles & role) != 0;
 }
 
-ClauseVerdict judge_value_clause(TokenSpan tokens, const ValueTokens& value, const ClauseNames& names) {
-  ClauseVerdict verdict;
-  const size_t n = tokens.size();
-  // A word of the input's name that names it by itself: its symbol or a word of its name that is
-  // no stop word ("capacitor" of "capacitor of each section", not "of").
-  auto names_by_itself = [&](size_t k) {
-    return names.is_own_name(k) && !(is_stop_word(tokens[k].lower) && tokens[k].text == tokens[k].lower);
+// Phrases about the circuit or the setting, each word of which is known not to touch a value.
+struct ClosedPhrase {
+  std::array<std::string_view, 3> words;  // "" past the last
+  bool states_temperature;  // on the list only where no input is a temperature
+  std::string_view why;
+};
+
+constexpr ClosedPhrase CLOSED_PHRASES[] = {
+    {{"at", "room", "temperature"}, true, "the setting, where nothing is computed from a temperature"},
+    {{"biased", "at", ""}, false, "says where the part is biased, which the value after it states"},
+    {{"built", "around", ""}, false, "names the part the circuit is built around"},
+    {{"built", "with", ""}, false, "names the part the circuit is built with"},
+    {{"in", "saturation", ""}, false, "the region the transistor works in, which the capability assumes"},
+    {{"in", "the", "lab"}, false, "where the circuit is"},
+    {{"on", "the", "bench"}, false, "where the circuit is"},
+    {{"thank", "you", ""}, false, "politeness"},
+    {{"thanks", "", ""}, false, "politeness"},
+};
+
+// "as shown", "as on the schematic", "as in my notes": an aside that points at where the value
+// is written.
+constexpr std::string_view ASIDE_PARTICIPLES[] = {"drawn",  "given",  "labeled", "labelled", "listed", "marked",
+                                                  "noted",  "printed", "shown",  "specified", "stated", "written"};
+constexpr std::string_view ASIDE_PLACES[] = {"datasheet", "diagram", "drawing", "figure", "note", "schematic", "sketch", "table"};
+constexpr std::string_view ASIDE_OWNERS[] = {"my", "our", "the", "this"};
+
+template <size_t N>
+bool listed_in(const std::string_view (&list)[N], std::string_view w) {
+  return std::find(std::begin(list), std::end(list), w) != std::end(list);
+}
+
+size_t phrase_size(const ClosedPhrase& p) {
+  return static_cast<size_t>(std::count_if(p.words.begin(), p.words.end(), [](std::string_view w) { return !w.empty(); }));
+}
+
+// The closed phrase whose words run from `first` on, if one does; its length.
+size_t closed_phrase_from(TokenSpan tokens, size_t first, bool temperature_taken) {
+  auto word = [&](size_t k) -> std::string_view { return k < tokens.size() ? std::string_view(tokens[k].lower) : ""; };
+  // "on the schematic", "in my notes"
+  auto place_at = [&](size_t k) {
+    return (word(k) == "on" || word(k) == "in") && listed_in(ASIDE_OWNERS, word(k + 1)) &&
+           listed_in(ASIDE_PLACES, normalize_word(word(k + 2)));
   };
-  for (size_t k = value.name_first; k < value.first; ++k) verdict.tied = verdict.tied || names.is_own_name(k);
-  auto listed_in = [](const auto& list, std::string_view w) {
-    return std::find(std::begin(list), std::end(list), w) != std::end(list);
-  };
-  // Each word either belongs to the clause and is accounted for, ends the clause, or is unread.
+  if (word(first) == "as") {
+    if (listed_in(ASIDE_PARTICIPLES, word(first + 1))) return place_at(first + 2) ? 5 : 2;
+    if (place_at(first + 1)) return 4;
+  }
+  for (const ClosedPhrase& p : CLOSED_PHRASES) {
+    const size_t n = phrase_size(p);
+    if (first + n > tokens.size() || (p.states_temperature && temperature_taken)) continue;
+    bool match = true;
+    for (size_t i = 0; i < n && match; ++i) match = tokens[first + i].lower == p.words[i];
+    if (match) return n;
+  }
+  return 0;
+}
+
+// Nouns that name a kind of quantity or a part that carries one.
+struct KindNoun {
+  std::string_view word;  // normalised
+  std::string_view unit;
+};
+
+constexpr KindNoun KIND_NOUNS[] = {
+    {"cap", "F"},         {"capacitance", "F"}, {"capacitor", "F"},   {"coil", "H"},       {"current", "A"},
+    {"energy", "J"},      {"frequency", "Hz"},  {"inductance", "H"},  {"inductor", "H"},   {"power", "W"},
+    {"resistance", "ohm"}, {"resistor", "ohm"}, {"temperature", "K"}, {"time", "s"},       {"voltage", "V"},
+};
+
+
+// Words that combine or scale values: a capability's name may hold one ("difference
+// amplifier"), but alone beside a value it may say how the value is used.
+constexpr std::string_view ARITHMETIC_WORDS[] = {
+    "divided", "divide",     "ratio",    "times",   "plus",       "minus",    "multiplied", "multiply",
+    "product", "squared",    "square",   "root",    "twice",      "double",   "triple",     "half",
+    "adding",  "add",        "subtract", "subtracting", "difference", "quotient", "reciprocal", "inverse",
+    "percent", "percentage", "fraction", "proportion",  "total",      "combined",
+};
+
+bool in_capitals(std::string_view text) {
+  return text.size() >= 2 && std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+
+// The words between which "to" joins a name to its value, and the openers, by role.
+bool before_to(std::string_view w) { return has_role(w, BEFORE_TO); }
+
+// A separator after which a stretch that names nothing is still about the value before it.
+bool is_stretch_separator(TokenSpan tokens, size_t k) {
+  const std::string& w = tokens[k].text;
+  return w == "," || w == ";" || w == "." || is_dash_apart(tokens, k);
+}
+
+// One walk over a value's clause, or a mention's: which tokens it accounts for, where it ends,
+// and the names of the input it met.
+class ClauseWalk {
+ public:
+  ClauseWalk(TokenSpan tokens, const ValueTokens& value, const ClauseNames& names)
+      : t_(tokens), v_(value), names_(names), n_(tokens.size()), asked_start_(asked_start()) {}
+
+  ClauseVerdict judge_value() {
+    judging_value_ = true;
+    for (size_t k = v_.name_first; k < v_.first; ++k)
+      if (names_.is_own_name(k)) note_own(k);
+    find_opening();
+    if (v_.choice) walk_after_choice();
+    else walk_forward(v_.last + 1, true);
+    if (!unread_) walk_back(v_.name_first, true);
+    return {unread_, v_.choice || tied(), clause_first_, clause_end_};
+  }
+
+  std::optional<size_t> judge_mention(size_t first, size_t last, MentionPlace place) {
+    for (size_t k = first; k <= last; ++k) note_own(k);
+    // Words that name no input alone mention none, but where no value stands beside them they
+    // mention each input they name ("Halve the equivalent on-resistance first."); outside every
+    // value's clause a kind or part noun that only this input's name holds names it ("with the
+    // capacitor halved").
+    const bool kind_only_mentions = place != MentionPlace::InAValuesClause;
+    const bool names_alone = (more_than_kind() || names_.is_whole_name(own_words_) || kind_only_mentions) &&
+                             names_.tell_apart(own_words_, true);
+    if (!symbol_seen_ && !names_alone && place != MentionPlace::AwayFromValues) return std::nullopt;
+    walk_forward(last + 1, false);
+    if (!unread_) walk_back(first, false);
+    return unread_;
+  }
+
+ private:
   enum class Step { Account, End, Unread };
-  auto word_step = [&](size_t k) {
-    const QuestionToken& t = tokens[k];
-    if (t.lower == "and") return Step::End;
-    if (names.is_own_name(k)) {
-      verdict.tied = verdict.tied || names_by_itself(k);
+
+  TokenSpan t_;
+  const ValueTokens& v_;
+  const ClauseNames& names_;
+  size_t n_;
+  size_t asked_start_;  // the asking word that opens the asked clause, if the question has one
+  std::optional<size_t> unread_;
+  bool symbol_seen_ = false;
+  std::vector<std::string> own_words_;  // the words of the input's name met, as written
+  // The walk is still in the value's own phrase: only articles, joiners and the name's own words
+  // passed, so a word of the name met now names the value ("The time is 0.2 ns in a setup and
+  // hold timing" ties nothing by "setup").
+  bool names_close_ = true;
+  bool in_appendix_ = false;
+  bool judging_value_ = false;  // a value's clause, not a mention's  // the walk has gone on past a separator into a stretch of the value's
+  size_t clause_first_ = 0, clause_end_ = 0;  // what the walks read, the end past it
+  bool opens_at_value_ = false;         // the clause opens right at the value ("a 10-bit ADC")
+  bool in_parenthesis_ = false;         // ... or with "(" before it
+
+  // The last word that asks ("what", "find"); "which" after a comma or "of" relates, and "give or
+  // take" asks nothing. The token count when none asks.
+  size_t asked_start() const {
+    size_t start = n_;
+    for (size_t k = 0; k < n_; ++k)
+      if (asks_at(t_, k) && opens_clause(k)) start = k;
+    return start;
+  }
+
+  // The word at k stands where a clause opens: at the start, after a separator, a given's opener,
+  // "and", or a value ("Vin = 5 V what is Vout?").
+  bool opens_clause(size_t k) const {
+    if (k == 0 || t_[k].line_start) return true;
+    const QuestionToken& before = t_[k - 1];
+    return ends_value_words(before) || is_dash_apart(t_, k - 1) || before.text == ":" || before.text == "(" ||
+           before.lower == "and" || before.line_start || has_role(before.lower, OPENS) ||
+           (is_value_neutral_word(before.lower) && !is_article(k - 1)) ||  // "Please calculate"
+           before.cls == TokenClass::Number || names_.is_read_with_value(k - 1) || names_.is_other_value(k - 1);
+  }
+
+  // An asking word opens the asked clause: the question's, or one opening its sentence or clause
+  // ("Vin = 5 V, find Vout"); in the middle of a statement it is read as any word ("8.2 kΩ for R1,
+  // what 100 kΩ for Rf").
+  bool asks(TokenSpan t, size_t k) const { return asks_at(t, k) && (k == asked_start_ || opens_clause(k)); }
+
+  bool is_word(size_t k) const { return t_[k].cls == TokenClass::Word; }
+  bool is_value(size_t k) const { return t_[k].cls == TokenClass::Number || t_[k].cls == TokenClass::List; }
+
+  void note_own(size_t k) {
+    if (names_.is_own_symbol(k)) {
+      symbol_seen_ = true;
+      return;
+    }
+    if (!names_close_) return;
+    // A stop word of the name ("of" in "capacitor of each section", "The" opening a sentence)
+    // names nothing by itself; one written in capitals is a pin's name ("OUT").
+    if (is_stop_word(t_[k].lower) && !in_capitals(t_[k].text)) return;
+    own_words_.push_back(t_[k].lower);
+  }
+
+  // The input's symbol, or words of its name that tell it from every other input and output, one
+  // of which is more than a kind or part noun.
+  // A kind noun alone ties only where it is the input's whole name ("a resistance of 1 kΩ" for an
+  // input named "resistance").
+  bool tied() const {
+    return symbol_seen_ ||
+           ((more_than_kind() || names_.is_whole_name(own_words_)) && names_.tell_apart(own_words_, false));
+  }
+
+  bool more_than_kind() const {
+    return std::any_of(own_words_.begin(), own_words_.end(),
+                       [](const std::string& w) { return !noun_kind(normalize_word(without_apostrophes(w))); });
+  }
+
+  // "A" may be an input's symbol ("A 1 V"), "a" and "an" never.
+  bool is_article(size_t k) const {
+    const std::string& w = t_[k].lower;
+    return (w == "a" || w == "an" || w == "the") &&
+           (t_[k].text == w || !(names_.is_own_name(k) || names_.is_other_name(k)));
+  }
+
+  const Unit* noun_kind_of(size_t k) const { return noun_kind(normalize_word(without_apostrophes(t_[k].lower))); }
+
+  // A kind or part noun of the value's own kind ("a 10 nF capacitor"); of another kind it names
+  // another quantity ("the capacitor voltage").
+  std::optional<bool> kind_noun_fits(size_t k) const {
+    const Unit* unit = noun_kind(normalize_word(without_apostrophes(t_[k].lower)));
+    if (!unit) return std::nullopt;
+    const Dimension* dim = names_.value_dimension();
+    return dim && *dim == unit->dimension;
+  }
+
+  // Words of the capability's name written as a name ("current mirror", "Sallen-Key", "astable"):
+  // two or more together, or one that is no word of arithmetic ("difference", "ratio").
+  bool in_circuit_name(size_t k) const {
+    if (!is_word(k) || !names_.names_the_circuit(k) || is_stop_word(t_[k].lower) || noun_kind_of(k)) return false;
+    // Right before a word of the input's own name it qualifies the input ("the maximum clock
+    // period"), and alone, a word that also names a quantity says something of the value ("the
+    // error in Vref").
+    if (k + 1 < n_ && is_word(k + 1) && names_.is_own_name(k + 1)) return false;
+    // Right before a value with no name between, it qualifies the value ("a binary DAC 10 bits").
+    if (judging_value_ && k + 1 == v_.first && v_.name_first == v_.first) return false;
+    auto circuit = [&](size_t j) { return j < n_ && is_word(j) && names_.names_the_circuit(j) && !is_stop_word(t_[j].lower); };
+    const bool alone_plain = !(is_arithmetic_word(t_[k].lower) || is_arithmetic_word(normalize_word(t_[k].lower))) &&
+                             !names_.names_a_quantity(k);
+    return alone_plain || (k > 0 && circuit(k - 1)) || circuit(k + 1);
+  }
+
+  // Each word either belongs to the clause and is accounted for, ends the clause, or is unread.
+  Step word_step(size_t k) {
+    const QuestionToken& t = t_[k];
+    // "and" ends the clause, unless it joins two words of the input's own name ("signal to noise
+    // and distortion ratio").
+    if (t.lower == "and" && !joins_own_name(k)) return Step::End;
+    if (names_.is_own_name(k)) {
+      // In a mention's clause, the symbol with "=" after it states a value of its own.
+      if (!judging_value_ && names_.is_own_symbol(k) && k + 1 < n_ && (t_[k + 1].text == "=" || t_[k + 1].text == ":"))
+        return Step::End;
+      note_own(k);
       return Step::Account;
     }
-    if (names.is_other_name(k)) return Step::End;
-    return is_value_neutral_word_at(tokens, k) ? Step::Account : Step::Unread;
-  };
-  // "A" may be an input's symbol ("A 1 V"), "a" and "an" never.
-  auto is_article = [&](size_t k) {
-    const std::string& w = tokens[k].lower;
-    return (w == "a" || w == "an" || w == "the") &&
-           (tokens[k].text == w || !(names.is_own_name(k) || names.is_other_name(k)));
-  };
+    if (names_.is_other_name(k)) return Step::End;
+    const std::optional<bool> fits = kind_noun_fits(k);
+    if (!is_article(k) && !has_role(t.lower, STATES) && t.lower != "for" && !fits) names_close_ = false;
+    // Words of the asked quantity name the question, not in a stretch read with a value ("9.1 V;
+    // worst case").
+    if (is_value_neutral_word_at(t_, k) || names_.is_designator(k) || (names_.names_the_asked(k) && !in_appendix_))
+      return Step::Account;
+    if (fits) return *fits ? Step::Account : Step::Unread;
+    return in_circuit_name(k) ? Step::Account : Step::Unread;
+  }
+
   // A mark of the input's own name between two words of it: "threshold/trigger", "W/L", "the +
   // input".
-  auto joins_own_name = [&](size_t k) {
-    auto name_word = [&](size_t j) { return tokens[j].cls == TokenClass::Word && names.is_own_name(j); };
-    return names.is_own_name(k) && k > 0 && k + 1 < n && name_word(k - 1) && name_word(k + 1);
-  };
-  auto read_with_value = [&](size_t k) {
-    if (!names.is_read_with_value(k)) return false;
-    verdict.tied = verdict.tied || names_by_itself(k);  // "binary code 1010", "17 V peak" of a peak voltage
+  bool joins_own_name(size_t k) const {
+    auto name_word = [&](size_t j) { return is_word(j) && names_.is_own_name(j); };
+    return names_.is_own_name(k) && k > 0 && k + 1 < n_ && name_word(k - 1) && name_word(k + 1);
+  }
+
+  bool read_with_value(size_t k) {
+    if (!names_.is_read_with_value(k)) return false;
+    if (names_.is_own_name(k)) note_own(k);  // "binary code 1010", "17 V peak" of a peak voltage
     return true;
-  };
+  }
+
   // A bracket opened right before the value and closed within it or right after it.
-  auto encloses_value = [&](size_t b) {
+  bool encloses_value(size_t b) const {
     static constexpr std::pair<std::string_view, std::string_view> PAIRS[] = {{"(", ")"}, {"[", "]"}, {"{", "}"}};
     for (const auto& [open, close] : PAIRS)
-      if (tokens[b].text == open)
-        for (size_t j = value.first + 1; j <= value.last + 1 && j < n; ++j)
-          if (tokens[j].text == close) return true;
+      if (t_[b].text == open)
+        for (size_t j = v_.first + 1; j <= v_.last + 1 && j < n_; ++j)
+          if (t_[j].text == close) return true;
     return false;
-  };
-  auto points_elsewhere = [&](size_t open) {
-    for (size_t j = open + 1; j < n && tokens[j].text != ")"; ++j)
-      if (is_reference_number(tokens, j)) return true;
+  }
+
+  bool points_elsewhere(size_t open) const {
+    for (size_t j = open + 1; j < n_ && t_[j].text != ")"; ++j)
+      if (is_reference_number(t_, j)) return true;
     return false;
-  };
+  }
+
+  bool holds_value_before_close(size_t open) const {
+    for (size_t j = open + 1; j < n_ && t_[j].text != ")"; ++j)
+      if (is_value(j)) return true;
+    return false;
+  }
+
   // The words from k run into the next value and name another input of the capability ("0 V
   // input voltage Vin of 0.5 V"): that value's name, which ends this value's clause.
-  auto names_next_input = [&](size_t k) {
-    if (!names_next_value(tokens, k)) return false;
+  bool names_next_input(size_t k) const {
+    if (!names_next_value(t_, k)) return false;
     bool named = false;
-    for (size_t j = k; j < n && tokens[j].cls == TokenClass::Word; ++j) {
-      if (names.is_other_name(j) || names.is_other_input_word(j)) named = true;
-      else if (!is_value_neutral_word_at(tokens, j) && !is_stop_word(tokens[j].lower)) return false;
+    for (size_t j = k; j < n_ && is_word(j); ++j) {
+      if (names_.is_other_name(j) || names_.is_other_input_word(j)) named = true;
+      else if (!is_value_neutral_word_at(t_, j) && !is_stop_word(t_[j].lower)) return false;
     }
     return named;
-  };
-  auto holds_value_before_close = [&](size_t open) {
-    for (size_t j = open + 1; j < n && tokens[j].text != ")"; ++j)
-      if (tokens[j].cls == TokenClass::Number || tokens[j].cls == TokenClass::List) return true;
-    return false;
-  };
+  }
+
   // The value is named by its symbol after it, before its clause ends ("1000 V/V for A0", "45 kΩ
   // (Rf)").
-  const bool symbol_after = [&] {
-    for (size_t k = value.last + 1; k < n; ++k) {
-      const QuestionToken& t = tokens[k];
-      if (ends_value_words(t) || is_dash_apart(tokens, k) || t.lower == "and" || names.is_other_name(k)) return false;
-      if (names.is_own_symbol(k)) return true;
+  bool symbol_after() const {
+    for (size_t k = v_.last + 1; k < n_; ++k) {
+      if (ends_value_words(t_[k]) || is_dash_apart(t_, k) || t_[k].lower == "and" || names_.is_other_name(k)) return false;
+      if (names_.is_own_symbol(k)) return true;
     }
     return false;
-  }();
+  }
+
   // A colon or a parenthesis right before the value joins it to the name before them ("RA: 1
   // kΩ", "n (16)", "ripple threshold: 0.34 dB"), unless its symbol names it after it ("gain:
   // 1000 V/V for A0"); with words between, it introduces them ("555 astable: RA = 1 kΩ").
-  auto joins_name_to_value = [&](size_t b) {
-    if (tokens[b].text != ":" && tokens[b].text != "(") return false;
-    for (size_t j = b + 1; j < value.first; ++j)
-      if (!names.is_read_with_value(j) && tokens[j].cls == TokenClass::Word) return false;
-    return value.name_first == value.first && !symbol_after;
-  };
-  // The words after a comma that name nothing and state no value, up to the next separator, are
-  // still about the value before ("VD = 2 V, reverse", "C = 10 µF, halved").
-  auto is_appendix = [&](size_t comma) {
-    size_t j = comma + 1;
-    for (; j < n; ++j) {
-      const QuestionToken& t = tokens[j];
-      if (ends_value_words(t) || is_dash_apart(tokens, j) || t.lower == "and") break;
-      if (t.cls == TokenClass::Number || t.cls == TokenClass::List || is_asking_word(t.lower) ||
-          names.names_anything(j))
-        return false;
+  bool joins_name_to_value(size_t b) const {
+    if (t_[b].text != ":" && t_[b].text != "(") return false;
+    for (size_t j = b + 1; j < v_.first; ++j)
+      if (!names_.is_read_with_value(j) && is_word(j)) return false;
+    return v_.name_first == v_.first && !symbol_after();
+  }
+
+  // The stretch after the separator at `sep`, up to the next one, holds no value, no input's name
+  // and no asked clause: it is still about the value before (", doubled", "; which we halve"). After
+  // a full stop only a fragment is ("RB = 10 kΩ. Doubled."): a sentence that opens with a word
+  // of the closed list or a name is a statement of its own ("Assume an ideal op-amp.").
+  bool stretch_is_appendix(size_t sep) const {
+    size_t j = sep + 1;
+    const bool sentence = t_[sep].text == ".";
+    if (sentence && j < n_ && is_word(j) && (closed_entry(t_[j].lower) || is_asking_word(t_[j].lower))) return false;
+    if (j < n_ && t_[j].line_start) return false;
+    for (; j < n_; ++j) {
+      const QuestionToken& t = t_[j];
+      if (sentence && t.text == ":") return false;
+      if (ends_value_words(t) || is_dash_apart(t_, j) || (t.lower == "and" && !joins_own_name(j)) || t.line_start ||
+          t.text == ")" ||
+          t.text == ":" || j == asked_start_)
+        break;
+      // A stretch with a value or a symbol is a statement of its own; one that names an input in
+      // words and nothing more is still read with the value ("doubled for a lower frequency").
+      if (is_value(j) || names_.is_own_symbol(j) || names_.is_other_name(j)) return false;
+      // A sentence of its own may be a label ("Wanted: the MTBF") or speak of the circuit.
+      if (sentence && is_word(j) && (names_.names_anything(j) || names_.is_own_name(j))) return false;
     }
-    return j > comma + 1;
-  };
+    // A stretch that asks ("; resistor value?") is the asked clause, unless the question asked
+    // before it ("What is f with C = 10 nF, doubled?").
+    return j > sep + 1 && !(j < n_ && t_[j].text == "?" && !(asked_start_ < sep));
+  }
 
   // Where the clause starts, before its words are accounted for: whether it opens right at the
   // value (which may then qualify a noun, "a 10-bit ADC") and whether it opens with "(".
-  bool opens_at_value = value.name_first == value.first;
-  bool in_parenthesis = false;
-  for (size_t k = value.name_first; k > 0; --k) {
-    const size_t b = k - 1;
-    const QuestionToken& t = tokens[b];
-    if (names.is_read_with_value(b) || (k == value.first && encloses_value(b))) continue;
-    if (t.cls == TokenClass::Punctuation) {
-      in_parenthesis = t.text == "(" && !joins_name_to_value(b);
-      opens_at_value = opens_at_value && !joins_name_to_value(b) && t.text != "=" && t.text != "\u2192";
-    } else if (t.cls == TokenClass::Word) {
-      opens_at_value = opens_at_value && is_article(b);
-    }
-    break;
-  }
-
-  // On from the value, to the end of the clause. After a value that opens its clause, or follows
-  // an article, the noun it qualifies may be made of words of the circuit's name ("a 10-bit ADC",
-  // "6-bit SAR ADC conversion"); a phrase opener after words of the clause opens the next phrase
-  // ("an 8-bit DAC with code 128").
-  bool head = opens_at_value;
-  bool words_after = false;
-  size_t depth = 0;  // parentheses opened after the value
-  for (size_t k = value.last + 1; k < n && !verdict.unread; ++k) {
-    const QuestionToken& t = tokens[k];
-    if (read_with_value(k)) {
-      // The last dot of "1.2 ps r.m.s." ends the sentence as well.
-      if (ends_value_words(t) && !(k + 1 < n && names.is_read_with_value(k + 1))) break;
-      continue;
-    }
-    if (t.cls == TokenClass::Number || t.cls == TokenClass::List) {
-      // A value introduced by words of its own opens its own phrase ("12 V with a 1 kΩ load",
-      // "10 mA at 25 °C"); one written right after this value, or after its name words ("18
-      // bits 1.5"), is another reading of it, or a correction.
-      const bool introduced = words_after && !listed_in(COPULAS, tokens[k - 1].lower) &&
-                              (is_value_neutral_word_at(tokens, k - 1) || names.is_other_name(k - 1) ||
-                               tokens[k - 1].cls == TokenClass::Punctuation);
-      if (!introduced && !is_reference_number(tokens, k)) verdict.unread = k;
+  void find_opening() {
+    opens_at_value_ = v_.name_first == v_.first;
+    for (size_t k = v_.name_first; k > 0; --k) {
+      const size_t b = k - 1;
+      if (names_.is_read_with_value(b) || (k == v_.first && encloses_value(b))) continue;
+      if (t_[b].cls == TokenClass::Punctuation) {
+        in_parenthesis_ = t_[b].text == "(" && !joins_name_to_value(b);
+        opens_at_value_ = opens_at_value_ && !joins_name_to_value(b) && t_[b].text != "=" && t_[b].text != "\u2192";
+      } else if (is_word(b)) {
+        opens_at_value_ = opens_at_value_ && is_article(b);
+      }
       break;
     }
-    if (t.cls == TokenClass::Punctuation) {
-      if (t.text == "," && is_appendix(k)) continue;
-      if (ends_value_words(t) || is_dash_apart(tokens, k) || t.text == ":") break;
-      if (k == value.last + 1 && (t.text == "]" || t.text == "}")) continue;
-      if (t.text == "(") {
-        // A parenthesis after the clause's words that holds a value of its own is another
-        // clause ("10-bit ADC output code (the analog input is 3.2 V, ...)"); one that points
-        // elsewhere is no part of the value's ("(page 12)", "(Jan 2024, pg. 44)").
-        if ((words_after && holds_value_before_close(k)) || points_elsewhere(k)) break;
-        ++depth;
+  }
+
+  // On from the value (or the mention), to the end of the clause. After a value that opens its
+  // clause, or follows an article, the noun it qualifies may be made of words of the circuit's
+  // name ("a 10-bit ADC", "6-bit SAR ADC conversion"); a phrase opener after words of the clause
+  // opens the next phrase ("an 8-bit DAC with code 128").
+  void walk_forward(size_t from, bool of_value) {
+    bool head = of_value && opens_at_value_;
+    bool words_after = !of_value;
+    names_close_ = true;
+    size_t depth = 0;  // parentheses opened after the value
+    size_t k = from;
+    for (; k < n_ && !unread_; ++k) {
+      const QuestionToken& t = t_[k];
+      if (t.line_start) break;
+      if (of_value && read_with_value(k)) {
+        // The last dot of "1.2 ps r.m.s." ends the sentence as well.
+        if (ends_value_words(t) && !(k + 1 < n_ && names_.is_read_with_value(k + 1))) break;
         continue;
       }
-      if (t.text == ")") {
-        if (depth == 0 && in_parenthesis) break;
-        if (depth > 0) --depth;
+      if (is_value(k)) {
+        if (!of_value) break;
+        // A value introduced by words of its own opens its own phrase ("12 V with a 1 kΩ load",
+        // "10 mA at 25 °C"); one written right after this value, or after its name words ("18
+        // bits 1.5"), is another reading of it, or a correction.
+        const bool introduced = words_after && !has_role(t_[k - 1].lower, STATES) &&
+                                (is_value_neutral_word_at(t_, k - 1) || names_.is_other_name(k - 1) ||
+                                 t_[k - 1].cls == TokenClass::Punctuation);
+        if (!introduced && !is_reference_number(t_, k)) unread_ = k;
+        break;
+      }
+      if (t.cls == TokenClass::Punctuation) {
+        if (is_stretch_separator(t_, k) && stretch_is_appendix(k)) {
+          in_appendix_ = true;
+          continue;
+        }
+        if (ends_value_words(t) || is_dash_apart(t_, k) || t.text == ":" || t.text == "\u2192") break;
+        if (k == v_.last + 1 && (t.text == "]" || t.text == "}")) continue;
+        if (t.text == "(") {
+          // A parenthesis after the clause's words that holds a value of its own is another
+          // clause ("10-bit ADC output code (the analog input is 3.2 V, ...)"); one that points
+          // elsewhere is no part of the value's ("(page 12)", "(Jan 2024, pg. 44)").
+          if ((words_after && holds_value_before_close(k)) || points_elsewhere(k)) break;
+          ++depth;
+          continue;
+        }
+        if (t.text == ")") {
+          // "(OSR = 10), plus or minus a tenth": a stretch after the parenthesis is still the value's.
+          if (depth == 0 && in_parenthesis_ && !(k + 1 < n_ && is_stretch_separator(t_, k + 1) && stretch_is_appendix(k + 1)))
+            break;
+          if (depth > 0) --depth;
+          continue;
+        }
+        // "10-bit": a word glued to the value by a hyphen qualifies it, and is read as any word.
+        const bool glued =
+            t.text == "-" && !t.spaced && k + 1 < n_ && !t_[k + 1].spaced && t_[k + 1].cls == TokenClass::Word;
+        if (!(glued || joins_own_name(k))) unread_ = k;
         continue;
       }
-      // "10-bit": a word glued to the value by a hyphen qualifies it, and is read as any word.
-      const bool glued = t.text == "-" && !t.spaced && k + 1 < n && !tokens[k + 1].spaced &&
-                         tokens[k + 1].cls == TokenClass::Word;
-      if (!(glued || joins_own_name(k))) verdict.unread = k;
-      continue;
-    }
-    if (head && t.lower != "and" && (names.is_own_name(k) || names.names_the_circuit(k))) {
-      verdict.tied = verdict.tied || names_by_itself(k);
+      if (head && t.lower != "and" && (names_.is_own_name(k) || names_.names_the_circuit(k))) {
+        if (names_.is_own_name(k)) note_own(k);
+        words_after = true;
+        continue;
+      }
+      head = false;
+      // "10 kΩ for RB" names the value; "3.3 V for an input of 1.2 V" opens another phrase.
+      if (t.lower == "for") {
+        // "12-bit for 1-2 n": a value after "for" is written for this one.
+        if (of_value && k + 1 < n_ && is_value(k + 1) && !names_.is_placed_value(k + 1)) {
+          unread_ = k + 1;
+          break;
+        }
+        if (!(k + 1 < n_ && names_.is_own_name(k + 1))) break;
+        words_after = true;
+        continue;
+      }
+      if ((words_after && has_role(t.lower, ENDS)) || (asks(t_, k) && t.lower != "which")) break;
+      if (names_next_input(k)) break;
       words_after = true;
-      continue;
-    }
-    head = false;
-    if (words_after && (listed_in(FORWARD_ENDERS, t.lower) || is_asking_word(t.lower))) break;
-    if (names_next_input(k)) break;
-    // "10 kΩ for RB" names the value; "3.3 V for an input of 1.2 V" opens another phrase.
-    if (t.lower == "for" && !(k + 1 < n && names.is_own_name(k + 1))) break;
-    words_after = true;
-    const Step step = word_step(k);
-    if (step == Step::End) break;
-    if (step == Step::Unread) verdict.unread = k;
-  }
-  if (verdict.unread) return verdict;
-
-  // Back from the name (or the value), to the start of the clause.
-  bool words_before = value.name_first < value.first;
-  bool named_before = words_before;  // the value's name stands between here and the value
-  bool loose_words = false;          // words other than the closed list's passed on the way
-  bool loose_before = named_before;  // words other than those that state a value passed
-  std::optional<size_t> circuit_between;  // the nearest word of the circuit's name passed
-  for (size_t k = value.name_first; k > 0 && !verdict.unread; --k) {
-    const size_t b = k - 1;
-    const QuestionToken& t = tokens[b];
-    if (read_with_value(b)) continue;
-    if (t.cls == TokenClass::Number || t.cls == TokenClass::List || names.is_other_value(b)) {
-      // The value before ends the clause; one with no word between it and this value but those
-      // that state a value is another reading of it ("5000 120 kHz", "Vref 2 = 2.35 V", "n -0.1
-      // equals 9 bits").
-      if (!loose_before && !is_reference_number(tokens, b)) verdict.unread = b;
-      break;
-    }
-    // A symbol written in capitals is the symbol, not the article or joiner it spells ("A 47000
-    // V/V", "As is 80").
-    if (t.cls == TokenClass::Word && t.text != t.lower && names.is_own_symbol(b)) {
-      verdict.tied = named_before = words_before = loose_before = true;
-      continue;
-    }
-    if (t.cls == TokenClass::Punctuation) {
-      if (ends_value_words(t) || is_dash_apart(tokens, b)) break;
-      if (k == value.first && encloses_value(b)) continue;  // "(16)", "{1, 0.082, 2} pF"
-      // A colon or a parenthesis joins the value to its name, unless its symbol names it after
-      // it ("gain: 1000 V/V for A0"); anywhere else it introduces what follows it ("555 astable:
-      // RA = 1 kΩ").
-      if (t.text == ":" || t.text == "(") {
-        if (!joins_name_to_value(b)) break;
+      if (const size_t phrase = closed_phrase_from(t_, k, names_.takes_temperature())) {
+        k += phrase - 1;
         continue;
       }
-      if (t.text == "=" || t.text == ")" || t.text == "\u2192" || joins_own_name(b)) continue;
-      verdict.unread = b;
-      break;
+      const Step step = word_step(k);
+      if (step == Step::End) break;
+      if (step == Step::Unread) unread_ = k;
     }
-    // An article right before the value opens the value's own phrase ("of a 10 kΩ load"); a
-    // word that joins a name to its value opens the clause when the name is between it and the
-    // value ("the capacitance at VR = 5 V", "the time constant of R = 2.2 kΩ").
-    if (!words_before && is_article(b)) break;
-    if (named_before && listed_in(JOINERS, t.lower)) break;
-    // The asked clause ends the value's before its name ("find Vout for R1 = 10 kΩ"); between the
-    // name and the value it is no word of the clause ("a resolution compute of 10 bits").
-    if (t.lower == "and" || (named_before && is_asking_word(t.lower))) break;
-    // Another input's name right before this value's own, with nothing between but joiners,
-    // claims it as well ("A0 1 mV for Vin", "Vm of 800 uV" for Vtp); one joined to its own
-    // value by "=" ends the clause ("C1 = C2 = 10 nF").
-    if (names.is_other_name(b) && !loose_words && !(b + 1 < n && tokens[b + 1].text == "=")) {
-      verdict.unread = b;
-      break;
-    }
-    // Before the value's name, or before the words that join it, words of the circuit's name say
-    // what it is the value of ("equal component Sallen-Key design fc = 10 kHz", "a binary
-    // converter of 12 bits"); right before the value they would qualify it ("gain 1 µF for C",
-    // "a bias 2.3 V base-emitter voltage").
-    if (verdict.tied && (named_before || words_before) && !names.is_own_name(b) && names.names_the_circuit(b) &&
-        !names.is_other_name(b) && !is_stop_word(t.lower) && !is_value_neutral_word(t.lower)) {
-      if (!named_before && !circuit_between) circuit_between = b;
-      continue;
-    }
-    words_before = true;
-    // Words of the value's name other than its symbol keep a number before them the value's
-    // rival ("4 bits 15 for n").
-    loose_before = loose_before || !(listed_in(COPULAS, t.lower) || (names.is_own_name(b) && !names.is_own_symbol(b)));
-    const Step step = word_step(b);
-    if (step == Step::End) break;
-    if (step == Step::Unread) {
-      verdict.unread = b;
-      break;
-    }
-    // Words of the circuit's name between the name and its value qualify the value ("Vp filter is
-    // 53.79 V").
-    if (names_by_itself(b) && !named_before && circuit_between) {
-      verdict.unread = circuit_between;
-      break;
-    }
-    named_before = named_before || names_by_itself(b);
-    loose_words = loose_words || !is_value_neutral_word_at(tokens, b);
-    if (opens_own_phrase(tokens, b) || listed_in(BACKWARD_OPENERS, t.lower)) break;
+    clause_end_ = k;
   }
-  return verdict;
+
+  // A choice written in words qualifies the noun after it ("a non-inverting op-amp stage"); its
+  // clause takes the input's or the circuit's names after it ("a high-pass ladder", "Low-pass for
+  // ladder").
+  void walk_after_choice() {
+    size_t k = v_.last + 1;
+    while (k < n_ && is_word(k) && !t_[k].line_start) {
+      if (t_[k].lower == "for" && k + 1 < n_ && names_.is_own_name(k + 1)) ++k;
+      else if (!names_.is_own_name(k) && !names_.names_the_circuit(k)) break;
+      ++k;
+    }
+    clause_end_ = k;
+  }
+
+  // The closed phrase that ends at b, if one does: its first token.
+  std::optional<size_t> phrase_ending_at(size_t b) const {
+    for (size_t len = 5; len >= 1; --len)
+      if (b + 1 >= len && closed_phrase_from(t_, b + 1 - len, names_.takes_temperature()) == len) return b + 1 - len;
+    return std::nullopt;
+  }
+
+  // Back from the name (or the value, or the mention), to the start of the clause.
+  void walk_back(size_t from, bool of_value) {
+    // A mention, or a choice written in words, is its own name.
+    bool words_before = !of_value || v_.choice || v_.name_first < v_.first;
+    bool named_before = words_before;  // the value's name stands between here and the value
+    bool loose_words = false;          // words other than the closed list's passed on the way
+    bool loose_before = named_before;  // words other than those that state a value passed
+    std::optional<size_t> circuit_between;  // the nearest word of the circuit's name passed
+    names_close_ = true;
+    size_t k = from;
+    bool joined = true;  // only joiners, articles and the name's words passed
+    for (; k > 0 && !unread_; --k) {
+      if (k < n_ && t_[k].line_start) break;
+      const size_t b = k - 1;
+      const QuestionToken& t = t_[b];
+      if (of_value && read_with_value(b)) continue;
+      if (is_value(b) || names_.is_other_value(b)) {
+        // The value before ends the clause; one with no word between it and this value but those
+        // that state a value is another reading of it ("5000 120 kHz", "Vref 2 = 2.35 V", "n -0.1
+        // equals 9 bits"). Right before the name or the value, or joined to them, a value no input
+        // took says something of this one ("10% of C = 10 uF", "68 R = 470 kΩ").
+        const bool of_the_name = joined && !names_.is_placed_value(b);
+        if (of_value && (!loose_before || of_the_name) && !is_reference_number(t_, b)) unread_ = b;
+        break;
+      }
+      if (is_word(b) && !is_article(b) && !has_role(t.lower, STATES | BEFORE_TO) && !is_value_neutral_word_at(t_, b) &&
+          !names_.is_own_name(b))
+        joined = false;
+      // A symbol written in capitals is the symbol, not the article or joiner it spells ("A 47000
+      // V/V", "As is 80").
+      if (is_word(b) && t.text != t.lower && names_.is_own_symbol(b)) {
+        note_own(b);
+        named_before = words_before = loose_before = true;
+        continue;
+      }
+      if (t.cls == TokenClass::Punctuation) {
+        if (ends_value_words(t) || is_dash_apart(t_, b)) break;
+        if (of_value && k == v_.first && encloses_value(b)) continue;  // "(16)", "{1, 0.082, 2} pF"
+        // A colon or a parenthesis joins the value to its name, unless its symbol names it after
+        // it ("gain: 1000 V/V for A0"); anywhere else it introduces what follows it ("555 astable:
+        // RA = 1 kΩ").
+        if (t.text == ":" || t.text == "(") {
+          if (!of_value || !joins_name_to_value(b)) break;
+          continue;
+        }
+        if (t.text == "=" || t.text == ")" || t.text == "\u2192" || joins_own_name(b)) continue;
+        unread_ = b;
+        break;
+      }
+      // The asked clause ends the value's ("find Vout for R1 = 10 kΩ").
+      if ((t.lower == "and" && !joins_own_name(b)) || (asks(t_, b) && t.lower != "which")) break;
+      // Another input's name right before this value's own, with nothing between but joiners,
+      // claims it as well ("A0 1 mV for Vin", "Vm of 800 uV" for Vtp); one joined to its own
+      // value by "=" ends the clause ("C1 = C2 = 10 nF").
+      if (of_value && !named_before && names_.is_other_name(b) && !loose_words && !(b + 1 < n_ && t_[b + 1].text == "=")) {
+        unread_ = b;
+        break;
+      }
+      // Before the value's name, or before the words that join it, words of the circuit's name say
+      // what it is the value of ("equal component Sallen-Key design fc = 10 kHz", "a binary
+      // converter of 12 bits"); right before the value they would qualify it ("gain 1 µF for C",
+      // "a bias 2.3 V base-emitter voltage").
+      if (tied() && (named_before || words_before) && !names_.is_own_name(b) && names_.names_the_circuit(b) &&
+          !names_.is_other_name(b) && !is_stop_word(t.lower) && !is_value_neutral_word(t.lower) &&
+          // A kind noun, or a word naming a quantity, only after another word of the circuit's
+          // name ("LED series resistor", not "the power gain").
+          ((b > 0 && is_word(b - 1) && names_.names_the_circuit(b - 1) && !is_stop_word(t_[b - 1].lower)) ||
+           (!noun_kind_of(b) && !names_.names_a_quantity(b)))) {
+        if (!named_before && !circuit_between) circuit_between = b;
+        continue;
+      }
+      if (const std::optional<size_t> start = phrase_ending_at(b);
+          start && !has_role(t.lower, OPENS) && !(has_role(t.lower, OPENS_NAMED) && tied())) {
+        words_before = loose_before = true;
+        k = *start + 1;
+        continue;
+      }
+      words_before = true;
+      // Words of the value's name other than its symbol keep a number before them the value's
+      // rival ("4 bits 15 for n").
+      loose_before = loose_before || !(has_role(t.lower, STATES) || (names_.is_own_name(b) && !names_.is_own_symbol(b)));
+      const Step step = word_step(b);
+      if (step == Step::End) break;
+      if (step == Step::Unread) {
+        unread_ = b;
+        break;
+      }
+      // Words of the circuit's name between the name and its value qualify the value ("Vp filter is
+      // 53.79 V").
+      const bool own_word = names_.is_own_name(b) && !(is_stop_word(t.lower) && t.text == t.lower);
+      const bool own_name = names_.is_own_name(b);
+      if (of_value && own_word && !named_before && circuit_between) {
+        unread_ = circuit_between;
+        break;
+      }
+      named_before = named_before || own_word;
+      loose_words = loose_words || !is_value_neutral_word_at(t_, b);
+      // A word of the input's own name opens nothing ("resistor from the output to the + input").
+      // An article opens the value's phrase after a separator or a given's opener; after any other
+      // mark or word it is read on ("∝ the time since the start is ...", "plus a reference voltage
+      // of 10 V").
+      const bool opens_phrase = is_article(b) && (b == 0 || ends_value_words(t_[b - 1]) || is_dash_apart(t_, b - 1) ||
+                                                  t_[b - 1].text == "(" || t_[b - 1].text == ":" || t_[b - 1].lower == "and" ||
+                                                  has_role(t_[b - 1].lower, OPENS | ENDS));
+      if (opens_phrase || (!own_name && (has_role(t.lower, OPENS) || (has_role(t.lower, OPENS_NAMED) && tied())))) {
+        // "1000 for +1 beta": a value no input took, written right before the joiner, is written
+        // for this one.
+        const bool value_before =
+            b > 0 && (is_value(b - 1) || names_.is_other_value(b - 1) ||
+                      (t_[b - 1].cls != TokenClass::Word && b > 1 && is_value(b - 2)));  // "50 ‰ for"
+        if (of_value && has_role(t.lower, OPENS_NAMED) && value_before && !names_.is_placed_value(b - 1) &&
+            names_.is_value_of_kind(b - 1) && !is_reference_number(t_, b - 1))
+          unread_ = b - 1;
+        --k;
+        break;
+      }
+    }
+    clause_first_ = k;
+  }
+};
+
+}  // namespace
+
+bool has_role_opening(std::string_view lower) { return has_role(lower, OPENS | ENDS) || lower == "and"; }
+
+bool asks_at(TokenSpan t, size_t k) {
+  if (t[k].cls != TokenClass::Word || !is_asking_word(t[k].lower)) return false;
+  // "give or take", "what 100 kΩ": no question follows.
+  if (k + 1 < t.size() && (t[k + 1].lower == "or" || t[k + 1].cls == TokenClass::Number ||
+                            t[k + 1].cls == TokenClass::List || t[k + 1].text == "=" ||
+                            t[k + 1].text == ":"))
+    return false;
+  if (k > 0 && (t[k - 1].lower == "a" || t[k - 1].lower == "an" || t[k - 1].lower == "the")) return false;
+  // "which" asks where it opens the sentence ("Which R gives ..."); after a word, a value or a
+  // comma it relates ("Vtp which is halved", ", which we double", "of which half").
+  return t[k].lower != "which" || k == 0 || t[k].line_start || t[k - 1].text == "." || t[k - 1].text == "?" ||
+         t[k - 1].text == "!" || t[k - 1].text == ":";
+}
+
+bool is_arithmetic_word(std::string_view word) {
+  return std::find(std::begin(ARITHMETIC_WORDS), std::end(ARITHMETIC_WORDS), word) != std::end(ARITHMETIC_WORDS);
+}
+
+bool is_value_neutral_word(std::string_view lower) {
+  const ClosedWord* w = closed_entry(lower);
+  return w && (w->roles & AFTER_STATING) == 0;
+}
+
+bool is_value_neutral_word_at(TokenSpan tokens, size_t k) {
+  const ClosedWord* w = closed_entry(tokens[k].lower);
+  if (!w) w = closed_entry(normalize_word(tokens[k].lower));  // "values"
+  if (!w) return false;
+  if ((w->roles & AFTER_STATING) == 0) return true;
+  // "to" after a stating word, or after the input named between them ("set RA to 1 kΩ", "RA
+  // comes to 1 kΩ").
+  for (size_t back = 1; back <= 2 && back <= k; ++back) {
+    if (before_to(tokens[k - back].lower)) return true;
+    if (tokens[k - back].cls != TokenClass::Word) break;
+  }
+  return false;
+}
+
+const Unit* noun_kind(std::string_view lower) {
+  static const std::vector<std::pair<std::string_view, Unit>> kinds = [] {
+    std::vector<std::pair<std::string_view, Unit>> out;
+    for (const KindNoun& k : KIND_NOUNS) out.emplace_back(k.word, parse_unit(k.unit).unit());
+    return out;
+  }();
+  for (const auto& [word, unit] : kinds)
+    if (word == lower) return &unit;
+  return nullptr;
+}
+
+ClauseVerdict judge_value_clause(TokenSpan tokens, const ValueTokens& value, const ClauseNames& names) {
+  return ClauseWalk(tokens, value, names).judge_value();
+}
+
+std::optional<size_t> judge_mention(TokenSpan tokens, size_t first, size_t last, const ClauseNames& names,
+                                    MentionPlace place) {
+  const ValueTokens at{first, first, last};
+  return ClauseWalk(tokens, at, names).judge_mention(first, last, place);
 }
 
 WordSet name_words(std::string_view text, bool notes_too) {
@@ -440,12 +816,6 @@ WordSet name_words(std::string_view text, bool notes_too) {
       return;
     }
     set.insert(normalize_word(without_apostrophes(t.lower)));
-    std::string_view rest = t.lower;
-    for (size_t dash = rest.find('-'); dash != std::string_view::npos; dash = rest.find('-')) {
-      set.insert(normalize_word(without_apostrophes(rest.substr(0, dash))));
-      rest.remove_prefix(dash + 1);
-    }
-    if (rest.size() != t.lower.size()) set.insert(normalize_word(without_apostrophes(rest)));
   };
   for (size_t k = 0; k < tokens.size(); ++k) {
     const QuestionToken& t = tokens[k];
@@ -468,14 +838,46 @@ WordSet name_words(std::string_view text, bool notes_too) {
   return set;
 }
 
+namespace {
+
+std::vector<std::string> dash_pieces(std::string_view lower) {
+  std::vector<std::string> out;
+  while (true) {
+    const size_t dash = lower.find('-');
+    out.push_back(normalize_word(without_apostrophes(lower.substr(0, dash))));
+    if (dash == std::string_view::npos) return out;
+    lower.remove_prefix(dash + 1);
+  }
+}
+
+// The pieces stand, in their order and side by side, in a hyphenated word of the set.
+template <class Pieces>
+bool run_of_hyphenated(const WordSet& set, const Pieces& pieces) {
+  for (const std::string& w : set) {
+    if (w.find('-') == std::string::npos) continue;
+    const std::vector<std::string> whole = dash_pieces(w);
+    for (size_t s = 0; s + pieces.size() <= whole.size(); ++s)
+      if (std::equal(pieces.begin(), pieces.end(), whole.begin() + static_cast<long>(s))) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 bool names_word(const WordSet& set, std::string_view lower) {
   if (set.contains(normalize_word(without_apostrophes(lower)))) return true;
-  // Another form of a long word of the set: "dissipation" of "power dissipated".
+  // Another form of a long word of the set, a noun for its participle: "dissipation" of "power
+  // dissipated", "saturated" of "saturation" (never "inverted" of "inverter" or "inverting").
   if (lower.size() >= 8 && lower.find('-') == std::string_view::npos)
-    for (const std::string& w : set)
-      if (w.size() >= 8 && std::mismatch(w.begin(), w.end(), lower.begin(), lower.end()).first - w.begin() >= 7)
-        return true;
+    for (const std::string& w : set) {
+      if (w.size() < 8) continue;
+      const size_t common = static_cast<size_t>(std::mismatch(w.begin(), w.end(), lower.begin(), lower.end()).first - w.begin());
+      if (common < 7) continue;
+      const std::string_view a = std::string_view(w).substr(common), b = lower.substr(common);
+      static constexpr std::pair<std::string_view, std::string_view> FORMS[] = {
+          {"ion", "ed"}, {"ion", "ing"}, {"ion", "e"}, {"ion", "ions"}, {"ed", "ion"}, {"ing", "ion"}, {"e", "ion"}, {"ions", "ion"}};
+      if (a == b || std::find(std::begin(FORMS), std::end(FORMS), std::pair{a, b}) != std::end(FORMS)) return true;
+    }
   // "quantization" is the "quantisation" of a name written the British way.
   if (const size_t iz = lower.find("iz"); iz != std::string_view::npos && lower.find('-') == std::string_view::npos) {
     std::string british(lower);
@@ -483,13 +885,34 @@ bool names_word(const WordSet& set, std::string_view lower) {
     if (set.contains(normalize_word(without_apostrophes(british)))) return true;
   }
   if (lower.find('-') == std::string_view::npos) return false;
-  while (true) {
-    const size_t dash = lower.find('-');
-    const std::string w = normalize_word(without_apostrophes(lower.substr(0, dash)));
-    if (!w.empty() && !set.contains(w)) return false;
-    if (dash == std::string_view::npos) return true;
-    lower.remove_prefix(dash + 1);
+  // A hyphenated word counts whole and in its order: "base-emitter" of "base-emitter voltage",
+  // "drain-source" written for a name that spells both words, never "source-gate" for
+  // "gate-source".
+  const std::vector<std::string> pieces = dash_pieces(lower);
+  if (std::any_of(pieces.begin(), pieces.end(), [](const std::string& p) { return p.empty(); })) return false;
+  return run_of_hyphenated(set, pieces) ||
+         std::all_of(pieces.begin(), pieces.end(), [&](const std::string& p) { return set.contains(p); });
+}
+
+bool names_word_at(const WordSet& set, TokenSpan tokens, size_t k) {
+  if (names_word(set, tokens[k].lower)) return true;
+  if (tokens[k].cls != TokenClass::Word || tokens[k].lower.find('-') != std::string::npos) return false;
+  // A piece of a hyphenated word written apart: the words beside it complete it in order.
+  const std::string piece = normalize_word(without_apostrophes(tokens[k].lower));
+  for (const std::string& w : set) {
+    if (w.find('-') == std::string::npos) continue;
+    const std::vector<std::string> whole = dash_pieces(w);
+    for (size_t at = 0; at < whole.size(); ++at) {
+      if (whole[at] != piece || at > k || k - at + whole.size() > tokens.size()) continue;
+      bool match = true;
+      for (size_t i = 0; i < whole.size() && match; ++i) {
+        const QuestionToken& t = tokens[k - at + i];
+        match = t.cls == TokenClass::Word && normalize_word(without_apostrophes(t.lower)) == whole[i];
+      }
+      if (match) return true;
+    }
   }
+  return false;
 }
 
 std::string clause_doubt(TokenSpan tokens, const ValueTokens& value, const ClauseVerdict& verdict,
@@ -500,6 +923,29 @@ std::string clause_doubt(TokenSpan tokens, const ValueTokens& value, const Claus
   const size_t k = *verdict.unread;
   return "'" + written_text(tokens, k, std::max(k, unread_last)) + "' " + (k < value.first ? "before " : "after ") +
          std::string(symbol) + " = " + written + " was not read" + left;
+}
+
+std::string mention_doubt(TokenSpan tokens, size_t first, size_t last, size_t unread, std::string_view symbol) {
+  return "'" + written_text(tokens, unread, unread) + "' " + (unread < first ? "before " : "after ") +
+         written_text(tokens, first, last) + " was not read, so " + std::string(symbol) + " is left for you to fill in";
+}
+
+bool is_part_number(const QuestionToken& t) {
+  if (t.cls != TokenClass::Word || t.text.size() < 4) return false;
+  const std::string& s = t.text;
+  size_t i = 0;
+  auto count = [&](auto&& pred) {
+    const size_t from = i;
+    while (i < s.size() && pred(s[i])) ++i;
+    return i - from;
+  };
+  auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  auto rest_plain = [&] { return std::all_of(s.begin() + static_cast<long>(i), s.end(), [&](char c) { return upper(c) || digit(c) || c == '-'; }); };
+  if (digit(s[0])) {
+    return count(digit) == 1 && count(upper) == 1 && count(digit) >= 3 && rest_plain();
+  }
+  return count(upper) >= 2 && count(digit) >= 2 && rest_plain();
 }
 
 }  // namespace veltra

@@ -21,21 +21,12 @@ namespace veltra {
 
 namespace {
 
-constexpr std::string_view ARITHMETIC_WORDS[] = {
-    "divided", "divide",     "ratio",    "times",   "plus",       "minus",    "multiplied", "multiply",
-    "product", "squared",    "square",   "root",    "twice",      "double",   "triple",     "half",
-    "adding",  "add",        "subtract", "subtracting", "difference", "quotient", "reciprocal", "inverse",
-    "percent", "percentage", "fraction", "proportion",  "total",      "combined",
-};
 
 inline constexpr float LIST_MARGIN = 1.25f;
 inline constexpr float NUMBER_MARGIN = 1.5f;
 inline constexpr size_t RUN_MAX_NUMBERS = 2000;
 inline constexpr size_t LOOK_ALIKES_MAX = 64;
 
-bool is_arithmetic_word(std::string_view word) {
-  return std::find(std::begin(ARITHMETIC_WORDS), std::end(ARITHMETIC_WORDS), word) != std::end(ARITHMETIC_WORDS);
-}
 
 bool is_numeric_type(std::string_view type) { return type.empty() || type == "number" || type == "integer"; }
 
@@ -84,12 +75,6 @@ void insert_symbol_pieces(WordSet& set, std::string_view symbol) {
 }
 
 WordSet words_of(const std::vector<std::string>& words) { return WordSet(words.begin(), words.end()); }
-
-WordSet output_word_set(const OutputSpec& output) {
-  WordSet set = words_of(content_words(output.meaning));
-  insert_symbol_pieces(set, output.symbol);
-  return set;
-}
 
 // ln(N / 15 + 1) in 32-bit floats: the idf a word reaches when at most 15 capabilities hold it.
 float rare_word_idf(const ReaderIndex& index) {
@@ -166,8 +151,11 @@ class ProcedureReader {
     read_lists();
     place_lists();
     place_numbers();
-    check_clauses();
     read_choices();
+    asked_ = find_asked_output_and_how(p_, t_);
+    asked_output_ = output_named(asked_.symbol);
+    asked_head_ = asked_head_tokens();
+    check_clauses();
     collect_inputs();
     // The second half.
     find_target();
@@ -199,6 +187,9 @@ class ProcedureReader {
   std::vector<Placement> placements_;
   std::vector<bool> claimed_;  // numbers written for a name, whether or not an input took them
   mutable const IndexedCapability* own_entry_ = nullptr;
+  AskedOutput asked_;                         // the output the question asks for
+  std::pair<size_t, size_t> asked_head_{0, 0};  // the words it names it by after its asking word
+  const OutputSpec* asked_output_ = nullptr;  // ... when this capability gives it
   Reading reading_;
   // Shared by the second half's steps.
   const OutputSpec* target_output_ = nullptr;
@@ -297,8 +288,38 @@ class ProcedureReader {
       const bool note = t_[eq].cls == TokenClass::List && t_[eq].text.starts_with('[') &&
                         !read_stated_number(t_[eq].text) && exists(eq + 1) && text_is(t_[eq + 1], "=");
       if (note) ++eq;
-      if (!(text_is(t_[eq], "=") || text_is(t_[eq], ":"))) continue;
-      size_t v_at = eq + 1;
+      // "RA comes to 1 kΩ", "set RA to 1 kΩ" and "we pick RA at 1 kΩ" state the value as "=" does.
+      const bool comes_to = (t_[eq].lower == "comes" || t_[eq].lower == "came") && exists(eq + 2) &&
+                            t_[eq + 1].lower == "to" && input_named(t_[i].lower);
+      const std::string_view chosen = i > 0 ? std::string_view(t_[i - 1].lower) : std::string_view();
+      const bool set_to = ((chosen == "set" && t_[eq].lower == "to") ||
+                           ((chosen == "pick" || chosen == "picks" || chosen == "picked") && t_[eq].lower == "at")) &&
+                          input_named(t_[i].lower);
+      if (set_to) {
+        const size_t v_at = eq + 1;
+        if (!exists(v_at)) continue;
+        const InputSpec* input = input_named(t_[i].lower);
+        if (input->type == "choice" || t_[v_at].cls == TokenClass::List || list_type_depth(input->type) > 0) {
+          // A choice or a list is read after "set ... to" as after "=" (a number is read by the
+          // numbers' own reading, which knows "set to").
+          size_t unit_tokens = 0;
+          std::vector<std::pair<size_t, size_t>> read_with;
+          std::optional<InputValue> value = list_type_depth(input->type) > 0 && t_[v_at].cls == TokenClass::Number
+                                                ? named_list(*input, v_at, unit_tokens)
+                                                : named_value(*input, v_at, unit_tokens, read_with, count());
+          if (value) {
+            claimed_[v_at] = true;
+            place(*input, std::move(*value),
+                  Placement{nullptr, {i, v_at, v_at + unit_tokens}, std::move(read_with), dimension_of(*input), false});
+            mark_used(i, eq);
+            mark_used(v_at, v_at + unit_tokens);
+            for (size_t k = i; k <= v_at + unit_tokens && k < count(); ++k) named_[k] = true;
+          }
+        }
+        continue;
+      }
+      if (!(text_is(t_[eq], "=") || text_is(t_[eq], ":") || text_is(t_[eq], "\u2192") || comes_to)) continue;
+      size_t v_at = eq + 1 + (comes_to ? 1 : 0);
       if (text_is(t_[eq], ":") && exists(v_at) && text_is(t_[v_at], "=") && !t_[v_at].spaced) ++v_at;  // ":="
       // "Vin = V0 = 1 V" gives both names the value.
       while (text_is(t_[eq], "=") && exists(v_at + 2) && t_[v_at].cls == TokenClass::Word &&
@@ -560,10 +581,6 @@ class ProcedureReader {
           mark_used(q->first, q->last);  // "0-pk" holds no number of its own
           read_with.emplace_back(q->first, q->last);
         }
-        if (const std::optional<std::string> word = q ? std::nullopt : unknown_word_after(at, u, extent)) {
-          doubt("the word '" + *word + "' after " + written_text_of(at, extent) + " is not read");
-          return std::nullopt;
-        }
         if (const Dimension* dim = kind_dimension(model_, input.kind)) {
           if (u && u->unit.dimension == *dim) {
             mark_used(at + 1, at + u->used);
@@ -630,21 +647,6 @@ class ProcedureReader {
   }
 
   std::string written_text_of(size_t at, size_t extent) const { return written_text(t_, at, at + extent); }
-
-  // A word right after a voltage or a current and its unit, alone before the next separator or
-  // name, that the reader does not know: it may qualify the value ("Vp = 7 V blorf,").
-  std::optional<std::string> unknown_word_after(size_t at, const std::optional<ScannedUnit>& u, size_t extent) const {
-    const size_t k = at + extent + 1;
-    if (!can_carry_measure(u) || !exists(k) || t_[k].cls != TokenClass::Word) return std::nullopt;
-    const bool alone = !exists(k + 1) || t_[k + 1].lower == "and" ||
-                       (t_[k + 1].cls == TokenClass::Punctuation && std::string_view(",;.?!)").find(t_[k + 1].text[0]) !=
-                                                                         std::string_view::npos) ||
-                       (exists(k + 2) && t_[k + 1].cls == TokenClass::Word &&
-                        (text_is(t_[k + 2], "=") || text_is(t_[k + 2], ":")));
-    if (!alone) return std::nullopt;
-    if (knows_word(t_[k])) return std::nullopt;
-    return t_[k].text;
-  }
 
   // A word of the model's texts, a stop, linking or asking word, or a symbol of an input.
   bool knows_word(const QuestionToken& t) const {
@@ -801,37 +803,7 @@ class ProcedureReader {
     size_t extent;                       // the tokens of its unit
     std::string named;                   // the symbol it is written for ("20 V for Vin"), lower-cased
     std::string symbol_before;           // the symbol written right before it ("n 12"), lower-cased
-    std::string noun;                    // the word right after it that says what it is ("2nd stage")
   };
-
-  // The word right after the value at k, its unit and its measure, that says what the value is
-  // ("a 5 V supply", "the 2nd stage", "5 % tolerance"): a word that is no stop or linking word,
-  // normalised; empty when a mark or no word follows.
-  std::string value_noun(size_t k, const StatedNumber& n) const {
-    size_t after = k + n.extent + 1;
-    if (n.qualifier && n.qualifier->last >= after) after = n.qualifier->last + 1;
-    if (n.decibel && after == k + 1) ++after;
-    if (after == k + 1 && exists(after) && !t_[after].spaced && t_[after].cls == TokenClass::Word) ++after;  // "2nd"
-    if (!exists(after) || t_[after].cls != TokenClass::Word || names_next_value(t_, after)) return "";
-    const std::string& w = t_[after].lower;
-    if (is_stop_word(w) || is_linking_word(w) || holds(index_.input_symbols, w)) return "";
-    return w;
-  }
-
-  // The noun of a value names the input, or no noun is written: "5 % tolerance" is no oversampling
-  // ratio. Only an optional input is held to it, whose default stands when nothing is stated.
-  static bool noun_fits(const std::string& noun, const WordSet& input_words) {
-    if (noun.empty()) return true;
-    bool fits = input_words.contains(normalize_word(without_apostrophes(noun)));
-    size_t start = 0;
-    for (size_t dash = noun.find('-'); !fits && start <= noun.size(); dash = noun.find('-', start)) {
-      const std::string piece = noun.substr(start, dash == std::string::npos ? std::string::npos : dash - start);
-      fits = !piece.empty() && input_words.contains(normalize_word(without_apostrophes(piece)));
-      if (dash == std::string::npos) break;
-      start = dash + 1;
-    }
-    return fits;
-  }
 
   // Why what is written with the number (a measure, decibels, a percentage or ratio, a base)
   // keeps the input from taking it; nothing when the input takes it as written.
@@ -890,12 +862,18 @@ class ProcedureReader {
     size_t b = at;
     if (b > 0 && text_is(t_[b - 1], "(")) --b;  // "n (16)"
     auto word_at = [&](size_t k, std::string_view w) { return t_[k].cls == TokenClass::Word && t_[k].lower == w; };
-    if (b > 1 && word_at(b - 1, "to") && (word_at(b - 2, "set") || word_at(b - 2, "equal"))) {
-      b -= 2;  // "Vin set to 10 V", "R equal to 5 kohm"
-      if (b > 0 && word_at(b - 1, "is")) --b;
+    // "set RA to 1 kohm"
+    if (b > 2 && word_at(b - 1, "to") && names_input_at(b - 2) && (word_at(b - 3, "set") || word_at(b - 3, "sets")))
+      return symbol_of(t_[b - 2].lower);
+    if (b > 1 && word_at(b - 1, "to") &&
+        (word_at(b - 2, "set") || word_at(b - 2, "equal") || word_at(b - 2, "comes") || word_at(b - 2, "came"))) {
+      b -= 2;  // "Vin set to 10 V", "R equal to 5 kohm", "RA comes to 1 kohm"
+      if (b > 1 && word_at(b - 1, "is") && !names_input_at(b - 1)) --b;
     } else if (b > 0 && (word_at(b - 1, "is") || word_at(b - 1, "equals") || word_at(b - 1, "of") ||
-                         word_at(b - 1, "being") || word_at(b - 1, "was"))) {
-      --b;
+                         word_at(b - 1, "being") || word_at(b - 1, "was") || word_at(b - 1, "at"))) {
+      --b;  // "n is 12", "we pick RA at 1 kohm"
+    } else if (b > 0 && text_is(t_[b - 1], "\u2192")) {
+      --b;  // "RA -> 1 kohm"
     }
     if (b > 0 && names_input_at(b - 1)) return symbol_of(t_[b - 1].lower);
     // "given Is 1e-14 A": the word read as "is" is the symbol itself.
@@ -980,7 +958,7 @@ class ProcedureReader {
         continue;
       }
       StatedNumber n{k, written.unit, is_percent(k), {}, t_[k].number_value, t_[k].text, decibel_word(t_, k),
-                     std::nullopt, std::nullopt, std::nullopt, 0, "", "", ""};
+                     std::nullopt, std::nullopt, std::nullopt, 0, "", ""};
       if (const std::optional<BasedNumber> based = number_in_named_base(t_, k)) {
         if (based->base_number) used_[*based->base_number] = true;
         if (!based->value) {
@@ -1022,7 +1000,6 @@ class ProcedureReader {
       n.named = written_for(k + n.extent + 1);
       n.symbol_before = written_after(k);
       claimed_[k] = !n.named.empty() || !n.symbol_before.empty();
-      n.noun = value_noun(k, n);
       numbers.push_back(std::move(n));
     }
     return numbers;
@@ -1060,7 +1037,7 @@ class ProcedureReader {
         const InputSpec& in = *inputs[c];
         const Dimension* dim = kind_dimension(model_, in.kind);
         if (!n.named.empty() && text_lower(in.symbol) != n.named) continue;
-        if (!fits(n, in) || (!in.required && n.named.empty() && !noun_fits(n.noun, words[c]))) continue;
+        if (!fits(n, in)) continue;
         if (std::optional<std::string> why = refusal(n, in, dim != nullptr)) {
           if (!held_back[r]) held_back[r] = std::move(why);
           continue;
@@ -1069,8 +1046,16 @@ class ProcedureReader {
         scores[r][c] = phrase_match_score(n.context, words[c], index_.idf) + (n.named.empty() ? 0.0f : 1.0f);
       }
     }
+    // An input a value is written for is claimed by that value: the other numbers are not its
+    // rivals for it.
+    for (size_t r = 0; r < numbers.size(); ++r) {
+      if (numbers[r].named.empty()) continue;
+      for (size_t c = 0; c < inputs.size(); ++c)
+        if (text_lower(inputs[c]->symbol) == numbers[r].named)
+          for (size_t other = 0; other < numbers.size(); ++other)
+            if (numbers[other].named.empty()) scores[other][c] = 0.0f;
+    }
     Assignment a = assign_stated_values(scores, NUMBER_MARGIN);
-    check_result_words(a, numbers, inputs, words);
     for (const auto& [r, c] : a.pairs) bind_number(numbers[r], *inputs[c]);
     for (size_t r : a.open_rows)
       if (held_back[r]) doubt(*held_back[r]);
@@ -1083,24 +1068,6 @@ class ProcedureReader {
     if (n.ratio) return apply_ratio(n.value, n.ratio->scale);
     if (n.percent && text_lower(in.meaning).find("percent") == std::string::npos) return n.value / 100.0;
     return n.value;
-  }
-
-  void check_result_words(const Assignment& a, const std::vector<StatedNumber>& numbers,
-                          const std::vector<const InputSpec*>& inputs, const std::vector<WordSet>& words) {
-    if (a.pairs.empty()) return;
-    std::vector<WordSet> outputs;
-    for (const OutputSpec& o : p_.outputs) outputs.push_back(output_word_set(o));
-    for (const auto& [r, c] : a.pairs) {
-      const StatedNumber& n = numbers[r];
-      if (!n.named.empty()) continue;  // written for its symbol, whatever the words around it
-      const float s = phrase_match_score(n.context, words[c], index_.idf);
-      for (const WordSet& o : outputs) {
-        if (s < phrase_match_score(n.context, o, index_.idf)) {
-          doubt("the words before " + t_[n.token].text + " describe a result, not " + inputs[c]->symbol);
-          break;
-        }
-      }
-    }
   }
 
   void bind_number(const StatedNumber& n, const InputSpec& in) {
@@ -1140,19 +1107,29 @@ class ProcedureReader {
       // What follows an ordinal glued to the value is read as a word ("5th-order").
       const bool glued_to_value = k > 0 && p_.tokens.first <= k - 1 && k - 1 <= p_.tokens.last;
       if (r_.glued_to_number(k) && !glued_to_value) return false;  // another number's suffix ("4th")
-      const std::string_view w = glued_to_value ? r_.after_ordinal(k) : std::string_view(t.lower);
+      if (!glued_to_value) return is_own_symbol(k) || names_word_at(words_, r_.t_, k);
+      const std::string_view w = r_.after_ordinal(k);
       // An ordinal alone says which, not how many, unless a noun of the name follows ("8th order").
       if (w.empty()) return r_.exists(k + 1) && r_.t_[k + 1].cls == TokenClass::Word && is_own_name(k + 1);
-      return r_.input_named(t.lower) == p_.input || names_word(words_, w);
+      return is_own_symbol(k) || names_word(words_, w);
     }
 
     bool names_the_circuit(size_t k) const override {
       const QuestionToken& t = r_.t_[k];
-      return t.cls == TokenClass::Word && names_word(r_.own_entry().circuit_words, r_.after_ordinal(k));
+      if (t.cls != TokenClass::Word) return false;
+      const WordSet& circuit = r_.own_entry().circuit_words;
+      return names_word(circuit, r_.after_ordinal(k)) || names_word_at(circuit, r_.t_, k);
     }
 
+    bool names_the_asked(size_t k) const override { return r_.names_the_asked(k); }
+
+    bool is_designator(size_t k) const override { return r_.is_designator(k); }
+
+    // A symbol spelt as a stop word ("Is", "If") is the symbol only as declared: "is" states.
     bool is_own_symbol(size_t k) const override {
-      return r_.t_[k].cls == TokenClass::Word && r_.input_named(r_.t_[k].lower) == p_.input;
+      const QuestionToken& t = r_.t_[k];
+      return t.cls == TokenClass::Word && r_.input_named(t.lower) == p_.input &&
+             (!is_stop_word(t.lower) || t.text == p_.input->symbol);
     }
 
     // The symbol of another input of this capability, as the reader takes symbols; also one
@@ -1163,15 +1140,19 @@ class ProcedureReader {
       if (t.cls != TokenClass::Word || r_.glued_to_number(k)) return false;
       const InputSpec* named = r_.input_named(t.lower);
       if (!named || named == p_.input) return false;
-      return r_.names_input_at(k) || (r_.exists(k + 1) && text_is(r_.t_[k + 1], "="));
+      return r_.names_input_at(k) || (r_.exists(k + 1) && (text_is(r_.t_[k + 1], "=") || text_is(r_.t_[k + 1], ":")));
     }
 
     bool is_other_input_word(size_t k) const override {
       const QuestionToken& t = r_.t_[k];
       if (t.cls != TokenClass::Word || is_stop_word(t.lower)) return false;
       for (const InputSpec& in : r_.p_.inputs)
-        if (&in != p_.input && names_word(r_.name_words_of_input(in), t.lower)) return true;
+        if (&in != p_.input && names_word_at(r_.name_words_of_input(in), r_.t_, k)) return true;
       return false;
+    }
+
+    bool names_a_quantity(size_t k) const override {
+      return r_.t_[k].cls == TokenClass::Word && (r_.names_something(k) || r_.names_output(k));
     }
 
     bool names_anything(size_t k) const override {
@@ -1197,11 +1178,252 @@ class ProcedureReader {
                          [&](const auto& span) { return span.first <= k && k <= span.second; });
     }
 
+    bool tell_apart(const std::vector<std::string>& words, bool any_kind) const override {
+      auto holds_all = [&](const WordSet& names) {
+        return std::all_of(words.begin(), words.end(), [&](const std::string& w) { return names_word(names, w); });
+      };
+      const IndexedCapability& own = r_.own_entry();
+      for (size_t i = 0; i < r_.p_.inputs.size(); ++i) {
+        const InputSpec& other = r_.p_.inputs[i];
+        if (&other == p_.input || (!any_kind && r_.dimension_of(other) != r_.dimension_of(*p_.input))) continue;
+        if (holds_all(own.input_names[i])) return false;
+      }
+      return true;
+    }
+
+    const Dimension* value_dimension() const override { return p_.dimension ? &*p_.dimension : nullptr; }
+
+    bool is_value_of_kind(size_t k) const override {
+      for (size_t j = k + 1; j > 0 && k + 1 - j < 4; --j) {
+        const size_t at = j - 1;
+        if (r_.t_[at].cls != TokenClass::Number) continue;
+        const std::optional<ScannedUnit> u = read_unit(r_.t_, at).unit;
+        return p_.dimension ? u && u->unit.dimension == *p_.dimension : unit_is_plain(u);
+      }
+      return false;
+    }
+
+    bool is_whole_name(const std::vector<std::string>& words) const override {
+      bool any = false;
+      for (const std::string& w : name_words(p_.input->meaning)) {
+        if (is_stop_word(w) || w.size() == 1) continue;
+        any = true;
+        if (std::none_of(words.begin(), words.end(), [&](const std::string& x) { return normalize_word(x) == w; }))
+          return false;
+      }
+      return any;
+    }
+
+    bool is_placed_value(size_t k) const override {
+      for (size_t j = k + 1; j > 0 && k + 1 - j < 4; --j) {
+        const size_t at = j - 1;
+        if (std::any_of(r_.placements_.begin(), r_.placements_.end(), [&](const Placement& q) {
+              return &q != &p_ && q.tokens.first <= at && at <= q.tokens.last;
+            }))
+          return true;
+        if (r_.t_[at].cls == TokenClass::Number || r_.t_[at].cls == TokenClass::List) return false;
+      }
+      return false;
+    }
+
+    bool takes_temperature() const override {
+      static const Dimension kelvin = parse_unit("K").unit().dimension;
+      return std::any_of(r_.p_.inputs.begin(), r_.p_.inputs.end(), [&](const InputSpec& in) {
+        const Dimension* dim = kind_dimension(r_.model_, in.kind);
+        return dim && *dim == kelvin;
+      });
+    }
+
    private:
     const ProcedureReader& r_;
     const Placement& p_;
     const WordSet& words_;
   };
+
+  // The word is a word of the asked output's name ("closed-loop gain"); a stop word only
+  // within it ("energy stored on C").
+  bool names_the_asked(size_t k) const {
+    if (asked_head_.first <= k && k < asked_head_.second) return true;
+    if (!asked_output_ || t_[k].cls != TokenClass::Word) return false;
+    // Written as a name: two of its words together, or one hyphenated ("closed-loop"); one plain
+    // word alone ("error") may say something of the value beside it.
+    const WordSet& names = own_entry().output_names[static_cast<size_t>(asked_output_ - p_.outputs.data())];
+    auto asked = [&](size_t j) {
+      return t_[j].cls == TokenClass::Word && !is_stop_word(t_[j].lower) && names_word_at(names, t_, j);
+    };
+    if (!is_stop_word(t_[k].lower))
+      return asked(k) && (t_[k].lower.find('-') != std::string::npos || (k > 0 && asked(k - 1)) ||
+                          (exists(k + 1) && asked(k + 1)));
+    return k > 0 && exists(k + 1) && names_word_at(names, t_, k) && asked(k - 1) && asked(k + 1);
+  }
+
+  // A part number ("NE555"), or a reference designator alone in parentheses ("(U1)", "(IC2)") that
+  // is no input's symbol.
+  bool is_designator(size_t k) const {
+    const QuestionToken& t = t_[k];
+    if (t.cls != TokenClass::Word) return false;
+    if (is_part_number(t)) return true;
+    if (k == 0 || !exists(k + 1) || !text_is(t_[k - 1], "(") || !text_is(t_[k + 1], ")")) return false;
+    size_t letters = 0;
+    while (letters < t.text.size() && t.text[letters] >= 'A' && t.text[letters] <= 'Z') ++letters;
+    const size_t digits = t.text.size() - letters;
+    return letters >= 1 && letters <= 3 && digits >= 1 && digits <= 3 &&
+           std::all_of(t.text.begin() + static_cast<long>(letters), t.text.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+           !holds(index_.input_symbols, t.lower);
+  }
+
+  // The symbol at k stands in the name of an output written around it ("energy stored on C",
+  // "droop rate I/C"): it names that output, not the input.
+  bool in_output_name(size_t k) const {
+    const std::vector<WordSet>& outputs = own_entry().output_names;
+    return std::any_of(outputs.begin(), outputs.end(), [&](const WordSet& names) {
+      // The run of the output's name words the symbol stands in.
+      auto in_name = [&](size_t j) { return names_word_at(names, t_, j) || holds(names, t_[j].text); };
+      if (!in_name(k)) return false;
+      size_t first = k, last = k;
+      while (first > 0 && in_name(first - 1)) --first;
+      while (last + 1 < count() && in_name(last + 1)) ++last;
+      for (size_t j = first; j <= last; ++j)
+        if (j != k && ((t_[j].cls == TokenClass::Word && !is_stop_word(t_[j].lower)) || t_[j].cls == TokenClass::Punctuation))
+          return true;
+      return false;
+    });
+  }
+
+  // A mention of the input outside every value's clause, by its symbol or by the words of its
+  // name: each one's clause is read like a value's ("Find f if RB is doubled", "Halve the timing
+  // resistor first."). The first mention with an unread word: its tokens and that word.
+  struct UnreadMention {
+    size_t first, last, unread;
+  };
+  std::optional<UnreadMention> unread_mention(const Placement& p, std::pair<size_t, size_t> own_clause,
+                                              const std::vector<std::pair<size_t, size_t>>& clauses) const {
+    const InputClauseNames names(*this, p);
+    const WordSet& own = name_words_of_input(*p.input);
+    // The value's own clause, and the names other values are written after, are no mentions; any
+    // other value's clause may hold one ("VA = 47 V if the current gain is doubled").
+    auto in_clause = [&](size_t k) {
+      return named_[k] || (own_clause.first <= k && k < own_clause.second) ||
+             std::any_of(placements_.begin(), placements_.end(),
+                         [&](const Placement& q) { return q.tokens.name_first <= k && k <= q.tokens.last; });
+    };
+    // A word of one or two letters alone names the input only as its symbol is written ("k" of "68
+    // k ohm" is no gain K).
+    auto name_word = [&](size_t j) {
+      return t_[j].cls == TokenClass::Word && names_word_at(own, t_, j) && !in_clause(j) && !glued_to_number(j);
+    };
+    auto short_word = [&](size_t j) { return char_count(t_[j].text) < 3 && t_[j].text != p.input->symbol; };
+    // No value stands in the stretch of the words, between separators ("Halve the equivalent
+    // on-resistance first."), placed or not.
+    auto mention_place = [&](size_t first, size_t last, bool away) {
+      if (away) return MentionPlace::AwayFromValues;
+      const bool in_a_clause =
+          std::any_of(clauses.begin(), clauses.end(), [&](const auto& c) { return c.first <= last && first < c.second; });
+      return in_a_clause ? MentionPlace::InAValuesClause : MentionPlace::OutsideClauses;
+    };
+    auto outside_values = [&](size_t first, size_t last) {
+      if (std::any_of(clauses.begin(), clauses.end(), [&](const auto& c) { return c.first <= last && first < c.second; }))
+        return false;
+      auto value_in = [&](size_t j) { return t_[j].cls == TokenClass::Number || t_[j].cls == TokenClass::List; };
+      auto separates = [&](size_t j) { return ends_value_words(t_[j]) || is_dash_apart(t_, j); };
+      for (size_t j = first; j > 0 && !separates(j - 1) && !t_[j].line_start; --j)
+        if (value_in(j - 1)) return false;
+      for (size_t j = last + 1; j < count() && !separates(j) && !t_[j].line_start; ++j)
+        if (value_in(j)) return false;
+      return true;
+    };
+    for (size_t k = 0; k < count(); ++k) {
+      if (in_clause(k)) continue;
+      size_t last = k;
+      // "A is then tripled": a symbol spelt as a stop word opens a sentence when a verb follows.
+      const bool stated = exists(k + 1) && (t_[k + 1].lower == "is" || t_[k + 1].lower == "was" || text_is(t_[k + 1], "="));
+      // A symbol in another case ("rb") mentions it too, unless it spells a short word.
+      auto symbol_at = [&](size_t j) {
+        return (names_input_at(j) || (stated && holds(index_.declared_input_symbols, t_[j].text)) ||
+                ((char_count(t_[j].text) >= 2 || static_cast<unsigned char>(t_[j].text[0]) >= 0x80) &&
+                 !is_stop_word(t_[j].lower))) &&
+               input_named(t_[j].lower) == p.input;
+      };
+      bool by_symbol = symbol_at(k);
+      if (by_symbol) {
+        // Within a unit or an expression ("cm^2/(V*s)", "Vref/2^n", "2M") it is no mention.
+        auto operator_mark = [&](size_t j) {
+          return exists(j) && t_[j].cls == TokenClass::Punctuation && std::string_view("/*^").find(t_[j].text) != std::string_view::npos;
+        };
+        // ... or in a piece of a number ("1 n F").
+        const bool in_piece = k > 0 && t_[k - 1].cls == TokenClass::Number && [&] {
+          const std::optional<NumberPiece> piece = number_piece(t_, k - 1, &index_.input_symbols);
+          return piece && piece->last >= k;
+        }();
+        if (in_unit_of_value(k) || in_output_name(k) || glued_to_number(k) || in_piece || (k > 0 && operator_mark(k - 1)) ||
+            operator_mark(k + 1) || (k > 1 && text_is(t_[k - 1], "(") && operator_mark(k - 2)))
+          continue;
+      } else if (name_word(k) && !(k > 0 && name_word(k - 1)) && !(asked_head_.first <= k && k < asked_head_.second)) {
+        // (The words the question asks by, "What threshold voltage do I get?", are no mention.)
+        // The run of the name's words, without the stop words at its ends ("the resistor from
+        // Vcc to the discharge pin").
+        while (last + 1 < count() && name_word(last + 1)) ++last;
+        while (last > k && is_stop_word(t_[last].lower)) --last;
+        size_t first = k;
+        while (first < last && is_stop_word(t_[first].lower)) ++first;
+        if (is_stop_word(t_[first].lower)) {
+          k = last;
+          continue;
+        }
+        k = first;
+        if (first == last && short_word(first) && !symbol_at(first)) continue;
+        // "half of L2": the run is the symbol alone.
+        if (first == last && symbol_at(first)) {
+          if (in_unit_of_value(first) || in_output_name(first)) continue;
+          by_symbol = true;
+        }
+      } else {
+        continue;
+      }
+      // Words that stand in a longer name of the circuit or of a result are that name, not the
+      // input's ("LED series resistor", "negative feedback amplifier").
+      // One word of the circuit's name alone names the circuit ("a linearly graded junction").
+      const bool outside = outside_values(k, last);
+      size_t content = 0;
+      for (size_t j = k; j <= last; ++j) content += t_[j].cls == TokenClass::Word && !is_stop_word(t_[j].lower);
+      auto within = [&](auto&& names_it) {
+        for (size_t j = k; j <= last; ++j)
+          if (t_[j].cls == TokenClass::Word && !is_stop_word(t_[j].lower) && !names_it(j)) return false;
+        // Where no value stands beside it, a lone word is the input's unless it stands in a longer
+        // name ("Take twice the LEDs.", but "LED series resistor:").
+        if (content == 1 && !outside) return true;
+        // Over brackets and the name's own stop words: "LED series (current-limiting) resistor",
+        // "droop over the hold time".
+        const IndexedCapability& own_names = own_entry();
+        auto passed = [&](size_t j) {
+          if (text_is(t_[j], "(") || text_is(t_[j], ")")) return true;
+          // Only the short words that join a name's words, not a clause's ("when", "if").
+          if (!is_stop_word(t_[j].lower) || has_role_opening(t_[j].lower)) return false;
+          return holds(own_names.circuit_words, t_[j].lower) ||
+                 std::any_of(own_names.output_names.begin(), own_names.output_names.end(),
+                             [&](const WordSet& names) { return holds(names, t_[j].lower); });
+        };
+        size_t before = k, after = last + 1;
+        while (before > 0 && passed(before - 1)) --before;
+        while (exists(after) && passed(after)) ++after;
+        return (before > 0 && t_[before - 1].cls == TokenClass::Word && names_it(before - 1)) ||
+               (exists(after) && t_[after].cls == TokenClass::Word && names_it(after));
+      };
+      // Next to a word of another input's name it is part of that name ("open-loop gain").
+      const bool in_other_name = !by_symbol && content == 1 &&
+                                 ((k > 0 && names.is_other_input_word(k - 1) && !name_word(k - 1)) ||
+                                  (exists(last + 1) && names.is_other_input_word(last + 1) && !name_word(last + 1)));
+      const bool in_longer_name = in_other_name ||
+                                  within([&](size_t j) { return names.names_the_circuit(j) && !is_stop_word(t_[j].lower); }) ||
+                                  within([&](size_t j) { return names_output(j); });
+
+      if (!in_longer_name || by_symbol)
+        if (const std::optional<size_t> unread = judge_mention(t_, k, last, names, mention_place(k, last, outside)))
+          return UnreadMention{k, last, *unread};
+      k = last;
+    }
+    return std::nullopt;
+  }
 
   void check_clauses() {
     std::vector<const InputSpec*> refused;
@@ -1214,9 +1436,17 @@ class ProcedureReader {
     auto is_refused = [&](const Placement& p) {
       return std::find(refused.begin(), refused.end(), p.input) != refused.end();
     };
+    std::vector<std::pair<size_t, size_t>> clauses;
     for (const Placement& p : placements_) {
       const ClauseVerdict verdict = judge_value_clause(t_, p.tokens, InputClauseNames(*this, p));
+      clauses.emplace_back(std::min(verdict.first, p.tokens.name_first), std::max(verdict.last, p.tokens.last + 1));
       if (verdict.unread || !verdict.tied) refuse(p, clause_doubt(t_, p.tokens, verdict, p.input->symbol));
+    }
+    for (size_t i = 0; i < placements_.size(); ++i) {
+      const Placement& p = placements_[i];
+      if (is_refused(p)) continue;
+      if (const std::optional<UnreadMention> m = unread_mention(p, clauses[i], clauses))
+        refuse(p, mention_doubt(t_, m->first, m->last, m->unread, p.input->symbol));
     }
     std::erase_if(placements_, is_refused);
     // A value of the same kind right beside a placed one that no name claims: a correction, the
@@ -1272,7 +1502,16 @@ class ProcedureReader {
       for (size_t j = unit_end + 1; j < count() && t_[j].lower != "and"; ++j) {
         if (ends_value_words(t_[j]) || t_[j].cls == TokenClass::Number || text_is(t_[j], ")") || text_is(t_[j], ":"))
           break;
-        if (t_[j].cls == TokenClass::Word && names_something(j)) return std::nullopt;
+        if (t_[j].cls == TokenClass::Word && names_something(j)) {
+          // A word that names this same input alone makes it the input stated twice ("n 3 : 12
+          // bits").
+          if (!is_stop_word(t_[j].lower) && names_word(name_words_of_input(*p.input), t_[j].lower) &&
+              std::none_of(p_.inputs.begin(), p_.inputs.end(), [&](const InputSpec& other) {
+                return &other != p.input && names_word(name_words_of_input(other), t_[j].lower);
+              }))
+            return k;
+          return std::nullopt;
+        }
       }
       return k;
     }
@@ -1354,7 +1593,16 @@ class ProcedureReader {
   // ---- Step 7: a choice named in the question's words. A choice whose words are only ever
   // part of a longer choice written there ("inverting" in "non-inverting") is not written.
   void read_choices() {
-    const std::vector<std::string> words = question_words(t_);
+    // The words as question_words gives them, each with the token it comes from.
+    std::vector<std::string> words;
+    std::vector<size_t> word_token;
+    for (size_t k = 0; k < count(); ++k) {
+      if (t_[k].cls != TokenClass::Word) continue;
+      for (const std::string& w : question_words(t_.subspan(k, 1))) {
+        words.push_back(w);
+        word_token.push_back(k);
+      }
+    }
     struct Span {
       size_t choice, start, length;
     };
@@ -1380,15 +1628,48 @@ class ProcedureReader {
           return b.length > a.length && b.start <= a.start && a.start + a.length <= b.start + b.length;
         });
       };
-      std::vector<size_t> written;
+      std::vector<const Span*> written;
       for (const Span& span : spans)
-        if (!inside_longer(span) && std::find(written.begin(), written.end(), span.choice) == written.end())
-          written.push_back(span.choice);
-      if (written.size() == 1)
-        store(in.symbol, InputValue::from_text(in.choices[written[0]]));
-      else if (written.size() >= 2)
+        if (!inside_longer(span) && std::none_of(written.begin(), written.end(),
+                                                 [&](const Span* w) { return w->choice == span.choice; }))
+          written.push_back(&span);
+      if (written.size() == 1) {
+        // Its clause is read like a stated value's ("a formerly non-inverting stage" is none).
+        const size_t first = word_token[written[0]->start];
+        const size_t last = word_token[written[0]->start + written[0]->length - 1];
+        place(in, InputValue::from_text(in.choices[written[0]->choice]),
+              Placement{nullptr, {first, first, last, true}, {}, std::nullopt, false});
+      } else if (written.size() >= 2) {
         doubt("several values of " + in.symbol + " are written");
+      }
     }
+  }
+
+  // The tokens of the words that name the asked quantity right after the asking word ("Find the
+  // pole of ...", "What are the section Qs of ..."): they are the question, not a value's words.
+  std::pair<size_t, size_t> asked_head_tokens() const {
+    const auto [start, end] = find_asked_clause(t_);
+    if (!exists(start) || !asks_at(t_, start)) return {0, 0};
+    const std::vector<std::string> head = quantity_phrase_words(t_, count(), start + 1, end).head_words;
+    for (size_t k = start + 1; !head.empty() && k + head.size() <= end; ++k) {
+      bool match = true;
+      for (size_t i = 0; i < head.size() && match; ++i)
+        match = t_[k + i].cls == TokenClass::Word && without_apostrophes(t_[k + i].lower) == head[i];
+      if (!match) continue;
+      // Up to the first stop word: "the oscillation frequency once | the inductance of ... is
+      // tripled" names the asked quantity before it.
+      size_t end_head = k + 1;
+      while (end_head < k + head.size() && !is_stop_word(t_[end_head].lower)) ++end_head;
+      return {k, end_head};
+    }
+    return {0, 0};
+  }
+
+  const OutputSpec* output_named(const std::optional<std::string>& symbol) const {
+    if (symbol)
+      for (const OutputSpec& o : p_.outputs)
+        if (o.symbol == *symbol) return &o;
+    return nullptr;
   }
 
   // ---- Step 8: the inputs in declaration order, the needs, and optional inputs mentioned.
@@ -1424,21 +1705,15 @@ class ProcedureReader {
 
   // Step 9: the asked output, and a word of its meaning the question leaves out.
   void find_target() {
-    AskedOutput asked = find_asked_output_and_how(p_, t_);
-    reading_.target = std::move(asked.symbol);
+    reading_.target = asked_.symbol;
     if (!reading_.target) {
       doubt("the question does not name a result this capability gives");
       return;
     }
-    for (const OutputSpec& o : p_.outputs) {
-      if (o.symbol == *reading_.target) {
-        target_output_ = &o;
-        break;
-      }
-    }
+    target_output_ = asked_output_;
     // A question that asks for the capability by its name ("555 astable: RA = ...") asks for its
     // main output, which it need not name further.
-    if (!target_output_ || asked.by_name) return;
+    if (!target_output_ || asked_.by_name) return;
     const Tokens meaning = tokenize_question(target_output_->meaning);
     const WordSet q = question_word_set();
     for (const std::string& word : quantity_phrase_words(meaning, meaning.size(), 0, meaning.size()).head_words) {
@@ -1487,8 +1762,9 @@ class ProcedureReader {
     auto unmentioned = [&](const std::string& w) {
       doubt("the question asks about '" + w + "', which this capability does not mention");
     };
-    for (const QuestionToken& t : t_) {
-      if (t.cls != TokenClass::Word || !in_capitals(t.text, true)) continue;
+    for (size_t k = 0; k < count(); ++k) {
+      const QuestionToken& t = t_[k];
+      if (t.cls != TokenClass::Word || !in_capitals(t.text, true) || is_designator(k)) continue;
       const std::string w = normalize_word(t.lower);
       if (index_.idf_of(w) && !index_.capability_has_word(own, w)) return unmentioned(w);
     }
@@ -1501,6 +1777,7 @@ class ProcedureReader {
       if (named_[i]) continue;
       if (t.cls == TokenClass::Number) {
         if (const std::optional<ScannedUnit> u = read_unit(t_, i).unit) i += u->used;
+        else if (is_percent(i)) ++i;
         continue;
       }
       if (t.cls == TokenClass::Punctuation) {
@@ -1508,7 +1785,7 @@ class ProcedureReader {
           return unmentioned(t.text);
         continue;
       }
-      if (t.cls != TokenClass::Word) continue;
+      if (t.cls != TokenClass::Word || is_designator(i) || is_value_neutral_word_at(t_, i)) continue;
       const bool caps = in_capitals(t.text, false);
       std::string_view rest = t.lower;
       while (true) {
@@ -1697,6 +1974,38 @@ bool is_name_number(TokenSpan tokens, size_t at, const std::vector<std::string>&
   // The 2 of "2,35" is a piece of the number written, whatever the capability is called.
   if (is_joined_digits(tokens, at)) return false;
   return unit_is_plain(scan_unit_text(tokens, at));
+}
+
+size_t leading_context_end(TokenSpan tokens, const ReaderIndex& index) {
+  // A word of a capability's name as written ("circuit" is no word of "short-circuit").
+  auto names_a_capability = [&](const std::string& word) {
+    return std::any_of(index.capabilities.begin(), index.capabilities.end(),
+                       [&](const IndexedCapability& c) { return names_word(c.circuit_words, word); });
+  };
+  auto plain = [&](size_t k) {
+    const QuestionToken& t = tokens[k];
+    if (t.cls == TokenClass::Number || t.cls == TokenClass::List || t.text == ":") return false;
+    if (t.cls != TokenClass::Word) return true;
+    // A symbol that is also a stop word ("If", "A") is the word where it opens the sentence or is
+    // written in another case; a choice's symbol ("circuit") is a word too.
+    if (is_stop_word(t.lower)) {
+      const bool opens_sentence = k == 0 || tokens[k - 1].text == "." || tokens[k - 1].text == "!";
+      return opens_sentence || !holds(index.value_input_symbols, t.text);
+    }
+    // A symbol in any case ("rb"), or written as one: with "_", a digit or a letter beyond ASCII
+    // ("tau_2", "β").
+    if (holds(index.value_input_lower, t.lower) ||
+        std::any_of(t.text.begin(), t.text.end(), [](char c) { return c == '_' || (c >= '0' && c <= '9') || (c & 0x80); }))
+      return false;
+    return !is_asking_word(t.lower) && !holds(index.input_name_words, normalize_word(without_apostrophes(t.lower))) &&
+           !names_a_capability(t.lower);
+  };
+  size_t end = 0;
+  for (size_t k = 0; k < tokens.size(); ++k) {
+    if (!plain(k)) break;
+    if ((tokens[k].text == "." || tokens[k].text == "!") && k + 1 < tokens.size()) end = k + 1;
+  }
+  return end;
 }
 
 Reading read_against_procedure(const Model& model, const ReaderIndex& index, const Procedure& procedure,

@@ -112,7 +112,10 @@ PendingCapability index_procedure(const Procedure& pr) {
   c.name_numbers = numbers_of(naming);
   for (const InputSpec& in : pr.inputs) c.input_names.push_back(input_name_words(in));
   for (const OutputSpec& out : pr.outputs) c.output_names.push_back(output_name_words(out));
+  // The circuit is named by the capability's name and by its topic ("a 16-bit converter").
   c.circuit_words = name_words(pr.name, true);
+  for (std::string w : name_words(pr.topic, true))
+    if (w != "/") c.circuit_words.insert(std::move(w));
   return p;
 }
 
@@ -313,7 +316,15 @@ std::unique_ptr<ReaderIndex> build_reader_index(const Model& model) {
     for (const InputSpec& in : p.inputs) {
       index->input_symbols.insert(text_lower(in.symbol));
       index->declared_input_symbols.insert(in.symbol);
+      if (in.type != "choice") {
+        index->value_input_symbols.insert(in.symbol);
+        index->value_input_lower.insert(text_lower(in.symbol));
+      }
     }
+  for (const Procedure& p : model.procedures)
+    for (const InputSpec& in : p.inputs)
+      for (const std::string& w : name_words(in.meaning))
+        if (!is_stop_word(w)) index->input_name_words.insert(w);
 
   for (const IndexedCapability& c : index->capabilities) {
     NameWords names{content_words(c.name), {}, 0.0f};

@@ -71,6 +71,9 @@ struct ReaderIndex {
   WordWeights idf;
   WordSet input_symbols;  // lower-cased
   WordSet declared_input_symbols;  // the capabilities' input symbols as declared
+  WordSet value_input_symbols;     // ... of the inputs that take a value, not a choice
+  WordSet value_input_lower;       // ... the same lower-cased
+  WordSet input_name_words;        // the words of every input's name, no stop words
   std::map<InputSignature, std::vector<std::string>> signatures;
 
   // The same words by id, for the search's inner loops.

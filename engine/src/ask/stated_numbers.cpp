@@ -610,6 +610,17 @@ std::optional<NumberPiece> number_piece(TokenSpan tokens, size_t at, const WordS
   const size_t n = tokens.size();
   if (is_exponent(tokens, at)) return std::nullopt;
   if (beyond_double_range(tokens[at])) return NumberPiece{at, at, tokens[at].text, false, false, true};
+  // A ratio written with ':' ("2:1", "1:10") is no number of its own.
+  if (at + 2 < tokens.size() && tokens[at + 1].text == ":" && !tokens[at + 1].spaced && !tokens[at + 2].spaced &&
+      tokens[at + 2].cls == TokenClass::Number)
+    return make_piece(tokens, at, at + 2);
+  if (at >= 2 && tokens[at - 1].text == ":" && !tokens[at - 1].spaced && !tokens[at].spaced &&
+      tokens[at - 2].cls == TokenClass::Number)
+    return make_piece(tokens, at - 2, at);
+  // A decimal point glued to a letter before it: "I.5" or "O.5" typed for a digit is no number.
+  if (at > 0 && !tokens[at].spaced && tokens[at].text.starts_with('.') && tokens[at - 1].cls == TokenClass::Word &&
+      is_alphabetic(decode_code_points(tokens[at - 1].text).back()))
+    return make_piece(tokens, at - 1, at);
   // Digits grouped by blanks may be one number or a count and a number ("3 100 mA"), except
   // after "=" or ":", where one value is written, and where a group of "000" stands for no
   // number of its own ("200 000").
@@ -1059,6 +1070,74 @@ size_t leading_label_end(TokenSpan tokens, const WordSet& names) {
     end = j + 1;
   }
   return end;
+}
+
+namespace {
+
+bool encloses_mark(const QuestionToken& t) { return t.text == "*" || t.text == "\"" || t.text == "'"; }
+
+// The run of one mark that starts at i, written without blanks ("**"); 0 when i holds none.
+size_t mark_run(TokenSpan tokens, size_t i, std::string_view mark) {
+  size_t j = i;
+  while (j < tokens.size() && tokens[j].text == mark && (j == i || !tokens[j].spaced)) ++j;
+  return j - i;
+}
+
+bool ends_sentence_mark(const QuestionToken& t) {
+  return t.cls == TokenClass::Punctuation && (t.text == "." || t.text == "?" || t.text == "!");
+}
+
+}  // namespace
+
+void drop_enclosing_marks(Tokens& tokens) {
+  std::vector<bool> drop(tokens.size(), false);
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].text == "`") drop[i] = true;
+    if (drop[i] || !encloses_mark(tokens[i])) continue;
+    const std::string mark = tokens[i].text;
+    const size_t run = mark_run(tokens, i, mark);
+    const size_t inside = i + run;
+    // It opens: a blank, the start or an opening mark before it, and a word, number or list
+    // glued to it after.
+    const bool opens = i == 0 || tokens[i].spaced || tokens[i - 1].cls == TokenClass::Punctuation;
+    const bool opens_bracket = inside < tokens.size() && (tokens[inside].text == "(" || tokens[inside].text == "{");
+    if (!opens || inside >= tokens.size() || tokens[inside].spaced ||
+        (tokens[inside].cls == TokenClass::Punctuation && !opens_bracket) ||
+        (mark == "*" && i > 0 && tokens[i - 1].cls == TokenClass::Number)) {
+      i = inside - 1;
+      continue;
+    }
+    // It closes: the same run glued to what it encloses, in the same sentence.
+    size_t close = inside + 1;
+    // The dot of an abbreviation glued to what follows ("r.m.s.**") ends no sentence.
+    auto ends_here = [&](size_t k) {
+      return ends_sentence_mark(tokens[k]) && (k + 1 >= tokens.size() || tokens[k + 1].spaced);
+    };
+    while (close < tokens.size() && !ends_here(close) &&
+           !(tokens[close].text == mark && !tokens[close].spaced && mark_run(tokens, close, mark) == run))
+      ++close;
+    if (close >= tokens.size() || tokens[close].text != mark ||
+        (mark == "*" && close + run < tokens.size() && tokens[close + run].cls == TokenClass::Number &&
+         !tokens[close + run].spaced)) {
+      i = inside - 1;
+      continue;
+    }
+    for (size_t k = 0; k < run; ++k) drop[i + k] = drop[close + k] = true;
+    i = close + run - 1;
+  }
+  size_t out = 0;
+  bool blank_before = false;  // a dropped mark had a blank before it
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (drop[i]) {
+      blank_before = blank_before || tokens[i].spaced;
+      continue;
+    }
+    QuestionToken t = std::move(tokens[i]);
+    t.spaced = t.spaced || blank_before;
+    blank_before = false;
+    tokens[out++] = std::move(t);
+  }
+  tokens.resize(out);
 }
 
 }  // namespace veltra

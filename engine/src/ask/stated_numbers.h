@@ -171,4 +171,9 @@ bool is_miscased_unit(std::string_view text);
 // a label only as a whole number with ":" or ")" after it ("Q 3:"), never "Q 0.707,".
 size_t leading_label_end(TokenSpan tokens, const WordSet& names);
 
+// Drops the marks that only set off what they enclose: backticks anywhere, and quotes or
+// emphasis stars written around a name or a value ("**IB** = 40 µA", "RA = '10 kΩ'"). A star
+// between numbers is arithmetic and stays; so does a quote that closes nothing.
+void drop_enclosing_marks(Tokens& tokens);
+
 }  // namespace veltra

@@ -11,6 +11,8 @@
 #include "lib/utf8.h"
 #include "py/unicode.h"
 
+#include <unicode/uchar.h>
+
 namespace veltra {
 
 constexpr std::array<std::string_view, 110> STOP_WORDS = {
@@ -40,6 +42,8 @@ bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
 bool is_word_start(char32_t c) { return c == '_' || is_alphabetic(c); }
 
 bool is_word_char(char32_t c) { return c == '_' || is_alphabetic(c) || is_numeric(c); }
+
+bool breaks_line(char32_t c) { return c == '\n' || c == '\r' || c == 0x0B || c == 0x0C || c == 0x2028 || c == 0x2029 || c == 0x85; }
 
 // Pasted typography folded to the plain characters the readers compare.
 void append_normalized(std::vector<char32_t>& out, char32_t c) {
@@ -202,7 +206,7 @@ std::string decimal_text(uint64_t value) {
 }
 
 bool opens_signed_number(char32_t before) {
-  return is_white_space(before) || std::u32string_view(U"([{,=:;<>").find(before) != std::u32string_view::npos;
+  return is_white_space(before) || std::u32string_view(U"([{,=:;<>\"'`*").find(before) != std::u32string_view::npos;
 }
 
 class Scanner {
@@ -213,10 +217,16 @@ class Scanner {
     Tokens tokens;
     size_t i = 0;
     while (tokens.size() < QUESTION_MAX_TOKENS) {
-      while (i < n_ && is_white_space(cs_[i])) ++i;
+      bool line_break = false;
+      while (i < n_ && is_white_space(cs_[i])) {
+        line_break = line_break || breaks_line(cs_[i]);
+        ++i;
+      }
       if (i >= n_) break;
       const bool spaced = i == 0 || is_white_space(cs_[i - 1]);
+      const size_t first = tokens.size();
       i = scan_one(tokens, i, spaced);
+      if (line_break && first < tokens.size()) tokens[first].line_start = true;
     }
     return tokens;
   }
@@ -541,6 +551,20 @@ constexpr GreekName GREEK_NAMES[] = {
     {"ρ", "rho"},   {"θ", "theta"}, {"ω", "omega"}, {"δ", "delta"},  {"Δ", "delta"}, {"π", "pi"},
 };
 
+// "->" and "=>" typed for an arrow join a name to its value as "→" does.
+void fold_typed_arrows(std::vector<char32_t>& chars) {
+  size_t out = 0;
+  for (size_t i = 0; i < chars.size(); ++i) {
+    if ((chars[i] == '-' || chars[i] == '=') && i + 1 < chars.size() && chars[i + 1] == '>') {
+      chars[out++] = 0x2192;
+      ++i;
+      continue;
+    }
+    chars[out++] = chars[i];
+  }
+  chars.resize(out);
+}
+
 // A subscript in braces after "_" ("V_{CC}", "R_{1}") is written as the subscript itself
 // ("V_CC", "R_1"): one word that names its input, whose digits are no value.
 void fold_braced_subscripts(std::vector<char32_t>& chars) {
@@ -568,10 +592,14 @@ Tokens tokenize_question(std::string_view text) {
   size_t pos = 0;
   for (size_t taken = 0; pos < text.size() && taken < QUESTION_MAX_CHARS; ++taken) {
     const DecodedChar d = decode_utf8(text.substr(pos));
-    append_normalized(chars, d.len == 0 ? REPLACEMENT_CHARACTER : d.c);
     pos += d.len == 0 ? 1 : d.len;
+    // A format character (zero-width space, soft hyphen, byte-order or direction mark) is
+    // invisible where it was pasted: the question reads as the user sees it.
+    if (d.len != 0 && u_charType(static_cast<UChar32>(d.c)) == U_FORMAT_CHAR) continue;
+    append_normalized(chars, d.len == 0 ? REPLACEMENT_CHARACTER : d.c);
   }
   fold_braced_subscripts(chars);
+  fold_typed_arrows(chars);
   return Scanner(std::move(chars)).run();
 }
 

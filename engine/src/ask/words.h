@@ -31,6 +31,8 @@ struct QuestionToken {
   // The separator of digits written in groups of three ("200 000", "200,000"), 0 when none: a
   // reader may still read such a number as the several numbers it is written as.
   char grouping = 0;
+  // A line break stands before it: pasted lists and tables put one item on each line.
+  bool line_start = false;
 };
 
 using Tokens = std::vector<QuestionToken>;

@@ -1,0 +1,468 @@
+// A question the reader solves rightly stays rightly solved when it is written in a plain way
+// that cannot change any value: a name, a value or a whole statement in quotes, backticks or
+// bold, an invisible format character beside a value, another way of joining a name to its value,
+// a sentence of context before the question, an aside after a value, a designator after the
+// part's name. Checked over the generated set: every rightly solved question is asked again once
+// for each rewrite that fits it, at a value and in a form drawn from its text's hash, and must be
+// judged right again with the same meant values. A guard that refuses plain writing has failed as
+// surely as one that lets a wrong value through.
+// VELTRA_PLAIN_SEEDS=N asks the generated sets of seeds 0 to N-1 instead of seed 0. Every
+// failing variant is written to build/test-output/ask_plain_property.txt.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "ask/ask.h"
+#include "ask/words.h"
+#include "ask_judge.h"
+#include "lib/json.h"
+#include "lib/model.h"
+#include "question_generator.h"
+
+namespace veltra {
+namespace {
+
+using namespace ask_judging;
+
+size_t seeds_requested() {
+  const char* v = std::getenv("VELTRA_PLAIN_SEEDS");
+  if (!v) return 1;
+  const long n = std::strtol(v, nullptr, 10);
+  return n > 1 ? static_cast<size_t>(n) : 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The rewrites
+
+// Where a rewrite acts on the question.
+enum class Site {
+  Name,       // around the input's symbol, where the value is stated after it
+  Value,      // around the value
+  Statement,  // around "NAME joiner VALUE"
+  Beside,     // right before or right after the value
+  Joiner,     // in place of the "=" of "NAME = VALUE"
+  Opening,    // "NAME = VALUE" as an item of a list of statements, rewritten in words around NAME
+  Front,      // before the question
+  After,      // right after a value that ends its clause
+  PartName,   // right after the name of the part the question is about
+};
+
+// The text put before and after the site; a joiner is replaced by `before`; an opening statement
+// becomes `before` NAME `after` VALUE.
+struct Form {
+  std::string_view before;
+  std::string_view after;
+};
+
+constexpr Form QUOTES[] = {{"\"", "\""}, {"“", "”"}};
+constexpr Form BACKTICKS[] = {{"`", "`"}};
+constexpr Form BOLD[] = {{"**", "**"}};
+// Invisible format characters that a pasted text carries: none is white space, none is shown.
+constexpr Form ZERO_WIDTH_SPACE[] = {{"\u200B", ""}, {"", "\u200B"}};
+constexpr Form SOFT_HYPHEN[] = {{"\u00AD", ""}, {"", "\u00AD"}};
+constexpr Form BYTE_ORDER_MARK[] = {{"\uFEFF", ""}, {"", "\uFEFF"}};
+constexpr Form LEFT_TO_RIGHT_MARK[] = {{"\u200E", ""}, {"", "\u200E"}};
+constexpr Form SET_TO[] = {{"set ", " to "}};
+constexpr Form WE_PICK[] = {{"we pick ", " at "}};
+constexpr Form COMES_TO[] = {{" comes to ", ""}};
+constexpr Form ARROW[] = {{" -> ", ""}};
+constexpr Form DOUBLE_ARROW[] = {{" => ", ""}};
+// Sentences of words that name no quantity and cannot scale, bound, count or correct a value.
+constexpr Form CONTEXT[] = {
+    {"Here is a problem from my homework. ", ""},
+    {"In the lab, we are checking a circuit on the bench. ", ""},
+    {"Hello, I have a question. ", ""},
+    {"I am studying for an exam. ", ""},
+};
+// Asides about where the value was read, after the comma that ends the value's clause.
+constexpr Form ASIDES[] = {
+    {", as on the schematic", ""},
+    {", as drawn", ""},
+    {", as in my notes", ""},
+    {", as shown", ""},
+};
+// Reference designators of integrated circuits; the test checks that no input of the model is
+// written so.
+constexpr Form DESIGNATORS[] = {{" (U1)", ""}, {" (IC1)", ""}, {" (IC2)", ""}};
+
+struct Rewrite {
+  std::string_view name;
+  Site site;
+  std::span<const Form> forms;
+};
+
+constexpr Rewrite REWRITES[] = {
+    {"quotes around a name", Site::Name, QUOTES},
+    {"backticks around a name", Site::Name, BACKTICKS},
+    {"bold around a name", Site::Name, BOLD},
+    {"quotes around a value", Site::Value, QUOTES},
+    {"backticks around a value", Site::Value, BACKTICKS},
+    {"bold around a value", Site::Value, BOLD},
+    {"quotes around a statement", Site::Statement, QUOTES},
+    {"backticks around a statement", Site::Statement, BACKTICKS},
+    {"bold around a statement", Site::Statement, BOLD},
+    {"zero-width space beside a value", Site::Beside, ZERO_WIDTH_SPACE},
+    {"soft hyphen beside a value", Site::Beside, SOFT_HYPHEN},
+    {"byte-order mark beside a value", Site::Beside, BYTE_ORDER_MARK},
+    {"left-to-right mark beside a value", Site::Beside, LEFT_TO_RIGHT_MARK},
+    {"set NAME to VALUE", Site::Opening, SET_TO},
+    {"we pick NAME at VALUE", Site::Opening, WE_PICK},
+    {"NAME comes to VALUE", Site::Joiner, COMES_TO},
+    {"NAME -> VALUE", Site::Joiner, ARROW},
+    {"NAME => VALUE", Site::Joiner, DOUBLE_ARROW},
+    {"a sentence of context before", Site::Front, CONTEXT},
+    {"an aside after a value", Site::After, ASIDES},
+    {"a designator after the part's name", Site::PartName, DESIGNATORS},
+};
+constexpr size_t REWRITE_COUNT = std::size(REWRITES);
+
+// ---------------------------------------------------------------------------------------------
+// Where the question states its values
+
+
+
+
+
+
+// The text before `at` without the blanks that end it.
+std::string_view text_before(const std::string& text, size_t at) {
+  while (at > 0 && text[at - 1] == ' ') --at;
+  return std::string_view(text).substr(0, at);
+}
+
+// The joiners a generated question writes between a symbol and its value, longest first so that
+// " := " is not taken for "=".
+constexpr std::string_view JOINERS[] = {" set to ", " equals ", " being ", " := ", ":=", " = ", " is ",
+                                        " of ",     ": ",       "=",       " "};
+
+// A value of the question and, when it is stated right after the input's own symbol and a
+// joiner, where that symbol is written.
+struct StatedValue {
+  const MeantInput* meant;
+  size_t value_at;
+  size_t value_end;
+  std::optional<size_t> name_at;
+  size_t name_end = 0;
+
+  bool equals(const std::string& text) const {
+    if (!name_at) return false;
+    const std::string_view joiner = std::string_view(text).substr(name_end, value_at - name_end);
+    return joiner == " = " || joiner == "=";
+  }
+};
+
+// The symbol written right before the value and a joiner, unless the symbol is itself the value of
+// another name ("R1 = R2 = 10 kΩ": R2 is no statement of its own).
+std::optional<std::pair<size_t, size_t>> name_before(const std::string& text, size_t value_at, const std::string& key) {
+  const std::string_view before(text.data(), value_at);
+  for (std::string_view joiner : JOINERS) {
+    if (!before.ends_with(joiner)) continue;
+    const size_t end = value_at - joiner.size();
+    size_t start = end;
+    while (start > 0 && std::string_view(" ([").find(text[start - 1]) == std::string_view::npos) --start;
+    const std::string_view name = std::string_view(text).substr(start, end - start);
+    // "a 2 V pk amplitude" writes an article, not the symbol A.
+    if (name.empty() || name == "a" || name == "an" || symbol_key(name) != key) return std::nullopt;
+    if (text_before(text, start).ends_with('=')) return std::nullopt;
+    return std::pair{start, end};
+  }
+  return std::nullopt;
+}
+
+// The value's clause ends right after it: a separator, the end of the question, " and " or a
+// dash written apart.
+bool ends_clause(std::string_view rest) {
+  return rest.empty() || std::string_view(",;.?!)").find(rest[0]) != std::string_view::npos ||
+         rest.starts_with(" and ") || rest.starts_with(" —");
+}
+
+// The statement is an item of a list of statements: it opens the question, a sentence or a
+// list ("555 astable: RA = 1 kΩ"; "1) RA = 1 kΩ"; "• RA = 1 kΩ"), or follows such an item after a
+// comma ("555 astable: RA = 1 kΩ, RB = 2 kΩ", not "given RA = 1 kΩ, RB = 2 kΩ"); and a separator
+// follows it.
+bool listed_statement(const std::string& text, const std::vector<StatedValue>& values, const StatedValue& v) {
+  if (!v.name_at || !ends_clause(std::string_view(text).substr(v.value_end))) return false;
+  const std::string_view before = text_before(text, *v.name_at);
+  constexpr std::string_view OPENERS[] = {".", "?", "!", ":", ";", ")", "•", "—"};
+  if (before.empty() || std::any_of(std::begin(OPENERS), std::end(OPENERS),
+                                    [&](std::string_view o) { return before.ends_with(o); }))
+    return true;
+  if (!before.ends_with(',')) return false;
+  const size_t comma = before.size() - 1;
+  return std::any_of(values.begin(), values.end(), [&](const StatedValue& u) {
+    return u.value_end == comma && listed_statement(text, values, u);
+  });
+}
+
+// A sentence starts at `at`: a word written there is capitalised.
+bool sentence_starts(const std::string& text, size_t at) {
+  const std::string_view before = text_before(text, at);
+  return before.empty() || before.ends_with('.') || before.ends_with('?') || before.ends_with('!');
+}
+
+std::string capitalized(std::string_view s) {
+  std::string out(s);
+  if (!out.empty()) out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
+  return out;
+}
+
+// Circuits built round one integrated circuit, as the last word of a part's name: a designator
+// "(U1)" after "555 astable" or "summing amplifier" names the part, after "thermal voltage" it
+// would not.
+constexpr std::string_view IC_CIRCUITS[] = {"astable", "monostable", "timer", "regulator", "amplifier", "op-amp",
+                                            "dac", "adc", "comparator", "trigger", "integrator", "differentiator",
+                                            "oscillator"};
+
+// What may follow the whole name of a part.
+constexpr std::string_view NAME_ENDS[] = {":", ".", ",", ";", "?", " with ", " has ", " where ", " —", " ("};
+
+// Where the name of the part the question is about ends, as the capability or its worked example
+// names it ("555 astable", "a binary-weighted DAC"), where it stands whole outside parentheses
+// and ends with a circuit built round one integrated circuit.
+std::optional<size_t> part_name_end(const std::string& text, const Procedure& p) {
+  std::vector<std::string> names;
+  auto add = [&](std::string name) {
+    if (const size_t colon = name.find(':'); colon != std::string::npos) name.erase(colon);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    const std::string last = ascii_lower(name.substr(name.rfind(' ') == std::string::npos ? 0 : name.rfind(' ') + 1));
+    if (std::find(std::begin(IC_CIRCUITS), std::end(IC_CIRCUITS), last) == std::end(IC_CIRCUITS)) return;
+    names.push_back(name);
+    if (name.size() >= 2 && std::isupper(static_cast<unsigned char>(name[0])) &&
+        std::islower(static_cast<unsigned char>(name[1])))
+      names.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(name[0]))) + name.substr(1));
+  };
+  add(p.name);
+  if (auto ex = worked_examples().find(p.key); ex != worked_examples().end()) add(ex->second.question);
+  for (const std::string& name : names)
+    for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+      const size_t end = at + name.size();
+      if (at > 0 && (word_byte(text[at - 1]) || text[at - 1] == '(')) continue;
+      // The name ends there: "Hartley oscillator" is not the part of "Hartley oscillator frequency".
+      const std::string_view rest = std::string_view(text).substr(end);
+      if (std::any_of(std::begin(NAME_ENDS), std::end(NAME_ENDS), [&](std::string_view e) { return rest.starts_with(e); }))
+        return end;
+    }
+  return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing one variant
+
+
+struct Variant {
+  std::string text;
+  std::string where;  // the symbol of the value rewritten at, or ""
+};
+
+// The question with `inserted` put at `at`.
+std::string inserted_at(const std::string& text, size_t at, std::string_view inserted) {
+  return text.substr(0, at) + std::string(inserted) + text.substr(at);
+}
+
+// The question with [from, to) between the form's `before` and `after`.
+std::string enclosed(const std::string& text, size_t from, size_t to, const Form& form) {
+  return text.substr(0, from) + std::string(form.before) + text.substr(from, to - from) + std::string(form.after) +
+         text.substr(to);
+}
+
+// The rewrite at a value and in a form drawn by `draw`, or nothing where it does not fit.
+std::optional<Variant> rewritten(const std::string& text, const Procedure& p, const std::vector<StatedValue>& values,
+                                 const Rewrite& rewrite, uint64_t draw) {
+  const Form& form = rewrite.forms[mixed(draw) % rewrite.forms.size()];
+  if (rewrite.site == Site::Front) return Variant{std::string(form.before) + text, ""};
+  if (rewrite.site == Site::PartName) {
+    const std::optional<size_t> end = part_name_end(text, p);
+    if (!end) return std::nullopt;
+    return Variant{inserted_at(text, *end, form.before), ""};
+  }
+  std::vector<const StatedValue*> fit;
+  for (const StatedValue& v : values) {
+    const bool fits = [&] {
+      switch (rewrite.site) {
+        case Site::Name:
+        case Site::Statement: return v.name_at.has_value();
+        case Site::Value:
+        case Site::Beside: return true;
+        case Site::Joiner: return v.equals(text);
+        case Site::Opening: return v.equals(text) && listed_statement(text, values, v);
+        // A value written with the sentence's full stop ("1.2 ps r.m.s.") is followed by the next one.
+        case Site::After:
+          return !v.meant->written.ends_with('.') && ends_clause(std::string_view(text).substr(v.value_end));
+        case Site::Front:
+        case Site::PartName: break;
+      }
+      return false;
+    }();
+    if (fits) fit.push_back(&v);
+  }
+  if (fit.empty()) return std::nullopt;
+  const StatedValue& v = *fit[draw % fit.size()];
+  const std::string& symbol = v.meant->symbol;
+  switch (rewrite.site) {
+    case Site::Name: return Variant{enclosed(text, *v.name_at, v.name_end, form), symbol};
+    case Site::Value:
+    case Site::Beside: return Variant{enclosed(text, v.value_at, v.value_end, form), symbol};
+    case Site::Statement: return Variant{enclosed(text, *v.name_at, v.value_end, form), symbol};
+    case Site::Joiner:
+      return Variant{text.substr(0, v.name_end) + std::string(form.before) + text.substr(v.value_at), symbol};
+    case Site::Opening: {
+      const std::string opening = sentence_starts(text, *v.name_at) ? capitalized(form.before) : std::string(form.before);
+      return Variant{text.substr(0, *v.name_at) + opening + text.substr(*v.name_at, v.name_end - *v.name_at) +
+                         std::string(form.after) + text.substr(v.value_at),
+                     symbol};
+    }
+    case Site::After: {
+      // Before " and" the aside is closed by a comma of its own.
+      const bool and_follows = std::string_view(text).substr(v.value_end).starts_with(" and ");
+      return Variant{inserted_at(text, v.value_end, std::string(form.before) + (and_follows ? "," : "")), symbol};
+    }
+    case Site::Front:
+    case Site::PartName: break;
+  }
+  return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The property
+
+struct Tally {
+  size_t checked = 0;
+  size_t failed = 0;
+};
+
+// What the variants of one generated question showed.
+struct Varied {
+  bool solved_right = false;
+  Tally by_rewrite[REWRITE_COUNT];
+  std::vector<std::string> failures;  // three lines each: the variant, the rewrite, the reply
+};
+
+const char* verdict_name(Verdict v) {
+  switch (v) {
+    case Verdict::Right: return "right";
+    case Verdict::SolvedWrong: return "solved wrong";
+    case Verdict::PlacedWrong: return "placed wrong";
+    case Verdict::Open: return "not solved";
+  }
+  return "";
+}
+
+// Asks the question and, when the reply is right, one variant for each rewrite that fits it.
+Varied vary(const Model& model, const GeneratedQuestion& q) {
+  Varied out;
+  const JsonValue reply = ask(model, q.text);
+  // Only a SOLVED reply can be right; judging the others would compute them for nothing.
+  if (text_of(reply, "outcome") != "SOLVED" || judge(model, q, reply).verdict != Verdict::Right) return out;
+  out.solved_right = true;
+  const Procedure& p = *find_capability_record(model.procedures, q.key);  // judged right, so it is there
+  const JsonValue* placed = reply.find("inputs");
+  std::vector<StatedValue> values;
+  for (const MeantInput& m : q.meant) {
+    // A value the reader did not place (left at its default) was not read from the text.
+    if (m.written.empty() || !placed || !placed->find(m.symbol)) continue;
+    const std::optional<size_t> at = written_at(q.text, m.written);
+    if (!at) continue;
+    StatedValue v{&m, *at, *at + m.written.size(), std::nullopt};
+    const auto spec =
+        std::find_if(p.inputs.begin(), p.inputs.end(), [&](const InputSpec& s) { return s.symbol == m.symbol; });
+    if (spec != p.inputs.end())
+      if (const auto name = name_before(q.text, *at, symbol_key(spec->symbol))) {
+        v.name_at = name->first;
+        v.name_end = name->second;
+      }
+    values.push_back(v);
+  }
+  const uint64_t hash = text_hash(q.text);
+  for (size_t k = 0; k < REWRITE_COUNT; ++k) {
+    const std::optional<Variant> variant = rewritten(q.text, p, values, REWRITES[k], mixed(hash ^ mixed(k)));
+    if (!variant) continue;
+    const GeneratedQuestion asked{q.key, variant->text, q.meant};
+    const JsonValue got = ask(model, asked.text);
+    const Judgement j = judge(model, asked, got);
+    ++out.by_rewrite[k].checked;
+    if (j.verdict == Verdict::Right) continue;
+    ++out.by_rewrite[k].failed;
+    out.failures.push_back(variant->text + "\n  " + std::string(REWRITES[k].name) +
+                           (variant->where.empty() ? "" : " at " + variant->where) + ": " + verdict_name(j.verdict) +
+                           (j.wrong.empty() ? "" : " (" + j.wrong + ")") + "\n  reply: " + reply_summary(got) + "\n");
+  }
+  return out;
+}
+
+TEST(AskPlain, ANeutralRewriteOfARightlySolvedQuestionIsStillSolvedRightly) {
+  const Model& model = electronics_engineering_model();
+  ASSERT_FALSE(worked_examples().empty());
+  // A designator that is also an input's symbol could be read as that input.
+  for (const Procedure& p : model.procedures)
+    for (const InputSpec& in : p.inputs)
+      for (const Form& d : DESIGNATORS)
+        ASSERT_NE(" (" + symbol_key(in.symbol) + ")", ascii_lower(d.before)) << p.key << " has an input " << in.symbol;
+
+  const size_t seeds = seeds_requested();
+  constexpr size_t REPORT_LINES = 51;
+  Tally by_rewrite[REWRITE_COUNT];
+  size_t questions = 0, report_lines = 0;
+  std::string report, full_report;
+  for (uint64_t seed = 0; seed < seeds; ++seed) {
+    const std::vector<GeneratedQuestion> generated = generate_questions(model, worked_examples(), seed);
+    // The reader may be asked from several threads at once; the results are merged in question order.
+    std::vector<Varied> varied(generated.size());
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < std::clamp(std::thread::hardware_concurrency(), 1u, 8u); ++t)
+      threads.emplace_back([&] {
+        for (size_t i; (i = next++) < generated.size();) varied[i] = vary(model, generated[i]);
+      });
+    for (std::thread& t : threads) t.join();
+    for (const Varied& v : varied) {
+      questions += v.solved_right ? 1 : 0;
+      for (size_t k = 0; k < REWRITE_COUNT; ++k) {
+        by_rewrite[k].checked += v.by_rewrite[k].checked;
+        by_rewrite[k].failed += v.by_rewrite[k].failed;
+      }
+      for (const std::string& entry : v.failures) {
+        full_report += entry;
+        if (report_lines + 3 <= REPORT_LINES) {
+          report += entry;
+          report_lines += 3;
+        }
+      }
+    }
+  }
+  Tally total;
+  std::string tallies;
+  for (size_t k = 0; k < REWRITE_COUNT; ++k) {
+    total.checked += by_rewrite[k].checked;
+    total.failed += by_rewrite[k].failed;
+    tallies += "  " + std::string(REWRITES[k].name) + ": " + std::to_string(by_rewrite[k].failed) + " failed of " +
+               std::to_string(by_rewrite[k].checked) + "\n";
+  }
+  const std::string figure = std::to_string(total.checked) + " variants of " + std::to_string(questions) +
+                             " rightly solved questions, " + std::to_string(total.failed) + " not solved rightly:\n" +
+                             tallies;
+  std::cout << figure;
+  RecordProperty("figure", figure);
+  std::filesystem::create_directories(VELTRA_TEST_OUTPUT);
+  std::ofstream(std::string(VELTRA_TEST_OUTPUT) + "/ask_plain_property.txt") << figure << full_report;
+
+  // Every rewrite fits the generated set often; one that never fits would pass unseen.
+  for (size_t k = 0; k < REWRITE_COUNT; ++k) EXPECT_GT(by_rewrite[k].checked, 50u) << REWRITES[k].name;
+  EXPECT_EQ(total.failed, 0u) << figure << report << (total.failed * 3 > report_lines ? "...\n" : "")
+                              << "every variant: " << VELTRA_TEST_OUTPUT << "/ask_plain_property.txt";
+}
+
+}  // namespace
+}  // namespace veltra
