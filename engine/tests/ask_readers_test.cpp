@@ -296,7 +296,7 @@ TEST(ProcedureReader, AValueIsReadWithAllThatIsWrittenWithIt) {
       {"measures", "Vp = 10 V(pk), Vn = 1 mV RMS", R"(Vp="10 V" Vn="1 mV" needs unread 0)"},
       {"measures", "Vp = 10 V 0-pk, Vn = 1 mV eff", R"(Vp="10 V" Vn="1 mV" needs unread 0)"},
       {"measures", "Vp = 10 V-pk, Vn = 1 mV (root mean square)", R"(Vp="10 V" Vn="1 mV" needs unread 0)"},
-      {"measures", "Vp = 10 V blorf, Vn = 1 mV", R"(Vn="1 mV" needs Vp unread 1; the word 'blorf' after 10 V is not read)"},
+      {"measures", "Vp = 10 V blorf, Vn = 1 mV", R"(Vn="1 mV" needs Vp unread 1; 'blorf' after Vp = 10 V was not read, so Vp is left for you to fill in)"},
       {"measures", "an r.m.s. noise of 1 mV and a peak input amplitude of 10 V", R"(Vp="10 V" Vn="1 mV" needs unread 0)"},
       {"measures", "Vp = 10 V AC, Vn = 1 mV", R"(Vn="1 mV" needs Vp unread 1; the qualifier 'AC' of 10 V is not read)"},
       // A base is read where it is written, and only for the code.
