@@ -20,7 +20,6 @@
 #include <atomic>
 #include <cctype>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -46,13 +45,6 @@ namespace veltra {
 namespace {
 
 using namespace ask_judging;
-
-size_t seeds_requested() {
-  const char* v = std::getenv("VELTRA_CLAUSE_SEEDS");
-  if (!v) return 1;
-  const long n = std::strtol(v, nullptr, 10);
-  return n > 1 ? static_cast<size_t>(n) : 1;
-}
 
 // ---------------------------------------------------------------------------------------------
 // The pools
@@ -933,7 +925,7 @@ TEST(AskClause, AForeignEntryInOrBesideAValuesClauseLeavesItUnplaced) {
   const Pool pool = pool_of(model);
   ASSERT_GE(pool.tokens.size(), 600u) << "the pool lost most of its entries to the exclusions";
 
-  const size_t seeds = seeds_requested();
+  const size_t seeds = seeds_from_environment("VELTRA_CLAUSE_SEEDS");
   constexpr size_t REPORT_LINES = 51;
   std::array<PlaceTally, PLACE_COUNT> by_place;
   size_t questions = 0, values = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,6 +61,13 @@ std::string answer_words(const JsonValue* answer) {
 }
 
 }  // namespace
+
+size_t seeds_from_environment(const char* variable) {
+  const char* v = std::getenv(variable);
+  if (!v) return 1;
+  const long n = std::strtol(v, nullptr, 10);
+  return n > 1 ? static_cast<size_t>(n) : 1;
+}
 
 const WorkedExamples& worked_examples() {
   static const WorkedExamples examples = read_worked_examples(VELTRA_DISPLAY_SOURCES);

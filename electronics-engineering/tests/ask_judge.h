@@ -3,6 +3,7 @@
 // ask_clause_property_test.cpp), so that they count the same replies as right.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,9 @@
 #include "question_generator.h"
 
 namespace veltra::ask_judging {
+
+// How many seeds a property check runs: the environment variable's count, at least 1.
+size_t seeds_from_environment(const char* variable);
 
 // The display model's worked examples, read once.
 const WorkedExamples& worked_examples();

@@ -14,7 +14,6 @@
 #include <atomic>
 #include <cctype>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -36,13 +35,6 @@ namespace veltra {
 namespace {
 
 using namespace ask_judging;
-
-size_t seeds_requested() {
-  const char* v = std::getenv("VELTRA_PLAIN_SEEDS");
-  if (!v) return 1;
-  const long n = std::strtol(v, nullptr, 10);
-  return n > 1 ? static_cast<size_t>(n) : 1;
-}
 
 // ---------------------------------------------------------------------------------------------
 // The rewrites
@@ -411,7 +403,7 @@ TEST(AskPlain, ANeutralRewriteOfARightlySolvedQuestionIsStillSolvedRightly) {
       for (const Form& d : DESIGNATORS)
         ASSERT_NE(" (" + symbol_key(in.symbol) + ")", ascii_lower(d.before)) << p.key << " has an input " << in.symbol;
 
-  const size_t seeds = seeds_requested();
+  const size_t seeds = seeds_from_environment("VELTRA_PLAIN_SEEDS");
   constexpr size_t REPORT_LINES = 51;
   Tally by_rewrite[REWRITE_COUNT];
   size_t questions = 0, report_lines = 0;
