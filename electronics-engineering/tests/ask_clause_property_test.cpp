@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
@@ -28,7 +27,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "ask/ask.h"
@@ -933,15 +931,8 @@ TEST(AskClause, AForeignEntryInOrBesideAValuesClauseLeavesItUnplaced) {
   std::array<std::vector<std::string>, PLACE_COUNT> offences_at;  // the first of each place, for the message
   for (uint64_t seed = 0; seed < seeds; ++seed) {
     const std::vector<GeneratedQuestion> generated = generate_questions(model, worked_examples(), seed);
-    // The reader may be asked from several threads at once; the results are merged in question order.
-    std::vector<Varied> varied(generated.size());
-    std::atomic<size_t> next{0};
-    std::vector<std::thread> threads;
-    for (unsigned t = 0; t < std::clamp(std::thread::hardware_concurrency(), 1u, 8u); ++t)
-      threads.emplace_back([&] {
-        for (size_t i; (i = next++) < generated.size();) varied[i] = vary(model, pool, generated[i], seed, seeds);
-      });
-    for (std::thread& t : threads) t.join();
+    const std::vector<Varied> varied =
+        for_each_question<Varied>(generated, [&](const GeneratedQuestion& q) { return vary(model, pool, q, seed, seeds); });
     for (const Varied& v : varied) {
       questions += v.solved_right ? 1 : 0;
       values += v.values;

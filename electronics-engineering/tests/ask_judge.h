@@ -3,11 +3,15 @@
 // ask_clause_property_test.cpp), so that they count the same replies as right.
 #pragma once
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "coerce/coerce.h"
 #include "lib/json.h"
@@ -18,6 +22,21 @@ namespace veltra::ask_judging {
 
 // How many seeds a property check runs: the environment variable's count, at least 1.
 size_t seeds_from_environment(const char* variable);
+
+// fn applied to every generated question on up to 8 threads (the reader may be asked from several
+// at once), the results in question order.
+template <class Result, class Fn>
+std::vector<Result> for_each_question(const std::vector<GeneratedQuestion>& generated, Fn fn) {
+  std::vector<Result> results(generated.size());
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < std::clamp(std::thread::hardware_concurrency(), 1u, 8u); ++t)
+    threads.emplace_back([&] {
+      for (size_t i; (i = next++) < generated.size();) results[i] = fn(generated[i]);
+    });
+  for (std::thread& t : threads) t.join();
+  return results;
+}
 
 // The display model's worked examples, read once.
 const WorkedExamples& worked_examples();

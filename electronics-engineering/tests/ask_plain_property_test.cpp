@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
@@ -21,7 +20,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "ask/ask.h"
@@ -410,15 +408,8 @@ TEST(AskPlain, ANeutralRewriteOfARightlySolvedQuestionIsStillSolvedRightly) {
   std::string report, full_report;
   for (uint64_t seed = 0; seed < seeds; ++seed) {
     const std::vector<GeneratedQuestion> generated = generate_questions(model, worked_examples(), seed);
-    // The reader may be asked from several threads at once; the results are merged in question order.
-    std::vector<Varied> varied(generated.size());
-    std::atomic<size_t> next{0};
-    std::vector<std::thread> threads;
-    for (unsigned t = 0; t < std::clamp(std::thread::hardware_concurrency(), 1u, 8u); ++t)
-      threads.emplace_back([&] {
-        for (size_t i; (i = next++) < generated.size();) varied[i] = vary(model, generated[i]);
-      });
-    for (std::thread& t : threads) t.join();
+    const std::vector<Varied> varied =
+        for_each_question<Varied>(generated, [&](const GeneratedQuestion& q) { return vary(model, q); });
     for (const Varied& v : varied) {
       questions += v.solved_right ? 1 : 0;
       for (size_t k = 0; k < REWRITE_COUNT; ++k) {
