@@ -489,6 +489,11 @@ class Scanner {
   // "10", or "x 10^3", "*10^3" after any mantissa ("x" and the folded "×" are times only here).
   std::optional<Composite> power_of_ten(size_t body, size_t j, bool integer) const {
     const std::string mantissa = text_of(body, j);
+    // "**10** 3" is a bold 10 followed by a 3: stars glued on both sides of the number and a
+    // blank after the closing pair make emphasis, not a power.
+    const bool emphasised = body >= 2 && at(body - 1) == '*' && at(body - 2) == '*' && at(j) == '*' &&
+                            at(j + 1) == '*' && skip_blanks(j + 2) > j + 2;
+    if (emphasised) return std::nullopt;
     if (integer && mantissa == "10")
       if (auto p = exponent_of_ten(j)) return Composite{p->end, "1e" + p->text};
     size_t k = skip_blanks(j);
