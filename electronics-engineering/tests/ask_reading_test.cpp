@@ -67,7 +67,7 @@ TEST(ProcedureReaderShipped, AskedOutputAndReaderScore) {
       // The input shares more asked words than the output asked for.
       {"elx_inverting_amplifier", "What is the inverting amplifier input voltage with an output voltage of 5 V?",
        "Vout", 2.5f,
-       "no word next to 5 V names Vin, so Vin is left for you to fill in | the asked quantity is the input Vin | the "
+       "'output' before Vin = 5 V was not read, so Vin is left for you to fill in | the asked quantity is the input Vin | the "
        "asked 'input' is not a word of this capability"},
       // Asked words that fit the first output as well as its restatement in other units name the
       // first output.

@@ -398,11 +398,19 @@ class ClauseWalk {
     const std::optional<bool> fits = kind_noun_fits(k);
     if (!is_article(k) && !has_role(t.lower, STATES) && t.lower != "for" && !fits) names_close_ = false;
     // Words of the asked quantity name the question, not in a stretch read with a value ("9.1 V;
-    // worst case").
-    if (is_value_neutral_word_at(t_, k) || names_.is_designator(k) || (names_.names_the_asked(k) && !in_appendix_))
+    // worst case"), nor right beside the input's own name, which they then qualify ("f max").
+    if (is_value_neutral_word_at(t_, k) || names_.is_designator(k) ||
+        (names_.names_the_asked(k) && !in_appendix_ && !beside_own_name(k)))
       return Step::Account;
     if (fits) return *fits ? Step::Account : Step::Unread;
     return in_circuit_name(k) ? Step::Account : Step::Unread;
+  }
+
+  // A choice written in words names itself; that is no name to qualify ("minimum Chebyshev filter
+  // order").
+  bool beside_own_name(size_t k) const {
+    auto own = [&](size_t j) { return names_.is_own_name(j) && !(judging_value_ && v_.first <= j && j <= v_.last); };
+    return (k > 0 && own(k - 1)) || (k + 1 < n_ && own(k + 1));
   }
 
   // A mark of the input's own name between two words of it: "threshold/trigger", "W/L", "the +
