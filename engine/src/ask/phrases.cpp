@@ -138,8 +138,6 @@ bool ends_value_words(const QuestionToken& t) { return ends_context(t); }
 
 bool is_dash_apart(TokenSpan tokens, size_t i) { return is_dash(tokens, i); }
 
-bool opens_own_phrase(TokenSpan tokens, size_t k) { return opens_phrase(tokens, k); }
-
 bool is_asking_word(std::string_view lower) { return listed(ASKING_WORDS, lower); }
 
 bool is_statement_opener(std::string_view lower) { return listed(STATEMENT_OPENERS, lower); }

@@ -38,9 +38,6 @@ bool ends_value_words(const QuestionToken& t);
 // A dash written apart between words ("13-bit droop — I_leak = 2.2 nA"): it ends a clause.
 bool is_dash_apart(TokenSpan tokens, size_t i);
 
-// The article at k opens a phrase of its own: the question, a mark or a phrase opener is before it.
-bool opens_own_phrase(TokenSpan tokens, size_t k);
-
 // The words from k on run, with nothing between that ends them, into the next value: they name
 // that value, not the one before them ("5 ns maximum logic delay = 3 ns").
 bool names_next_value(TokenSpan tokens, size_t k);

@@ -186,7 +186,7 @@ class ProcedureReader {
   };
   std::vector<Placement> placements_;
   std::vector<bool> claimed_;  // numbers written for a name, whether or not an input took them
-  mutable const IndexedCapability* own_entry_ = nullptr;
+  mutable std::optional<size_t> own_index_;
   AskedOutput asked_;                         // the output the question asks for
   std::pair<size_t, size_t> asked_head_{0, 0};  // the words it names it by after its asking word
   const OutputSpec* asked_output_ = nullptr;  // ... when this capability gives it
@@ -1580,12 +1580,17 @@ class ProcedureReader {
     return t_[k].lower;
   }
 
+  // The capability's place in the index, found once; the index's size when it is not there.
+  size_t own_index() const {
+    if (!own_index_)
+      for (own_index_ = 0; *own_index_ < index_.capabilities.size(); ++*own_index_)
+        if (index_.capabilities[*own_index_].key == p_.key) break;
+    return *own_index_;
+  }
+
   // The capability's own entry of the index: its names as a clause reads them.
   const IndexedCapability& own_entry() const {
-    if (!own_entry_)
-      for (const IndexedCapability& c : index_.capabilities)
-        if (c.key == p_.key) own_entry_ = &c;
-    return *own_entry_;  // every procedure of the model is in its index
+    return index_.capabilities[own_index()];  // every procedure of the model is in its index
   }
 
   const std::vector<std::string>& own_name_numbers() const { return own_entry().name_numbers; }
@@ -1751,13 +1756,7 @@ class ProcedureReader {
   // Step 10: a word the capability does not mention, in capitals anywhere or rare in the asked
   // clause.
   void check_unmentioned_words() {
-    size_t own = index_.capabilities.size();
-    for (size_t i = 0; i < index_.capabilities.size(); ++i) {
-      if (index_.capabilities[i].key == p_.key) {
-        own = i;
-        break;
-      }
-    }
+    const size_t own = own_index();
     if (own == index_.capabilities.size()) return;
     auto unmentioned = [&](const std::string& w) {
       doubt("the question asks about '" + w + "', which this capability does not mention");
@@ -1950,19 +1949,20 @@ WordSet input_word_set(const InputSpec& input) {
   return set;
 }
 
-WordSet input_name_words(const InputSpec& input) {
-  WordSet set = name_words(input.meaning);
-  insert_symbol_pieces(set, input.symbol);
-  set.insert(text_lower(input.symbol));
+namespace {
+
+WordSet quantity_name_words(const std::string& meaning, const std::string& symbol) {
+  WordSet set = name_words(meaning);
+  insert_symbol_pieces(set, symbol);
+  set.insert(text_lower(symbol));
   return set;
 }
 
-WordSet output_name_words(const OutputSpec& output) {
-  WordSet set = name_words(output.meaning);
-  insert_symbol_pieces(set, output.symbol);
-  set.insert(text_lower(output.symbol));
-  return set;
-}
+}  // namespace
+
+WordSet input_name_words(const InputSpec& input) { return quantity_name_words(input.meaning, input.symbol); }
+
+WordSet output_name_words(const OutputSpec& output) { return quantity_name_words(output.meaning, output.symbol); }
 
 bool is_name_number(TokenSpan tokens, size_t at, const std::vector<std::string>& name_numbers) {
   const QuestionToken& t = tokens[at];
