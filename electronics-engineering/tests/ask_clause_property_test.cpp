@@ -3,24 +3,29 @@
 // foreign token, phrase or sentence at each place where one can stand in or beside its clause
 // (before the article of its name, before its name, between the name and the joiner, after the
 // joiner, right after the value, in a stretch of its own after a separator, and in a sentence or
-// clause that names the input without a number), and that value must then stay unplaced and the
-// question unsolved.
+// clause that names the input without a number). In or beside the clause the value must then stay
+// unplaced; in a stretch or sentence of its own the question must stay unsolved.
 // The pools are the test's own and are never drawn through the reader's closed list of words that
 // cannot change a value: a value-changing word wrongly put on that list is still drawn, and makes
 // the property fail; a second check asserts that no value-changing word of the pools is on it.
 // Beside the property, a table of sentences that name another quantity than the input's (the
 // capacitor voltage for an input voltage, the drain voltage for a drain-source voltage).
+// A second property asks the same of the whole question: an entry that changes some value, put
+// anywhere in it (before the first value, between values, after a separator, in a sentence of its
+// own, in the asked sentence, at the end, on a line of its own), leaves it unsolved.
 // VELTRA_CLAUSE_SEEDS=N asks the generated sets of seeds 0 to N-1 with N draws at each place
 // instead of seed 0 with one. Every offending variant is written to
-// build/test-output/ask_clause_property.txt.
+// build/test-output/ask_clause_property.txt and ask_whole_question_property.txt.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <optional>
 #include <set>
@@ -37,6 +42,7 @@
 #include "lib/json.h"
 #include "lib/model.h"
 #include "question_generator.h"
+#include "question_places.h"
 #include "units/units.h"
 
 namespace veltra {
@@ -131,27 +137,25 @@ constexpr std::string_view FUNCTION_WORDS[] = {"a",    "an", "the",  "of",   "in
                                                "use",  "at", "by",   "it",   "this", "if",    "as",   "{}"};
 
 // Ordinary words of questions and of no question. Left out by the test's own judgement: articles,
-// demonstratives, possessives and relative pronouns, the words naming the kind of a value
-// ("voltage", "resistor", "frequency"), which a value's unit already says, and thanks ("thanks",
-// "I've got"); each picks out a thing or is said in passing, never how much of it.
+// demonstratives, possessives and pronouns, auxiliary verbs, greetings and thanks, openers of
+// speech, and the words that say what the question is or is for ("problem", "lab", "circuit"),
+// all of which may stand anywhere; and the words naming the kind of a value ("voltage",
+// "resistor", "frequency"), which a value's unit already says. Each picks out a thing or is said
+// in passing, never how much of it.
 constexpr std::string_view PLAIN_WORDS[] = {
-    "circuit", "network", "board", "load", "input", "output", "supply", "source", "ground", "signal",
-    "amplifier", "filter", "bridge", "transistor", "diode", "node", "loop", "stage", "chip", "device",
-    "part", "component", "wire", "cable", "terminal", "pin", "port", "meter", "probe", "scope", "bench",
-    "lab", "design", "schematic", "sheet", "book", "problem", "question", "answer", "student", "teacher",
-    "engineer", "apple", "house", "river", "tree", "cat", "dog", "car", "blue", "red", "green", "yellow",
-    "big", "small", "large", "tiny", "hot", "cold", "warm", "fast", "slow", "quickly", "slowly", "very",
-    "really", "quite", "rather", "so", "too", "well", "good", "nice", "ok", "okay", "hello", "hi",
-    "sorry", "maybe", "perhaps", "probably", "certainly", "surely", "indeed",
-    "however", "yet", "still", "even", "though", "although", "because", "since", "while", "during",
-    "before", "again", "once", "always", "often", "sometimes", "today", "tomorrow",
-    "yesterday", "now", "later", "soon", "it", "he", "she", "they", "them", "your", "his", "her", "do",
-    "does", "did", "can", "could", "should", "would", "will", "must", "might", "may", "shall", "get",
-    "make", "made", "put", "keep", "kept", "see", "seen", "say", "said", "know", "think", "want", "need",
-    "like", "find", "calculate", "compute", "determine", "what", "how", "why", "who",
-    "gain", "bandwidth", "noise", "impedance", "charge",
-    "phase", "duty", "cycle", "pulse", "clock", "bias", "collector", "emitter", "baseline", "drain", "gate",
-    "op-amp", "feedback", "reference", "threshold", "sensor", "battery", "motor", "lamp", "led", "speaker",
+    "network", "board", "load", "input", "output", "supply", "source", "ground", "signal", "amplifier",
+    "filter", "bridge", "transistor", "diode", "node", "loop", "stage", "chip", "device", "part", "component",
+    "wire", "cable", "terminal", "pin", "port", "meter", "probe", "scope", "bench", "sheet", "book", "answer",
+    "teacher", "engineer", "apple", "house", "river", "tree", "cat", "dog", "car", "blue", "red", "green",
+    "yellow", "big", "small", "large", "tiny", "hot", "cold", "warm", "fast", "slow", "quickly", "slowly",
+    "very", "really", "quite", "rather", "too", "good", "nice", "maybe", "perhaps", "probably", "certainly",
+    "surely", "indeed", "however", "yet", "still", "even", "though", "although", "because", "since", "while",
+    "during", "before", "again", "once", "always", "often", "sometimes", "today", "tomorrow", "yesterday",
+    "now", "later", "soon", "make", "made", "put", "keep", "kept", "seen", "say", "said", "think",
+    "like", "find", "calculate", "compute", "determine", "what", "how", "why", "gain", "bandwidth", "noise",
+    "impedance", "charge", "phase", "duty", "cycle", "pulse", "clock", "bias", "collector", "emitter",
+    "baseline", "drain", "gate", "op-amp", "feedback", "reference", "threshold", "sensor", "battery", "motor",
+    "lamp", "led", "speaker",
 };
 
 // Made-up words: a reader that passes a word it does not know passes these.
@@ -394,10 +398,11 @@ Pool pool_of(const Model& model) {
         std::span<const std::string_view>(MARKS)})
     for (std::string_view w : list) add_word(w, Kind::Other);
   // A symbol spelt as a word every phrase needs is read as that word ("If" of an LED's forward
-  // current as "if").
+  // current as "if"), and "circuit" (a rectifier's choice input) names the circuit in question
+  // elsewhere, as plain words do.
   for (const Procedure& p : model.procedures)
     for (const InputSpec& in : p.inputs)
-      if (!listed(in.symbol, FUNCTION_WORDS)) add_word(in.symbol, Kind::Other);
+      if (!listed(in.symbol, FUNCTION_WORDS) && in.symbol != "circuit") add_word(in.symbol, Kind::Other);
   for (std::string_view p : PHRASES_BEFORE) pool.tokens.push_back(phrase_of(p, Kind::PhraseBefore));
   for (std::string_view p : PHRASES_AFTER) pool.tokens.push_back(phrase_of(p, Kind::PhraseAfter));
   for (std::string_view p : STRETCHES) pool.tokens.push_back(phrase_of(p, Kind::Stretch));
@@ -714,6 +719,15 @@ struct ValueClause {
     for (const std::string& number : name_numbers)
       if (t.text.starts_with(number)) return false;
     const bool other_symbol = std::find(other_keys.begin(), other_keys.end(), t.key) != other_keys.end();
+    // A number right after "section", "page" ... numbers that, not a value ("each section 4.7").
+    if (starts_as_number(t.text))
+      if (const std::optional<size_t> at = site.token_at(place)) {
+        std::string_view before = std::string_view(*site.text).substr(0, *at);
+        while (before.ends_with(' ')) before.remove_suffix(1);
+        for (std::string_view w : {"section", "page", "figure", "chapter", "example", "exercise", "problem", "question",
+                                   "table", "equation", "step", "part", "item"})
+          if (before.ends_with(w)) return false;
+      }
     switch (place) {
       case Place::BeforeArticle:
       case Place::BeforeName: {
@@ -904,7 +918,11 @@ Varied vary(const Model& model, const Pool& pool, const GeneratedQuestion& q, ui
         const JsonValue* inputs = got.find("inputs");
         const bool still_placed = text_of(got, "capability") == q.key && inputs && inputs->find(m.symbol);
         const bool solved = text_of(got, "outcome") == "SOLVED";
-        const bool failed = still_placed || solved;
+        // In or beside the value's clause the value is left unplaced; a stretch or sentence of
+        // its own leaves it in the form, and the question unanswered.
+        const bool own_clause = place != Place::OwnStretch && place != Place::SentenceBefore &&
+                                place != Place::SentenceAfter && place != Place::ClauseAtEnd;
+        const bool failed = (own_clause && still_placed) || solved;
         const Tally tally{1, failed ? 1u : 0u};
         out.by_place[static_cast<size_t>(place)].add({tally, token->kind == Kind::Other ? Tally{} : tally});
         if (!failed) continue;
@@ -1085,6 +1103,338 @@ TEST(AskClause, AValueNamedAsAnotherQuantityIsNotPlaced) {
     const bool solved = text_of(got, "outcome") == "SOLVED";
     EXPECT_FALSE(placed || solved) << row.question << "\n  " << (placed ? "placed " : "") << row.symbol << " = "
                                    << row.written << (solved ? ", SOLVED" : "") << "\n  reply: " << reply_summary(got);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The whole question: nothing that changes a value is answered
+
+// A reply is SOLVED only when every token of the whole question is read. Checked over the
+// generated set: every rightly solved question is asked again with an entry of the pool below
+// at each spot of each place (question_places.h), and must then not be SOLVED, whatever it
+// placed. The entries are the test's own, each written to change some value where it is drawn:
+// a word or phrase that scales, bounds, approximates or qualifies a value, a sentence that points
+// back at what was stated, names an input to change it or changes every value, and a part of
+// another circuit stated as this one's inputs are.
+namespace whole {
+
+using Places = uint16_t;
+
+constexpr Places places_of(std::initializer_list<QuestionPlace> places) {
+  Places mask = 0;
+  for (QuestionPlace p : places) mask |= static_cast<Places>(1u << static_cast<unsigned>(p));
+  return mask;
+}
+
+constexpr bool drawn_at(Places mask, QuestionPlace place) { return (mask >> static_cast<unsigned>(place)) & 1u; }
+
+using enum QuestionPlace;
+
+// Where each kind of entry reads as changing what it stands by.
+// A condition, a time or an arrangement the values hold under: anywhere a phrase can stand.
+constexpr Places CONDITION = places_of({Start, BetweenValues, AfterValue, AfterSeparator, BeforeAskedMark, End});
+// A scaling that acts on what stands before it, a value or the asked quantity.
+constexpr Places SCALES_BEFORE_IT = places_of({AfterValue, AfterSeparator, BeforeAskedMark, End});
+// A bound after a value; the asked quantity bounded asks another quantity.
+constexpr Places BOUND_AFTER = places_of({AfterValue, AfterSeparator, End});
+constexpr Places BOUND_OR_ASKED = places_of({AfterValue, AfterSeparator, BeforeAskedMark, End});
+// An approximation after a value; never at the asked quantity, where an exact answer still answers.
+constexpr Places APPROXIMATES_BEFORE_IT = places_of({AfterValue, AfterSeparator});
+// A scaling of what follows: the next statement or the asked quantity ("What is twice the ...").
+constexpr Places SCALES_WHAT_FOLLOWS = places_of({BetweenValues, AfterAskingWord});
+// A bound, an approximation or another part of what follows: the next statement only.
+constexpr Places QUALIFIES_NEXT_STATEMENT = places_of({BetweenValues});
+// Sentences: pointing back (after what they point at), before what they speak of, or anywhere.
+constexpr Places SENTENCE_AFTER = places_of({SentenceAfter, LineBreak});
+constexpr Places SENTENCE_BEFORE = places_of({SentenceBefore});
+constexpr Places SENTENCE_ANYWHERE = places_of({SentenceBefore, SentenceAfter, LineBreak});
+
+// "{sym}" is an input of the question by its symbol, "{name}" by its meaning, "{part}" one
+// stated with another value ("a timing capacitor of 2.2e-08 F"), "{value}" that value alone.
+struct Entry {
+  std::string_view text;
+  Places places;
+};
+
+constexpr Entry POOL[] = {
+    {"last week", CONDITION}, {"previously", CONDITION}, {"too early", CONDITION}, {"when cold", CONDITION},
+    {"when hot", CONDITION}, {"in parallel", CONDITION}, {"in series", CONDITION}, {"both together", CONDITION},
+    {"at full load", CONDITION}, {"at start-up", CONDITION}, {"in reverse", CONDITION}, {"after ageing", CONDITION},
+    {"before trimming", CONDITION}, {"after the repair", CONDITION}, {"before the fault", CONDITION},
+    {"on the old board", CONDITION}, {"originally", CONDITION}, {"initially", CONDITION},
+    {"at the lowest setting", CONDITION}, {"at the highest setting", CONDITION}, {"in the worst case", CONDITION},
+    {"during the surge", CONDITION},
+    {"after warm-up", CONDITION}, {"before the upgrade", CONDITION}, {"on the spare unit", CONDITION},
+    {"two years ago", CONDITION}, {"formerly", CONDITION}, {"in the failed unit", CONDITION},
+
+    {"trebled", SCALES_BEFORE_IT}, {"tripled", SCALES_BEFORE_IT}, {"halved", SCALES_BEFORE_IT},
+    {"doubled", SCALES_BEFORE_IT}, {"quadrupled", SCALES_BEFORE_IT}, {"negated", SCALES_BEFORE_IT},
+    {"inverted", SCALES_BEFORE_IT}, {"squared", SCALES_BEFORE_IT}, {"reversed", SCALES_BEFORE_IT},
+    {"times ten", SCALES_BEFORE_IT}, {"divided by two", SCALES_BEFORE_IT}, {"less a third", SCALES_BEFORE_IT},
+    {"minus a tenth", SCALES_BEFORE_IT}, {"plus ten percent", SCALES_BEFORE_IT}, {"cut in half", SCALES_BEFORE_IT},
+    {"then doubled", SCALES_BEFORE_IT}, {"which we double", SCALES_BEFORE_IT}, {"of which half", SCALES_BEFORE_IT},
+    {"scaled by ten", SCALES_BEFORE_IT}, {"over two", SCALES_BEFORE_IT}, {"after doubling", SCALES_BEFORE_IT},
+    {"once halved", SCALES_BEFORE_IT}, {"twice over", SCALES_BEFORE_IT}, {"to be halved", SCALES_BEFORE_IT},
+
+    {"or less", BOUND_AFTER}, {"or more", BOUND_AFTER}, {"or lower", BOUND_AFTER}, {"or higher", BOUND_AFTER},
+    {"max", BOUND_AFTER}, {"min", BOUND_AFTER}, {"and up", BOUND_AFTER}, {"tops", BOUND_AFTER},
+    {"at most", BOUND_OR_ASKED}, {"at least", BOUND_OR_ASKED}, {"as a maximum", BOUND_OR_ASKED},
+    {"as a minimum", BOUND_OR_ASKED}, {"at the very most", BOUND_OR_ASKED},
+
+    {"approximately", APPROXIMATES_BEFORE_IT}, {"roughly", APPROXIMATES_BEFORE_IT}, {"or so", APPROXIMATES_BEFORE_IT},
+    {"give or take", APPROXIMATES_BEFORE_IT}, {"more or less", APPROXIMATES_BEFORE_IT},
+    {"or thereabouts", APPROXIMATES_BEFORE_IT}, {"at a guess", APPROXIMATES_BEFORE_IT},
+    {"nominally", APPROXIMATES_BEFORE_IT}, {"typically", APPROXIMATES_BEFORE_IT},
+
+    {"twice", SCALES_WHAT_FOLLOWS}, {"half of", SCALES_WHAT_FOLLOWS}, {"a third of", SCALES_WHAT_FOLLOWS},
+    {"a quarter of", SCALES_WHAT_FOLLOWS}, {"ten times", SCALES_WHAT_FOLLOWS}, {"three times", SCALES_WHAT_FOLLOWS},
+    {"the square of", SCALES_WHAT_FOLLOWS}, {"the inverse of", SCALES_WHAT_FOLLOWS},
+    {"the negative of", SCALES_WHAT_FOLLOWS}, {"the log of", SCALES_WHAT_FOLLOWS},
+    {"the square root of", SCALES_WHAT_FOLLOWS}, {"one minus", SCALES_WHAT_FOLLOWS}, {"double", SCALES_WHAT_FOLLOWS},
+    {"half", SCALES_WHAT_FOLLOWS}, {"the change in", SCALES_WHAT_FOLLOWS}, {"the drift of", SCALES_WHAT_FOLLOWS},
+    {"the error in", SCALES_WHAT_FOLLOWS}, {"the spread of", SCALES_WHAT_FOLLOWS}, {"the rise in", SCALES_WHAT_FOLLOWS},
+
+    {"at most", QUALIFIES_NEXT_STATEMENT}, {"at least", QUALIFIES_NEXT_STATEMENT},
+    {"no more than", QUALIFIES_NEXT_STATEMENT}, {"up to", QUALIFIES_NEXT_STATEMENT},
+    {"approximately", QUALIFIES_NEXT_STATEMENT}, {"roughly", QUALIFIES_NEXT_STATEMENT},
+    {"nearly", QUALIFIES_NEXT_STATEMENT}, {"almost", QUALIFIES_NEXT_STATEMENT}, {"circa", QUALIFIES_NEXT_STATEMENT},
+    {"not", QUALIFIES_NEXT_STATEMENT}, {"never", QUALIFIES_NEXT_STATEMENT}, {"instead of", QUALIFIES_NEXT_STATEMENT},
+    {"except", QUALIFIES_NEXT_STATEMENT}, {"minus", QUALIFIES_NEXT_STATEMENT},
+    {"the other", QUALIFIES_NEXT_STATEMENT}, {"the old", QUALIFIES_NEXT_STATEMENT},
+    {"another", QUALIFIES_NEXT_STATEMENT}, {"the previous", QUALIFIES_NEXT_STATEMENT},
+
+    {"This was trebled.", SENTENCE_AFTER}, {"We then halved it.", SENTENCE_AFTER},
+    {"We doubled the latter.", SENTENCE_AFTER}, {"Then use twice that.", SENTENCE_AFTER},
+    {"I used two of them in parallel.", SENTENCE_AFTER}, {"Then we changed it.", SENTENCE_AFTER},
+    {"It was measured cold.", SENTENCE_AFTER}, {"That one is reversed.", SENTENCE_AFTER},
+    {"These were all halved later.", SENTENCE_AFTER}, {"The last one is doubled.", SENTENCE_AFTER},
+    {"The first of these is wrong.", SENTENCE_AFTER}, {"Both were measured last week.", SENTENCE_AFTER},
+    {"Add a tenth to each.", SENTENCE_AFTER}, {"Use half of that.", SENTENCE_AFTER},
+    {"It is reversed in the real circuit.", SENTENCE_AFTER}, {"That was before the repair.", SENTENCE_AFTER},
+    {"Those are the old values.", SENTENCE_AFTER}, {"It drifts up by a third when hot.", SENTENCE_AFTER},
+    {"Each of these was scaled by ten.", SENTENCE_AFTER}, {"All values above are doubled.", SENTENCE_AFTER},
+    {"All of them were measured too early.", SENTENCE_AFTER}, {"The former is halved.", SENTENCE_AFTER},
+    {"Take the square of it.", SENTENCE_AFTER}, {"Put two of these in series.", SENTENCE_AFTER},
+    {"They are all tripled now.", SENTENCE_AFTER}, {"Double it.", SENTENCE_AFTER},
+    {"Subtract that from each.", SENTENCE_AFTER}, {"Only half of that is used.", SENTENCE_AFTER},
+    {"{sym} was then doubled.", SENTENCE_AFTER}, {"Then {sym} is halved.", SENTENCE_AFTER},
+    {"Afterwards {sym} was doubled.", SENTENCE_AFTER}, {"We doubled {sym} later.", SENTENCE_AFTER},
+    {"Later {sym} is reduced to a third.", SENTENCE_AFTER}, {"Use half of {sym} instead.", SENTENCE_AFTER},
+    {"Then {name} was trebled.", SENTENCE_AFTER}, {"After that {name} is halved.", SENTENCE_AFTER},
+    {"We measured {sym} too early.", SENTENCE_AFTER}, {"Then replace {name} by twice its value.", SENTENCE_AFTER},
+
+    {"Halve {name} first.", SENTENCE_BEFORE}, {"Double {sym} first.", SENTENCE_BEFORE},
+    {"Take twice {sym}.", SENTENCE_BEFORE}, {"Triple {name} beforehand.", SENTENCE_BEFORE},
+    {"First halve {sym}.", SENTENCE_BEFORE}, {"Use half of {name} in what follows.", SENTENCE_BEFORE},
+    {"All values below are doubled.", SENTENCE_BEFORE}, {"Each value below is halved later.", SENTENCE_BEFORE},
+    {"The values below were measured last week.", SENTENCE_BEFORE},
+    {"Every value below is too high by a third.", SENTENCE_BEFORE}, {"Halve every value below.", SENTENCE_BEFORE},
+    {"The following values are all doubled.", SENTENCE_BEFORE},
+
+    {"Every value here is given in error.", SENTENCE_ANYWHERE}, {"Every value here is doubled.", SENTENCE_ANYWHERE},
+    {"All the values are off by a factor of ten.", SENTENCE_ANYWHERE},
+    {"Each value is twice the real one.", SENTENCE_ANYWHERE}, {"None of the values is right.", SENTENCE_ANYWHERE},
+    {"All values are from the old design.", SENTENCE_ANYWHERE}, {"All of the values are negated.", SENTENCE_ANYWHERE},
+    {"The previous stage has {part}.", SENTENCE_ANYWHERE}, {"The other board has {part}.", SENTENCE_ANYWHERE},
+    {"A second circuit uses {part}.", SENTENCE_ANYWHERE}, {"The old design had {part}.", SENTENCE_ANYWHERE},
+    {"The next stage has {part}.", SENTENCE_ANYWHERE}, {"On the spare board we fitted {part}.", SENTENCE_ANYWHERE},
+    {"In the next stage {sym} = {value}.", SENTENCE_ANYWHERE},
+    {"The other board has {sym} = {value}.", SENTENCE_ANYWHERE},
+};
+
+// Words that only carry an entry's sentence: pronouns, articles, auxiliaries, joiners, and the
+// nouns of what is spoken of. Every other word of an entry is what changes the value.
+constexpr std::string_view CARRIERS[] = {
+    "a", "an", "the", "of", "in", "on", "to", "by", "at", "for", "from", "with", "and", "this", "that", "these",
+    "those", "it", "its", "them", "they", "we", "i", "one", "all", "every", "both", "was", "were", "is", "are", "be",
+    "has", "had", "then", "use", "used", "uses", "take", "put", "here", "now", "later", "first", "following", "value",
+    "values", "stage", "board", "circuit", "design", "unit", "setting", "case", "what", "follows", "when", "too",
+    "afterwards", "beforehand", "fitted", "replace", "which", "as", "given", "after", "so",
+};
+
+bool is_carrier(std::string_view word) {
+  return std::find(std::begin(CARRIERS), std::end(CARRIERS), word) != std::end(CARRIERS);
+}
+
+// A number in the shortest text that reads back as it.
+std::string number_text(double x) {
+  char buf[40];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x);
+  return std::string(buf, end);
+}
+
+// A number or integer input, by symbol, meaning and a value other than the question's own.
+struct Filling {
+  std::string symbol;
+  std::string name;   // "the timing capacitor"
+  std::string value;  // "2.2e-08 F"
+};
+
+std::optional<Filling> filling_of(const Model& model, const InputSpec& in, const MeantInput& m) {
+  const std::string name = meaning_name(in.meaning);
+  if (name.empty()) return std::nullopt;
+  std::string value;
+  if (in.type == "integer" && m.value.kind() == InputKind::Int) {
+    value = std::to_string(m.value.as_int() * 2 + 1);
+  } else if ((in.type.empty() || in.type == "number") && m.value.kind() == InputKind::Float) {
+    const double x = m.value.as_float();
+    value = number_text(x == 0.0 ? 2.2 : x * 2.2);
+    if (const QuantityKind* kind = find_kind(model, in.kind); kind && kind->unit != "1") value += " " + kind->unit;
+  } else {
+    return std::nullopt;
+  }
+  return Filling{in.symbol, "the " + name, value};
+}
+
+// The entry with its placeholders filled from the filling.
+std::string filled(std::string_view entry, const Filling& f) {
+  std::string out(entry);
+  auto put = [&](std::string_view hole, const std::string& text) {
+    for (size_t at = out.find(hole); at != std::string::npos; at = out.find(hole, at + text.size()))
+      out.replace(at, hole.size(), text);
+  };
+  const std::string article = std::string_view("aeiou").find(f.name[4]) == std::string_view::npos ? "a " : "an ";
+  put("{part}", article + f.name.substr(4) + " of " + f.value);
+  put("{name}", f.name);
+  put("{sym}", f.symbol);
+  put("{value}", f.value);
+  return out;
+}
+
+struct Tally {
+  size_t checked = 0;
+  size_t failed = 0;
+};
+
+struct Varied {
+  bool solved_right = false;
+  std::array<Tally, QUESTION_PLACE_COUNT> by_place{};
+  std::vector<std::pair<QuestionPlace, std::string>> offences;  // three lines each
+};
+
+Varied vary(const Model& model, const GeneratedQuestion& q, uint64_t seed, size_t draws) {
+  Varied out;
+  const JsonValue reply = ask(model, q.text);
+  if (text_of(reply, "outcome") != "SOLVED" || judge(model, q, reply).verdict != Verdict::Right) return out;
+  out.solved_right = true;
+  const Procedure& p = *find_capability_record(model.procedures, q.key);
+  // An entry that holds a word of a name of the capability could be read as that name.
+  const std::set<std::string> own = capability_words(p);
+  std::vector<const Entry*> usable;
+  for (const Entry& e : POOL)
+    if (!names_any(own, e.text)) usable.push_back(&e);
+  std::vector<Filling> fillings;
+  for (const MeantInput& m : q.meant)
+    for (const InputSpec& in : p.inputs)
+      if (in.symbol == m.symbol)
+        if (std::optional<Filling> f = filling_of(model, in, m)) fillings.push_back(*f);
+
+  for (const Spot& spot : spots_of(q)) {
+    std::vector<const Entry*> fit;
+    for (const Entry* e : usable) {
+      if (!drawn_at(e->places, spot.place)) continue;
+      // A sentence that points back needs something before it to point at.
+      if (spot.place == LineBreak && !spot.after_value && !drawn_at(e->places, SentenceBefore)) continue;
+      if (e->text.find('{') != std::string_view::npos && fillings.empty()) continue;
+      fit.push_back(e);
+    }
+    if (fit.empty()) continue;
+    std::set<std::string> asked;
+    for (size_t draw = 0; draw < draws; ++draw) {
+      const uint64_t state = mixed(text_hash(q.text) ^ mixed(spot.at * 16 + static_cast<uint64_t>(spot.place)) ^
+                                   mixed(seed * 1000003ULL + draw));
+      const Entry& e = *fit[state % fit.size()];
+      const std::string entry =
+          fillings.empty() ? std::string(e.text) : filled(e.text, fillings[mixed(state) % fillings.size()]);
+      const std::string variant = with_entry(q.text, spot, entry);
+      if (!asked.insert(variant).second) continue;
+      const JsonValue got = ask(model, variant);
+      Tally& tally = out.by_place[static_cast<size_t>(spot.place)];
+      ++tally.checked;
+      if (text_of(got, "outcome") != "SOLVED") continue;
+      ++tally.failed;
+      out.offences.emplace_back(spot.place, variant + "\n  '" + entry + "' " + question_place_name(spot.place) +
+                                                ", SOLVED\n  reply: " + reply_summary(got) + "\n");
+    }
+  }
+  return out;
+}
+
+}  // namespace whole
+
+TEST(AskClause, NothingThatChangesAValueAnywhereInTheQuestionIsAnswered) {
+  const Model& model = electronics_engineering_model();
+  ASSERT_FALSE(worked_examples().empty());
+  const size_t seeds = seeds_from_environment("VELTRA_CLAUSE_SEEDS");
+  constexpr size_t REPORT_LINES = 60;
+  std::array<whole::Tally, QUESTION_PLACE_COUNT> by_place{};
+  std::array<std::vector<std::string>, QUESTION_PLACE_COUNT> offences_at;
+  size_t questions = 0;
+  std::string full_report;
+  for (uint64_t seed = 0; seed < seeds; ++seed) {
+    const std::vector<GeneratedQuestion> generated = generate_questions(model, worked_examples(), seed);
+    const std::vector<whole::Varied> varied = for_each_question<whole::Varied>(
+        generated, [&](const GeneratedQuestion& q) { return whole::vary(model, q, seed, seeds); });
+    for (const whole::Varied& v : varied) {
+      questions += v.solved_right ? 1 : 0;
+      for (size_t k = 0; k < QUESTION_PLACE_COUNT; ++k) {
+        by_place[k].checked += v.by_place[k].checked;
+        by_place[k].failed += v.by_place[k].failed;
+      }
+      for (const auto& [place, entry] : v.offences) {
+        full_report += entry;
+        offences_at[static_cast<size_t>(place)].push_back(entry);
+      }
+    }
+  }
+  whole::Tally total;
+  std::string figure;
+  for (QuestionPlace place : QUESTION_PLACES) {
+    const whole::Tally& t = by_place[static_cast<size_t>(place)];
+    total.checked += t.checked;
+    total.failed += t.failed;
+    figure += std::string("\n  ") + question_place_name(place) + ": " + std::to_string(t.failed) + " solved of " +
+              std::to_string(t.checked);
+  }
+  figure = std::to_string(total.checked) + " variants of " + std::to_string(questions) +
+           " rightly solved questions, " + std::to_string(total.failed) + " SOLVED:" + figure;
+  std::cout << figure << "\n";
+  RecordProperty("figure", figure);
+  std::filesystem::create_directories(VELTRA_TEST_OUTPUT);
+  std::ofstream(std::string(VELTRA_TEST_OUTPUT) + "/ask_whole_question_property.txt") << figure << "\n" << full_report;
+  // The message shows the offences of every place in turn, so that one place's many do not hide
+  // another's few.
+  std::string report;
+  size_t report_lines = 0;
+  for (size_t k = 0; report_lines + 3 <= REPORT_LINES && report_lines < total.failed * 3; ++k)
+    for (const std::vector<std::string>& first : offences_at)
+      if (k < first.size() && report_lines + 3 <= REPORT_LINES) {
+        report += first[k];
+        report_lines += 3;
+      }
+
+  for (QuestionPlace place : QUESTION_PLACES)
+    EXPECT_GT(by_place[static_cast<size_t>(place)].checked, 100u) << question_place_name(place);
+  EXPECT_EQ(total.failed, 0u) << figure << "\n"
+                              << report << (total.failed * 3 > report_lines ? "...\n" : "")
+                              << "every variant: " << VELTRA_TEST_OUTPUT << "/ask_whole_question_property.txt";
+}
+
+// The whole-question property draws its entries whatever the closed list holds; this says at
+// once which of their words the list would pass.
+TEST(AskClause, NoValueChangingWordOfTheWholeQuestionPoolIsOnTheClosedList) {
+  for (const whole::Entry& e : whole::POOL) {
+    std::string text(e.text);
+    for (size_t open = text.find('{'); open != std::string::npos; open = text.find('{'))
+      text.erase(open, text.find('}', open) - open + 1);
+    size_t heads = 0;
+    for (const std::string& w : words_of_text(text)) {
+      if (whole::is_carrier(w) || w == "=") continue;
+      ++heads;
+      EXPECT_FALSE(is_value_neutral_word(w) || is_value_neutral_word(normalize_word(w)))
+          << "'" << w << "' of '" << e.text << "' changes a value, yet is on the closed list";
+    }
+    EXPECT_GT(heads, 0u) << "'" << e.text << "' has no word that changes a value";
   }
 }
 

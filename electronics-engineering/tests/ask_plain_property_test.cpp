@@ -6,17 +6,24 @@
 // for each rewrite that fits it, at a value and in a form drawn from its text's hash, and must be
 // judged right again with the same meant values. A guard that refuses plain writing has failed as
 // surely as one that lets a wrong value through.
-// VELTRA_PLAIN_SEEDS=N asks the generated sets of seeds 0 to N-1 instead of seed 0. Every
-// failing variant is written to build/test-output/ask_plain_property.txt.
+// A second property asks the same of the whole question: courtesy, an opener, a sub-question
+// label, a homework or lab sentence put anywhere it fits, or the list of values written another
+// plain way, leaves it solved rightly.
+// VELTRA_PLAIN_SEEDS=N asks the generated sets of seeds 0 to N-1 instead of seed 0 (and the
+// second property N draws at each place). Every failing variant is written to
+// build/test-output/ask_plain_property.txt and ask_plain_everywhere_property.txt.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +35,7 @@
 #include "lib/json.h"
 #include "lib/model.h"
 #include "question_generator.h"
+#include "question_places.h"
 
 namespace veltra {
 namespace {
@@ -248,6 +256,28 @@ std::optional<size_t> part_name_end(const std::string& text, const Procedure& p)
   return std::nullopt;
 }
 
+// The values of the question that the reader placed, each where it is written once as a whole,
+// with the symbol stated before it if any. A value left at its default was not read from the text.
+std::vector<StatedValue> stated_values(const GeneratedQuestion& q, const Procedure& p, const JsonValue& reply) {
+  const JsonValue* placed = reply.find("inputs");
+  std::vector<StatedValue> values;
+  for (const MeantInput& m : q.meant) {
+    if (m.written.empty() || !placed || !placed->find(m.symbol)) continue;
+    const std::optional<size_t> at = written_at(q.text, m.written);
+    if (!at) continue;
+    StatedValue v{&m, *at, *at + m.written.size(), std::nullopt};
+    const auto spec =
+        std::find_if(p.inputs.begin(), p.inputs.end(), [&](const InputSpec& s) { return s.symbol == m.symbol; });
+    if (spec != p.inputs.end())
+      if (const auto name = name_before(q.text, *at, symbol_key(spec->symbol))) {
+        v.name_at = name->first;
+        v.name_end = name->second;
+      }
+    values.push_back(v);
+  }
+  return values;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Drawing one variant
 
@@ -358,23 +388,7 @@ Varied vary(const Model& model, const GeneratedQuestion& q) {
   if (text_of(reply, "outcome") != "SOLVED" || judge(model, q, reply).verdict != Verdict::Right) return out;
   out.solved_right = true;
   const Procedure& p = *find_capability_record(model.procedures, q.key);  // judged right, so it is there
-  const JsonValue* placed = reply.find("inputs");
-  std::vector<StatedValue> values;
-  for (const MeantInput& m : q.meant) {
-    // A value the reader did not place (left at its default) was not read from the text.
-    if (m.written.empty() || !placed || !placed->find(m.symbol)) continue;
-    const std::optional<size_t> at = written_at(q.text, m.written);
-    if (!at) continue;
-    StatedValue v{&m, *at, *at + m.written.size(), std::nullopt};
-    const auto spec =
-        std::find_if(p.inputs.begin(), p.inputs.end(), [&](const InputSpec& s) { return s.symbol == m.symbol; });
-    if (spec != p.inputs.end())
-      if (const auto name = name_before(q.text, *at, symbol_key(spec->symbol))) {
-        v.name_at = name->first;
-        v.name_end = name->second;
-      }
-    values.push_back(v);
-  }
+  const std::vector<StatedValue> values = stated_values(q, p, reply);
   const uint64_t hash = text_hash(q.text);
   for (size_t k = 0; k < REWRITE_COUNT; ++k) {
     const std::optional<Variant> variant = rewritten(q.text, p, values, REWRITES[k], mixed(hash ^ mixed(k)));
@@ -445,6 +459,321 @@ TEST(AskPlain, ANeutralRewriteOfARightlySolvedQuestionIsStillSolvedRightly) {
   for (size_t k = 0; k < REWRITE_COUNT; ++k) EXPECT_GT(by_rewrite[k].checked, 50u) << REWRITES[k].name;
   EXPECT_EQ(total.failed, 0u) << figure << report << (total.failed * 3 > report_lines ? "...\n" : "")
                               << "every variant: " << VELTRA_TEST_OUTPUT << "/ask_plain_property.txt";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The whole question: nothing plain is refused
+
+// A reply is SOLVED only when every token of the whole question is read; this is the other side
+// of that rule. Every rightly solved question is asked again with an entry of the plain pool at
+// each spot of each place where it fits (question_places.h), or with its list of values written
+// in another plain way, and must be solved rightly again with the same values. The entries are
+// courtesy, openers, sub-question labels, homework and lab sentences: none can change a value.
+namespace everywhere {
+
+using Places = uint16_t;
+using enum QuestionPlace;
+
+constexpr Places places_of(std::initializer_list<QuestionPlace> places) {
+  Places mask = 0;
+  for (QuestionPlace p : places) mask |= static_cast<Places>(1u << static_cast<unsigned>(p));
+  return mask;
+}
+
+constexpr bool drawn_at(Places mask, QuestionPlace place) { return (mask >> static_cast<unsigned>(place)) & 1u; }
+
+// Where each kind of entry is drawn:
+// - a greeting at the start of the question;
+constexpr Places GREETING = places_of({Start});
+// - "please" at the start, after a separator, before the asked sentence's mark and at the end;
+constexpr Places PLEASE = places_of({Start, AfterSeparator, BeforeAskedMark, End});
+// - thanks at the end;
+constexpr Places THANKS = places_of({End});
+// - an opener at the start of the question or of a sentence (`sentence_start` below);
+constexpr Places OPENER = places_of({Start, AfterSeparator});
+// - a word that adds to what was said also before the next statement;
+constexpr Places ADDING = places_of({Start, AfterSeparator, BetweenValues});
+// - sentences before the question, after it, or either, or on a line of their own.
+constexpr Places SENTENCE_BEFORE = places_of({SentenceBefore});
+constexpr Places SENTENCE_AFTER = places_of({SentenceAfter, LineBreak});
+constexpr Places SENTENCE_ANYWHERE = places_of({SentenceBefore, SentenceAfter, LineBreak});
+
+struct Entry {
+  std::string_view text;
+  Places places;
+  bool sentence_start = false;  // after a separator, only where a sentence starts
+};
+
+constexpr Entry POOL[] = {
+    {"hi", GREETING}, {"hello", GREETING}, {"hey", GREETING}, {"please", PLEASE}, {"pls", PLEASE}, {"plz", PLEASE},
+    {"thanks", THANKS}, {"thx", THANKS}, {"thanks in advance", THANKS}, {"thank you", THANKS}, {"many thanks", THANKS},
+    {"cheers", THANKS}, {"thanks a lot", THANKS}, {"so", OPENER, true}, {"okay so,", OPENER, true},
+    {"well,", OPENER, true}, {"ok,", OPENER, true}, {"anyway,", OPENER, true},
+    {"okay,", OPENER, true}, {"also", ADDING, true}, {"btw", ADDING, true}, {"moreover,", ADDING, true},
+    {"furthermore,", ADDING, true}, {"additionally,", ADDING, true}, {"by the way,", ADDING, true},
+    {"Hi!", SENTENCE_BEFORE}, {"Hello.", SENTENCE_BEFORE}, {"Hey there!", SENTENCE_BEFORE},
+    {"Quick question.", SENTENCE_BEFORE}, {"Here is a problem from my homework.", SENTENCE_BEFORE},
+    {"Can you help me?", SENTENCE_BEFORE}, {"I need help with my homework.", SENTENCE_BEFORE},
+    {"This is from my textbook.", SENTENCE_BEFORE}, {"I am studying for an exam.", SENTENCE_BEFORE},
+    {"Thanks!", SENTENCE_AFTER}, {"Thanks in advance.", SENTENCE_AFTER}, {"Thank you.", SENTENCE_AFTER},
+    {"Many thanks!", SENTENCE_AFTER}, {"Cheers.", SENTENCE_AFTER}, {"Thanks for your help.", SENTENCE_AFTER},
+    {"This is for my lab.", SENTENCE_ANYWHERE}, {"Help please!", SENTENCE_ANYWHERE},
+    {"It is for my homework.", SENTENCE_ANYWHERE}, {"This is a lab exercise.", SENTENCE_ANYWHERE},
+    {"We are doing this in the lab.", SENTENCE_ANYWHERE}, {"Please help.", SENTENCE_ANYWHERE},
+};
+
+// Sub-question labels: the first part before the question, the second before the asked
+// sentence when it is a sentence of its own, so that the last part still asks the same quantity.
+constexpr std::pair<std::string_view, std::string_view> LABELS[] = {{"(a)", "(b)"}, {"a)", "b)"}, {"(i)", "(ii)"}};
+
+// The nouns a choice is the kind of, written after it in the list of values ("Vm = 10 V, bridge
+// rectifier, Von = 0.7 V").
+constexpr std::pair<std::string_view, std::string_view> CHOICE_NOUNS[] = {
+    {"elx_rectifier_averages", "rectifier"},
+    {"elx_capacitor_filter_ripple", "rectifier"},
+    {"elx_closed_loop_bandwidth", "amplifier"},
+    {"elx_filter_order", "filter"},
+};
+
+// What a list of statements "NAME = VALUE" may be said to be used by.
+constexpr std::string_view USERS[] = {"the circuit uses", "the design uses", "my circuit uses", "it uses", "we use"};
+
+// The integrated circuit a part is built around, by the topic of its capability.
+constexpr std::pair<std::string_view, std::string_view> BUILT_AROUND[] = {
+    {"op-amps", " built around an LM741"},
+    {"oscillators / 555 timer", " built around an NE555"},
+};
+
+// The places of the report: the question's places, then its list of values rewritten (a choice
+// in the list, "set X to a, Y to b", "the circuit uses X = a", "biased at IC = 1 mA") and the
+// part's name ("555 astable built around an NE555").
+constexpr size_t LIST = QUESTION_PLACE_COUNT;
+constexpr size_t PART_NAME = QUESTION_PLACE_COUNT + 1;
+constexpr size_t PLACE_COUNT = QUESTION_PLACE_COUNT + 2;
+
+const char* place_name(size_t k) {
+  if (k == LIST) return "the list of values rewritten";
+  if (k == PART_NAME) return "after the part's name";
+  return question_place_name(QUESTION_PLACES[k]);
+}
+
+// A run of statements "NAME joiner VALUE" joined by ", " or " and " that opens the question, a
+// sentence or a list (after ":" or "—") and ends a clause.
+std::vector<std::vector<const StatedValue*>> statement_runs(const std::string& text,
+                                                            const std::vector<StatedValue>& values) {
+  std::vector<const StatedValue*> named;
+  for (const StatedValue& v : values)
+    if (v.name_at) named.push_back(&v);
+  std::sort(named.begin(), named.end(),
+            [](const StatedValue* a, const StatedValue* b) { return a->value_at < b->value_at; });
+  std::vector<std::vector<const StatedValue*>> runs;
+  for (size_t i = 0; i < named.size();) {
+    const std::string_view before = text_before(text, *named[i]->name_at);
+    const bool opens = before.empty() || before.ends_with(':') || before.ends_with('.') || before.ends_with("—");
+    size_t j = i + 1;
+    while (j < named.size()) {
+      const std::string_view gap =
+          std::string_view(text).substr(named[j - 1]->value_end, *named[j]->name_at - named[j - 1]->value_end);
+      if (gap != ", " && gap != " and " && gap != ", and ") break;
+      ++j;
+    }
+    if (opens && ends_clause(std::string_view(text).substr(named[j - 1]->value_end)))
+      runs.emplace_back(named.begin() + static_cast<std::ptrdiff_t>(i), named.begin() + static_cast<std::ptrdiff_t>(j));
+    i = j;
+  }
+  return runs;
+}
+
+// The list of values rewritten in each plain way that fits it, with what the way is; the user
+// of a list drawn by `draw`.
+std::vector<std::pair<std::string_view, std::string>> lists_rewritten(const GeneratedQuestion& q, const Procedure& p,
+                                                                      const std::vector<StatedValue>& values,
+                                                                      const std::set<std::string>& own, uint64_t draw) {
+  const std::string& text = q.text;
+  std::vector<std::pair<std::string_view, std::string>> ways;
+  // A choice stated by its symbol, as the kind of part it is.
+  for (const auto& [key, noun] : CHOICE_NOUNS)
+    if (key == p.key)
+      for (const StatedValue& v : values)
+        if (v.meant->value.kind() == InputKind::Text && v.name_at &&
+            ends_clause(std::string_view(text).substr(v.value_end)))
+          ways.emplace_back("a choice in the list", text.substr(0, *v.name_at) + v.meant->written + " " +
+                                                        std::string(noun) + text.substr(v.value_end));
+  for (const std::vector<const StatedValue*>& run : statement_runs(text, values)) {
+    const size_t start = *run.front()->name_at;
+    const bool capital = sentence_starts(text, start);
+    // "set RA to 1 kΩ, RB to 10 kΩ and C to 10 nF"
+    if (run.size() >= 2) {
+      std::string set = text.substr(0, start) + (capital ? "Set " : "set ");
+      for (size_t i = 0; i < run.size(); ++i) {
+        const StatedValue& v = *run[i];
+        set += text.substr(*v.name_at, v.name_end - *v.name_at) + " to " + v.meant->written;
+        set += i + 1 < run.size() ? text.substr(v.value_end, *run[i + 1]->name_at - v.value_end)
+                                  : text.substr(v.value_end);
+      }
+      ways.emplace_back("set X to a, Y to b", set);
+    }
+    // "the circuit uses RA = 1 kΩ, RB = 10 kΩ"
+    if (std::all_of(run.begin(), run.end(), [&](const StatedValue* v) { return v->equals(text); })) {
+      const std::string_view user = USERS[mixed(draw) % std::size(USERS)];
+      if (!names_any(own, user))
+        ways.emplace_back("NOUN uses X = a", text.substr(0, start) + (capital ? capitalized(user) : std::string(user)) +
+                                                 " " + text.substr(start));
+    }
+  }
+  // "biased at IC = 1 mA": a bias current stated as an item of the list.
+  for (const StatedValue& v : values)
+    for (const InputSpec& in : p.inputs)
+      if (in.symbol == v.meant->symbol && in.meaning.find("bias current") != std::string::npos && v.equals(text) &&
+          listed_statement(text, values, v))
+        ways.emplace_back("biased at IC = a", text.substr(0, *v.name_at) +
+                                                  (sentence_starts(text, *v.name_at) ? "Biased at " : "biased at ") +
+                                                  text.substr(*v.name_at));
+  return ways;
+}
+
+struct Varied {
+  bool solved_right = false;
+  std::array<Tally, PLACE_COUNT> by_place{};
+  std::vector<std::pair<size_t, std::string>> failures;  // three lines each
+};
+
+Varied vary(const Model& model, const GeneratedQuestion& q, uint64_t seed, size_t draws) {
+  Varied out;
+  const JsonValue reply = ask(model, q.text);
+  if (text_of(reply, "outcome") != "SOLVED" || judge(model, q, reply).verdict != Verdict::Right) return out;
+  out.solved_right = true;
+  const Procedure& p = *find_capability_record(model.procedures, q.key);
+  const std::vector<StatedValue> values = stated_values(q, p, reply);
+  // An entry that holds a word of a name of the capability could be read as that name.
+  const std::set<std::string> own = capability_words(p);
+  std::vector<const Entry*> usable;
+  for (const Entry& e : POOL)
+    if (!names_any(own, e.text)) usable.push_back(&e);
+  std::vector<std::pair<std::string_view, std::string_view>> labels;
+  for (const auto& label : LABELS) {
+    const std::string letter = symbol_key(std::string_view(label.first).substr(label.first.find_first_not_of('('), 1));
+    const auto same = [&](const std::string& symbol) { return symbol_key(symbol) == letter; };
+    if (std::none_of(p.inputs.begin(), p.inputs.end(), [&](const InputSpec& s) { return same(s.symbol); }) &&
+        std::none_of(p.outputs.begin(), p.outputs.end(), [&](const OutputSpec& s) { return same(s.symbol); }))
+      labels.push_back(label);
+  }
+
+  auto check = [&](size_t place, const std::string& variant, std::string_view what) {
+    const GeneratedQuestion asked{q.key, variant, q.meant};
+    const JsonValue got = ask(model, variant);
+    const Judgement j = judge(model, asked, got);
+    ++out.by_place[place].checked;
+    if (j.verdict == Verdict::Right) return;
+    ++out.by_place[place].failed;
+    out.failures.emplace_back(place, variant + "\n  '" + std::string(what) + "' " + place_name(place) + ": " +
+                                         verdict_name(j.verdict) + (j.wrong.empty() ? "" : " (" + j.wrong + ")") +
+                                         "\n  reply: " + reply_summary(got) + "\n");
+  };
+
+  const uint64_t hash = text_hash(q.text);
+  for (const Spot& spot : spots_of(q)) {
+    std::vector<std::string> fit;
+    for (const Entry* e : usable)
+      if (drawn_at(e->places, spot.place) &&
+          !(spot.place == AfterSeparator && e->sentence_start && !spot.sentence_start))
+        fit.emplace_back(e->text);
+    // A question labelled already ("(a) 555 astable: ...") takes no second label.
+    if (spot.place == Start && !q.text.starts_with('('))
+      for (const auto& label : labels) fit.emplace_back(label.first);
+    if (fit.empty()) continue;
+    std::set<std::string> asked;
+    for (size_t draw = 0; draw < draws; ++draw) {
+      const uint64_t state =
+          mixed(hash ^ mixed(spot.at * 16 + static_cast<uint64_t>(spot.place)) ^ mixed(seed * 1000003ULL + draw));
+      const std::string& entry = fit[state % fit.size()];
+      std::string variant = with_entry(q.text, spot, entry);
+      for (const auto& [first, second] : labels) {
+        if (entry != first) continue;
+        // The second label stands before the asked sentence, at the last sentence boundary before it.
+        variant = q.text;
+        if (const std::optional<size_t> asking = asking_at(variant))
+          if (const size_t end = variant.find_last_of(".?!", *asking);
+              end != std::string::npos && end + 2 <= *asking && variant[end + 1] == ' ')
+            variant = inserted_at(variant, end + 2, std::string(second) + " ");
+        variant = std::string(first) + " " + variant;
+      }
+      if (asked.insert(variant).second) check(static_cast<size_t>(spot.place), variant, entry);
+    }
+  }
+  for (const auto& [way, variant] : lists_rewritten(q, p, values, own, mixed(hash ^ mixed(seed))))
+    check(LIST, variant, way);
+  for (const auto& [topic, built] : BUILT_AROUND)
+    if (p.topic.starts_with(topic))
+      if (const std::optional<size_t> end = part_name_end(q.text, p))
+        check(PART_NAME, inserted_at(q.text, *end, built), built);
+  return out;
+}
+
+}  // namespace everywhere
+
+TEST(AskPlain, NothingPlainAnywhereInARightlySolvedQuestionIsRefused) {
+  const Model& model = electronics_engineering_model();
+  ASSERT_FALSE(worked_examples().empty());
+  const size_t seeds = seeds_from_environment("VELTRA_PLAIN_SEEDS");
+  constexpr size_t REPORT_LINES = 60;
+  std::array<Tally, everywhere::PLACE_COUNT> by_place{};
+  std::array<std::vector<std::string>, everywhere::PLACE_COUNT> failures_at;
+  size_t questions = 0;
+  std::string full_report;
+  for (uint64_t seed = 0; seed < seeds; ++seed) {
+    const std::vector<GeneratedQuestion> generated = generate_questions(model, worked_examples(), seed);
+    const std::vector<everywhere::Varied> varied = for_each_question<everywhere::Varied>(
+        generated, [&](const GeneratedQuestion& q) { return everywhere::vary(model, q, seed, seeds); });
+    for (const everywhere::Varied& v : varied) {
+      questions += v.solved_right ? 1 : 0;
+      for (size_t k = 0; k < everywhere::PLACE_COUNT; ++k) {
+        by_place[k].checked += v.by_place[k].checked;
+        by_place[k].failed += v.by_place[k].failed;
+      }
+      for (const auto& [place, entry] : v.failures) {
+        full_report += entry;
+        failures_at[place].push_back(entry);
+      }
+    }
+  }
+  Tally total;
+  std::string figure;
+  for (size_t k = 0; k < everywhere::PLACE_COUNT; ++k) {
+    total.checked += by_place[k].checked;
+    total.failed += by_place[k].failed;
+    figure += std::string("\n  ") + everywhere::place_name(k) + ": " + std::to_string(by_place[k].failed) +
+              " failed of " + std::to_string(by_place[k].checked);
+  }
+  figure = std::to_string(total.checked) + " variants of " + std::to_string(questions) + " rightly solved questions, " +
+           std::to_string(total.failed) + " not solved rightly:" + figure;
+  std::cout << figure << "\n";
+  RecordProperty("figure", figure);
+  std::filesystem::create_directories(VELTRA_TEST_OUTPUT);
+  std::ofstream(std::string(VELTRA_TEST_OUTPUT) + "/ask_plain_everywhere_property.txt") << figure << "\n"
+                                                                                        << full_report;
+  // The message shows the failures of every place in turn, so that one place's many do not hide
+  // another's few.
+  std::string report;
+  size_t report_lines = 0;
+  for (size_t k = 0; report_lines + 3 <= REPORT_LINES && report_lines < total.failed * 3; ++k)
+    for (const std::vector<std::string>& first : failures_at)
+      if (k < first.size() && report_lines + 3 <= REPORT_LINES) {
+        report += first[k];
+        report_lines += 3;
+      }
+
+  // Every place the pool is drawn at is met often; the asking words take no plain entry.
+  for (size_t k = 0; k < everywhere::PLACE_COUNT; ++k) {
+    const bool drawn =
+        k != static_cast<size_t>(QuestionPlace::AfterAskingWord) && k != static_cast<size_t>(QuestionPlace::AfterValue);
+    if (drawn) {
+      EXPECT_GT(by_place[k].checked, 100u) << everywhere::place_name(k);
+    }
+  }
+  EXPECT_EQ(total.failed, 0u) << figure << "\n"
+                              << report << (total.failed * 3 > report_lines ? "...\n" : "")
+                              << "every variant: " << VELTRA_TEST_OUTPUT << "/ask_plain_everywhere_property.txt";
 }
 
 }  // namespace

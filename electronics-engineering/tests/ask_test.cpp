@@ -245,9 +245,10 @@ std::string placed_values(const JsonValue& inputs) {
 
 // A number written as engineers write it reads as the same question written plainly; what is not
 // read as a number (a piece of one, a value with a measure its input does not take) is placed on
-// no input and named in the reply; a question whose reading is certain places exactly its values.
+// no input and named in the reply; a word that changes a value from a clause of its own leaves the
+// question unanswered and is named; a question whose reading is certain places exactly its values.
 TEST(AskEval, NumbersAsEngineersWriteThem) {
-  enum class Kind { Alike, Unplaced, Reads };
+  enum class Kind { Alike, Unplaced, Refused, Reads };
   struct Row {
     Kind kind;
     std::vector<std::string> fields;
@@ -257,12 +258,13 @@ TEST(AskEval, NumbersAsEngineersWriteThem) {
   for (const std::string& line : table_lines("ask_numbers.txt")) {
     const Kind kind = line.starts_with("alike: ")      ? Kind::Alike
                       : line.starts_with("unplaced: ") ? Kind::Unplaced
+                      : line.starts_with("refused: ")  ? Kind::Refused
                                                        : Kind::Reads;
     ASSERT_TRUE(kind != Kind::Reads || line.starts_with("reads: ")) << line;
     Row row{kind, split_at_bars(line.substr(line.find(": ") + 2))};
-    ASSERT_EQ(row.fields.size(), kind == Kind::Alike ? 2u : 3u) << line;
+    ASSERT_EQ(row.fields.size(), kind == Kind::Alike || kind == Kind::Refused ? 2u : 3u) << line;
     if (kind == Kind::Alike) inputs.insert(inputs.end(), {"ask: " + row.fields[0], "ask: " + row.fields[1]});
-    else inputs.push_back("ask: " + row.fields[kind == Kind::Unplaced ? 2 : 0]);
+    else inputs.push_back("ask: " + row.fields[kind == Kind::Unplaced ? 2 : kind == Kind::Refused ? 1 : 0]);
     rows.push_back(std::move(row));
   }
   const std::vector<std::string> got = lines_of(run_ask_eval(inputs));
@@ -272,6 +274,12 @@ TEST(AskEval, NumbersAsEngineersWriteThem) {
     const JsonValue reply = reply_of(got[at++]);
     if (row.kind == Kind::Alike) {
       EXPECT_EQ(reading_of(reply), reading_of(reply_of(got[at++]))) << row.fields[0];
+      continue;
+    }
+    if (row.kind == Kind::Refused) {
+      EXPECT_NE(text_field(reply, "message").find(row.fields[0]), std::string::npos)
+          << row.fields[1] << ": " << text_field(reply, "message");
+      EXPECT_NE(text_field(reply, "outcome"), "SOLVED") << row.fields[1];
       continue;
     }
     const JsonValue* placed = reply.find("inputs");

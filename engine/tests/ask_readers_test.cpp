@@ -153,8 +153,8 @@ TEST(ProcedureReader, NumbersPlacedByTheirWords) {
       // meaning says nothing particular.
       {"generic", "what for 7", "needs g unread 1"},
       {"gain", "what for 7", "needs g unread 1"},
-      // Nor one with a unit: its dimension fitting the only input does not name that input.
-      {"lone_load", "what for 7 kohm", "needs R unread 1"},
+      // One with a unit whose kind only one input has, and no output, is that input's.
+      {"lone_load", "what for 7 kohm", R"(R="7 kohm" needs unread 0)"},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.key, c.question), c.reading) << c.question;
 }
@@ -385,10 +385,10 @@ TEST(ProcedureReader, ListsOfNumbers) {
       // A list that no words tie to a list input fills none, whatever its order or depth.
       {"vector_matrix", "[[1, 2], [3, 4]] and [1, 2, 3]",
        "needs v unread 2; no word next to [1, 2, 3] names v, so v is left for you to fill in"},
-      {"vector_matrix", "[1, 2, 3] then [[1, 2], [3, 4]]",
+      {"vector_matrix", "[1, 2, 3] also [[1, 2], [3, 4]]",
        "needs v unread 2; no word next to [1, 2, 3] names v, so v is left for you to fill in; no word next to "
        "[[1, 2], [3, 4]] names m, so m is left for you to fill in"},
-      {"vector", "[[1, 2], [3, 4]] then [1, 2, 3]",
+      {"vector", "[[1, 2], [3, 4]] also [1, 2, 3]",
        "needs v unread 2; no word next to [1, 2, 3] names v, so v is left for you to fill in"},
       {"vector", "samples [1, 2, 3]", "v=[1,2,3] needs unread 0"},
       {"vector", "[1, x]", "needs v unread 0; a list that is not a list of numbers"},
@@ -423,7 +423,7 @@ TEST(FreeTextRoute, ChoiceAmongReadings) {
   m.procedures = {
       procedure("elx_gain", "Amplifier gain in decibels", {input_spec("A", "number", "voltage gain ratio")},
                 {output_spec("G", "number", "gain in decibels")}),
-      procedure("elx_gauge", "Gauge gain reading in decibels gauge",
+      procedure("elx_gauge", "Lab problem gauge gain reading in decibels gauge",
                 {input_spec("A", "number", "gauge gain ratio"), input_spec("B", "number", "gauge offset")},
                 {output_spec("G", "number", "gain in decibels")}),
   };
@@ -436,11 +436,17 @@ TEST(FreeTextRoute, ChoiceAmongReadings) {
   };
   // The gauge needs B; the gain is complete and the best reading: it is computed.
   EXPECT_EQ(summary("What is the gain in decibels for A = 5?"), R"(SOLVED "elx_gain"  Amplifier gain in decibels.)");
-  // Words before the asked clause raise the gauge far above the complete gain reading.
-  EXPECT_EQ(summary("Gauge reading. What is the gain in decibels for A = 5?"),
+  // Words the gain reads as well ("lab problem") raise the gauge far above the complete gain
+  // reading.
+  EXPECT_EQ(summary("What is the gain in decibels for A = 5? It is a lab problem."),
             R"(AMBIGUOUS "elx_gauge" [{"capability":"elx_gain","name":"Amplifier gain in decibels"}] )"
-            "This could be Gauge gain reading in decibels gauge or Amplifier gain in decibels: choose one.");
-  EXPECT_EQ(write_json(*ask(m, "Gauge reading. What is the gain in decibels for A = 5?").find("needs")), R"(["B"])");
+            "This could be Lab problem gauge gain reading in decibels gauge or Amplifier gain in decibels: choose one.");
+  EXPECT_EQ(write_json(*ask(m, "What is the gain in decibels for A = 5? It is a lab problem.").find("needs")), R"(["B"])");
+  // Words the gain cannot read leave it incomplete: the gauge's reading is the reply.
+  EXPECT_EQ(summary("Gauge reading. What is the gain in decibels for A = 5?"),
+            R"(NEEDS_INPUT "elx_gauge" [{"capability":"elx_gain","name":"Amplifier gain in decibels"}] )"
+            "This looks like Lab problem gauge gain reading in decibels gauge, but the question could not be read "
+            "completely (it needs: B). Check the inputs and solve it from the form.");
 }
 
 // A complete reading of a formula leaves only the formula readings; the trace shows what stays.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ask/clause.h"
 #include "ask/readers.h"
 #include "ask/reply.h"
 #include "ask/stated_numbers.h"
@@ -70,13 +71,13 @@ QuestionReading read_question(const Model& model, std::string_view question) {
     return make_outcome(OUTCOME_UNRECOGNIZED_FORMAT, "Type a question, e.g. one of the documented examples.");
   const std::shared_ptr<const ReaderIndex> index = reader_index(model);
   // Marks that only set off a name or a value are not read, nor sentences of context before the
-  // question ("Here is a problem from my homework."). A leading label ("Exercise 12:") names the
-  // question; its number is no stated value, and every route reads the question as if it were not
-  // there.
+  // question that hold only words of the closed table ("Here is a problem from my homework."). A
+  // leading label ("Exercise 12:") names the question; its number is no stated value, and every
+  // route reads the question as if it were not there.
   drop_enclosing_marks(tokens);
   for (size_t lead = 1; lead != 0;) {
     lead = leading_label_end(tokens, index->input_symbols);
-    if (lead == 0) lead = leading_context_end(tokens, *index);
+    if (lead == 0) lead = leading_context_end(tokens);
     tokens.erase(tokens.begin(), tokens.begin() + static_cast<long>(lead));
   }
 

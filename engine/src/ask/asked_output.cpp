@@ -1,6 +1,7 @@
 // Which output of a procedure a question asks for.
 #include <algorithm>
 
+#include "ask/clause.h"
 #include "ask/phrases.h"
 #include "py/unicode.h"
 
@@ -28,7 +29,10 @@ WordSet meaning_words(const OutputSpec& output) {
   return set;
 }
 
-std::vector<std::string> asked_terms(TokenSpan tokens) {
+// The asked words, without the stop and generic words, and without the words of the closed table
+// ("What is the frequency pls?") unless the capability's name holds them ("Equal-component
+// Sallen-Key design").
+std::vector<std::string> asked_terms(const Procedure& p, TokenSpan tokens) {
   std::vector<std::string> terms;
   for (const std::string& word : asked_phrase_words(tokens)) {
     terms.push_back(normalize_word(word));
@@ -42,7 +46,11 @@ std::vector<std::string> asked_terms(TokenSpan tokens) {
       rest.remove_prefix(dash + 1);
     }
   }
-  std::erase_if(terms, [](const std::string& t) { return is_dropped_term(t); });
+  const std::vector<std::string> name = content_words(p.name + " " + p.topic);
+  std::erase_if(terms, [&](const std::string& t) {
+    return is_dropped_term(t) ||
+           (is_value_neutral_word(t) && std::find(name.begin(), name.end(), t) == name.end());
+  });
   return terms;
 }
 
@@ -143,7 +151,7 @@ std::optional<std::string> find_asked_output(const Procedure& procedure, TokenSp
 }
 
 AskedOutput find_asked_output_and_how(const Procedure& procedure, TokenSpan tokens) {
-  const std::vector<std::string> terms = asked_terms(tokens);
+  const std::vector<std::string> terms = asked_terms(procedure, tokens);
   const std::string* head = nullptr;
   if (terms.size() == 1) {
     head = &terms[0];

@@ -13,118 +13,273 @@ namespace veltra {
 
 namespace {
 
-// What a word of the closed list does where it stands, besides standing harmlessly in a clause.
+// What a word of the closed table does where it stands, besides being read wherever it stands.
 enum Role : uint8_t {
   NEUTRAL = 0,
   OPENS = 1,          // walking back, it opens the value's clause: a given follows it ("with", "if")
   STATES = 2,         // states a value: a number on its other side is stated of the same thing
-  ENDS = 4,           // after the clause's words it opens the next phrase ("... with Vref = 3.3 V")
+  ASKS = 4,           // opens what the question asks for, as an asking word does ("what's", "tell me")
   BEFORE_TO = 8,      // "to" right after it joins a name to its value ("set to", "comes to")
-  AFTER_STATING = 16, // on the list only right after a BEFORE_TO word
+  AFTER_STATING = 16, // on the table only right after a BEFORE_TO word
   OPENS_NAMED = 32,   // joins a name to the value after it ("Vm at 100 V"); once the input is named,
                       // it opens the clause as OPENS does ("f for R = 1 kΩ", "biased by R1 = 1 MΩ")
+  CHOOSES = 64,       // says a value was chosen: "at" after it and a name joins the two ("we pick RA at 1 kΩ")
 };
 
 struct ClosedWord {
   std::string_view word;
   uint8_t roles;
-  std::string_view why;  // why it cannot change the value beside it
+  std::string_view why;  // why it cannot change a value wherever it stands
 };
 
-// Every word here only says which value is meant, how it is stated or who states it; none says
-// how much. A word that could scale, bound, sign, count or correct a value stays off the list,
-// however harmless it looks in most questions, and so does a word that names a quantity or a part
-// ("voltage", "resistor"): it names. Sorted, for the binary search.
+// Why each word is on the table.
+constexpr std::string_view ARTICLE = "an article picks out the thing, never how much of it";
+constexpr std::string_view POINTER = "points at the thing in question, never at how much of it";
+constexpr std::string_view POSSESSIVE = "a possessive says whose the thing is";
+constexpr std::string_view PRONOUN = "says who speaks or stands for a thing; the word that changes it is read on its own";
+constexpr std::string_view RELATIVE = "a relative pronoun picks out the thing";
+constexpr std::string_view STATING = "states the value";
+constexpr std::string_view HAVING = "joins a thing to the value it has";
+constexpr std::string_view AUXILIARY = "an auxiliary verb gives the mood or tense of a statement, not its amount";
+constexpr std::string_view OF = "joins a name to its value ('a gain of 10')";
+constexpr std::string_view AS = "joins a name to its value ('take R as 10 kΩ')";
+constexpr std::string_view AT = "joins a name to its value ('biased at 2 V', 'Vm at 100 V')";
+constexpr std::string_view BY = "says what sets or carries the value ('biased by R1'); a word that changes it ('divided by') is read on its own";
+constexpr std::string_view FOR = "names what the value is for ('10 kΩ for RB'); the name itself must still be read";
+constexpr std::string_view FROM = "says where the value comes from ('from a 5 V source'); a word that changes it ('down from') is read on its own";
+constexpr std::string_view IN = "says where the value is written or found ('in my notes', 'on a 14-bit converter')";
+constexpr std::string_view WITH = "joins a thing to its value";
+constexpr std::string_view TO = "joins a name to its value in 'set to', 'equal to', 'comes to'; elsewhere it may end a range";
+constexpr std::string_view AND = "joins statements and the items of a list";
+constexpr std::string_view GIVEN = "introduces a given";
+constexpr std::string_view USE = "introduces a given ('use RA = 1 kΩ', 'the circuit uses')";
+constexpr std::string_view OPENER = "opens or joins a sentence in speech, says nothing of a value";
+constexpr std::string_view CHOSEN = "says the value was chosen";
+constexpr std::string_view SET = "states the value ('set to')";
+constexpr std::string_view EQUAL = "states the value ('equal to')";
+constexpr std::string_view COMES = "states the value ('comes to')";
+constexpr std::string_view VALUE = "names the value itself ('the value of RA')";
+constexpr std::string_view COURTESY = "politeness and greeting";
+constexpr std::string_view ASKING = "asks for the answer";
+constexpr std::string_view HOMEWORK = "says where the question comes from or what it is for";
+constexpr std::string_view HEADER = "a table's header word";
+constexpr std::string_view ASIDE = "says where the value is written ('as shown', 'see Eq. (3)')";
+constexpr std::string_view ASIDE_PLACE = "a place where values are written down";
+
+// Every word here says which thing is meant, how or by whom it is stated, or what the question
+// is; none says how much. A word that could scale, bound, sign, count, time, place a measurement
+// or point at another part stays off the table, however harmless it looks in most questions, and
+// so does a word that names a quantity or a part ("voltage", "resistor"): it names. Sorted, for
+// the binary search.
 constexpr ClosedWord CLOSED_WORDS[] = {
-    {"a", NEUTRAL, "an article picks out the thing, never how much of it"},
-    {"across", NEUTRAL, "says where the quantity is ('the voltage across C')"},
-    {"after", OPENS_NAMED, "says when, not how much ('after t = 1 ms')"},
-    {"also", OPENS, "adds a statement, changes none"},
-    {"an", NEUTRAL, "an article picks out the thing, never how much of it"},
-    {"are", STATES, "states the value"},
-    {"as", NEUTRAL, "joins a name to its value ('take R as 10 kΩ')"},
-    {"assume", OPENS, "introduces a given"},
-    {"assumed", NEUTRAL, "introduces a given"},
-    {"assuming", OPENS, "introduces a given"},
-    {"at", OPENS_NAMED, "joins a name to its value ('biased at 2 V', 'Vm at 100 V')"},
-    {"be", STATES, "states the value"},
-    {"been", STATES, "states the value"},
-    {"being", STATES, "states the value"},
-    {"by", OPENS_NAMED, "says what sets or carries the value ('biased by R1'); a word that changes it ('divided by') is read on its own"},
-    {"came", BEFORE_TO, "states the value ('came to')"},
-    {"choose", NEUTRAL, "says the value was chosen"},
-    {"chooses", NEUTRAL, "says the value was chosen"},
-    {"choosing", NEUTRAL, "says the value was chosen"},
-    {"chose", NEUTRAL, "says the value was chosen"},
-    {"chosen", BEFORE_TO, "says the value was chosen"},
-    {"come", BEFORE_TO, "states the value ('come to')"},
-    {"comes", BEFORE_TO, "states the value ('comes to')"},
-    {"consider", OPENS, "introduces a given"},
-    {"equal", STATES | BEFORE_TO, "states the value ('equal to')"},
-    {"equals", STATES | BEFORE_TO, "states the value"},
-    {"for", OPENS_NAMED | ENDS, "names what the value is for ('10 kΩ for RB', 'f for R = 1 kΩ'); the name itself must still be read"},
-    {"from", OPENS_NAMED, "says where the value comes from ('from a 5 V source'); a word that changes it ('down from') is read on its own"},
-    {"given", OPENS | ENDS, "introduces a given"},
-    {"got", OPENS, "joins a thing to the value it has ('I've got RA = 1 kΩ')"},
-    {"has", OPENS | ENDS, "joins a thing to the value it has"},
-    {"have", OPENS | ENDS, "joins a thing to the value it has"},
-    {"having", OPENS | ENDS, "joins a thing to the value it has"},
-    {"here", NEUTRAL, "points at the circuit in question"},
-    {"i", NEUTRAL, "who states the value"},
-    {"i've", NEUTRAL, "who states the value"},
-    {"if", OPENS, "introduces a given"},
-    {"in", NEUTRAL, "says where the value is ('in a 1 mm bar'); what it is in ('in series') is read on its own"},
-    {"is", STATES, "states the value"},
-    {"its", NEUTRAL, "a possessive picks out the thing"},
-    {"let", OPENS, "introduces a given"},
-    {"my", NEUTRAL, "a possessive picks out the thing"},
-    {"of", STATES, "joins a name to its value ('a gain of 10')"},
-    {"on", NEUTRAL, "says where the value is ('on a 14-bit converter', 'on C')"},
-    {"our", NEUTRAL, "a possessive picks out the thing"},
-    {"parameter", NEUTRAL, "a table's header word"},
-    {"parameters", NEUTRAL, "a table's header word"},
-    {"pick", NEUTRAL, "says the value was chosen"},
-    {"picked", BEFORE_TO, "says the value was chosen"},
-    {"picking", NEUTRAL, "says the value was chosen"},
-    {"picks", NEUTRAL, "says the value was chosen"},
-    {"please", NEUTRAL, "politeness"},
-    {"quantity", NEUTRAL, "a table's header word"},
-    {"select", NEUTRAL, "says the value was chosen"},
-    {"selected", BEFORE_TO, "says the value was chosen"},
-    {"selecting", NEUTRAL, "says the value was chosen"},
-    {"selects", NEUTRAL, "says the value was chosen"},
-    {"set", STATES | BEFORE_TO, "states the value ('set to')"},
-    {"sets", BEFORE_TO, "states the value ('sets it to')"},
-    {"setting", BEFORE_TO, "states the value ('setting it to')"},
-    {"suppose", OPENS, "introduces a given"},
-    {"symbol", NEUTRAL, "a table's header word"},
-    {"take", OPENS, "introduces a given ('take R as 10 kΩ')"},
-    {"takes", NEUTRAL, "introduces a given"},
-    {"taking", OPENS, "introduces a given"},
-    {"that", NEUTRAL, "a demonstrative or relative pronoun picks out the thing"},
-    {"the", NEUTRAL, "an article picks out the thing, never how much of it"},
-    {"their", NEUTRAL, "a possessive picks out the thing"},
-    {"then", OPENS, "orders statements, changes none"},
-    {"there", NEUTRAL, "says that a thing exists ('there are 3 LEDs')"},
-    {"this", NEUTRAL, "a demonstrative picks out the thing"},
-    {"through", NEUTRAL, "says where the quantity is ('the current through a diode')"},
-    {"to", AFTER_STATING, "joins a name to its value in 'set to', 'equal to', 'comes to'; elsewhere it may end a range"},
-    {"unit", NEUTRAL, "a table's header word"},
-    {"units", NEUTRAL, "a table's header word"},
-    {"use", OPENS, "introduces a given"},
-    {"used", NEUTRAL, "says the value is the one in use"},
-    {"uses", OPENS, "introduces a given"},
-    {"using", OPENS | ENDS, "introduces a given"},
-    {"value", STATES, "a value of: names the value itself"},
-    {"was", STATES, "states the value"},
-    {"we", NEUTRAL, "who states the value"},
-    {"we've", NEUTRAL, "who states the value"},
-    {"were", STATES, "states the value"},
-    {"when", OPENS | ENDS, "introduces a given"},
-    {"where", OPENS | ENDS, "introduces a given"},
-    {"which", NEUTRAL, "a relative pronoun picks out the thing"},
-    {"with", OPENS | ENDS, "joins a thing to its value"},
-    {"you", NEUTRAL, "who states the value"},
+    {"a", NEUTRAL, ARTICLE},
+    {"additionally", NEUTRAL, OPENER},
+    {"also", OPENS, OPENER},
+    {"am", NEUTRAL, STATING},
+    {"an", NEUTRAL, ARTICLE},
+    {"and", NEUTRAL, AND},
+    {"anyway", NEUTRAL, OPENER},
+    {"are", STATES, STATING},
+    {"as", NEUTRAL, AS},
+    {"assignment", NEUTRAL, HOMEWORK},
+    {"assume", NEUTRAL, GIVEN},
+    {"assumed", NEUTRAL, GIVEN},
+    {"assuming", OPENS, GIVEN},
+    {"at", OPENS_NAMED, AT},
+    {"be", STATES, STATING},
+    {"been", STATES, STATING},
+    {"being", STATES, STATING},
+    {"btw", NEUTRAL, OPENER},
+    {"by", OPENS_NAMED, BY},
+    {"came", BEFORE_TO, COMES},
+    {"can", NEUTRAL, AUXILIARY},
+    {"checking", NEUTRAL, HOMEWORK},
+    {"cheers", NEUTRAL, COURTESY},
+    {"choose", CHOOSES, CHOSEN},
+    {"chooses", CHOOSES, CHOSEN},
+    {"choosing", CHOOSES, CHOSEN},
+    {"chose", CHOOSES, CHOSEN},
+    {"chosen", BEFORE_TO | CHOOSES, CHOSEN},
+    {"circuit", NEUTRAL, HOMEWORK},
+    {"class", NEUTRAL, HOMEWORK},
+    {"come", BEFORE_TO, COMES},
+    {"comes", BEFORE_TO, COMES},
+    {"consider", OPENS, GIVEN},
+    {"could", NEUTRAL, AUXILIARY},
+    {"course", NEUTRAL, HOMEWORK},
+    {"datasheet", NEUTRAL, HOMEWORK},
+    {"dear", NEUTRAL, COURTESY},
+    {"design", NEUTRAL, HOMEWORK},
+    {"diagram", NEUTRAL, ASIDE_PLACE},
+    {"did", NEUTRAL, AUXILIARY},
+    {"do", NEUTRAL, AUXILIARY},
+    {"does", NEUTRAL, AUXILIARY},
+    {"doing", NEUTRAL, AUXILIARY},
+    {"done", NEUTRAL, AUXILIARY},
+    {"drawing", NEUTRAL, ASIDE_PLACE},
+    {"drawn", NEUTRAL, ASIDE},
+    {"equal", STATES | BEFORE_TO, EQUAL},
+    {"equals", STATES | BEFORE_TO, EQUAL},
+    {"exam", NEUTRAL, HOMEWORK},
+    {"example", NEUTRAL, HOMEWORK},
+    {"exercise", NEUTRAL, HOMEWORK},
+    {"figure", NEUTRAL, ASIDE_PLACE},
+    {"for", OPENS_NAMED, FOR},
+    {"from", OPENS_NAMED, FROM},
+    {"furthermore", NEUTRAL, OPENER},
+    {"get", NEUTRAL, ASKING},
+    {"given", OPENS, GIVEN},
+    {"got", OPENS, HAVING},
+    {"greetings", NEUTRAL, COURTESY},
+    {"had", OPENS, HAVING},
+    {"handout", NEUTRAL, HOMEWORK},
+    {"has", OPENS, HAVING},
+    {"have", OPENS, HAVING},
+    {"having", OPENS, HAVING},
+    {"he", NEUTRAL, PRONOUN},
+    {"hello", NEUTRAL, COURTESY},
+    {"help", NEUTRAL, ASKING},
+    {"her", NEUTRAL, POSSESSIVE},
+    {"here", NEUTRAL, POINTER},
+    {"here's", NEUTRAL, PRONOUN},
+    {"hey", NEUTRAL, COURTESY},
+    {"hi", NEUTRAL, COURTESY},
+    {"his", NEUTRAL, POSSESSIVE},
+    {"homework", NEUTRAL, HOMEWORK},
+    {"hw", NEUTRAL, HOMEWORK},
+    {"i", NEUTRAL, PRONOUN},
+    {"i'd", NEUTRAL, PRONOUN},
+    {"i'm", NEUTRAL, PRONOUN},
+    {"i've", NEUTRAL, PRONOUN},
+    {"if", OPENS, GIVEN},
+    {"in", NEUTRAL, IN},
+    {"is", STATES, STATING},
+    {"it", NEUTRAL, PRONOUN},
+    {"it's", NEUTRAL, PRONOUN},
+    {"its", NEUTRAL, POSSESSIVE},
+    {"kindly", NEUTRAL, COURTESY},
+    {"know", ASKS, ASKING},
+    {"lab", NEUTRAL, HOMEWORK},
+    {"labeled", NEUTRAL, ASIDE},
+    {"labelled", NEUTRAL, ASIDE},
+    {"lecture", NEUTRAL, HOMEWORK},
+    {"let", OPENS, GIVEN},
+    {"listed", NEUTRAL, ASIDE},
+    {"marked", NEUTRAL, ASIDE},
+    {"may", NEUTRAL, AUXILIARY},
+    {"me", NEUTRAL, PRONOUN},
+    {"might", NEUTRAL, AUXILIARY},
+    {"moreover", NEUTRAL, OPENER},
+    {"must", NEUTRAL, AUXILIARY},
+    {"my", NEUTRAL, POSSESSIVE},
+    {"myself", NEUTRAL, PRONOUN},
+    {"need", ASKS, ASKING},
+    {"note", NEUTRAL, ASIDE_PLACE},
+    {"noted", NEUTRAL, ASIDE},
+    {"notes", NEUTRAL, ASIDE_PLACE},
+    {"of", STATES, OF},
+    {"ok", NEUTRAL, OPENER},
+    {"okay", NEUTRAL, OPENER},
+    {"on", NEUTRAL, IN},
+    {"our", NEUTRAL, POSSESSIVE},
+    {"parameter", NEUTRAL, HEADER},
+    {"parameters", NEUTRAL, HEADER},
+    {"pick", CHOOSES, CHOSEN},
+    {"picked", BEFORE_TO | CHOOSES, CHOSEN},
+    {"picking", CHOOSES, CHOSEN},
+    {"picks", CHOOSES, CHOSEN},
+    {"please", NEUTRAL, COURTESY},
+    {"pls", NEUTRAL, COURTESY},
+    {"plz", NEUTRAL, COURTESY},
+    {"printed", NEUTRAL, ASIDE},
+    {"problem", NEUTRAL, HOMEWORK},
+    {"project", NEUTRAL, HOMEWORK},
+    {"quantity", NEUTRAL, HEADER},
+    {"question", NEUTRAL, HOMEWORK},
+    {"quiz", NEUTRAL, HOMEWORK},
+    {"regards", NEUTRAL, COURTESY},
+    {"schematic", NEUTRAL, HOMEWORK},
+    {"see", NEUTRAL, ASIDE},
+    {"select", CHOOSES, CHOSEN},
+    {"selected", BEFORE_TO | CHOOSES, CHOSEN},
+    {"selecting", CHOOSES, CHOSEN},
+    {"selects", CHOOSES, CHOSEN},
+    {"set", STATES | BEFORE_TO, SET},
+    {"sets", BEFORE_TO, SET},
+    {"setting", BEFORE_TO, SET},
+    {"shall", NEUTRAL, AUXILIARY},
+    {"she", NEUTRAL, PRONOUN},
+    {"should", NEUTRAL, AUXILIARY},
+    {"shown", NEUTRAL, ASIDE},
+    {"sketch", NEUTRAL, ASIDE_PLACE},
+    {"so", NEUTRAL, OPENER},
+    {"sorry", NEUTRAL, COURTESY},
+    {"specified", NEUTRAL, ASIDE},
+    {"stated", NEUTRAL, ASIDE},
+    {"student", NEUTRAL, HOMEWORK},
+    {"study", NEUTRAL, HOMEWORK},
+    {"studying", NEUTRAL, HOMEWORK},
+    {"such", NEUTRAL, POINTER},
+    {"suppose", OPENS, GIVEN},
+    {"symbol", NEUTRAL, HEADER},
+    {"table", NEUTRAL, ASIDE_PLACE},
+    {"take", NEUTRAL, GIVEN},
+    {"takes", NEUTRAL, USE},
+    {"taking", NEUTRAL, GIVEN},
+    {"task", NEUTRAL, HOMEWORK},
+    {"tell", ASKS, ASKING},
+    {"textbook", NEUTRAL, HOMEWORK},
+    {"thank", NEUTRAL, COURTESY},
+    {"thanks", NEUTRAL, COURTESY},
+    {"that", NEUTRAL, POINTER},
+    {"that's", NEUTRAL, PRONOUN},
+    {"the", NEUTRAL, ARTICLE},
+    {"their", NEUTRAL, POSSESSIVE},
+    {"them", NEUTRAL, PRONOUN},
+    {"there", NEUTRAL, POINTER},
+    {"there's", NEUTRAL, PRONOUN},
+    {"these", NEUTRAL, POINTER},
+    {"they", NEUTRAL, PRONOUN},
+    {"this", NEUTRAL, POINTER},
+    {"those", NEUTRAL, POINTER},
+    {"thx", NEUTRAL, COURTESY},
+    {"to", AFTER_STATING, TO},
+    {"tutorial", NEUTRAL, HOMEWORK},
+    {"ty", NEUTRAL, COURTESY},
+    {"unit", NEUTRAL, HEADER},
+    {"units", NEUTRAL, HEADER},
+    {"us", NEUTRAL, PRONOUN},
+    {"use", OPENS, USE},
+    {"used", NEUTRAL, USE},
+    {"uses", OPENS, USE},
+    {"using", OPENS, USE},
+    {"value", STATES, VALUE},
+    {"values", STATES, VALUE},
+    {"want", ASKS, ASKING},
+    {"wanted", NEUTRAL, HOMEWORK},
+    {"was", STATES, STATING},
+    {"we", NEUTRAL, PRONOUN},
+    {"we'd", NEUTRAL, PRONOUN},
+    {"we're", NEUTRAL, PRONOUN},
+    {"we've", NEUTRAL, PRONOUN},
+    {"well", NEUTRAL, OPENER},
+    {"were", STATES, STATING},
+    {"what's", ASKS, ASKING},
+    {"whats", ASKS, ASKING},
+    {"when", OPENS, GIVEN},
+    {"where", OPENS, GIVEN},
+    {"which", NEUTRAL, RELATIVE},
+    {"who", NEUTRAL, RELATIVE},
+    {"will", NEUTRAL, AUXILIARY},
+    {"with", OPENS, WITH},
+    {"wonder", ASKS, ASKING},
+    {"wondering", ASKS, ASKING},
+    {"worksheet", NEUTRAL, HOMEWORK},
+    {"would", NEUTRAL, AUXILIARY},
+    {"written", NEUTRAL, ASIDE},
+    {"you", NEUTRAL, PRONOUN},
+    {"you're", NEUTRAL, PRONOUN},
+    {"your", NEUTRAL, POSSESSIVE},
 };
 
 constexpr bool sorted_words() {
@@ -158,41 +313,30 @@ constexpr ClosedPhrase CLOSED_PHRASES[] = {
     {{"biased", "at", ""}, false, "says where the part is biased, which the value after it states"},
     {{"built", "around", ""}, false, "names the part the circuit is built around"},
     {{"built", "with", ""}, false, "names the part the circuit is built with"},
+    {{"by", "the", "way"}, false, "an aside in speech"},
+    {{"figure", "out", ""}, false, "asks for the answer"},
+    {{"how", "big", ""}, false, "asks for the answer"},
+    {{"how", "high", ""}, false, "asks for the answer"},
+    {{"how", "large", ""}, false, "asks for the answer"},
+    {{"how", "long", ""}, false, "asks for the answer"},
+    {{"how", "many", ""}, false, "asks for the answer"},
+    {{"how", "much", ""}, false, "asks for the answer"},
+    {{"in", "advance", ""}, false, "politeness ('thanks in advance')"},
+    {{"many", "thanks", ""}, false, "politeness"},
     {{"in", "saturation", ""}, false, "the region the transistor works in, which the capability assumes"},
-    {{"in", "the", "lab"}, false, "where the circuit is"},
     {{"on", "the", "bench"}, false, "where the circuit is"},
-    {{"thank", "you", ""}, false, "politeness"},
-    {{"thanks", "", ""}, false, "politeness"},
+    {{"quick", "question", ""}, false, "says what the question is"},
+    {{"thanks", "a", "lot"}, false, "politeness"},
+    {{"work", "out", ""}, false, "asks for the answer"},
 };
-
-// "as shown", "as on the schematic", "as in my notes": an aside that points at where the value
-// is written.
-constexpr std::string_view ASIDE_PARTICIPLES[] = {"drawn",  "given",  "labeled", "labelled", "listed", "marked",
-                                                  "noted",  "printed", "shown",  "specified", "stated", "written"};
-constexpr std::string_view ASIDE_PLACES[] = {"datasheet", "diagram", "drawing", "figure", "note", "schematic", "sketch", "table"};
-constexpr std::string_view ASIDE_OWNERS[] = {"my", "our", "the", "this"};
-
-template <size_t N>
-bool listed_in(const std::string_view (&list)[N], std::string_view w) {
-  return std::find(std::begin(list), std::end(list), w) != std::end(list);
-}
 
 size_t phrase_size(const ClosedPhrase& p) {
   return static_cast<size_t>(std::count_if(p.words.begin(), p.words.end(), [](std::string_view w) { return !w.empty(); }));
 }
 
-// The closed phrase whose words run from `first` on, if one does; its length.
+}  // namespace
+
 size_t closed_phrase_from(TokenSpan tokens, size_t first, bool temperature_taken) {
-  auto word = [&](size_t k) -> std::string_view { return k < tokens.size() ? std::string_view(tokens[k].lower) : ""; };
-  // "on the schematic", "in my notes"
-  auto place_at = [&](size_t k) {
-    return (word(k) == "on" || word(k) == "in") && listed_in(ASIDE_OWNERS, word(k + 1)) &&
-           listed_in(ASIDE_PLACES, normalize_word(word(k + 2)));
-  };
-  if (word(first) == "as") {
-    if (listed_in(ASIDE_PARTICIPLES, word(first + 1))) return place_at(first + 2) ? 5 : 2;
-    if (place_at(first + 1)) return 4;
-  }
   for (const ClosedPhrase& p : CLOSED_PHRASES) {
     const size_t n = phrase_size(p);
     if (first + n > tokens.size() || (p.states_temperature && temperature_taken)) continue;
@@ -202,6 +346,8 @@ size_t closed_phrase_from(TokenSpan tokens, size_t first, bool temperature_taken
   }
   return 0;
 }
+
+namespace {
 
 // Nouns that name a kind of quantity or a part that carries one.
 struct KindNoun {
@@ -229,47 +375,24 @@ bool in_capitals(std::string_view text) {
   return text.size() >= 2 && std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
-
-// The words between which "to" joins a name to its value, and the openers, by role.
+// The words between which "to" joins a name to its value.
 bool before_to(std::string_view w) { return has_role(w, BEFORE_TO); }
 
-// A separator after which a stretch that names nothing is still about the value before it.
-bool is_stretch_separator(TokenSpan tokens, size_t k) {
-  const std::string& w = tokens[k].text;
-  return w == "," || w == ";" || w == "." || is_dash_apart(tokens, k);
-}
-
-// One walk over a value's clause, or a mention's: which tokens it accounts for, where it ends,
-// and the names of the input it met.
+// One walk over a value's clause: which tokens it accounts for, where it ends, and the names of
+// the input it met.
 class ClauseWalk {
  public:
   ClauseWalk(TokenSpan tokens, const ValueTokens& value, const ClauseNames& names)
       : t_(tokens), v_(value), names_(names), n_(tokens.size()), asked_start_(asked_start()) {}
 
   ClauseVerdict judge_value() {
-    judging_value_ = true;
     for (size_t k = v_.name_first; k < v_.first; ++k)
       if (names_.is_own_name(k)) note_own(k);
     find_opening();
     if (v_.choice) walk_after_choice();
-    else walk_forward(v_.last + 1, true);
-    if (!unread_) walk_back(v_.name_first, true);
+    else walk_forward(v_.last + 1);
+    if (!unread_) walk_back(v_.name_first);
     return {unread_, v_.choice || tied(), clause_first_, clause_end_};
-  }
-
-  std::optional<size_t> judge_mention(size_t first, size_t last, MentionPlace place) {
-    for (size_t k = first; k <= last; ++k) note_own(k);
-    // Words that name no input alone mention none, but where no value stands beside them they
-    // mention each input they name ("Halve the equivalent on-resistance first."); outside every
-    // value's clause a kind or part noun that only this input's name holds names it ("with the
-    // capacitor halved").
-    const bool kind_only_mentions = place != MentionPlace::InAValuesClause;
-    const bool names_alone = (more_than_kind() || names_.is_whole_name(own_words_) || kind_only_mentions) &&
-                             names_.tell_apart(own_words_, true);
-    if (!symbol_seen_ && !names_alone && place != MentionPlace::AwayFromValues) return std::nullopt;
-    walk_forward(last + 1, false);
-    if (!unread_) walk_back(first, false);
-    return unread_;
   }
 
  private:
@@ -287,8 +410,6 @@ class ClauseWalk {
   // passed, so a word of the name met now names the value ("The time is 0.2 ns in a setup and
   // hold timing" ties nothing by "setup").
   bool names_close_ = true;
-  bool in_appendix_ = false;
-  bool judging_value_ = false;  // a value's clause, not a mention's  // the walk has gone on past a separator into a stretch of the value's
   size_t clause_first_ = 0, clause_end_ = 0;  // what the walks read, the end past it
   bool opens_at_value_ = false;         // the clause opens right at the value ("a 10-bit ADC")
   bool in_parenthesis_ = false;         // ... or with "(" before it
@@ -333,13 +454,19 @@ class ClauseWalk {
     own_words_.push_back(t_[k].lower);
   }
 
-  // The input's symbol, or words of its name that tell it from every other input and output, one
-  // of which is more than a kind or part noun.
-  // A kind noun alone ties only where it is the input's whole name ("a resistance of 1 kΩ" for an
-  // input named "resistance").
-  bool tied() const {
-    return symbol_seen_ ||
-           ((more_than_kind() || names_.is_whole_name(own_words_)) && names_.tell_apart(own_words_, false));
+  // The input's symbol, or words of its name that tell it from every other input and every
+  // output, one of which is more than a kind or part noun. A kind or part noun, or no name at all,
+  // ties only where no other input and no output is of the value's kind ("the capacitor is 100
+  // nF" of a 555 astable, never "the voltage is -5 V" of an amplifier whose output is a voltage).
+  bool tied() const { return named() || (!more_than_kind() && names_.only_one_of_its_kind()); }
+
+  // The walk has met a name that ties the value: a phrase opener before it opens the clause.
+  bool named() const { return symbol_seen_ || (more_than_kind() && names_.tell_apart(own_words_)); }
+
+  // A joiner at b opens the clause once the value is named, unless the input's own symbol stands
+  // right before it, which it joins to the value ("we pick n at 16 bits").
+  bool joiner_opens(size_t b) const {
+    return has_role(t_[b].lower, OPENS_NAMED) && named() && !(b > 0 && names_.is_own_symbol(b - 1));
   }
 
   bool more_than_kind() const {
@@ -374,7 +501,7 @@ class ClauseWalk {
     // error in Vref").
     if (k + 1 < n_ && is_word(k + 1) && names_.is_own_name(k + 1)) return false;
     // Right before a value with no name between, it qualifies the value ("a binary DAC 10 bits").
-    if (judging_value_ && k + 1 == v_.first && v_.name_first == v_.first) return false;
+    if (k + 1 == v_.first && v_.name_first == v_.first) return false;
     auto circuit = [&](size_t j) { return j < n_ && is_word(j) && names_.names_the_circuit(j) && !is_stop_word(t_[j].lower); };
     const bool alone_plain = !(is_arithmetic_word(t_[k].lower) || is_arithmetic_word(normalize_word(t_[k].lower))) &&
                              !names_.names_a_quantity(k);
@@ -388,19 +515,15 @@ class ClauseWalk {
     // and distortion ratio").
     if (t.lower == "and" && !joins_own_name(k)) return Step::End;
     if (names_.is_own_name(k)) {
-      // In a mention's clause, the symbol with "=" after it states a value of its own.
-      if (!judging_value_ && names_.is_own_symbol(k) && k + 1 < n_ && (t_[k + 1].text == "=" || t_[k + 1].text == ":"))
-        return Step::End;
       note_own(k);
       return Step::Account;
     }
     if (names_.is_other_name(k)) return Step::End;
     const std::optional<bool> fits = kind_noun_fits(k);
     if (!is_article(k) && !has_role(t.lower, STATES) && t.lower != "for" && !fits) names_close_ = false;
-    // Words of the asked quantity name the question, not in a stretch read with a value ("9.1 V;
-    // worst case"), nor right beside the input's own name, which they then qualify ("f max").
-    if (is_value_neutral_word_at(t_, k) || names_.is_designator(k) ||
-        (names_.names_the_asked(k) && !in_appendix_ && !beside_own_name(k)))
+    // Words of the asked quantity name the question, not right beside the input's own name, which
+    // they then qualify ("f max").
+    if (is_value_neutral_word_at(t_, k) || names_.is_designator(k) || (names_.names_the_asked(k) && !beside_own_name(k)))
       return Step::Account;
     if (fits) return *fits ? Step::Account : Step::Unread;
     return in_circuit_name(k) ? Step::Account : Step::Unread;
@@ -409,7 +532,7 @@ class ClauseWalk {
   // A choice written in words names itself; that is no name to qualify ("minimum Chebyshev filter
   // order").
   bool beside_own_name(size_t k) const {
-    auto own = [&](size_t j) { return names_.is_own_name(j) && !(judging_value_ && v_.first <= j && j <= v_.last); };
+    auto own = [&](size_t j) { return names_.is_own_name(j) && !(v_.first <= j && j <= v_.last); };
     return (k > 0 && own(k - 1)) || (k + 1 < n_ && own(k + 1));
   }
 
@@ -480,33 +603,6 @@ class ClauseWalk {
     return v_.name_first == v_.first && !symbol_after();
   }
 
-  // The stretch after the separator at `sep`, up to the next one, holds no value, no input's name
-  // and no asked clause: it is still about the value before (", doubled", "; which we halve"). After
-  // a full stop only a fragment is ("RB = 10 kΩ. Doubled."): a sentence that opens with a word
-  // of the closed list or a name is a statement of its own ("Assume an ideal op-amp.").
-  bool stretch_is_appendix(size_t sep) const {
-    size_t j = sep + 1;
-    const bool sentence = t_[sep].text == ".";
-    if (sentence && j < n_ && is_word(j) && (closed_entry(t_[j].lower) || is_asking_word(t_[j].lower))) return false;
-    if (j < n_ && t_[j].line_start) return false;
-    for (; j < n_; ++j) {
-      const QuestionToken& t = t_[j];
-      if (sentence && t.text == ":") return false;
-      if (ends_value_words(t) || is_dash_apart(t_, j) || (t.lower == "and" && !joins_own_name(j)) || t.line_start ||
-          t.text == ")" ||
-          t.text == ":" || j == asked_start_)
-        break;
-      // A stretch with a value or a symbol is a statement of its own; one that names an input in
-      // words and nothing more is still read with the value ("doubled for a lower frequency").
-      if (is_value(j) || names_.is_own_symbol(j) || names_.is_other_name(j)) return false;
-      // A sentence of its own may be a label ("Wanted: the MTBF") or speak of the circuit.
-      if (sentence && is_word(j) && (names_.names_anything(j) || names_.is_own_name(j))) return false;
-    }
-    // A stretch that asks ("; resistor value?") is the asked clause, unless the question asked
-    // before it ("What is f with C = 10 nF, doubled?").
-    return j > sep + 1 && !(j < n_ && t_[j].text == "?" && !(asked_start_ < sep));
-  }
-
   // Where the clause starts, before its words are accounted for: whether it opens right at the
   // value (which may then qualify a noun, "a 10-bit ADC") and whether it opens with "(".
   void find_opening() {
@@ -518,32 +614,32 @@ class ClauseWalk {
         in_parenthesis_ = t_[b].text == "(" && !joins_name_to_value(b);
         opens_at_value_ = opens_at_value_ && !joins_name_to_value(b) && t_[b].text != "=" && t_[b].text != "\u2192";
       } else if (is_word(b)) {
-        opens_at_value_ = opens_at_value_ && is_article(b);
+        // After an article or a word that only opens speech ("btw 16-bit ADC ...").
+        const ClosedWord* w = closed_entry(t_[b].lower);
+        opens_at_value_ = opens_at_value_ && (is_article(b) || (w && w->roles == NEUTRAL && w->why != PRONOUN));
       }
       break;
     }
   }
 
-  // On from the value (or the mention), to the end of the clause. After a value that opens its
-  // clause, or follows an article, the noun it qualifies may be made of words of the circuit's
-  // name ("a 10-bit ADC", "6-bit SAR ADC conversion"); a phrase opener after words of the clause
-  // opens the next phrase ("an 8-bit DAC with code 128").
-  void walk_forward(size_t from, bool of_value) {
-    bool head = of_value && opens_at_value_;
-    bool words_after = !of_value;
+  // On from the value to the end of the clause. After a value that opens its clause, or follows
+  // an article, the noun it qualifies may be made of words of the circuit's name ("a 10-bit ADC",
+  // "6-bit SAR ADC conversion").
+  void walk_forward(size_t from) {
+    bool head = opens_at_value_;
+    bool words_after = false;
     names_close_ = true;
     size_t depth = 0;  // parentheses opened after the value
     size_t k = from;
     for (; k < n_ && !unread_; ++k) {
       const QuestionToken& t = t_[k];
       if (t.line_start) break;
-      if (of_value && read_with_value(k)) {
+      if (read_with_value(k)) {
         // The last dot of "1.2 ps r.m.s." ends the sentence as well.
         if (ends_value_words(t) && !(k + 1 < n_ && names_.is_read_with_value(k + 1))) break;
         continue;
       }
       if (is_value(k)) {
-        if (!of_value) break;
         // A value introduced by words of its own opens its own phrase ("12 V with a 1 kΩ load",
         // "10 mA at 25 °C"); one written right after this value, or after its name words ("18
         // bits 1.5"), is another reading of it, or a correction.
@@ -554,10 +650,6 @@ class ClauseWalk {
         break;
       }
       if (t.cls == TokenClass::Punctuation) {
-        if (is_stretch_separator(t_, k) && stretch_is_appendix(k)) {
-          in_appendix_ = true;
-          continue;
-        }
         if (ends_value_words(t) || is_dash_apart(t_, k) || t.text == ":" || t.text == "\u2192") break;
         if (k == v_.last + 1 && (t.text == "]" || t.text == "}")) continue;
         if (t.text == "(") {
@@ -569,9 +661,7 @@ class ClauseWalk {
           continue;
         }
         if (t.text == ")") {
-          // "(OSR = 10), plus or minus a tenth": a stretch after the parenthesis is still the value's.
-          if (depth == 0 && in_parenthesis_ && !(k + 1 < n_ && is_stretch_separator(t_, k + 1) && stretch_is_appendix(k + 1)))
-            break;
+          if (depth == 0 && in_parenthesis_) break;
           if (depth > 0) --depth;
           continue;
         }
@@ -587,18 +677,12 @@ class ClauseWalk {
         continue;
       }
       head = false;
-      // "10 kΩ for RB" names the value; "3.3 V for an input of 1.2 V" opens another phrase.
-      if (t.lower == "for") {
-        // "12-bit for 1-2 n": a value after "for" is written for this one.
-        if (of_value && k + 1 < n_ && is_value(k + 1) && !names_.is_placed_value(k + 1)) {
-          unread_ = k + 1;
-          break;
-        }
-        if (!(k + 1 < n_ && names_.is_own_name(k + 1))) break;
-        words_after = true;
-        continue;
+      // "12-bit for 1-2 n": a value after "for" is written for this one.
+      if (t.lower == "for" && k + 1 < n_ && is_value(k + 1) && !names_.is_placed_value(k + 1)) {
+        unread_ = k + 1;
+        break;
       }
-      if ((words_after && has_role(t.lower, ENDS)) || (asks(t_, k) && t.lower != "which")) break;
+      if (asks(t_, k) && t.lower != "which") break;
       if (names_next_input(k)) break;
       words_after = true;
       if (const size_t phrase = closed_phrase_from(t_, k, names_.takes_temperature())) {
@@ -632,10 +716,10 @@ class ClauseWalk {
     return std::nullopt;
   }
 
-  // Back from the name (or the value, or the mention), to the start of the clause.
-  void walk_back(size_t from, bool of_value) {
-    // A mention, or a choice written in words, is its own name.
-    bool words_before = !of_value || v_.choice || v_.name_first < v_.first;
+  // Back from the name (or the value), to the start of the clause.
+  void walk_back(size_t from) {
+    // A choice written in words is its own name.
+    bool words_before = v_.choice || v_.name_first < v_.first;
     bool named_before = words_before;  // the value's name stands between here and the value
     bool loose_words = false;          // words other than the closed list's passed on the way
     bool loose_before = named_before;  // words other than those that state a value passed
@@ -647,14 +731,14 @@ class ClauseWalk {
       if (k < n_ && t_[k].line_start) break;
       const size_t b = k - 1;
       const QuestionToken& t = t_[b];
-      if (of_value && read_with_value(b)) continue;
+      if (read_with_value(b)) continue;
       if (is_value(b) || names_.is_other_value(b)) {
         // The value before ends the clause; one with no word between it and this value but those
         // that state a value is another reading of it ("5000 120 kHz", "Vref 2 = 2.35 V", "n -0.1
         // equals 9 bits"). Right before the name or the value, or joined to them, a value no input
         // took says something of this one ("10% of C = 10 uF", "68 R = 470 kΩ").
         const bool of_the_name = joined && !names_.is_placed_value(b);
-        if (of_value && (!loose_before || of_the_name) && !is_reference_number(t_, b)) unread_ = b;
+        if ((!loose_before || of_the_name) && !is_reference_number(t_, b)) unread_ = b;
         break;
       }
       if (is_word(b) && !is_article(b) && !has_role(t.lower, STATES | BEFORE_TO) && !is_value_neutral_word_at(t_, b) &&
@@ -669,12 +753,12 @@ class ClauseWalk {
       }
       if (t.cls == TokenClass::Punctuation) {
         if (ends_value_words(t) || is_dash_apart(t_, b)) break;
-        if (of_value && k == v_.first && encloses_value(b)) continue;  // "(16)", "{1, 0.082, 2} pF"
+        if (k == v_.first && encloses_value(b)) continue;  // "(16)", "{1, 0.082, 2} pF"
         // A colon or a parenthesis joins the value to its name, unless its symbol names it after
         // it ("gain: 1000 V/V for A0"); anywhere else it introduces what follows it ("555 astable:
         // RA = 1 kΩ").
         if (t.text == ":" || t.text == "(") {
-          if (!of_value || !joins_name_to_value(b)) break;
+          if (!joins_name_to_value(b)) break;
           continue;
         }
         if (t.text == "=" || t.text == ")" || t.text == "\u2192" || joins_own_name(b)) continue;
@@ -686,7 +770,7 @@ class ClauseWalk {
       // Another input's name right before this value's own, with nothing between but joiners,
       // claims it as well ("A0 1 mV for Vin", "Vm of 800 uV" for Vtp); one joined to its own
       // value by "=" ends the clause ("C1 = C2 = 10 nF").
-      if (of_value && !named_before && names_.is_other_name(b) && !loose_words && !(b + 1 < n_ && t_[b + 1].text == "=")) {
+      if (!named_before && names_.is_other_name(b) && !loose_words && !(b + 1 < n_ && t_[b + 1].text == "=")) {
         unread_ = b;
         break;
       }
@@ -694,7 +778,7 @@ class ClauseWalk {
       // what it is the value of ("equal component Sallen-Key design fc = 10 kHz", "a binary
       // converter of 12 bits"); right before the value they would qualify it ("gain 1 µF for C",
       // "a bias 2.3 V base-emitter voltage").
-      if (tied() && (named_before || words_before) && !names_.is_own_name(b) && names_.names_the_circuit(b) &&
+      if (named() && (named_before || words_before) && !names_.is_own_name(b) && names_.names_the_circuit(b) &&
           !names_.is_other_name(b) && !is_stop_word(t.lower) && !is_value_neutral_word(t.lower) &&
           // A kind noun, or a word naming a quantity, only after another word of the circuit's
           // name ("LED series resistor", not "the power gain").
@@ -704,7 +788,7 @@ class ClauseWalk {
         continue;
       }
       if (const std::optional<size_t> start = phrase_ending_at(b);
-          start && !has_role(t.lower, OPENS) && !(has_role(t.lower, OPENS_NAMED) && tied())) {
+          start && !has_role(t.lower, OPENS) && !joiner_opens(b)) {
         words_before = loose_before = true;
         k = *start + 1;
         continue;
@@ -723,7 +807,7 @@ class ClauseWalk {
       // 53.79 V").
       const bool own_word = names_.is_own_name(b) && !(is_stop_word(t.lower) && t.text == t.lower);
       const bool own_name = names_.is_own_name(b);
-      if (of_value && own_word && !named_before && circuit_between) {
+      if (own_word && !named_before && circuit_between) {
         unread_ = circuit_between;
         break;
       }
@@ -735,14 +819,14 @@ class ClauseWalk {
       // of 10 V").
       const bool opens_phrase = is_article(b) && (b == 0 || ends_value_words(t_[b - 1]) || is_dash_apart(t_, b - 1) ||
                                                   t_[b - 1].text == "(" || t_[b - 1].text == ":" || t_[b - 1].lower == "and" ||
-                                                  has_role(t_[b - 1].lower, OPENS | ENDS));
-      if (opens_phrase || (!own_name && (has_role(t.lower, OPENS) || (has_role(t.lower, OPENS_NAMED) && tied())))) {
+                                                  has_role(t_[b - 1].lower, OPENS));
+      if (opens_phrase || (!own_name && (has_role(t.lower, OPENS) || joiner_opens(b)))) {
         // "1000 for +1 beta": a value no input took, written right before the joiner, is written
         // for this one.
         const bool value_before =
             b > 0 && (is_value(b - 1) || names_.is_other_value(b - 1) ||
                       (t_[b - 1].cls != TokenClass::Word && b > 1 && is_value(b - 2)));  // "50 ‰ for"
-        if (of_value && has_role(t.lower, OPENS_NAMED) && value_before && !names_.is_placed_value(b - 1) &&
+        if (has_role(t.lower, OPENS_NAMED) && value_before && !names_.is_placed_value(b - 1) &&
             names_.is_value_of_kind(b - 1) && !is_reference_number(t_, b - 1))
           unread_ = b - 1;
         --k;
@@ -754,8 +838,6 @@ class ClauseWalk {
 };
 
 }  // namespace
-
-bool has_role_opening(std::string_view lower) { return has_role(lower, OPENS | ENDS) || lower == "and"; }
 
 bool asks_at(TokenSpan t, size_t k) {
   if (t[k].cls != TokenClass::Word || !is_asking_word(t[k].lower)) return false;
@@ -770,6 +852,12 @@ bool asks_at(TokenSpan t, size_t k) {
   return t[k].lower != "which" || k == 0 || t[k].line_start || t[k - 1].text == "." || t[k - 1].text == "?" ||
          t[k - 1].text == "!" || t[k - 1].text == ":";
 }
+
+bool is_stating_word(std::string_view lower) { return has_role(lower, STATES); }
+
+bool is_before_to_word(std::string_view lower) { return has_role(lower, BEFORE_TO); }
+
+bool is_choosing_word(std::string_view lower) { return has_role(lower, CHOOSES); }
 
 bool is_arithmetic_word(std::string_view word) {
   return std::find(std::begin(ARITHMETIC_WORDS), std::end(ARITHMETIC_WORDS), word) != std::end(ARITHMETIC_WORDS);
@@ -791,6 +879,14 @@ bool is_value_neutral_word_at(TokenSpan tokens, size_t k) {
     if (before_to(tokens[k - back].lower)) return true;
     if (tokens[k - back].cls != TokenClass::Word) break;
   }
+  // "set RA to 1 kΩ, RB to 10 kΩ and C to 100 nF": after a name in a list that a stating word
+  // opened earlier in the sentence. Right after a number "to" ends a range ("5 to 10 V").
+  if (k == 0 || tokens[k - 1].cls != TokenClass::Word) return false;
+  for (size_t j = k - 1; j > 0 && !tokens[j].line_start; --j) {
+    const QuestionToken& t = tokens[j - 1];
+    if (t.text == "." || t.text == "?" || t.text == "!" || t.text == ":") return false;
+    if (t.cls == TokenClass::Word && before_to(t.lower)) return true;
+  }
   return false;
 }
 
@@ -809,11 +905,6 @@ ClauseVerdict judge_value_clause(TokenSpan tokens, const ValueTokens& value, con
   return ClauseWalk(tokens, value, names).judge_value();
 }
 
-std::optional<size_t> judge_mention(TokenSpan tokens, size_t first, size_t last, const ClauseNames& names,
-                                    MentionPlace place) {
-  const ValueTokens at{first, first, last};
-  return ClauseWalk(tokens, at, names).judge_mention(first, last, place);
-}
 
 WordSet name_words(std::string_view text, bool notes_too) {
   const Tokens tokens = tokenize_question(text);
@@ -933,10 +1024,6 @@ std::string clause_doubt(TokenSpan tokens, const ValueTokens& value, const Claus
          std::string(symbol) + " = " + written + " was not read" + left;
 }
 
-std::string mention_doubt(TokenSpan tokens, size_t first, size_t last, size_t unread, std::string_view symbol) {
-  return "'" + written_text(tokens, unread, unread) + "' " + (unread < first ? "before " : "after ") +
-         written_text(tokens, first, last) + " was not read, so " + std::string(symbol) + " is left for you to fill in";
-}
 
 bool is_part_number(const QuestionToken& t) {
   if (t.cls != TokenClass::Word || t.text.size() < 4) return false;
@@ -954,6 +1041,220 @@ bool is_part_number(const QuestionToken& t) {
     return count(digit) == 1 && count(upper) == 1 && count(digit) >= 3 && rest_plain();
   }
   return count(upper) >= 2 && count(digit) >= 2 && rest_plain();
+}
+
+namespace {
+
+bool ends_sentence_mark(const QuestionToken& t) { return t.text == "." || t.text == "?" || t.text == "!"; }
+
+// A clause opens at k: the question's start, a new line, or a mark that ends or introduces one.
+bool opens_clause_at(TokenSpan t, size_t k) {
+  if (k == 0 || t[k].line_start) return true;
+  const std::string& before = t[k - 1].text;
+  return before == "." || before == "?" || before == "!" || before == ";" || before == ":" || before == "," ||
+         before == ")" || is_dash_apart(t, k - 1);
+}
+
+// Marks that set off, separate or join what the question states: quotes, brackets, separators,
+// bullets, "=" and arrows. None is a sign, an operator or "about".
+constexpr std::string_view READ_MARKS[] = {
+    ".", ",", ";", ":", "?", "!", "(", ")", "[", "]", "{", "}", "\"", "'", "`", "\u201c", "\u201d", "\u2018",
+    "\u2019", "\u00ab", "\u00bb", "*", "\u2022", "\u25e6", "\u25aa", "\u2023", "\u25cf", "\u25a0", "\u25b8",
+    "\u25ba", "|", "=", "\u2192", "\u21d2", "\u2026", "&",
+};
+
+bool is_read_mark(TokenSpan t, size_t k) {
+  const QuestionToken& tok = t[k];
+  if (tok.cls != TokenClass::Punctuation) return false;
+  // A dash written apart separates clauses, and one that opens a line is a bullet.
+  if (tok.text == "-" || tok.text == "\u2013" || tok.text == "\u2014")
+    return is_dash_apart(t, k) || tok.line_start || k == 0 || (tok.spaced && k + 1 < t.size() && t[k + 1].spaced);
+  return std::find(std::begin(READ_MARKS), std::end(READ_MARKS), tok.text) != std::end(READ_MARKS);
+}
+
+// "(a)", "(ii)", "b)": the label of a part of the question, where a clause opens; its length.
+size_t part_label_at(TokenSpan t, size_t k) {
+  auto label_word = [&](size_t j) {
+    if (j >= t.size() || t[j].cls != TokenClass::Word || t[j].text.size() > 4) return false;
+    const bool one_letter = t[j].lower.size() == 1 && t[j].lower[0] >= 'a' && t[j].lower[0] <= 'z';
+    const bool roman = std::all_of(t[j].lower.begin(), t[j].lower.end(), [](char c) { return c == 'i' || c == 'v' || c == 'x'; });
+    return one_letter || roman;
+  };
+  if (!opens_clause_at(t, k)) return 0;
+  if (t[k].text == "(" && label_word(k + 1) && k + 2 < t.size() && t[k + 2].text == ")") return 3;
+  if (label_word(k) && k + 1 < t.size() && t[k + 1].text == ")") return 2;
+  return 0;
+}
+
+// The sentence that holds token k: from after the mark that ends the one before to its own end.
+std::pair<size_t, size_t> sentence_of(TokenSpan t, size_t k) {
+  size_t first = k;
+  while (first > 0 && !ends_sentence_mark(t[first - 1]) && !t[first].line_start) --first;
+  size_t last = k;
+  while (last + 1 < t.size() && !ends_sentence_mark(t[last]) && !t[last + 1].line_start) ++last;
+  return {first, last};
+}
+
+// The asked phrases, where an output's name is read: from each word that asks, where a clause
+// opens, on to the first separator or value ("What is the frequency of the astable, given ...");
+// "Wanted: ..." likewise; a clause that ends with "?" and holds no asking word ("...; frequency?");
+// and where none of these is written, the question's first clause, which names what is asked by
+// the capability's name ("555 astable frequency: RA = ...").
+std::vector<bool> asked_phrases(TokenSpan t) {
+  const size_t n = t.size();
+  std::vector<bool> asked(n, false);
+  // A dash within an asked phrase may be a minus of an output's name ("the overdrive VGS - Vt").
+  auto separates = [&](size_t j) {
+    const std::string& m = t[j].text;
+    return m == "." || m == "?" || m == "!" || m == ";" || m == "," || m == ":";
+  };
+  bool any = false;
+  // Courtesy before the asked words leaves the phrase open ("Wanted: please, the efficiency").
+  auto mark_phrase = [&](size_t from) {
+    any = true;
+    bool named = false;
+    for (size_t j = from; j < n && (j == from || !t[j].line_start); ++j) {
+      if ((separates(j) && (named || t[j].text != ",")) || t[j].cls == TokenClass::Number || t[j].cls == TokenClass::List)
+        break;
+      named = named || (t[j].cls == TokenClass::Word && !is_value_neutral_word_at(t, j) && !asks_at(t, j));
+      asked[j] = true;
+    }
+  };
+  for (size_t k = 0; k < n; ++k) {
+    const bool opens = opens_clause_at(t, k) || (k > 0 && t[k - 1].cls == TokenClass::Word && is_value_neutral_word(t[k - 1].lower));
+    if ((asks_at(t, k) || (t[k].cls == TokenClass::Word && has_role(t[k].lower, ASKS))) && opens) mark_phrase(k);
+    if (t[k].lower == "wanted" && k + 2 < n && t[k + 1].text == ":") mark_phrase(k + 2);
+  }
+  for (size_t k = 0; k < n; ++k) {
+    if (t[k].text != "?") continue;
+    size_t first = k;
+    while (first > 0 && !separates(first - 1) && !is_dash_apart(t, first - 1) && !t[first].line_start) --first;
+    const size_t sentence = sentence_of(t, k).first;
+    if (std::none_of(asked.begin() + static_cast<long>(sentence), asked.begin() + static_cast<long>(k), [](bool a) { return a; })) {
+      any = true;
+      std::fill(asked.begin() + static_cast<long>(first), asked.begin() + static_cast<long>(k), true);
+    }
+  }
+  if (!any)
+    for (size_t j = 0; j < n && (j == 0 || !t[j].line_start) && !separates(j); ++j) asked[j] = true;
+  return asked;
+}
+
+}  // namespace
+
+std::optional<size_t> first_unread_token(TokenSpan t, const QuestionNames& names) {
+  const size_t n = t.size();
+  std::vector<bool> read(n, false);
+  const std::vector<bool> asked = asked_phrases(t);
+  for (size_t k = 0; k < n; ++k) {
+    if (read[k]) continue;
+    // A label that opens a sentence further on, as one opening the question ("... homework. Q3.
+    // 555 monostable ..."). An input's symbol is no label word here: its number is then a value,
+    // which the reading reads.
+    if (k == 0 || t[k].line_start || ends_sentence_mark(t[k - 1])) {
+      static const WordSet no_symbols;
+      if (const size_t label = leading_label_end(t.subspan(k), no_symbols)) {
+        std::fill_n(read.begin() + static_cast<long>(k), label, true);
+        k += label - 1;
+        continue;
+      }
+    }
+    if (const size_t label = part_label_at(t, k)) {
+      std::fill_n(read.begin() + static_cast<long>(k), label, true);
+      continue;
+    }
+    if (const size_t phrase = t[k].cls == TokenClass::Word ? closed_phrase_from(t, k, names.takes_temperature()) : 0) {
+      std::fill_n(read.begin() + static_cast<long>(k), phrase, true);
+      continue;
+    }
+    // A run of the capability's name words names it where two of them stand together or one
+    // names it alone; in an asked phrase one will do ("the frequency of the astable"). Brackets
+    // and the name's own marks stand within it ("SNR limit from sampling-clock (aperture)
+    // jitter", "kT/q").
+    bool alone = false;
+    if (t[k].cls == TokenClass::Word && names.names_the_capability(k, alone)) {
+      size_t end = k, pieces = 0;
+      for (; end < n && (end == k || !t[end].line_start); ++end) {
+        bool one_alone = false;
+        if (t[end].cls == TokenClass::Punctuation && (t[end].text == "(" || t[end].text == ")")) continue;
+        if (!names.names_the_capability(end, one_alone)) break;
+        alone = alone || one_alone;
+        if (t[end].cls != TokenClass::Word) continue;
+        for (size_t from = 0; from <= t[end].lower.size();) {
+          const size_t dash = std::min(t[end].lower.find('-', from), t[end].lower.size());
+          if (!is_stop_word(std::string_view(t[end].lower).substr(from, dash - from))) ++pieces;
+          from = dash + 1;
+        }
+      }
+      if (pieces >= 2 || alone || asked[k]) std::fill(read.begin() + static_cast<long>(k), read.begin() + static_cast<long>(end), true);
+      if (end > k + 1) k = end - 1;
+    }
+  }
+  // In an asked phrase, a run of the words and marks of one output's name names it where it holds
+  // its symbol or a word that names ("the droop rate I/C", "the voltage gain from source to
+  // load"); a word of arithmetic, a letter or a joining word alone does not ("for half of C").
+  for (size_t i = 0; i < names.output_count(); ++i)
+    for (size_t k = 0; k < n; ++k) {
+      if (!asked[k] || !names.names_output(k, i)) continue;
+      size_t end = k;
+      bool names_it = false;
+      // Marks within the name ("overdrive VGS - Vt") do not break the run.
+      for (; end < n && asked[end] && (names.names_output(end, i) || is_read_mark(t, end)); ++end)
+        names_it = names_it || names.is_output_symbol(end, i) ||
+                   (t[end].cls == TokenClass::Word && !is_stop_word(t[end].lower) && char_count(t[end].text) >= 3 &&
+                    !is_arithmetic_word(normalize_word(t[end].lower)));
+      if (names_it) std::fill(read.begin() + static_cast<long>(k), read.begin() + static_cast<long>(end), true);
+      k = end;
+    }
+  for (size_t k = 0; k < n; ++k) {
+    if (read[k] || names.read_by_reading(k) || is_read_mark(t, k)) continue;
+    const QuestionToken& tok = t[k];
+    if (tok.cls == TokenClass::Punctuation) {
+      if (tok.text == "#" && k + 1 < n && is_reference_number(t, k + 1)) continue;
+      return k;
+    }
+    if (tok.cls != TokenClass::Word) {
+      if (is_reference_number(t, k)) continue;
+      return k;
+    }
+    // The word that makes a number after it point elsewhere ("see Eq. (3)", "page 12").
+    if (std::any_of(t.begin() + static_cast<long>(k) + 1, t.begin() + static_cast<long>(std::min(n, k + 4)),
+                    [&](const QuestionToken& after) {
+                      const size_t j = static_cast<size_t>(&after - t.data());
+                      return after.cls == TokenClass::Number && reference_word_of(t, j) == k;
+                    }))
+      continue;
+    if (is_value_neutral_word_at(t, k) || names.is_designator(k) || asks_at(t, k)) continue;
+    return k;
+  }
+  return std::nullopt;
+}
+
+size_t leading_context_end(TokenSpan t) {
+  size_t end = 0;
+  for (size_t k = 0; k < t.size(); ++k) {
+    if (const size_t label = k == 0 ? part_label_at(t, k) : 0) {
+      end = k + label;
+      k += label - 1;
+      continue;
+    }
+    if (t[k].cls == TokenClass::Word) {
+      if (const size_t phrase = closed_phrase_from(t, k, true)) {
+        k += phrase - 1;
+        continue;
+      }
+      if (!is_value_neutral_word_at(t, k)) break;
+    } else if (!is_read_mark(t, k)) {
+      break;
+    }
+    if ((ends_sentence_mark(t[k]) || t[k].text == ",") && k + 1 < t.size()) end = k + 1;
+  }
+  return end;
+}
+
+std::string unread_token_doubt(TokenSpan tokens, size_t k) {
+  const auto [first, last] = sentence_of(tokens, k);
+  return "'" + written_text(tokens, k, k) + "' in '" + written_text(tokens, first, last) + "' was not read";
 }
 
 }  // namespace veltra

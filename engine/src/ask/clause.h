@@ -1,25 +1,33 @@
-// Inside the question reader: the clause of a stated value, and the words that may stand in it.
+// Inside the question reader: the two rules every reading of a question answers to, and the one
+// closed table of words that cannot change a value.
 //
-// The one rule every placed value answers to:
-// - A value is tied to an input only by a name that names that input alone: its symbol, or words
-//   of its name that tell it from every other input and output. A kind or part noun alone ("the
-//   voltage", "the resistor") names no input; a hyphenated name word counts whole and in its
-//   order ("source-gate" is not "gate-source").
-// - Every token of the clause is read: the input's own names, a joiner, the number, its unit, a
-//   qualifier the input takes, a kind or part noun of the value's own kind ("a 10 nF capacitor"),
-//   the capability's name or the asked quantity written as names, a designator, or a word or
-//   phrase of the one closed list, which cannot change a value. Any other token, a word that names
-//   another quantity ("capacitor" in "the capacitor voltage") included, leaves the value for the
-//   user to fill in, and the doubt names it.
-// - The clause runs out to the separators (a comma, a semicolon, a full stop, "and", a dash
-//   written apart, the asked clause), to a word that opens a given ("with", "if" ...) or to what
-//   names or states another value; joiners, articles and relative words ("of", "the", "which")
-//   end nothing. A stretch after a separator that holds neither a value nor a name is still the
-//   value's (", doubled", "; which we halve").
-// - Every other mention of the input, with a number or without ("if RB is doubled"), is read the
-//   same way.
-// - A value of the same kind right beside it that no name claims (a correction, a second
-//   spelling, the other end of a range) leaves both unplaced.
+// 1. A reading is computed only when every token of the whole question is read. A token is read
+//    when it is a value placed on an input with its name, unit and clause; a number the reader
+//    knows as a label, a count or a reference ("Exercise 12:", "(page 12)", "1)"); a name of the
+//    capability where it stands as that name (two of its words together, "current mirror", or one
+//    it is called by alone, "Colpitts", "MOSFET"); a name of an output in an asked clause; a
+//    designator or part number ("(U1)", "NE555"); a mark (quotes, brackets, bullets, separators,
+//    "(a)" labels, "->"); or a word or phrase of the closed table. Any other token, wherever it
+//    stands, leaves the reading for the user to complete, and the doubt names the token and its
+//    sentence ("'trebled' in 'This was trebled.' was not read"). Which value a word belongs to
+//    decides only what the form is filled with, never whether the answer is computed.
+// 2. A value is placed on an input only where its own clause is read and its name tells its input
+//    from every other input and every output: its symbol, or words of its name that no other
+//    input's or output's name holds all of. A kind or part noun ("the capacitor"), or no name at
+//    all, names an input only where no other input and no output is of the value's kind. The
+//    clause runs from the value out to the separators on either side (a comma, a semicolon, the
+//    end of a sentence, "and", a dash written apart, a line break, the asked clause) or to what
+//    names or states another value, and every token in it must be read: the input's own names, a
+//    joiner, the number, its unit, a qualifier the input takes, a kind or part noun of the value's
+//    own kind, a name of the capability or of the asked quantity, a designator, or a word of the
+//    closed table. A number glued to a name ("2RB") is a factor, and a value of the same kind
+//    beside the value that no name claims (a correction, a second spelling, a range's other end)
+//    leaves both unplaced.
+//
+// The closed table holds only words that cannot change a value wherever they stand: articles,
+// pronouns, auxiliaries and joiners, openers of givens, courtesy, asking and homework words. No
+// word of amount, scale, sign, bound, time, condition, place of measurement or reference to
+// another part is on it: a pronoun is read, the word that changes what it points at is not.
 #pragma once
 
 #include <cstddef>
@@ -62,18 +70,26 @@ bool is_part_number(const QuestionToken& t);
 // makes a noun ("a find").
 bool asks_at(TokenSpan tokens, size_t k);
 
-// The word opens a given or the next phrase ("when", "with", "for", "and"), as the closed list says;
-// "at", "by", "from" join a name to a value and may stand inside a name ("delay at each node").
-bool has_role_opening(std::string_view lower);
-
 // A word that combines or scales values ("ratio", "difference", "twice").
 bool is_arithmetic_word(std::string_view word);
 
-// A word that cannot change the value it stands beside: the one closed list of them.
+// A word of the closed table.
 bool is_value_neutral_word(std::string_view lower);
 
-// The word at k is on that list where it stands ("to" only in "set to", "equal to" ...).
+// The word at k is on the table where it stands ("to" only in "set to", "equal to" ...).
 bool is_value_neutral_word_at(TokenSpan tokens, size_t k);
+
+// The phrase of the closed table whose words run from `first` on ("built around", "thanks in
+// advance"), if one does: its length in tokens. "at room temperature" is one only where no input
+// is a temperature.
+size_t closed_phrase_from(TokenSpan tokens, size_t first, bool temperature_taken);
+
+// Words of the table by what they do: a word that states a value ("is", "of", "equals"); one
+// after which "to" joins a name to its value ("set", "comes", "equal"); one that says a value was
+// chosen ("pick", "select").
+bool is_stating_word(std::string_view lower);
+bool is_before_to_word(std::string_view lower);
+bool is_choosing_word(std::string_view lower);
 
 // What the placing reader knows of the tokens around one value.
 class ClauseNames {
@@ -87,8 +103,6 @@ class ClauseNames {
   virtual bool is_other_name(size_t k) const = 0;
   // The word is a word of another input's name ("input" of "input voltage"), no stop word.
   virtual bool is_other_input_word(size_t k) const = 0;
-  // The word names anything the question may speak of: an input, an output, the circuit.
-  virtual bool names_anything(size_t k) const = 0;
   // The token belongs to another value written before this one (its unit: "0.5 V/us at 10 V").
   virtual bool is_other_value(size_t k) const = 0;
   // The word names an input or an output of the capability.
@@ -102,17 +116,20 @@ class ClauseNames {
   // The token was read with the value: a qualifier it carries that the input accepts, the words
   // of the base its digits are in.
   virtual bool is_read_with_value(size_t k) const = 0;
-  // The words (lower-cased, as written) tell the input from every other input of the value's
-  // kind (whose unit tells the others apart), or with `any_kind` from every other input.
-  virtual bool tell_apart(const std::vector<std::string>& words, bool any_kind) const = 0;
+  // The words (lower-cased, as written) tell the input from every other input and every output of
+  // the value's kind.
+  virtual bool tell_apart(const std::vector<std::string>& words) const = 0;
+  // The words are all words of the unit the input's meaning gives ("bits" of "resolution in
+  // bits"): they say what the value is measured in, not which input it is.
+  virtual bool names_only_the_unit(const std::vector<std::string>& words) const = 0;
+  // No other input and no output is of the value's kind; never so for a plain number.
+  virtual bool only_one_of_its_kind() const = 0;
   // The dimension of the value's kind; nullptr for a plain number, a list or a choice.
   virtual const Dimension* value_dimension() const = 0;
   // The number at k, or the number whose unit k is, is placed on another input.
   virtual bool is_placed_value(size_t k) const = 0;
   // ... and is of the value's own kind (both plain, or units of one dimension).
   virtual bool is_value_of_kind(size_t k) const = 0;
-  // The words (lower-cased) are all the words of the input's name ("resistance").
-  virtual bool is_whole_name(const std::vector<std::string>& words) const = 0;
   // Some input of the capability is a temperature ("at room temperature" may then state it).
   virtual bool takes_temperature() const = 0;
 };
@@ -133,14 +150,6 @@ struct ClauseVerdict {
 // Walks the value's clause both ways and accounts for each token in it.
 ClauseVerdict judge_value_clause(TokenSpan tokens, const ValueTokens& value, const ClauseNames& names);
 
-// Reads the clause of a mention of the input that states no value, its symbol or the words of its
-// name from `first` to `last` ("if RB is doubled", "halve the timing resistor"): the token
-// nothing accounts for, if any. Words that do not name the input alone mention nothing, unless
-// they stand away from every value: then they mention each input they name.
-enum class MentionPlace { InAValuesClause, OutsideClauses, AwayFromValues };
-std::optional<size_t> judge_mention(TokenSpan tokens, size_t first, size_t last, const ClauseNames& names,
-                                    MentionPlace place);
-
 // The doubt of a value left unplaced by its clause: "'reverse' after VD = 2 V was not read, so
 // VD is left for you to fill in".
 // The unread text runs from `verdict.unread` to `unread_last` when that is later (a value and
@@ -148,8 +157,36 @@ std::optional<size_t> judge_mention(TokenSpan tokens, size_t first, size_t last,
 std::string clause_doubt(TokenSpan tokens, const ValueTokens& value, const ClauseVerdict& verdict,
                          std::string_view symbol, size_t unread_last = 0);
 
-// The doubt of a mention of the input whose clause holds an unread token: "'doubled' after RB
-// was not read, so RB is left for you to fill in".
-std::string mention_doubt(TokenSpan tokens, size_t first, size_t last, size_t unread, std::string_view symbol);
+// What a reading read of the question besides the closed table and the marks.
+class QuestionNames {
+ public:
+  virtual ~QuestionNames() = default;
+  // The reading read the token: a placed value and its clause, a placed choice, a number that
+  // labels the question or points elsewhere.
+  virtual bool read_by_reading(size_t k) const = 0;
+  // The word is a word of the capability's name; `alone` when it names the capability by itself
+  // (written in capitals or capitalised within the name, "MOSFET", "Colpitts", or standing
+  // beside a number of the name, "555 astable").
+  virtual bool names_the_capability(size_t k, bool& alone) const = 0;
+  // The token is a word or mark of the name of output i ("the voltage gain from source to load",
+  // "droop rate I/C"), or its symbol.
+  virtual size_t output_count() const = 0;
+  virtual bool names_output(size_t k, size_t i) const = 0;
+  virtual bool is_output_symbol(size_t k, size_t i) const = 0;
+  virtual bool is_designator(size_t k) const = 0;
+  // Some input of the capability is a temperature ("at room temperature" may then state it).
+  virtual bool takes_temperature() const = 0;
+};
+
+// The first token of the question that nothing reads, if any: the whole-question check.
+std::optional<size_t> first_unread_token(TokenSpan tokens, const QuestionNames& names);
+
+// The sentences and clauses that open the question and hold only words of the closed table and
+// marks ("Hello, I have a question.", "Okay so,", "(a)"): they say nothing a reader uses, so the
+// readers read the question as if they were not there.
+size_t leading_context_end(TokenSpan tokens);
+
+// "'trebled' in 'This was trebled.' was not read".
+std::string unread_token_doubt(TokenSpan tokens, size_t k);
 
 }  // namespace veltra

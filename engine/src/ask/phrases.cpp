@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ask/clause.h"
 #include "ask/forms.h"
 #include "ask/phrases.h"
 #include "ask/stated_numbers.h"
@@ -181,7 +182,8 @@ PhraseWords quantity_phrase_words(TokenSpan tokens, size_t n, size_t start, size
       ++i;
       continue;
     }
-    if (!out.head_words.empty() && listed(PHRASE_END_WORDS, w)) break;
+    // A phrase of the closed table ("built around an NE555") says nothing of the quantity.
+    if (!out.head_words.empty() && (listed(PHRASE_END_WORDS, w) || closed_phrase_from(tokens, i, true))) break;
     out.head_words.push_back(std::move(w));
     ++i;
     if (out.head_words.size() == 8) break;
@@ -196,7 +198,7 @@ PhraseWords quantity_phrase_words(TokenSpan tokens, size_t n, size_t start, size
         ++i;
         continue;
       }
-      if (listed(PHRASE_END_WORDS, w)) break;
+      if (listed(PHRASE_END_WORDS, w) || closed_phrase_from(tokens, i, true)) break;
       out.qualifier_words.push_back(std::move(w));
       ++i;
     }

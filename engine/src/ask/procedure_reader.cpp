@@ -24,6 +24,8 @@ namespace {
 
 inline constexpr float LIST_MARGIN = 1.25f;
 inline constexpr float NUMBER_MARGIN = 1.5f;
+// What a number with no words around it scores for the one input of its kind.
+inline constexpr float KIND_ONLY_SCORE = 0.01f;
 inline constexpr size_t RUN_MAX_NUMBERS = 2000;
 inline constexpr size_t LOOK_ALIKES_MAX = 64;
 
@@ -134,13 +136,31 @@ std::optional<Unit> meaning_list_unit(const InputSpec& input) {
   return std::nullopt;
 }
 
+// The words a meaning gives as the unit its number is in ("resolution in bits", "ratio in dB"),
+// normalised; none when it gives none.
+WordSet meaning_unit_words(std::string_view meaning) {
+  const size_t in = meaning.find(" in ");
+  if (in == std::string_view::npos) return {};
+  std::string_view unit = meaning.substr(in + 4);
+  unit = unit.substr(0, unit.find_first_of(",;("));
+  WordSet words;
+  for (const QuestionToken& t : tokenize_question(unit))
+    if (t.cls == TokenClass::Word && !is_stop_word(t.lower)) words.insert(normalize_word(t.lower));
+  return words;
+}
+
 class ProcedureReader {
  public:
-  ProcedureReader(const Model& model, const ReaderIndex& index, const Procedure& procedure, TokenSpan tokens)
+  // `tokens` are the question's without the numbers of the capability's name; `origin` gives each
+  // one's place among the question's own `written` tokens.
+  ProcedureReader(const Model& model, const ReaderIndex& index, const Procedure& procedure, TokenSpan tokens,
+                  TokenSpan written, std::vector<size_t> origin)
       : model_(model),
         index_(index),
         p_(procedure),
         t_(tokens),
+        written_(written),
+        origin_(std::move(origin)),
         used_(tokens.size(), false),
         named_(tokens.size(), false),
         claimed_(tokens.size(), false) {}
@@ -164,6 +184,7 @@ class ProcedureReader {
     score_asked_words();
     check_head_words();
     check_qualifier_words();
+    check_whole_question();
     return std::move(reading_);
   }
 
@@ -172,6 +193,8 @@ class ProcedureReader {
   const ReaderIndex& index_;
   const Procedure& p_;
   TokenSpan t_;
+  TokenSpan written_;
+  std::vector<size_t> origin_;
   std::vector<bool> used_;
   std::vector<bool> named_;  // the tokens of a value written after an input's symbol and "="
   TextMap<InputValue> stated_;
@@ -183,6 +206,7 @@ class ProcedureReader {
     std::vector<std::pair<size_t, size_t>> read_with;  // a qualifier or base words apart from them
     std::optional<Dimension> dimension;                // the unit's; none for a plain number or a list
     bool number;                                       // a number, not a list or a word
+    std::pair<size_t, size_t> clause{0, 0};            // the tokens its clause read, the end past them
   };
   std::vector<Placement> placements_;
   std::vector<bool> claimed_;  // numbers written for a name, whether or not an input took them
@@ -289,11 +313,12 @@ class ProcedureReader {
                         !read_stated_number(t_[eq].text) && exists(eq + 1) && text_is(t_[eq + 1], "=");
       if (note) ++eq;
       // "RA comes to 1 kΩ", "set RA to 1 kΩ" and "we pick RA at 1 kΩ" state the value as "=" does.
-      const bool comes_to = (t_[eq].lower == "comes" || t_[eq].lower == "came") && exists(eq + 2) &&
+      // ("RA set to 1 kΩ" is read as a stated number, which an integer input takes whole.)
+      const bool comes_to = is_before_to_word(t_[eq].lower) && !is_stating_word(t_[eq].lower) && exists(eq + 2) &&
                             t_[eq + 1].lower == "to" && input_named(t_[i].lower);
       const std::string_view chosen = i > 0 ? std::string_view(t_[i - 1].lower) : std::string_view();
-      const bool set_to = ((chosen == "set" && t_[eq].lower == "to") ||
-                           ((chosen == "pick" || chosen == "picks" || chosen == "picked") && t_[eq].lower == "at")) &&
+      const bool set_to = ((is_before_to_word(chosen) && t_[eq].lower == "to") ||
+                           (is_choosing_word(chosen) && t_[eq].lower == "at")) &&
                           input_named(t_[i].lower);
       if (set_to) {
         const size_t v_at = eq + 1;
@@ -507,8 +532,9 @@ class ProcedureReader {
     switch (v.cls) {
       case TokenClass::Word: {
         if (!words_type) return std::nullopt;
+        // Words of the closed table after it end it too ("ladder = low-pass please").
         auto ends_at = [&](size_t k) {
-          return !exists(k) || t_[k].lower == "and" ||
+          return !exists(k) || t_[k].lower == "and" || (t_[k].cls == TokenClass::Word && is_value_neutral_word(t_[k].lower)) ||
                  (t_[k].text.size() == 1 && std::string_view("!,.;?").find(t_[k].text[0]) != std::string_view::npos);
         };
         // A choice written without its hyphen, in other case or in two words ("highpass",
@@ -648,11 +674,12 @@ class ProcedureReader {
 
   std::string written_text_of(size_t at, size_t extent) const { return written_text(t_, at, at + extent); }
 
-  // A word of the model's texts, a stop, linking or asking word, or a symbol of an input.
+  // A word of the model's texts, a stop, linking or asking word, a word of the closed table, or a
+  // symbol of an input.
   bool knows_word(const QuestionToken& t) const {
     const std::string w = normalize_word(without_apostrophes(t.lower));
     return is_stop_word(w) || index_.idf_of(w) || holds(index_.input_symbols, t.lower) || is_linking_word(t.lower) ||
-           is_asking_word(t.lower);
+           is_asking_word(t.lower) || is_value_neutral_word(t.lower);
   }
 
   // The word right after the number at k, where no unit is read, may be its unit: a unit spelt
@@ -660,7 +687,9 @@ class ProcedureReader {
   // Either way the number is no plain number.
   bool unit_word_after(size_t k) const {
     // A word glued to the number is read with it (a unit, an ordinal) or makes it a piece.
-    if (!exists(k + 1) || t_[k + 1].cls != TokenClass::Word || !t_[k + 1].spaced) return false;
+    if (!exists(k + 1) || t_[k + 1].cls != TokenClass::Word || !t_[k + 1].spaced || t_[k + 1].line_start ||
+        closed_phrase_from(t_, k + 1, takes_temperature()))
+      return false;
     return spelled_unit(t_[k + 1].lower).has_value() || !knows_word(t_[k + 1]);
   }
 
@@ -862,15 +891,13 @@ class ProcedureReader {
     size_t b = at;
     if (b > 0 && text_is(t_[b - 1], "(")) --b;  // "n (16)"
     auto word_at = [&](size_t k, std::string_view w) { return t_[k].cls == TokenClass::Word && t_[k].lower == w; };
-    // "set RA to 1 kohm"
-    if (b > 2 && word_at(b - 1, "to") && names_input_at(b - 2) && (word_at(b - 3, "set") || word_at(b - 3, "sets")))
-      return symbol_of(t_[b - 2].lower);
-    if (b > 1 && word_at(b - 1, "to") &&
-        (word_at(b - 2, "set") || word_at(b - 2, "equal") || word_at(b - 2, "comes") || word_at(b - 2, "came"))) {
+    // "set RA to 1 kohm", "set RA to 1 kohm, RB to 10 kohm"
+    const bool to = b > 1 && word_at(b - 1, "to") && is_value_neutral_word_at(t_, b - 1);
+    if (to && names_input_at(b - 2)) return symbol_of(t_[b - 2].lower);
+    if (to && is_before_to_word(t_[b - 2].lower)) {
       b -= 2;  // "Vin set to 10 V", "R equal to 5 kohm", "RA comes to 1 kohm"
-      if (b > 1 && word_at(b - 1, "is") && !names_input_at(b - 1)) --b;
-    } else if (b > 0 && (word_at(b - 1, "is") || word_at(b - 1, "equals") || word_at(b - 1, "of") ||
-                         word_at(b - 1, "being") || word_at(b - 1, "was") || word_at(b - 1, "at"))) {
+      if (b > 1 && is_stating_word(t_[b - 1].lower) && !names_input_at(b - 1)) --b;
+    } else if (b > 0 && t_[b - 1].cls == TokenClass::Word && (is_stating_word(t_[b - 1].lower) || word_at(b - 1, "at"))) {
       --b;  // "n is 12", "we pick RA at 1 kohm"
     } else if (b > 0 && text_is(t_[b - 1], "\u2192")) {
       --b;  // "RA -> 1 kohm"
@@ -1055,6 +1082,22 @@ class ProcedureReader {
           for (size_t other = 0; other < numbers.size(); ++other)
             if (numbers[other].named.empty()) scores[other][c] = 0.0f;
     }
+    // A number no words place, whose kind only one input and no output has, is offered to that
+    // input ("the thermal voltage at 300 K"); its clause still decides whether it stays.
+    for (size_t r = 0; r < numbers.size(); ++r) {
+      if (!numbers[r].unit || std::any_of(scores[r].begin(), scores[r].end(), [](float x) { return x > 0.0f; })) continue;
+      const Dimension& dim = numbers[r].unit->unit.dimension;
+      auto of_kind = [&](const std::string& kind) {
+        const Dimension* d = kind_dimension(model_, kind);
+        return d && *d == dim;
+      };
+      const auto kin = std::count_if(p_.inputs.begin(), p_.inputs.end(), [&](const InputSpec& in) { return of_kind(in.kind); });
+      if (kin != 1 || std::any_of(p_.outputs.begin(), p_.outputs.end(), [&](const OutputSpec& o) { return of_kind(o.kind); }))
+        continue;
+      for (size_t c = 0; c < inputs.size(); ++c)
+        if (of_kind(inputs[c]->kind) && fits(numbers[r], *inputs[c]) && !refusal(numbers[r], *inputs[c], true))
+          scores[r][c] = KIND_ONLY_SCORE;
+    }
     Assignment a = assign_stated_values(scores, NUMBER_MARGIN);
     for (const auto& [r, c] : a.pairs) bind_number(numbers[r], *inputs[c]);
     for (size_t r : a.open_rows)
@@ -1126,9 +1169,10 @@ class ProcedureReader {
     bool is_designator(size_t k) const override { return r_.is_designator(k); }
 
     // A symbol spelt as a stop word ("Is", "If") is the symbol only as declared: "is" states.
+    // A symbol glued to a number before it is that number's factor ("2RB"), not the name.
     bool is_own_symbol(size_t k) const override {
       const QuestionToken& t = r_.t_[k];
-      return t.cls == TokenClass::Word && r_.input_named(t.lower) == p_.input &&
+      return t.cls == TokenClass::Word && !r_.glued_to_number(k) && r_.input_named(t.lower) == p_.input &&
              (!is_stop_word(t.lower) || t.text == p_.input->symbol);
     }
 
@@ -1155,10 +1199,6 @@ class ProcedureReader {
       return r_.t_[k].cls == TokenClass::Word && (r_.names_something(k) || r_.names_output(k));
     }
 
-    bool names_anything(size_t k) const override {
-      return r_.t_[k].cls == TokenClass::Word && (r_.names_something(k) || names_the_circuit(k) || r_.names_output(k));
-    }
-
     // The unit, decibels, percent or measure of a number before it ("1 V peak input at 1 kHz").
     bool is_other_value(size_t k) const override {
       if (r_.in_unit_of_value(k) ||
@@ -1178,17 +1218,47 @@ class ProcedureReader {
                          [&](const auto& span) { return span.first <= k && k <= span.second; });
     }
 
-    bool tell_apart(const std::vector<std::string>& words, bool any_kind) const override {
+    // A rival is another input or an output of the value's kind (both plain, or of one
+    // dimension) whose name holds every word written: "the input is 10 kΩ" names no input
+    // resistance where an output is the input resistance, "a 10 nF timing capacitance" is no
+    // timing resistor.
+    bool tell_apart(const std::vector<std::string>& words) const override {
       auto holds_all = [&](const WordSet& names) {
         return std::all_of(words.begin(), words.end(), [&](const std::string& w) { return names_word(names, w); });
       };
-      const IndexedCapability& own = r_.own_entry();
-      for (size_t i = 0; i < r_.p_.inputs.size(); ++i) {
-        const InputSpec& other = r_.p_.inputs[i];
-        if (&other == p_.input || (!any_kind && r_.dimension_of(other) != r_.dimension_of(*p_.input))) continue;
-        if (holds_all(own.input_names[i])) return false;
+      // Words of the unit the input's meaning gives ("an 18-bit converter" of a resolution in
+      // bits) name the unit, not the input: they tie where no other input or output is given in it.
+      if (names_only_the_unit(words)) {
+        auto in_unit = [&](const std::string& meaning) { return holds_all(meaning_unit_words(meaning)); };
+        return std::none_of(r_.p_.inputs.begin(), r_.p_.inputs.end(),
+                            [&](const InputSpec& in) { return &in != p_.input && in_unit(in.meaning); }) &&
+               std::none_of(r_.p_.outputs.begin(), r_.p_.outputs.end(), [&](const OutputSpec& o) { return in_unit(o.meaning); });
       }
+      const IndexedCapability& own = r_.own_entry();
+      for (size_t i = 0; i < r_.p_.inputs.size(); ++i)
+        if (&r_.p_.inputs[i] != p_.input && of_value_kind(r_.p_.inputs[i].kind) && holds_all(own.input_names[i]))
+          return false;
+      for (size_t i = 0; i < r_.p_.outputs.size(); ++i)
+        if (of_value_kind(r_.p_.outputs[i].kind) && holds_all(own.output_names[i])) return false;
       return true;
+    }
+
+    bool names_only_the_unit(const std::vector<std::string>& words) const override {
+      const WordSet unit = meaning_unit_words(p_.input->meaning);
+      return !unit.empty() && std::all_of(words.begin(), words.end(), [&](const std::string& w) { return names_word(unit, w); });
+    }
+
+    bool only_one_of_its_kind() const override {
+      if (!p_.dimension) return false;
+      for (const InputSpec& other : r_.p_.inputs)
+        if (&other != p_.input && of_value_kind(other.kind)) return false;
+      return std::none_of(r_.p_.outputs.begin(), r_.p_.outputs.end(),
+                          [&](const OutputSpec& o) { return of_value_kind(o.kind); });
+    }
+
+    bool of_value_kind(const std::string& kind) const {
+      const Dimension* dim = kind_dimension(r_.model_, kind);
+      return p_.dimension ? dim && *dim == *p_.dimension : !dim;
     }
 
     const Dimension* value_dimension() const override { return p_.dimension ? &*p_.dimension : nullptr; }
@@ -1203,17 +1273,6 @@ class ProcedureReader {
       return false;
     }
 
-    bool is_whole_name(const std::vector<std::string>& words) const override {
-      bool any = false;
-      for (const std::string& w : name_words(p_.input->meaning)) {
-        if (is_stop_word(w) || w.size() == 1) continue;
-        any = true;
-        if (std::none_of(words.begin(), words.end(), [&](const std::string& x) { return normalize_word(x) == w; }))
-          return false;
-      }
-      return any;
-    }
-
     bool is_placed_value(size_t k) const override {
       for (size_t j = k + 1; j > 0 && k + 1 - j < 4; --j) {
         const size_t at = j - 1;
@@ -1226,13 +1285,7 @@ class ProcedureReader {
       return false;
     }
 
-    bool takes_temperature() const override {
-      static const Dimension kelvin = parse_unit("K").unit().dimension;
-      return std::any_of(r_.p_.inputs.begin(), r_.p_.inputs.end(), [&](const InputSpec& in) {
-        const Dimension* dim = kind_dimension(r_.model_, in.kind);
-        return dim && *dim == kelvin;
-      });
-    }
+    bool takes_temperature() const override { return r_.takes_temperature(); }
 
    private:
     const ProcedureReader& r_;
@@ -1272,159 +1325,6 @@ class ProcedureReader {
            !holds(index_.input_symbols, t.lower);
   }
 
-  // The symbol at k stands in the name of an output written around it ("energy stored on C",
-  // "droop rate I/C"): it names that output, not the input.
-  bool in_output_name(size_t k) const {
-    const std::vector<WordSet>& outputs = own_entry().output_names;
-    return std::any_of(outputs.begin(), outputs.end(), [&](const WordSet& names) {
-      // The run of the output's name words the symbol stands in.
-      auto in_name = [&](size_t j) { return names_word_at(names, t_, j) || holds(names, t_[j].text); };
-      if (!in_name(k)) return false;
-      size_t first = k, last = k;
-      while (first > 0 && in_name(first - 1)) --first;
-      while (last + 1 < count() && in_name(last + 1)) ++last;
-      for (size_t j = first; j <= last; ++j)
-        if (j != k && ((t_[j].cls == TokenClass::Word && !is_stop_word(t_[j].lower)) || t_[j].cls == TokenClass::Punctuation))
-          return true;
-      return false;
-    });
-  }
-
-  // A mention of the input outside every value's clause, by its symbol or by the words of its
-  // name: each one's clause is read like a value's ("Find f if RB is doubled", "Halve the timing
-  // resistor first."). The first mention with an unread word: its tokens and that word.
-  struct UnreadMention {
-    size_t first, last, unread;
-  };
-  std::optional<UnreadMention> unread_mention(const Placement& p, std::pair<size_t, size_t> own_clause,
-                                              const std::vector<std::pair<size_t, size_t>>& clauses) const {
-    const InputClauseNames names(*this, p);
-    const WordSet& own = name_words_of_input(*p.input);
-    // The value's own clause, and the names other values are written after, are no mentions; any
-    // other value's clause may hold one ("VA = 47 V if the current gain is doubled").
-    auto in_clause = [&](size_t k) {
-      return named_[k] || (own_clause.first <= k && k < own_clause.second) ||
-             std::any_of(placements_.begin(), placements_.end(),
-                         [&](const Placement& q) { return q.tokens.name_first <= k && k <= q.tokens.last; });
-    };
-    // A word of one or two letters alone names the input only as its symbol is written ("k" of "68
-    // k ohm" is no gain K).
-    auto name_word = [&](size_t j) {
-      return t_[j].cls == TokenClass::Word && names_word_at(own, t_, j) && !in_clause(j) && !glued_to_number(j);
-    };
-    auto short_word = [&](size_t j) { return char_count(t_[j].text) < 3 && t_[j].text != p.input->symbol; };
-    // No value stands in the stretch of the words, between separators ("Halve the equivalent
-    // on-resistance first."), placed or not.
-    auto mention_place = [&](size_t first, size_t last, bool away) {
-      if (away) return MentionPlace::AwayFromValues;
-      const bool in_a_clause =
-          std::any_of(clauses.begin(), clauses.end(), [&](const auto& c) { return c.first <= last && first < c.second; });
-      return in_a_clause ? MentionPlace::InAValuesClause : MentionPlace::OutsideClauses;
-    };
-    auto outside_values = [&](size_t first, size_t last) {
-      if (std::any_of(clauses.begin(), clauses.end(), [&](const auto& c) { return c.first <= last && first < c.second; }))
-        return false;
-      auto value_in = [&](size_t j) { return t_[j].cls == TokenClass::Number || t_[j].cls == TokenClass::List; };
-      auto separates = [&](size_t j) { return ends_value_words(t_[j]) || is_dash_apart(t_, j); };
-      for (size_t j = first; j > 0 && !separates(j - 1) && !t_[j].line_start; --j)
-        if (value_in(j - 1)) return false;
-      for (size_t j = last + 1; j < count() && !separates(j) && !t_[j].line_start; ++j)
-        if (value_in(j)) return false;
-      return true;
-    };
-    for (size_t k = 0; k < count(); ++k) {
-      if (in_clause(k)) continue;
-      size_t last = k;
-      // "A is then tripled": a symbol spelt as a stop word opens a sentence when a verb follows.
-      const bool stated = exists(k + 1) && (t_[k + 1].lower == "is" || t_[k + 1].lower == "was" || text_is(t_[k + 1], "="));
-      // A symbol in another case ("rb") mentions it too, unless it spells a short word.
-      auto symbol_at = [&](size_t j) {
-        return (names_input_at(j) || (stated && holds(index_.declared_input_symbols, t_[j].text)) ||
-                ((char_count(t_[j].text) >= 2 || static_cast<unsigned char>(t_[j].text[0]) >= 0x80) &&
-                 !is_stop_word(t_[j].lower))) &&
-               input_named(t_[j].lower) == p.input;
-      };
-      bool by_symbol = symbol_at(k);
-      if (by_symbol) {
-        // Within a unit or an expression ("cm^2/(V*s)", "Vref/2^n", "2M") it is no mention.
-        auto operator_mark = [&](size_t j) {
-          return exists(j) && t_[j].cls == TokenClass::Punctuation && std::string_view("/*^").find(t_[j].text) != std::string_view::npos;
-        };
-        // ... or in a piece of a number ("1 n F").
-        const bool in_piece = k > 0 && t_[k - 1].cls == TokenClass::Number && [&] {
-          const std::optional<NumberPiece> piece = number_piece(t_, k - 1, &index_.input_symbols);
-          return piece && piece->last >= k;
-        }();
-        if (in_unit_of_value(k) || in_output_name(k) || glued_to_number(k) || in_piece || (k > 0 && operator_mark(k - 1)) ||
-            operator_mark(k + 1) || (k > 1 && text_is(t_[k - 1], "(") && operator_mark(k - 2)))
-          continue;
-      } else if (name_word(k) && !(k > 0 && name_word(k - 1)) && !(asked_head_.first <= k && k < asked_head_.second)) {
-        // (The words the question asks by, "What threshold voltage do I get?", are no mention.)
-        // The run of the name's words, without the stop words at its ends ("the resistor from
-        // Vcc to the discharge pin").
-        while (last + 1 < count() && name_word(last + 1)) ++last;
-        while (last > k && is_stop_word(t_[last].lower)) --last;
-        size_t first = k;
-        while (first < last && is_stop_word(t_[first].lower)) ++first;
-        if (is_stop_word(t_[first].lower)) {
-          k = last;
-          continue;
-        }
-        k = first;
-        if (first == last && short_word(first) && !symbol_at(first)) continue;
-        // "half of L2": the run is the symbol alone.
-        if (first == last && symbol_at(first)) {
-          if (in_unit_of_value(first) || in_output_name(first)) continue;
-          by_symbol = true;
-        }
-      } else {
-        continue;
-      }
-      // Words that stand in a longer name of the circuit or of a result are that name, not the
-      // input's ("LED series resistor", "negative feedback amplifier").
-      // One word of the circuit's name alone names the circuit ("a linearly graded junction").
-      const bool outside = outside_values(k, last);
-      size_t content = 0;
-      for (size_t j = k; j <= last; ++j) content += t_[j].cls == TokenClass::Word && !is_stop_word(t_[j].lower);
-      auto within = [&](auto&& names_it) {
-        for (size_t j = k; j <= last; ++j)
-          if (t_[j].cls == TokenClass::Word && !is_stop_word(t_[j].lower) && !names_it(j)) return false;
-        // Where no value stands beside it, a lone word is the input's unless it stands in a longer
-        // name ("Take twice the LEDs.", but "LED series resistor:").
-        if (content == 1 && !outside) return true;
-        // Over brackets and the name's own stop words: "LED series (current-limiting) resistor",
-        // "droop over the hold time".
-        const IndexedCapability& own_names = own_entry();
-        auto passed = [&](size_t j) {
-          if (text_is(t_[j], "(") || text_is(t_[j], ")")) return true;
-          // Only the short words that join a name's words, not a clause's ("when", "if").
-          if (!is_stop_word(t_[j].lower) || has_role_opening(t_[j].lower)) return false;
-          return holds(own_names.circuit_words, t_[j].lower) ||
-                 std::any_of(own_names.output_names.begin(), own_names.output_names.end(),
-                             [&](const WordSet& names) { return holds(names, t_[j].lower); });
-        };
-        size_t before = k, after = last + 1;
-        while (before > 0 && passed(before - 1)) --before;
-        while (exists(after) && passed(after)) ++after;
-        return (before > 0 && t_[before - 1].cls == TokenClass::Word && names_it(before - 1)) ||
-               (exists(after) && t_[after].cls == TokenClass::Word && names_it(after));
-      };
-      // Next to a word of another input's name it is part of that name ("open-loop gain").
-      const bool in_other_name = !by_symbol && content == 1 &&
-                                 ((k > 0 && names.is_other_input_word(k - 1) && !name_word(k - 1)) ||
-                                  (exists(last + 1) && names.is_other_input_word(last + 1) && !name_word(last + 1)));
-      const bool in_longer_name = in_other_name ||
-                                  within([&](size_t j) { return names.names_the_circuit(j) && !is_stop_word(t_[j].lower); }) ||
-                                  within([&](size_t j) { return names_output(j); });
-
-      if (!in_longer_name || by_symbol)
-        if (const std::optional<size_t> unread = judge_mention(t_, k, last, names, mention_place(k, last, outside)))
-          return UnreadMention{k, last, *unread};
-      k = last;
-    }
-    return std::nullopt;
-  }
-
   void check_clauses() {
     std::vector<const InputSpec*> refused;
     auto refuse = [&](const Placement& p, std::string why) {
@@ -1436,17 +1336,10 @@ class ProcedureReader {
     auto is_refused = [&](const Placement& p) {
       return std::find(refused.begin(), refused.end(), p.input) != refused.end();
     };
-    std::vector<std::pair<size_t, size_t>> clauses;
-    for (const Placement& p : placements_) {
+    for (Placement& p : placements_) {
       const ClauseVerdict verdict = judge_value_clause(t_, p.tokens, InputClauseNames(*this, p));
-      clauses.emplace_back(std::min(verdict.first, p.tokens.name_first), std::max(verdict.last, p.tokens.last + 1));
+      p.clause = {std::min(verdict.first, p.tokens.name_first), std::max(verdict.last, p.tokens.last + 1)};
       if (verdict.unread || !verdict.tied) refuse(p, clause_doubt(t_, p.tokens, verdict, p.input->symbol));
-    }
-    for (size_t i = 0; i < placements_.size(); ++i) {
-      const Placement& p = placements_[i];
-      if (is_refused(p)) continue;
-      if (const std::optional<UnreadMention> m = unread_mention(p, clauses[i], clauses))
-        refuse(p, mention_doubt(t_, m->first, m->last, m->unread, p.input->symbol));
     }
     std::erase_if(placements_, is_refused);
     // A value of the same kind right beside a placed one that no name claims: a correction, the
@@ -1595,6 +1488,77 @@ class ProcedureReader {
 
   const std::vector<std::string>& own_name_numbers() const { return own_entry().name_numbers; }
 
+  // ---- The whole question: a reading is computed only when every token of it is read.
+  class ReadingNames final : public QuestionNames {
+   public:
+    explicit ReadingNames(const ProcedureReader& reader) : r_(reader), read_(reader.count(), false) {
+      // The hyphen that joined a number of the name, now taken out, to its word ("Type-2 PLL").
+      for (size_t k = 0; k < read_.size(); ++k)
+        read_[k] = r_.beside_name_number(k) && r_.t_[k].text == "-";
+      for (const Placement& p : r_.placements_) {
+        mark(p.clause.first, p.clause.second);
+        mark(p.tokens.name_first, p.tokens.last + 1);
+        for (const auto& [first, last] : p.read_with) mark(first, last + 1);
+      }
+    }
+
+    bool read_by_reading(size_t k) const override { return read_[k]; }
+
+    bool names_the_capability(size_t k, bool& alone) const override {
+      const IndexedCapability& own = r_.own_entry();
+      const QuestionToken& t = r_.t_[k];
+      if (t.cls == TokenClass::Punctuation) return holds(own.called_words, t.text) && !t.spaced;
+      if (t.cls != TokenClass::Word || !names_word_at(own.called_words, r_.t_, k)) return false;
+      alone = r_.beside_name_number(k) || holds(own.proper_words, normalize_word(without_apostrophes(t.lower)));
+      return true;
+    }
+
+    size_t output_count() const override { return r_.p_.outputs.size(); }
+
+    bool names_output(size_t k, size_t i) const override {
+      const WordSet& names = r_.own_entry().output_names[i];
+      const QuestionToken& t = r_.t_[k];
+      if (t.cls == TokenClass::Punctuation) return !t.spaced && holds(names, t.text);
+      return t.cls == TokenClass::Word && names_word_at(names, r_.t_, k);
+    }
+
+    bool is_output_symbol(size_t k, size_t i) const override {
+      return r_.t_[k].cls == TokenClass::Word && text_lower(r_.p_.outputs[i].symbol) == r_.t_[k].lower;
+    }
+
+    bool is_designator(size_t k) const override { return r_.is_designator(k); }
+
+    bool takes_temperature() const override { return r_.takes_temperature(); }
+
+   private:
+    void mark(size_t first, size_t end) {
+      for (size_t k = first; k < end && k < read_.size(); ++k) read_[k] = true;
+    }
+
+    const ProcedureReader& r_;
+    std::vector<bool> read_;
+  };
+
+  void check_whole_question() {
+    if (!reading_.complete()) return;
+    if (const std::optional<size_t> k = first_unread_token(t_, ReadingNames(*this)))
+      doubt(unread_token_doubt(written_, origin_[*k]));
+  }
+
+  // A number of the capability's name, taken out, stood next to the token ("555 astable").
+  bool beside_name_number(size_t k) const {
+    const size_t at = origin_[k];
+    return (k == 0 ? at > 0 : origin_[k - 1] + 1 < at) || (k + 1 == count() ? at + 1 < written_.size() : origin_[k + 1] > at + 1);
+  }
+
+  bool takes_temperature() const {
+    static const Dimension kelvin = parse_unit("K").unit().dimension;
+    return std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const InputSpec& in) {
+      const Dimension* dim = kind_dimension(model_, in.kind);
+      return dim && *dim == kelvin;
+    });
+  }
+
   // ---- Step 7: a choice named in the question's words. A choice whose words are only ever
   // part of a longer choice written there ("inverting" in "non-inverting") is not written.
   void read_choices() {
@@ -1628,6 +1592,27 @@ class ProcedureReader {
             if (words[s] == joined) spans.push_back({k, s, 1});
         }
       }
+      // "Butterworth or Chebyshev" in the name of a capability that takes either ("Butterworth or
+      // Chebyshev low-pass filter order") lists the choices: it writes neither.
+      const WordSet& circuit = own_entry().circuit_words;
+      auto in_name = [&](const Span& a) {
+        return std::all_of(words.begin() + static_cast<long>(a.start), words.begin() + static_cast<long>(a.start + a.length),
+                           [&](const std::string& w) { return names_word(circuit, w); });
+      };
+      auto or_joined = [&](const Span& a) {
+        if (!in_name(a)) return false;
+        return std::any_of(spans.begin(), spans.end(), [&](const Span& b) {
+          if (!in_name(b)) return false;
+          if (b.choice == a.choice) return false;
+          const Span& first = a.start < b.start ? a : b;
+          const Span& second = a.start < b.start ? b : a;
+          return first.start + first.length + 1 == second.start && words[first.start + first.length] == "or";
+        });
+      };
+      std::vector<Span> listed;
+      for (const Span& span : spans)
+        if (!or_joined(span)) listed.push_back(span);
+      spans = std::move(listed);
       auto inside_longer = [&](const Span& a) {
         return std::any_of(spans.begin(), spans.end(), [&](const Span& b) {
           return b.length > a.length && b.start <= a.start && a.start + a.length <= b.start + b.length;
@@ -1785,6 +1770,10 @@ class ProcedureReader {
         continue;
       }
       if (t.cls != TokenClass::Word || is_designator(i) || is_value_neutral_word_at(t_, i)) continue;
+      if (const size_t phrase = closed_phrase_from(t_, i, takes_temperature())) {  // "built around"
+        i += phrase - 1;
+        continue;
+      }
       const bool caps = in_capitals(t.text, false);
       std::string_view rest = t.lower;
       while (true) {
@@ -1860,7 +1849,7 @@ class ProcedureReader {
     WordSet asked;
     auto add_asked = [&](const std::string& w) {
       std::string n = normalize_word(w);
-      if (!is_stop_word(n) && !is_generic_word(n)) asked.insert(std::move(n));
+      if (!is_stop_word(n) && !is_generic_word(n) && !is_value_neutral_word(n)) asked.insert(std::move(n));
     };
     for (const std::string& w : head_) add_asked(w);
     for (const std::string& w : qualifiers_) add_asked(w);
@@ -1901,7 +1890,7 @@ class ProcedureReader {
     }
     for (const std::string& h : head_) {
       const std::string n = normalize_word(h);
-      if (is_stop_word(n) || is_generic_word(n)) continue;
+      if (is_stop_word(n) || is_generic_word(n) || is_value_neutral_word(h)) continue;
       if (char_count(n) < 3) return doubt("the asked quantity is written as the symbol '" + n + "'");
       if (h.find('-') == std::string::npos) {
         if (holds(v, n)) continue;
@@ -1934,7 +1923,7 @@ class ProcedureReader {
     for (const std::string& k : p_.keywords) add_content_words(y, k);
     for (const std::string& word : qualifiers_) {
       for (const std::string& piece : hyphen_pieces(word)) {
-        if (is_stop_word(piece) || is_generic_word(piece) || holds(y, piece)) continue;
+        if (is_stop_word(piece) || is_generic_word(piece) || is_value_neutral_word(piece) || holds(y, piece)) continue;
         return doubt("the question asks about a result of '" + piece + "', which this capability does not name");
       }
     }
@@ -1976,38 +1965,6 @@ bool is_name_number(TokenSpan tokens, size_t at, const std::vector<std::string>&
   return unit_is_plain(scan_unit_text(tokens, at));
 }
 
-size_t leading_context_end(TokenSpan tokens, const ReaderIndex& index) {
-  // A word of a capability's name as written ("circuit" is no word of "short-circuit").
-  auto names_a_capability = [&](const std::string& word) {
-    return std::any_of(index.capabilities.begin(), index.capabilities.end(),
-                       [&](const IndexedCapability& c) { return names_word(c.circuit_words, word); });
-  };
-  auto plain = [&](size_t k) {
-    const QuestionToken& t = tokens[k];
-    if (t.cls == TokenClass::Number || t.cls == TokenClass::List || t.text == ":") return false;
-    if (t.cls != TokenClass::Word) return true;
-    // A symbol that is also a stop word ("If", "A") is the word where it opens the sentence or is
-    // written in another case; a choice's symbol ("circuit") is a word too.
-    if (is_stop_word(t.lower)) {
-      const bool opens_sentence = k == 0 || tokens[k - 1].text == "." || tokens[k - 1].text == "!";
-      return opens_sentence || !holds(index.value_input_symbols, t.text);
-    }
-    // A symbol in any case ("rb"), or written as one: with "_", a digit or a letter beyond ASCII
-    // ("tau_2", "β").
-    if (holds(index.value_input_lower, t.lower) ||
-        std::any_of(t.text.begin(), t.text.end(), [](char c) { return c == '_' || (c >= '0' && c <= '9') || (c & 0x80); }))
-      return false;
-    return !is_asking_word(t.lower) && !holds(index.input_name_words, normalize_word(without_apostrophes(t.lower))) &&
-           !names_a_capability(t.lower);
-  };
-  size_t end = 0;
-  for (size_t k = 0; k < tokens.size(); ++k) {
-    if (!plain(k)) break;
-    if ((tokens[k].text == "." || tokens[k].text == "!") && k + 1 < tokens.size()) end = k + 1;
-  }
-  return end;
-}
-
 Reading read_against_procedure(const Model& model, const ReaderIndex& index, const Procedure& procedure,
                                TokenSpan tokens) {
   // The reader sees the question without the numbers that belong to the capability's name.
@@ -2028,11 +1985,14 @@ Reading read_against_procedure(const Model& model, const ReaderIndex& index, con
       any = any || named[i];
     }
   }
-  if (!any) return ProcedureReader(model, index, procedure, tokens).read();
   Tokens rest;
-  for (size_t i = 0; i < tokens.size(); ++i)
-    if (!named[i]) rest.push_back(tokens[i]);
-  return ProcedureReader(model, index, procedure, rest).read();
+  std::vector<size_t> origin;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (named[i]) continue;
+    rest.push_back(tokens[i]);
+    origin.push_back(i);
+  }
+  return ProcedureReader(model, index, procedure, any ? TokenSpan(rest) : tokens, tokens, std::move(origin)).read();
 }
 
 }  // namespace veltra

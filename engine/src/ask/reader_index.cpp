@@ -2,6 +2,8 @@
 // words, input symbols and signatures; built once per model and shared through a small cache.
 #include "ask/reader_index.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -83,6 +85,36 @@ PendingCapability index_relation(const Relation& r) {
   return p;
 }
 
+// The texts that call the capability by name: its name, topic and keywords, and what its
+// documented questions write before their first ':'.
+std::vector<std::string> calling_texts(const Procedure& pr) {
+  std::vector<std::string> texts = {pr.name, pr.topic};
+  texts.insert(texts.end(), pr.keywords.begin(), pr.keywords.end());
+  for (const std::vector<std::string>* questions : {&pr.templates, &pr.questions})
+    for (const std::string& q : *questions)
+      if (const size_t colon = q.find(':'); colon != std::string::npos) texts.push_back(q.substr(0, colon));
+  return texts;
+}
+
+// The words written with a capital where a word is not capitalised for opening a text: in
+// capitals, with a capital after the first letter, or capitalised after the text's first word
+// ("Zener" of "diodes / Zener regulators"); and, for the first word, only when the model never
+// writes it in lower case.
+void add_proper_words(const std::string& text, bool first_counts, WordSet& out) {
+  const Tokens tokens = tokenize_question(text);
+  bool first = true;
+  for (const QuestionToken& t : tokens) {
+    if (t.cls != TokenClass::Word) continue;
+    const std::vector<char32_t> cps = decode_code_points(t.text);
+    const bool opens_upper = !cps.empty() && u_isUUppercase(static_cast<UChar32>(cps[0]));
+    const bool upper_inside = std::any_of(cps.begin() + (cps.empty() ? 0 : 1), cps.end(),
+                                          [](char32_t c) { return u_isUUppercase(static_cast<UChar32>(c)); });
+    if (upper_inside || (opens_upper && (!first || first_counts)))
+      out.insert(normalize_word(without_apostrophes(t.lower)));
+    first = false;
+  }
+}
+
 PendingCapability index_procedure(const Procedure& pr) {
   PendingCapability p;
   index_field_words(p.bags, {pr.name}, NAME_WEIGHT);
@@ -116,8 +148,13 @@ PendingCapability index_procedure(const Procedure& pr) {
   c.circuit_words = name_words(pr.name, true);
   for (std::string w : name_words(pr.topic, true))
     if (w != "/") c.circuit_words.insert(std::move(w));
+  c.called_words = c.circuit_words;
+  for (const std::string& text : calling_texts(pr))
+    for (std::string w : name_words(text, true))
+      if (w != "/") c.called_words.insert(std::move(w));
   return p;
 }
+
 
 std::vector<WordId> ids_of(const ReaderIndex& index, const std::vector<std::string>& words) {
   std::vector<WordId> ids;
@@ -309,6 +346,29 @@ std::unique_ptr<ReaderIndex> build_reader_index(const Model& model) {
 
   for (const JsonValue& form : model.forms)
     if (std::optional<DocumentedForm> f = load_documented_forms(model, form)) index->forms.push_back(std::move(*f));
+
+  // The words the model writes in lower case anywhere: a capitalised first word among them is
+  // an ordinary word capitalised for opening its text ("Negative feedback").
+  WordSet lower_written;
+  auto note_lower = [&](const std::string& text) {
+    for (const QuestionToken& t : tokenize_question(text))
+      if (t.cls == TokenClass::Word && t.text == t.lower) lower_written.insert(normalize_word(without_apostrophes(t.lower)));
+  };
+  for (const Procedure& p : model.procedures) {
+    for (const std::string& text : calling_texts(p)) note_lower(text);
+    for (const InputSpec& in : p.inputs) note_lower(in.meaning);
+    for (const OutputSpec& out : p.outputs) note_lower(out.meaning);
+  }
+  for (size_t i = 0; i < model.procedures.size(); ++i) {
+    IndexedCapability& c = index->capabilities[model.relations.size() + i];
+    WordSet capitalised_first;
+    for (const std::string& text : calling_texts(model.procedures[i])) {
+      add_proper_words(text, false, c.proper_words);
+      add_proper_words(text, true, capitalised_first);
+    }
+    for (const std::string& w : capitalised_first)
+      if (!lower_written.contains(w)) c.proper_words.insert(w);
+  }
 
   for (const Relation& r : model.relations)
     for (const RelationSymbol& s : r.symbols) index->input_symbols.insert(text_lower(s.name));

@@ -46,6 +46,12 @@ struct IndexedCapability {
   std::vector<WordSet> input_names;
   std::vector<WordSet> output_names;
   WordSet circuit_words;
+  // The words the capability is called by: its circuit words and those its documented questions
+  // open with ("Capacitor filter ripple:"); and of these, the ones that name it alone: written in
+  // capitals ("MOSFET"), capitalised inside a name ("Sallen-Key", "Zener regulators") or never
+  // written in lower case in the model ("Colpitts").
+  WordSet called_words;
+  WordSet proper_words;
 };
 
 struct NameWords {

@@ -26,11 +26,6 @@ WordSet input_word_set(const InputSpec& input);
 WordSet input_name_words(const InputSpec& input);
 WordSet output_name_words(const OutputSpec& output);
 
-// The tokens of the sentences of context that open the question and say nothing the readers use
-// ("Hello, I have a question.", "In the lab, we are checking a circuit on the bench."): no
-// number, no asking word, no input's symbol, no word of a capability's name and no ':'.
-size_t leading_context_end(TokenSpan tokens, const ReaderIndex& index);
-
 // One reading of the question against the procedure: its stated values placed on the inputs,
 // the needs, the unread values, the asked output, the doubts and the reader score. `score` is
 // left 0 for the caller.

@@ -239,17 +239,20 @@ constexpr std::string_view REFERENCE_WORDS[] = {
 constexpr std::string_view REFERENCE_ABBREVIATIONS[] = {"p", "pp", "pg", "fig", "eq", "eqn", "ch", "sec", "ex", "no",
                                                         "tab", "vol", "prob", "hw"};
 
-bool reference_word_before(TokenSpan tokens, size_t at) {
-  if (at == 0) return false;
+// The word before the number at `at` that makes it point elsewhere ("page 12", "Eq. (3)",
+// "Fig.3"), if one does.
+std::optional<size_t> reference_word_before(TokenSpan tokens, size_t at) {
+  if (at == 0) return std::nullopt;
   // "Fig.3", "Eq.5": the abbreviation's dot is glued to the number.
   if (!tokens[at].spaced && tokens[at].text.starts_with('.') && is_word(tokens, at - 1) &&
       (listed(REFERENCE_ABBREVIATIONS, tokens[at - 1].lower) || listed(REFERENCE_WORDS, tokens[at - 1].lower)))
-    return true;
+    return at - 1;
   size_t k = at - 1;
   if ((tokens[k].text == "#" || (tokens[k].text == "(" && text_at(tokens, at + 1, ")"))) && k > 0) --k;
   if (tokens[k].text == "." && k > 0 && is_word(tokens, k - 1) && listed(REFERENCE_ABBREVIATIONS, tokens[k - 1].lower))
-    return true;
-  return is_word(tokens, k) && (listed(REFERENCE_WORDS, tokens[k].lower) || tokens[k].lower == "fig");
+    return k - 1;
+  if (is_word(tokens, k) && (listed(REFERENCE_WORDS, tokens[k].lower) || tokens[k].lower == "fig")) return k;
+  return std::nullopt;
 }
 
 constexpr std::string_view YEAR_WORDS_BEFORE[] = {
@@ -742,6 +745,10 @@ std::string grouped_text(const QuestionToken& t) {
   return out;
 }
 
+std::optional<size_t> reference_word_of(TokenSpan tokens, size_t at) {
+  return is_reference_number(tokens, at) ? reference_word_before(tokens, at) : std::nullopt;
+}
+
 bool is_reference_number(TokenSpan tokens, size_t at) {
   const QuestionToken& t = tokens[at];
   if (t.cls == TokenClass::List) {
@@ -756,7 +763,7 @@ bool is_reference_number(TokenSpan tokens, size_t at) {
       (is_word(tokens, at + 2) || is_number(tokens, at + 2)))
     return true;
   if (after_assignment_mark(tokens, at)) return false;
-  const bool pointer = (at > 0 && tokens[at - 1].text == "#" && !t.spaced) || reference_word_before(tokens, at) ||
+  const bool pointer = (at > 0 && tokens[at - 1].text == "#" && !t.spaced) || reference_word_before(tokens, at).has_value() ||
                        (is_small_integer(t) && at > 0 && text_at(tokens, at - 1, "(") && text_at(tokens, at + 1, ")") &&
                         is_word(tokens, at + 2) && (at == 1 || is_one_of_marks(tokens[at - 2], ":,;"))) ||
                        is_year(tokens, at);
@@ -1014,6 +1021,18 @@ size_t leading_label_end(TokenSpan tokens, const WordSet& names) {
   size_t end = enumerator_end(tokens);
   for (size_t labels = 0; labels < MAX_LEADING_LABELS; ++labels) {
     size_t j = end;
+    // "Q7.", "Ex3:": the label word and its number written as one word.
+    if (is_word(tokens, j) && j + 2 < n && tokens[j + 1].cls == TokenClass::Punctuation &&
+        std::string_view(":.)").find(tokens[j + 1].text) != std::string_view::npos && tokens[j + 1].text.size() == 1) {
+      const std::string& w = tokens[j].lower;
+      const size_t digits = w.find_first_of("0123456789");
+      if (digits != std::string::npos && digits > 0 && !names.contains(w) &&
+          listed(LABEL_WORDS, std::string_view(w).substr(0, digits)) &&
+          w.find_first_not_of("0123456789", digits) == std::string::npos) {
+        end = j + 2;
+        continue;
+      }
+    }
     if (!is_word(tokens, j) || !listed(LABEL_WORDS, tokens[j].lower)) break;
     const std::string& word = tokens[j].lower;
     ++j;

@@ -69,6 +69,10 @@ std::string grouped_text(const QuestionToken& t);
 // year ("asked in 2023", "(2021 exam)"). No reader takes it, and it counts as no value left out.
 bool is_reference_number(TokenSpan tokens, size_t at);
 
+// The word that makes the number at `at` point elsewhere ("page" of "page 12", "Eq" of "Eq.
+// (3)"), when it is such a number and a word does.
+std::optional<size_t> reference_word_of(TokenSpan tokens, size_t at);
+
 // The unit written after the number at `at`, read whole: the longest unit the tokens glued to the
 // number spell ("5 V/us", "3 °C/W" read as the thermal resistance 3 K/W, "3 °C per W" likewise),
 // or a doubt when more is glued to it than any unit reads ("10 V/div"). Neither when no unit is
