@@ -37,14 +37,8 @@ std::vector<std::string> asked_terms(const Procedure& p, TokenSpan tokens) {
   for (const std::string& word : asked_phrase_words(tokens)) {
     terms.push_back(normalize_word(word));
     if (word.find('-') == std::string::npos) continue;
-    std::string_view rest = word;
-    while (true) {
-      const size_t dash = rest.find('-');
-      const std::string_view piece = rest.substr(0, dash);
+    for (std::string_view piece : hyphen_pieces(word))
       if (!piece.empty()) terms.push_back(normalize_word(piece));
-      if (dash == std::string_view::npos) break;
-      rest.remove_prefix(dash + 1);
-    }
   }
   const std::vector<std::string> name = content_words(p.name + " " + p.topic);
   std::erase_if(terms, [&](const std::string& t) {

@@ -24,6 +24,7 @@ enum Role : uint8_t {
   OPENS_NAMED = 32,   // joins a name to the value after it ("Vm at 100 V"); once the input is named,
                       // it opens the clause as OPENS does ("f for R = 1 kΩ", "biased by R1 = 1 MΩ")
   CHOOSES = 64,       // says a value was chosen: "at" after it and a name joins the two ("we pick RA at 1 kΩ")
+  LINKS = 128,        // links another quantity's phrase to what stands before it ("3 100 mA for", "a peak swing with")
 };
 
 struct ClosedWord {
@@ -77,20 +78,20 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"also", OPENS, OPENER},
     {"am", NEUTRAL, STATING},
     {"an", NEUTRAL, ARTICLE},
-    {"and", NEUTRAL, AND},
+    {"and", LINKS, AND},
     {"anyway", NEUTRAL, OPENER},
     {"are", STATES, STATING},
-    {"as", NEUTRAL, AS},
+    {"as", LINKS, AS},
     {"assignment", NEUTRAL, HOMEWORK},
     {"assume", NEUTRAL, GIVEN},
     {"assumed", NEUTRAL, GIVEN},
-    {"assuming", OPENS, GIVEN},
-    {"at", OPENS_NAMED, AT},
+    {"assuming", OPENS | LINKS, GIVEN},
+    {"at", OPENS_NAMED | LINKS, AT},
     {"be", STATES, STATING},
     {"been", STATES, STATING},
     {"being", STATES, STATING},
     {"btw", NEUTRAL, OPENER},
-    {"by", OPENS_NAMED, BY},
+    {"by", OPENS_NAMED | LINKS, BY},
     {"came", BEFORE_TO, COMES},
     {"can", NEUTRAL, AUXILIARY},
     {"checking", NEUTRAL, HOMEWORK},
@@ -124,11 +125,11 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"example", NEUTRAL, HOMEWORK},
     {"exercise", NEUTRAL, HOMEWORK},
     {"figure", NEUTRAL, ASIDE_PLACE},
-    {"for", OPENS_NAMED, FOR},
-    {"from", OPENS_NAMED, FROM},
+    {"for", OPENS_NAMED | LINKS, FOR},
+    {"from", OPENS_NAMED | LINKS, FROM},
     {"furthermore", NEUTRAL, OPENER},
     {"get", NEUTRAL, ASKING},
-    {"given", OPENS, GIVEN},
+    {"given", OPENS | LINKS, GIVEN},
     {"got", OPENS, HAVING},
     {"greetings", NEUTRAL, COURTESY},
     {"had", OPENS, HAVING},
@@ -151,8 +152,8 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"i'd", NEUTRAL, PRONOUN},
     {"i'm", NEUTRAL, PRONOUN},
     {"i've", NEUTRAL, PRONOUN},
-    {"if", OPENS, GIVEN},
-    {"in", NEUTRAL, IN},
+    {"if", OPENS | LINKS, GIVEN},
+    {"in", LINKS, IN},
     {"is", STATES, STATING},
     {"it", NEUTRAL, PRONOUN},
     {"it's", NEUTRAL, PRONOUN},
@@ -180,7 +181,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"of", STATES, OF},
     {"ok", NEUTRAL, OPENER},
     {"okay", NEUTRAL, OPENER},
-    {"on", NEUTRAL, IN},
+    {"on", LINKS, IN},
     {"our", NEUTRAL, POSSESSIVE},
     {"parameter", NEUTRAL, HEADER},
     {"parameters", NEUTRAL, HEADER},
@@ -243,7 +244,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"this", NEUTRAL, POINTER},
     {"those", NEUTRAL, POINTER},
     {"thx", NEUTRAL, COURTESY},
-    {"to", AFTER_STATING, TO},
+    {"to", AFTER_STATING | LINKS, TO},
     {"tutorial", NEUTRAL, HOMEWORK},
     {"ty", NEUTRAL, COURTESY},
     {"unit", NEUTRAL, HEADER},
@@ -252,7 +253,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"use", OPENS, USE},
     {"used", NEUTRAL, USE},
     {"uses", OPENS, USE},
-    {"using", OPENS, USE},
+    {"using", OPENS | LINKS, USE},
     {"value", STATES, VALUE},
     {"values", STATES, VALUE},
     {"want", ASKS, ASKING},
@@ -266,12 +267,12 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"were", STATES, STATING},
     {"what's", ASKS, ASKING},
     {"whats", ASKS, ASKING},
-    {"when", OPENS, GIVEN},
-    {"where", OPENS, GIVEN},
+    {"when", OPENS | LINKS, GIVEN},
+    {"where", OPENS | LINKS, GIVEN},
     {"which", NEUTRAL, RELATIVE},
     {"who", NEUTRAL, RELATIVE},
     {"will", NEUTRAL, AUXILIARY},
-    {"with", OPENS, WITH},
+    {"with", OPENS | LINKS, WITH},
     {"wonder", ASKS, ASKING},
     {"wondering", ASKS, ASKING},
     {"worksheet", NEUTRAL, HOMEWORK},
@@ -857,6 +858,12 @@ bool is_stating_word(std::string_view lower) { return has_role(lower, STATES); }
 
 bool is_before_to_word(std::string_view lower) { return has_role(lower, BEFORE_TO); }
 
+bool opens_phrase_word(std::string_view lower) { return lower == "and" || has_role(lower, OPENS); }
+
+bool joins_name_word(std::string_view lower) { return has_role(lower, OPENS_NAMED); }
+
+bool links_quantity_word(std::string_view lower) { return has_role(lower, LINKS); }
+
 bool is_choosing_word(std::string_view lower) { return has_role(lower, CHOOSES); }
 
 bool is_arithmetic_word(std::string_view word) {
@@ -941,12 +948,8 @@ namespace {
 
 std::vector<std::string> dash_pieces(std::string_view lower) {
   std::vector<std::string> out;
-  while (true) {
-    const size_t dash = lower.find('-');
-    out.push_back(normalize_word(without_apostrophes(lower.substr(0, dash))));
-    if (dash == std::string_view::npos) return out;
-    lower.remove_prefix(dash + 1);
-  }
+  for (std::string_view piece : hyphen_pieces(lower)) out.push_back(normalize_word(without_apostrophes(piece)));
+  return out;
 }
 
 // The pieces stand, in their order and side by side, in a hyphenated word of the set.
@@ -1180,11 +1183,7 @@ std::optional<size_t> first_unread_token(TokenSpan t, const QuestionNames& names
         if (!names.names_the_capability(end, one_alone)) break;
         alone = alone || one_alone;
         if (t[end].cls != TokenClass::Word) continue;
-        for (size_t from = 0; from <= t[end].lower.size();) {
-          const size_t dash = std::min(t[end].lower.find('-', from), t[end].lower.size());
-          if (!is_stop_word(std::string_view(t[end].lower).substr(from, dash - from))) ++pieces;
-          from = dash + 1;
-        }
+        for (std::string_view piece : hyphen_pieces(t[end].lower)) pieces += is_stop_word(piece) ? 0 : 1;
       }
       if (pieces >= 2 || alone || asked[k]) std::fill(read.begin() + static_cast<long>(k), read.begin() + static_cast<long>(end), true);
       if (end > k + 1) k = end - 1;

@@ -88,6 +88,12 @@ size_t closed_phrase_from(TokenSpan tokens, size_t first, bool temperature_taken
 // after which "to" joins a name to its value ("set", "comes", "equal"); one that says a value was
 // chosen ("pick", "select").
 bool is_stating_word(std::string_view lower);
+// ... one that opens a phrase of its own, a given or another thing's ("with", "when", "has"), or
+// "and"; one that links another quantity's phrase to what stands before it ("for", "at", "in").
+bool opens_phrase_word(std::string_view lower);
+// ... one that joins a name to the value after it ("for", "at", "by", "from").
+bool joins_name_word(std::string_view lower);
+bool links_quantity_word(std::string_view lower);
 bool is_before_to_word(std::string_view lower);
 bool is_choosing_word(std::string_view lower);
 

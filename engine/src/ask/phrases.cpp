@@ -55,35 +55,15 @@ bool listed(const List& list, std::string_view word) {
   return std::find(std::begin(list), std::end(list), word) != std::end(list);
 }
 
-// The pieces of a word between its '-' characters, empty ones included.
-template <class F>
-void for_each_dash_piece(std::string_view word, F&& f) {
-  while (true) {
-    const size_t dash = word.find('-');
-    f(word.substr(0, dash));
-    if (dash == std::string_view::npos) return;
-    word.remove_prefix(dash + 1);
-  }
-}
-
-// Words after which an article opens a new phrase.
-constexpr std::string_view PHRASE_OPENERS[] = {"with", "has", "have", "having", "and", "or", "given",
-                                               "use", "using", "where", "while", "plus", "including"};
-
-// The article at k opens a phrase of its own: the question, a mark or a phrase opener is before it.
+// The article at k opens a phrase of its own: the question, a mark or a word that opens a phrase
+// is before it.
 bool opens_phrase(TokenSpan tokens, size_t k) {
   const std::string& w = tokens[k].lower;
   if (w != "a" && w != "an" && w != "the") return false;
   if (k == 0) return true;
   const QuestionToken& before = tokens[k - 1];
-  return before.cls == TokenClass::Punctuation || listed(PHRASE_OPENERS, before.lower);
+  return before.cls == TokenClass::Punctuation || opens_phrase_word(before.lower);
 }
-
-// Words that open a clause of their own: walking back from a value, what stands before one
-// ("the Zener current when input voltage = 30 V", "my 555 timer has timing resistor 120 kΩ")
-// names something else.
-constexpr std::string_view CLAUSE_OPENERS[] = {"when",  "where", "whereas",   "while", "whose", "assuming", "suppose",
-                                               "given", "using", "including", "has",   "have",  "having"};
 
 // A mark that ends the words around a value: the end of a sentence or a separator of items
 // ("Vs = 5 V | Vf = 2 V", "• If = 20 mA", "◦ C2: 9 nF").
@@ -97,10 +77,6 @@ bool ends_context(const QuestionToken& t) {
 bool is_dash(TokenSpan tokens, size_t i) {
   return tokens[i].text == "-" && tokens[i].spaced && i + 1 < tokens.size() && tokens[i + 1].spaced;
 }
-
-// Words that open a phrase of their own after a value ("12-bit DAC with Vin = 1 V").
-constexpr std::string_view RUN_ENDERS[] = {"and",   "with",  "for",   "given", "using", "where",
-                                           "when",  "while", "whose", "has",   "have",  "having"};
 
 // A value starts at i: a list, a number that counts no item, or a bracket that opens one.
 bool is_value_at(TokenSpan tokens, size_t i) {
@@ -126,8 +102,9 @@ void walk_context(TokenSpan tokens, long from, long step, size_t max_words, Visi
     if (t.lower == "and") return;
     // Walking back, an article that opens a phrase (after a mark, "with", "and" ...) opens the
     // value's own phrase: what stands before it ("Zener regulator (an input voltage of 10 V")
-    // names something else; so does a word that opens a clause.
-    if (step < 0 && (opens_phrase(tokens, static_cast<size_t>(i)) || listed(CLAUSE_OPENERS, t.lower))) return;
+    // names something else; so does a word that opens a phrase ("the Zener current when input
+    // voltage = 30 V", "my 555 timer has timing resistor 120 kΩ").
+    if (step < 0 && (opens_phrase(tokens, static_cast<size_t>(i)) || opens_phrase_word(t.lower))) return;
     visit(t, words);
     ++words;
   }
@@ -156,9 +133,8 @@ std::vector<std::string> question_words(TokenSpan tokens) {
   std::vector<std::string> out;
   for (const QuestionToken& t : tokens) {
     if (t.cls != TokenClass::Word) continue;
-    for_each_dash_piece(t.lower, [&](std::string_view piece) {
+    for (std::string_view piece : hyphen_pieces(t.lower))
       if (!piece.empty()) out.push_back(without_apostrophes(piece));
-    });
   }
   return out;
 }
@@ -218,7 +194,8 @@ bool names_next_value(TokenSpan tokens, size_t k) {
     if (t.cls == TokenClass::Number || t.cls == TokenClass::List)
       return i > k && is_value_at(tokens, i) && tokens[i - 1].lower != "a" && tokens[i - 1].lower != "an";
     if (t.cls == TokenClass::Word) {
-      if (listed(RUN_ENDERS, t.lower)) return false;
+      // "12-bit DAC with Vin = 1 V", "10-bit DAC ... for code 440"
+      if (opens_phrase_word(t.lower) || joins_name_word(t.lower)) return false;
       continue;
     }
     if (ends_context(t) || t.text == "(" || is_dash(tokens, i)) return false;
@@ -230,10 +207,10 @@ bool names_next_value(TokenSpan tokens, size_t k) {
 std::vector<ContextWord> value_context_words(TokenSpan tokens, size_t at, size_t extent) {
   std::vector<ContextWord> out;
   auto add_pieces = [&](const QuestionToken& t, float weight) {
-    for_each_dash_piece(t.lower, [&](std::string_view piece) {
+    for (std::string_view piece : hyphen_pieces(t.lower)) {
       std::string w = normalize_word(without_apostrophes(piece));
       if (!is_stop_word(w)) out.push_back({std::move(w), weight});
-    });
+    }
   };
   // An article right before the value opens the value's own phrase, whose words come after it
   // ("in a 3.3 V logic family"): the words before it name something else.

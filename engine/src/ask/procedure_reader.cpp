@@ -674,12 +674,12 @@ class ProcedureReader {
 
   std::string written_text_of(size_t at, size_t extent) const { return written_text(t_, at, at + extent); }
 
-  // A word of the model's texts, a stop, linking or asking word, a word of the closed table, or a
-  // symbol of an input.
+  // A word of the model's texts, a stop or asking word, a word of the closed table, or a symbol of
+  // an input.
   bool knows_word(const QuestionToken& t) const {
     const std::string w = normalize_word(without_apostrophes(t.lower));
-    return is_stop_word(w) || index_.idf_of(w) || holds(index_.input_symbols, t.lower) || is_linking_word(t.lower) ||
-           is_asking_word(t.lower) || is_value_neutral_word(t.lower);
+    return is_stop_word(w) || index_.idf_of(w) || holds(index_.input_symbols, t.lower) || is_asking_word(t.lower) ||
+           is_value_neutral_word(t.lower);
   }
 
   // The word right after the number at k, where no unit is read, may be its unit: a unit spelt
@@ -911,11 +911,15 @@ class ProcedureReader {
   // The names of inputs listed right before the value at `at` ("R1 and R2 are", "L1, L2 and M
   // =", "R1/R2 ="), as written; nothing when one name or none stands there.
   std::optional<std::string> names_listed_before(size_t at) const {
-    static constexpr std::string_view LINKS[] = {"are", "is", "were", "was", "both", "each", "all", "of", "equal", "="};
+    // Besides the words that state a value, those that share it among the names ("are both").
+    static constexpr std::string_view SHARED[] = {"both", "each", "all"};
+    auto links = [&](const QuestionToken& t) {
+      return text_is(t, "(") || text_is(t, ":") || text_is(t, "=") || (t.cls == TokenClass::Word && is_stating_word(t.lower)) ||
+             std::find(std::begin(SHARED), std::end(SHARED), t.lower) != std::end(SHARED);
+    };
     size_t b = at;
     bool assigned = false;  // "=" or ":" joins the names to the values
-    while (b > 0 && (text_is(t_[b - 1], "(") || text_is(t_[b - 1], ":") ||
-                     std::find(std::begin(LINKS), std::end(LINKS), t_[b - 1].lower) != std::end(LINKS))) {
+    while (b > 0 && links(t_[b - 1])) {
       assigned = assigned || text_is(t_[b - 1], "=") || text_is(t_[b - 1], ":");
       --b;
     }
@@ -932,7 +936,7 @@ class ProcedureReader {
     const size_t first = b - 3;
     const bool opens = first == 0 || t_[first - 1].cls == TokenClass::Punctuation ||
                        (t_[first - 1].cls == TokenClass::Word && t_[first - 1].lower != "for" &&
-                        (is_stop_word(t_[first - 1].lower) || is_linking_word(t_[first - 1].lower)));
+                        (is_stop_word(t_[first - 1].lower) || links_quantity_word(t_[first - 1].lower)));
     if (!opens || !names_input_at(first) || !t_[first].spaced || in_unit_of_value(first)) return std::nullopt;
     return written_text_of(first, 2);
   }
@@ -1707,7 +1711,7 @@ class ProcedureReader {
     const Tokens meaning = tokenize_question(target_output_->meaning);
     const WordSet q = question_word_set();
     for (const std::string& word : quantity_phrase_words(meaning, meaning.size(), 0, meaning.size()).head_words) {
-      for (const std::string& piece : hyphen_pieces(word)) {
+      for (const std::string& piece : normalized_pieces(word)) {
         if (char_count(piece) < 3 || is_stop_word(piece) || is_generic_word(piece) || holds(q, piece)) continue;
         doubt("the result is the '" + piece + "' one, which the question does not say");
         return;
@@ -1715,14 +1719,10 @@ class ProcedureReader {
     }
   }
 
-  static std::vector<std::string> hyphen_pieces(std::string_view word) {
+  static std::vector<std::string> normalized_pieces(std::string_view word) {
     std::vector<std::string> out;
-    while (true) {
-      const size_t dash = word.find('-');
-      out.push_back(normalize_word(word.substr(0, dash)));
-      if (dash == std::string_view::npos) return out;
-      word.remove_prefix(dash + 1);
-    }
+    for (std::string_view piece : hyphen_pieces(word)) out.push_back(normalize_word(piece));
+    return out;
   }
 
   // Every character an upper-case letter or an ASCII digit, at least two of them.
@@ -1775,17 +1775,12 @@ class ProcedureReader {
         continue;
       }
       const bool caps = in_capitals(t.text, false);
-      std::string_view rest = t.lower;
-      while (true) {
-        const size_t dash = rest.find('-');
-        const std::string p = normalize_word(without_apostrophes(rest.substr(0, dash)));
-        if (!is_stop_word(p) && char_count(p) >= 2) {
-          const float* idf = index_.idf_of(p);
-          const bool flagged = caps || is_arithmetic_word(p) || (idf && *idf >= rare);
-          if (flagged && !index_.capability_has_word(own, p)) return unmentioned(p);
-        }
-        if (dash == std::string_view::npos) break;
-        rest.remove_prefix(dash + 1);
+      for (std::string_view piece : hyphen_pieces(t.lower)) {
+        const std::string p = normalize_word(without_apostrophes(piece));
+        if (is_stop_word(p) || char_count(p) < 2) continue;
+        const float* idf = index_.idf_of(p);
+        const bool flagged = caps || is_arithmetic_word(p) || (idf && *idf >= rare);
+        if (flagged && !index_.capability_has_word(own, p)) return unmentioned(p);
       }
     }
   }
@@ -1896,7 +1891,7 @@ class ProcedureReader {
         if (holds(v, n)) continue;
         return doubt("the asked '" + n + "' is not a word of this capability");
       }
-      const std::vector<std::string> pieces = hyphen_pieces(h);
+      const std::vector<std::string> pieces = normalized_pieces(h);
       const bool pass = std::all_of(pieces.begin(), pieces.end(), [&](const std::string& piece) {
         return char_count(piece) < 3 || is_stop_word(piece) || is_generic_word(piece) || holds(v, piece);
       });
@@ -1922,7 +1917,7 @@ class ProcedureReader {
     }
     for (const std::string& k : p_.keywords) add_content_words(y, k);
     for (const std::string& word : qualifiers_) {
-      for (const std::string& piece : hyphen_pieces(word)) {
+      for (const std::string& piece : normalized_pieces(word)) {
         if (is_stop_word(piece) || is_generic_word(piece) || is_value_neutral_word(piece) || holds(y, piece)) continue;
         return doubt("the question asks about a result of '" + piece + "', which this capability does not name");
       }

@@ -117,15 +117,9 @@ void read_asked_label(const Model& model, TokenSpan tokens, RelationQuestion& q)
   const auto [start, end] = find_asked_clause(tokens);
   (void)end;
   if (start < tokens.size() && tokens[start].lower == "how") asked_words.push_back("how");
-  for (const std::string& word : asked_phrase_words(tokens)) {
-    std::string_view rest = word;
-    while (true) {
-      const size_t dash = rest.find('-');
-      if (const std::string_view piece = rest.substr(0, dash); !piece.empty()) asked_words.emplace_back(piece);
-      if (dash == std::string_view::npos) break;
-      rest.remove_prefix(dash + 1);
-    }
-  }
+  for (const std::string& word : asked_phrase_words(tokens))
+    for (std::string_view piece : hyphen_pieces(word))
+      if (!piece.empty()) asked_words.emplace_back(piece);
   for (const std::string& w : asked_words) {
     std::string n = normalize_word(w);
     if (!is_stop_word(n)) q.asked_word_set.insert(std::move(n));

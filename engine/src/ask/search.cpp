@@ -93,14 +93,8 @@ QueryLists query_lists(const ReaderIndex& index, std::string_view query) {
     if (is_stop_word(w) && !typed) continue;
     out.lists.push_back(match_index_words(index, normalize_word(w), typed));
     if (w.find('-') == std::string::npos) continue;
-    std::string_view rest = w;
-    while (true) {
-      const size_t dash = rest.find('-');
-      const std::string_view piece = rest.substr(0, dash);
+    for (std::string_view piece : hyphen_pieces(w))
       if (piece.size() >= SHORTEST_PIECE_BYTES) out.lists.push_back(match_index_words(index, normalize_word(piece), false));
-      if (dash == std::string_view::npos) break;
-      rest.remove_prefix(dash + 1);
-    }
   }
   return out;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "ask/clause.h"
 #include "ask/forms.h"
 #include "ask/phrases.h"
 #include "lib/utf8.h"
@@ -182,7 +183,7 @@ bool one_value_before(TokenSpan tokens, size_t at, const WordSet* names) {
 bool names_something_after(TokenSpan tokens, size_t at) {
   const std::optional<ScannedUnit> u = scan_unit_text(tokens, at);
   const size_t next = at + (u ? u->used : 0) + 1;
-  return is_word(tokens, next) && !is_stop_word(tokens[next].lower) && !is_linking_word(tokens[next].lower);
+  return is_word(tokens, next) && !is_stop_word(tokens[next].lower) && !links_quantity_word(tokens[next].lower);
 }
 
 // Every group after the first could be a number of its own: none begins with "0".
@@ -451,10 +452,6 @@ std::optional<UnitWithMeasure> unit_with_measure(const QuestionToken& w) {
 constexpr size_t QUALIFIER_REACH = 5;
 
 // Words that open the phrase of another quantity: a measure before them is not the value's.
-constexpr std::string_view LINKING_WORDS[] = {
-    "for", "with", "at", "from", "when", "if", "using", "given", "and", "in", "on", "to",
-    "by",  "than", "as", "into", "while", "where", "whose", "assuming", "under",
-};
 
 constexpr std::string_view DECIBEL_WORDS[] = {"db",  "dbm",  "dbv",  "dbu",  "dbc",   "dbfs",
                                               "dbw", "dbi",  "dbmv", "dbuv", "dbspl", "dba",
@@ -860,7 +857,6 @@ double apply_ratio(double x, double scale) {
   return x * scale;
 }
 
-bool is_linking_word(std::string_view lower) { return listed(LINKING_WORDS, lower); }
 
 bool can_carry_measure(const std::optional<ScannedUnit>& unit) {
   if (!unit) return false;
@@ -901,7 +897,7 @@ std::optional<Qualifier> value_qualifier(TokenSpan tokens, size_t at, const std:
           return Qualifier{m->measure, written_text(tokens, m->first, m->last), value, m->first, m->last};
     }
     if (abbreviation_dot) continue;
-    if (listed(LINKING_WORDS, t.lower)) break;
+    if (links_quantity_word(t.lower)) break;
     ++words;
   }
   return std::nullopt;

@@ -114,9 +114,6 @@ struct Qualifier {
 std::optional<Qualifier> value_qualifier(TokenSpan tokens, size_t at, const std::optional<ScannedUnit>& unit,
                                          size_t extent, bool before);
 
-// Words that open the phrase of another quantity ("for", "with", "at", "and" ...).
-bool is_linking_word(std::string_view lower);
-
 // A voltage or a current: the values a measure can qualify.
 bool can_carry_measure(const std::optional<ScannedUnit>& unit);
 

@@ -624,6 +624,16 @@ std::string normalize_word(std::string_view word) {
   return std::string(word);
 }
 
+std::vector<std::string_view> hyphen_pieces(std::string_view word) {
+  std::vector<std::string_view> pieces;
+  while (true) {
+    const size_t dash = word.find('-');
+    pieces.push_back(word.substr(0, dash));
+    if (dash == std::string_view::npos) return pieces;
+    word.remove_prefix(dash + 1);
+  }
+}
+
 std::vector<std::string> content_words(std::string_view text) {
   std::vector<std::string> out;
   for (const QuestionToken& t : tokenize_question(text)) {
@@ -632,14 +642,8 @@ std::vector<std::string> content_words(std::string_view text) {
     std::string normal = normalize_word(w);
     if (!is_stop_word(w) && !is_stop_word(normal)) out.push_back(std::move(normal));
     if (w.find('-') == std::string::npos) continue;
-    std::string_view rest = w;
-    while (true) {
-      const size_t dash = rest.find('-');
-      const std::string_view piece = rest.substr(0, dash);
+    for (std::string_view piece : hyphen_pieces(w))
       if (!piece.empty() && !is_stop_word(piece)) out.push_back(normalize_word(piece));
-      if (dash == std::string_view::npos) break;
-      rest.remove_prefix(dash + 1);
-    }
   }
   return out;
 }

@@ -74,6 +74,10 @@ std::string without_apostrophes(std::string_view text);
 // The code points of a text.
 size_t char_count(std::string_view text);
 
+// The pieces of a word between its hyphens, empty ones included ("base-emitter" gives "base" and
+// "emitter"); the word itself when it holds none. The one splitter every reader uses.
+std::vector<std::string_view> hyphen_pieces(std::string_view word);
+
 // ---------------------------------------------------------------------------
 // Phrase words
 
