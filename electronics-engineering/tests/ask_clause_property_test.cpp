@@ -719,6 +719,10 @@ struct ValueClause {
     for (const std::string& number : name_numbers)
       if (t.text.starts_with(number)) return false;
     const bool other_symbol = std::find(other_keys.begin(), other_keys.end(), t.key) != other_keys.end();
+    // "zero peak" is a measure, zero to peak.
+    if (t.text == "zero" && site.token_at(place) &&
+        std::string_view(*site.text).substr(*site.token_at(place)).starts_with("peak"))
+      return false;
     // A number right after "section", "page" ... numbers that, not a value ("each section 4.7").
     if (starts_as_number(t.text))
       if (const std::optional<size_t> at = site.token_at(place)) {

@@ -152,7 +152,7 @@ std::vector<Spot> spots_of(const GeneratedQuestion& q) {
       if (separator_at(text, k) && text[k] != ':') {
         sentence = ends_sentence(text[k]);
         next = skip_blanks(text, k + separator_width(text, k));
-      } else if (rest.starts_with(" and ")) {
+      } else if (rest.starts_with(" and ") && k == v.end) {  // not an "and" within the next name
         next = skip_blanks(text, k + 5);
       }
     }

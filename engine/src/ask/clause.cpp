@@ -376,6 +376,28 @@ bool in_capitals(std::string_view text) {
   return text.size() >= 2 && std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
+// A clause opens at k: the question's start, a new line, or a mark that ends or introduces one.
+bool opens_clause_at(TokenSpan t, size_t k) {
+  if (k == 0 || t[k].line_start) return true;
+  const std::string& before = t[k - 1].text;
+  return before == "." || before == "?" || before == "!" || before == ";" || before == ":" || before == "," ||
+         before == ")" || is_dash_apart(t, k - 1);
+}
+
+// "(a)", "(ii)", "b)": the label of a part of the question, where a clause opens; its length.
+size_t part_label_at(TokenSpan t, size_t k) {
+  auto label_word = [&](size_t j) {
+    if (j >= t.size() || t[j].cls != TokenClass::Word || t[j].text.size() > 4) return false;
+    const bool one_letter = t[j].lower.size() == 1 && t[j].lower[0] >= 'a' && t[j].lower[0] <= 'z';
+    const bool roman = std::all_of(t[j].lower.begin(), t[j].lower.end(), [](char c) { return c == 'i' || c == 'v' || c == 'x'; });
+    return one_letter || roman;
+  };
+  if (!opens_clause_at(t, k)) return 0;
+  if (t[k].text == "(" && label_word(k + 1) && k + 2 < t.size() && t[k + 2].text == ")") return 3;
+  if (label_word(k) && k + 1 < t.size() && t[k + 1].text == ")") return 2;
+  return 0;
+}
+
 // The words between which "to" joins a name to its value.
 bool before_to(std::string_view w) { return has_role(w, BEFORE_TO); }
 
@@ -431,7 +453,8 @@ class ClauseWalk {
     const QuestionToken& before = t_[k - 1];
     return ends_value_words(before) || is_dash_apart(t_, k - 1) || before.text == ":" || before.text == "(" ||
            before.lower == "and" || before.line_start || has_role(before.lower, OPENS) ||
-           (is_value_neutral_word(before.lower) && !is_article(k - 1)) ||  // "Please calculate"
+           // "Please calculate", not "the capacitor value determine"
+           (is_value_neutral_word(before.lower) && !is_article(k - 1) && !has_role(before.lower, STATES)) ||
            before.cls == TokenClass::Number || names_.is_read_with_value(k - 1) || names_.is_other_value(k - 1);
   }
 
@@ -672,7 +695,10 @@ class ClauseWalk {
         if (!(glued || joins_own_name(k))) unread_ = k;
         continue;
       }
-      if (head && t.lower != "and" && (names_.is_own_name(k) || names_.names_the_circuit(k))) {
+      // A joining word of the circuit's name stands in the noun only between two of its words
+      // ("16-bit effective number of bits"), not before a number ("1410 K for 0.707 T").
+      auto head_word = [&](size_t j) { return j < n_ && (names_.is_own_name(j) || names_.names_the_circuit(j)); };
+      if (head && t.lower != "and" && head_word(k) && (!is_stop_word(t.lower) || (head_word(k + 1) && is_word(k + 1)))) {
         if (names_.is_own_name(k)) note_own(k);
         words_after = true;
         continue;
@@ -762,6 +788,8 @@ class ClauseWalk {
           if (!joins_name_to_value(b)) break;
           continue;
         }
+        // The label of a part of the question ("b) 16-bit ADC ...") opens a clause of its own.
+        if (t.text == ")" && ((b >= 1 && part_label_at(t_, b - 1) == 2) || (b >= 2 && part_label_at(t_, b - 2) == 3))) break;
         if (t.text == "=" || t.text == ")" || t.text == "\u2192" || joins_own_name(b)) continue;
         unread_ = b;
         break;
@@ -854,6 +882,12 @@ bool asks_at(TokenSpan t, size_t k) {
          t[k - 1].text == "!" || t[k - 1].text == ":";
 }
 
+bool ends_sentence_at(TokenSpan t, size_t k) {
+  if (t[k].text == "?" || t[k].text == "!") return true;
+  if (t[k].text != ".") return false;
+  return t[k].spaced || k == 0 || t[k - 1].cls != TokenClass::Word || char_count(t[k - 1].text) > 1;
+}
+
 bool is_stating_word(std::string_view lower) { return has_role(lower, STATES); }
 
 bool is_before_to_word(std::string_view lower) { return has_role(lower, BEFORE_TO); }
@@ -891,7 +925,7 @@ bool is_value_neutral_word_at(TokenSpan tokens, size_t k) {
   if (k == 0 || tokens[k - 1].cls != TokenClass::Word) return false;
   for (size_t j = k - 1; j > 0 && !tokens[j].line_start; --j) {
     const QuestionToken& t = tokens[j - 1];
-    if (t.text == "." || t.text == "?" || t.text == "!" || t.text == ":") return false;
+    if (ends_sentence_at(tokens, j - 1) || t.text == ":") return false;
     if (t.cls == TokenClass::Word && before_to(t.lower)) return true;
   }
   return false;
@@ -1048,15 +1082,6 @@ bool is_part_number(const QuestionToken& t) {
 
 namespace {
 
-bool ends_sentence_mark(const QuestionToken& t) { return t.text == "." || t.text == "?" || t.text == "!"; }
-
-// A clause opens at k: the question's start, a new line, or a mark that ends or introduces one.
-bool opens_clause_at(TokenSpan t, size_t k) {
-  if (k == 0 || t[k].line_start) return true;
-  const std::string& before = t[k - 1].text;
-  return before == "." || before == "?" || before == "!" || before == ";" || before == ":" || before == "," ||
-         before == ")" || is_dash_apart(t, k - 1);
-}
 
 // Marks that set off, separate or join what the question states: quotes, brackets, separators,
 // bullets, "=" and arrows. None is a sign, an operator or "about".
@@ -1075,26 +1100,13 @@ bool is_read_mark(TokenSpan t, size_t k) {
   return std::find(std::begin(READ_MARKS), std::end(READ_MARKS), tok.text) != std::end(READ_MARKS);
 }
 
-// "(a)", "(ii)", "b)": the label of a part of the question, where a clause opens; its length.
-size_t part_label_at(TokenSpan t, size_t k) {
-  auto label_word = [&](size_t j) {
-    if (j >= t.size() || t[j].cls != TokenClass::Word || t[j].text.size() > 4) return false;
-    const bool one_letter = t[j].lower.size() == 1 && t[j].lower[0] >= 'a' && t[j].lower[0] <= 'z';
-    const bool roman = std::all_of(t[j].lower.begin(), t[j].lower.end(), [](char c) { return c == 'i' || c == 'v' || c == 'x'; });
-    return one_letter || roman;
-  };
-  if (!opens_clause_at(t, k)) return 0;
-  if (t[k].text == "(" && label_word(k + 1) && k + 2 < t.size() && t[k + 2].text == ")") return 3;
-  if (label_word(k) && k + 1 < t.size() && t[k + 1].text == ")") return 2;
-  return 0;
-}
 
 // The sentence that holds token k: from after the mark that ends the one before to its own end.
 std::pair<size_t, size_t> sentence_of(TokenSpan t, size_t k) {
   size_t first = k;
-  while (first > 0 && !ends_sentence_mark(t[first - 1]) && !t[first].line_start) --first;
+  while (first > 0 && !ends_sentence_at(t, first - 1) && !t[first].line_start) --first;
   size_t last = k;
-  while (last + 1 < t.size() && !ends_sentence_mark(t[last]) && !t[last + 1].line_start) ++last;
+  while (last + 1 < t.size() && !ends_sentence_at(t, last) && !t[last + 1].line_start) ++last;
   return {first, last};
 }
 
@@ -1154,7 +1166,7 @@ std::optional<size_t> first_unread_token(TokenSpan t, const QuestionNames& names
     // A label that opens a sentence further on, as one opening the question ("... homework. Q3.
     // 555 monostable ..."). An input's symbol is no label word here: its number is then a value,
     // which the reading reads.
-    if (k == 0 || t[k].line_start || ends_sentence_mark(t[k - 1])) {
+    if (k == 0 || t[k].line_start || ends_sentence_at(t, k - 1)) {
       static const WordSet no_symbols;
       if (const size_t label = leading_label_end(t.subspan(k), no_symbols)) {
         std::fill_n(read.begin() + static_cast<long>(k), label, true);
@@ -1246,7 +1258,7 @@ size_t leading_context_end(TokenSpan t) {
     } else if (!is_read_mark(t, k)) {
       break;
     }
-    if ((ends_sentence_mark(t[k]) || t[k].text == ",") && k + 1 < t.size()) end = k + 1;
+    if ((ends_sentence_at(t, k) || t[k].text == ",") && k + 1 < t.size()) end = k + 1;
   }
   return end;
 }

@@ -84,6 +84,10 @@ bool is_value_neutral_word_at(TokenSpan tokens, size_t k);
 // is a temperature.
 size_t closed_phrase_from(TokenSpan tokens, size_t first, bool temperature_taken);
 
+// A full stop, question or exclamation mark at k; not the dot of an abbreviation ("i.e.",
+// "r.m.s.").
+bool ends_sentence_at(TokenSpan tokens, size_t k);
+
 // Words of the table by what they do: a word that states a value ("is", "of", "equals"); one
 // after which "to" joins a name to its value ("set", "comes", "equal"); one that says a value was
 // chosen ("pick", "select").

@@ -6,6 +6,8 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 
@@ -317,7 +319,8 @@ class ProcedureReader {
       const bool comes_to = is_before_to_word(t_[eq].lower) && !is_stating_word(t_[eq].lower) && exists(eq + 2) &&
                             t_[eq + 1].lower == "to" && input_named(t_[i].lower);
       const std::string_view chosen = i > 0 ? std::string_view(t_[i - 1].lower) : std::string_view();
-      const bool set_to = ((is_before_to_word(chosen) && t_[eq].lower == "to") ||
+      // ("to" where the table reads it: after "set" or a name in the list "set" opened.)
+      const bool set_to = ((t_[eq].lower == "to" && is_value_neutral_word_at(t_, eq)) ||
                            (is_choosing_word(chosen) && t_[eq].lower == "at")) &&
                           input_named(t_[i].lower);
       if (set_to) {
@@ -535,7 +538,7 @@ class ProcedureReader {
         // Words of the closed table after it end it too ("ladder = low-pass please").
         auto ends_at = [&](size_t k) {
           return !exists(k) || t_[k].lower == "and" || (t_[k].cls == TokenClass::Word && is_value_neutral_word(t_[k].lower)) ||
-                 (t_[k].text.size() == 1 && std::string_view("!,.;?").find(t_[k].text[0]) != std::string_view::npos);
+                 ends_value_words(t_[k]) || is_dash_apart(t_, k) || t_[k].line_start;
         };
         // A choice written without its hyphen, in other case or in two words ("highpass",
         // "Half-wave", "center tapped") is that choice as declared.
@@ -1342,6 +1345,7 @@ class ProcedureReader {
     };
     for (Placement& p : placements_) {
       const ClauseVerdict verdict = judge_value_clause(t_, p.tokens, InputClauseNames(*this, p));
+      if (std::getenv("VELTRA_WQ_DEBUG")) std::fprintf(stderr, "%s: name %zu value %zu..%zu clause %zu..%zu unread %d tied %d\n", p.input->symbol.c_str(), p.tokens.name_first, p.tokens.first, p.tokens.last, verdict.first, verdict.last, verdict.unread ? (int)*verdict.unread : -1, (int)verdict.tied);
       p.clause = {std::min(verdict.first, p.tokens.name_first), std::max(verdict.last, p.tokens.last + 1)};
       if (verdict.unread || !verdict.tied) refuse(p, clause_doubt(t_, p.tokens, verdict, p.input->symbol));
     }
@@ -1373,7 +1377,7 @@ class ProcedureReader {
       if (t_[k].cls == TokenClass::Word || ends_value_words(t_[k])) only_marks_between = false;
       // Before the value only the other end of a range stands so ("between 5 V and 10 V").
       if (!after && t_[k].cls == TokenClass::Word && !is_range_word(t_[k].lower)) return std::nullopt;
-      if (t_[k].cls == TokenClass::List || ends_sentence(k) || (!after && ends_value_words(t_[k]))) return std::nullopt;
+      if (t_[k].cls == TokenClass::List || ends_sentence_at(t_, k) || (!after && ends_value_words(t_[k]))) return std::nullopt;
       if (t_[k].cls == TokenClass::Word && (names_something(k) || is_asking_word(t_[k].lower))) return std::nullopt;
       if (t_[k].cls != TokenClass::Number || is_exponent(k) || is_reference_number(t_, k) || is_base_number(t_, k) ||
           is_name_number(t_, k, own_name_numbers()))
@@ -1434,13 +1438,6 @@ class ProcedureReader {
     const std::vector<WordSet>& output_names = own_entry().output_names;
     return std::any_of(output_names.begin(), output_names.end(),
                        [&](const WordSet& words) { return names_word(words, w); });
-  }
-
-  // A full stop, question or exclamation mark; not the dot of an abbreviation ("i.e.", "r.m.s.").
-  bool ends_sentence(size_t k) const {
-    if (t_[k].text == "?" || t_[k].text == "!") return true;
-    if (t_[k].text != ".") return false;
-    return t_[k].spaced || k == 0 || t_[k - 1].cls != TokenClass::Word || char_count(t_[k - 1].text) > 1;
   }
 
   // The word names an input of this capability or of another, by its symbol or a word of its
@@ -1738,6 +1735,11 @@ class ProcedureReader {
     return letter || !needs_letter;
   }
 
+  bool in_placed_clause(size_t k) const {
+    return std::any_of(placements_.begin(), placements_.end(),
+                       [&](const Placement& p) { return p.clause.first <= k && k < p.clause.second; });
+  }
+
   // Step 10: a word the capability does not mention, in capitals anywhere or rare in the asked
   // clause.
   void check_unmentioned_words() {
@@ -1756,9 +1758,9 @@ class ProcedureReader {
     const auto [start, end] = find_asked_clause(t_);
     for (size_t i = start; i < end; ++i) {
       const QuestionToken& t = t_[i];
-      // A stated value ("C = 10 nF", "0.5 V/us"): the question states it, it does not ask about
-      // it, so neither the symbol before it nor the unit after it is an asked word.
-      if (named_[i]) continue;
+      // A stated value ("C = 10 nF", "0.5 V/us", "V_D to 0.44 V"): the question states it, it does
+      // not ask about it, so neither its name nor its unit is an asked word.
+      if (named_[i] || in_placed_clause(i)) continue;
       if (t.cls == TokenClass::Number) {
         if (const std::optional<ScannedUnit> u = read_unit(t_, i).unit) i += u->used;
         else if (is_percent(i)) ++i;
