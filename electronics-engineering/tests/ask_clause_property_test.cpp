@@ -138,15 +138,15 @@ constexpr std::string_view FUNCTION_WORDS[] = {"a",    "an", "the",  "of",   "in
 
 // Ordinary words of questions and of no question. Left out by the test's own judgement: articles,
 // demonstratives, possessives and pronouns, auxiliary verbs, greetings and thanks, openers of
-// speech, and the words that say what the question is or is for ("problem", "lab", "circuit"),
-// all of which may stand anywhere; and the words naming the kind of a value ("voltage",
-// "resistor", "frequency"), which a value's unit already says. Each picks out a thing or is said
-// in passing, never how much of it.
+// speech, and the words that say what the question is or is for, or who asks it ("problem",
+// "lab", "circuit", "teacher"), all of which may stand anywhere; and the words naming the kind
+// of a value ("voltage", "resistor", "frequency"), which a value's unit already says. Each picks
+// out a thing or is said in passing, never how much of it.
 constexpr std::string_view PLAIN_WORDS[] = {
     "network", "board", "load", "input", "output", "supply", "source", "ground", "signal", "amplifier",
     "filter", "bridge", "transistor", "diode", "node", "loop", "stage", "chip", "device", "part", "component",
-    "wire", "cable", "terminal", "pin", "port", "meter", "probe", "scope", "bench", "sheet", "book", "answer",
-    "teacher", "engineer", "apple", "house", "river", "tree", "cat", "dog", "car", "blue", "red", "green",
+    "wire", "cable", "terminal", "pin", "port", "meter", "probe", "scope", "bench", "sheet",
+    "apple", "house", "river", "tree", "cat", "dog", "car", "blue", "red", "green",
     "yellow", "big", "small", "large", "tiny", "hot", "cold", "warm", "fast", "slow", "quickly", "slowly",
     "very", "really", "quite", "rather", "too", "good", "nice", "maybe", "perhaps", "probably", "certainly",
     "surely", "indeed", "however", "yet", "still", "even", "though", "although", "because", "since", "while",

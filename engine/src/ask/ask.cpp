@@ -75,6 +75,7 @@ QuestionReading read_question(const Model& model, std::string_view question) {
   // leading label ("Exercise 12:") names the question; its number is no stated value, and every
   // route reads the question as if it were not there.
   drop_enclosing_marks(tokens);
+  drop_quote_markers(tokens);
   for (size_t lead = 1; lead != 0;) {
     lead = leading_label_end(tokens, index->input_symbols);
     if (lead == 0) lead = leading_context_end(tokens);

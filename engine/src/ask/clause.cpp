@@ -63,6 +63,8 @@ constexpr std::string_view VALUE = "names the value itself ('the value of RA')";
 constexpr std::string_view COURTESY = "politeness and greeting";
 constexpr std::string_view ASKING = "asks for the answer";
 constexpr std::string_view HOMEWORK = "says where the question comes from or what it is for";
+constexpr std::string_view DOING = "says what the asker is doing or how they feel about it";
+constexpr std::string_view RESULT = "says that the circuit works or gives a result, not how much";
 constexpr std::string_view HEADER = "a table's header word";
 constexpr std::string_view ASIDE = "says where the value is written ('as shown', 'see Eq. (3)')";
 constexpr std::string_view ASIDE_PLACE = "a place where values are written down";
@@ -79,7 +81,13 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"am", NEUTRAL, STATING},
     {"an", NEUTRAL, ARTICLE},
     {"and", LINKS, AND},
+    {"answer", NEUTRAL, ASKING},
+    {"answers", NEUTRAL, ASKING},
+    {"anybody", NEUTRAL, PRONOUN},
+    {"anyone", NEUTRAL, PRONOUN},
     {"anyway", NEUTRAL, OPENER},
+    {"appreciate", NEUTRAL, DOING},
+    {"appreciated", NEUTRAL, DOING},
     {"are", STATES, STATING},
     {"as", LINKS, AS},
     {"assignment", NEUTRAL, HOMEWORK},
@@ -90,7 +98,9 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"be", STATES, STATING},
     {"been", STATES, STATING},
     {"being", STATES, STATING},
+    {"book", NEUTRAL, HOMEWORK},
     {"btw", NEUTRAL, OPENER},
+    {"building", NEUTRAL, DOING},
     {"by", OPENS_NAMED | LINKS, BY},
     {"came", BEFORE_TO, COMES},
     {"can", NEUTRAL, AUXILIARY},
@@ -103,14 +113,18 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"chosen", BEFORE_TO | CHOOSES, CHOSEN},
     {"circuit", NEUTRAL, HOMEWORK},
     {"class", NEUTRAL, HOMEWORK},
+    {"college", NEUTRAL, HOMEWORK},
     {"come", BEFORE_TO, COMES},
     {"comes", BEFORE_TO, COMES},
+    {"confused", NEUTRAL, DOING},
     {"consider", OPENS, GIVEN},
     {"could", NEUTRAL, AUXILIARY},
     {"course", NEUTRAL, HOMEWORK},
+    {"curious", NEUTRAL, DOING},
     {"datasheet", NEUTRAL, HOMEWORK},
     {"dear", NEUTRAL, COURTESY},
     {"design", NEUTRAL, HOMEWORK},
+    {"designing", NEUTRAL, DOING},
     {"diagram", NEUTRAL, ASIDE_PLACE},
     {"did", NEUTRAL, AUXILIARY},
     {"do", NEUTRAL, AUXILIARY},
@@ -119,15 +133,21 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"done", NEUTRAL, AUXILIARY},
     {"drawing", NEUTRAL, ASIDE_PLACE},
     {"drawn", NEUTRAL, ASIDE},
+    {"engineer", NEUTRAL, HOMEWORK},
     {"equal", STATES | BEFORE_TO, EQUAL},
     {"equals", STATES | BEFORE_TO, EQUAL},
+    {"everybody", NEUTRAL, PRONOUN},
+    {"everyone", NEUTRAL, PRONOUN},
     {"exam", NEUTRAL, HOMEWORK},
     {"example", NEUTRAL, HOMEWORK},
     {"exercise", NEUTRAL, HOMEWORK},
+    {"explain", NEUTRAL, ASKING},
     {"figure", NEUTRAL, ASIDE_PLACE},
     {"for", OPENS_NAMED | LINKS, FOR},
     {"from", OPENS_NAMED | LINKS, FROM},
     {"furthermore", NEUTRAL, OPENER},
+    {"generate", NEUTRAL, RESULT},
+    {"generates", NEUTRAL, RESULT},
     {"get", NEUTRAL, ASKING},
     {"given", OPENS | LINKS, GIVEN},
     {"got", OPENS, HAVING},
@@ -146,6 +166,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"hey", NEUTRAL, COURTESY},
     {"hi", NEUTRAL, COURTESY},
     {"his", NEUTRAL, POSSESSIVE},
+    {"hobby", NEUTRAL, HOMEWORK},
     {"homework", NEUTRAL, HOMEWORK},
     {"hw", NEUTRAL, HOMEWORK},
     {"i", NEUTRAL, PRONOUN},
@@ -163,9 +184,11 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"lab", NEUTRAL, HOMEWORK},
     {"labeled", NEUTRAL, ASIDE},
     {"labelled", NEUTRAL, ASIDE},
+    {"learning", NEUTRAL, DOING},
     {"lecture", NEUTRAL, HOMEWORK},
     {"let", OPENS, GIVEN},
     {"listed", NEUTRAL, ASIDE},
+    {"looking", NEUTRAL, DOING},
     {"marked", NEUTRAL, ASIDE},
     {"may", NEUTRAL, AUXILIARY},
     {"me", NEUTRAL, PRONOUN},
@@ -182,6 +205,11 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"ok", NEUTRAL, OPENER},
     {"okay", NEUTRAL, OPENER},
     {"on", LINKS, IN},
+    {"operate", NEUTRAL, RESULT},
+    {"operates", NEUTRAL, RESULT},
+    {"oscillate", NEUTRAL, RESULT},
+    {"oscillates", NEUTRAL, RESULT},
+    {"oscillating", NEUTRAL, RESULT},
     {"our", NEUTRAL, POSSESSIVE},
     {"parameter", NEUTRAL, HEADER},
     {"parameters", NEUTRAL, HEADER},
@@ -194,12 +222,20 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"plz", NEUTRAL, COURTESY},
     {"printed", NEUTRAL, ASIDE},
     {"problem", NEUTRAL, HOMEWORK},
+    {"produce", NEUTRAL, RESULT},
+    {"produces", NEUTRAL, RESULT},
+    {"professor", NEUTRAL, HOMEWORK},
     {"project", NEUTRAL, HOMEWORK},
     {"quantity", NEUTRAL, HEADER},
     {"question", NEUTRAL, HOMEWORK},
     {"quiz", NEUTRAL, HOMEWORK},
     {"regards", NEUTRAL, COURTESY},
+    {"resulting", NEUTRAL, RESULT},
+    {"run", NEUTRAL, RESULT},
+    {"running", NEUTRAL, RESULT},
+    {"runs", NEUTRAL, RESULT},
     {"schematic", NEUTRAL, HOMEWORK},
+    {"school", NEUTRAL, HOMEWORK},
     {"see", NEUTRAL, ASIDE},
     {"select", CHOOSES, CHOSEN},
     {"selected", BEFORE_TO | CHOOSES, CHOSEN},
@@ -211,12 +247,20 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"shall", NEUTRAL, AUXILIARY},
     {"she", NEUTRAL, PRONOUN},
     {"should", NEUTRAL, AUXILIARY},
+    {"show", NEUTRAL, ASKING},
     {"shown", NEUTRAL, ASIDE},
     {"sketch", NEUTRAL, ASIDE_PLACE},
     {"so", NEUTRAL, OPENER},
+    {"solution", NEUTRAL, ASKING},
+    {"solve", NEUTRAL, DOING},
+    {"solving", NEUTRAL, DOING},
+    {"somebody", NEUTRAL, PRONOUN},
+    {"someone", NEUTRAL, PRONOUN},
     {"sorry", NEUTRAL, COURTESY},
     {"specified", NEUTRAL, ASIDE},
     {"stated", NEUTRAL, ASIDE},
+    {"steps", NEUTRAL, ASKING},
+    {"stuck", NEUTRAL, DOING},
     {"student", NEUTRAL, HOMEWORK},
     {"study", NEUTRAL, HOMEWORK},
     {"studying", NEUTRAL, HOMEWORK},
@@ -228,6 +272,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"takes", NEUTRAL, USE},
     {"taking", NEUTRAL, GIVEN},
     {"task", NEUTRAL, HOMEWORK},
+    {"teacher", NEUTRAL, HOMEWORK},
     {"tell", ASKS, ASKING},
     {"textbook", NEUTRAL, HOMEWORK},
     {"thank", NEUTRAL, COURTESY},
@@ -245,10 +290,12 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"those", NEUTRAL, POINTER},
     {"thx", NEUTRAL, COURTESY},
     {"to", AFTER_STATING | LINKS, TO},
+    {"trying", NEUTRAL, DOING},
     {"tutorial", NEUTRAL, HOMEWORK},
     {"ty", NEUTRAL, COURTESY},
     {"unit", NEUTRAL, HEADER},
     {"units", NEUTRAL, HEADER},
+    {"university", NEUTRAL, HOMEWORK},
     {"us", NEUTRAL, PRONOUN},
     {"use", OPENS, USE},
     {"used", NEUTRAL, USE},
@@ -275,9 +322,12 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"with", OPENS | LINKS, WITH},
     {"wonder", ASKS, ASKING},
     {"wondering", ASKS, ASKING},
+    {"working", NEUTRAL, DOING},
     {"worksheet", NEUTRAL, HOMEWORK},
     {"would", NEUTRAL, AUXILIARY},
     {"written", NEUTRAL, ASIDE},
+    {"yield", NEUTRAL, RESULT},
+    {"yields", NEUTRAL, RESULT},
     {"you", NEUTRAL, PRONOUN},
     {"you're", NEUTRAL, PRONOUN},
     {"your", NEUTRAL, POSSESSIVE},
@@ -315,7 +365,12 @@ constexpr ClosedPhrase CLOSED_PHRASES[] = {
     {{"built", "around", ""}, false, "names the part the circuit is built around"},
     {{"built", "with", ""}, false, "names the part the circuit is built with"},
     {{"by", "the", "way"}, false, "an aside in speech"},
+    {{"any", "help", ""}, false, "asks for help"},
+    {{"best", "regards", ""}, false, "politeness"},
     {{"figure", "out", ""}, false, "asks for the answer"},
+    {{"good", "afternoon", ""}, false, "greeting"},
+    {{"good", "evening", ""}, false, "greeting"},
+    {{"good", "morning", ""}, false, "greeting"},
     {{"how", "big", ""}, false, "asks for the answer"},
     {{"how", "high", ""}, false, "asks for the answer"},
     {{"how", "large", ""}, false, "asks for the answer"},
@@ -325,9 +380,11 @@ constexpr ClosedPhrase CLOSED_PHRASES[] = {
     {{"in", "advance", ""}, false, "politeness ('thanks in advance')"},
     {{"many", "thanks", ""}, false, "politeness"},
     {{"in", "saturation", ""}, false, "the region the transistor works in, which the capability assumes"},
+    {{"kind", "regards", ""}, false, "politeness"},
     {{"on", "the", "bench"}, false, "where the circuit is"},
     {{"quick", "question", ""}, false, "says what the question is"},
     {{"thanks", "a", "lot"}, false, "politeness"},
+    {{"this", "one", ""}, false, "points at the question in hand"},
     {{"work", "out", ""}, false, "asks for the answer"},
 };
 
@@ -1189,7 +1246,7 @@ std::optional<size_t> first_unread_token(TokenSpan t, const QuestionNames& names
     bool alone = false;
     if (t[k].cls == TokenClass::Word && names.names_the_capability(k, alone)) {
       size_t end = k, pieces = 0;
-      for (; end < n && (end == k || !t[end].line_start); ++end) {
+      for (; end < n; ++end) {  // a name wrapped onto the next line is still the name
         bool one_alone = false;
         if (t[end].cls == TokenClass::Punctuation && (t[end].text == "(" || t[end].text == ")")) continue;
         if (!names.names_the_capability(end, one_alone)) break;
@@ -1217,6 +1274,18 @@ std::optional<size_t> first_unread_token(TokenSpan t, const QuestionNames& names
       if (names_it) std::fill(read.begin() + static_cast<long>(k), read.begin() + static_cast<long>(end), true);
       k = end;
     }
+  // A sign-off: after a line that closes with a comma ("Thanks,", "Best regards,"), a last line
+  // of one to three capitalised words, the asker's name.
+  if (n > 1) {
+    size_t last_line = n - 1;
+    while (last_line > 0 && !t[last_line].line_start) --last_line;
+    const size_t words = n - last_line;
+    const bool name_line = last_line > 0 && t[last_line - 1].text == "," && words <= 3 &&
+                           std::all_of(t.begin() + static_cast<long>(last_line), t.end(), [](const QuestionToken& w) {
+                             return w.cls == TokenClass::Word && !w.text.empty() && w.text[0] >= 'A' && w.text[0] <= 'Z';
+                           });
+    if (name_line) std::fill(read.begin() + static_cast<long>(last_line), read.end(), true);
+  }
   for (size_t k = 0; k < n; ++k) {
     if (read[k] || names.read_by_reading(k) || is_read_mark(t, k)) continue;
     const QuestionToken& tok = t[k];
@@ -1242,8 +1311,13 @@ std::optional<size_t> first_unread_token(TokenSpan t, const QuestionNames& names
 }
 
 size_t leading_context_end(TokenSpan t) {
+  static const WordSet no_symbols;
   size_t end = 0;
   for (size_t k = 0; k < t.size(); ++k) {
+    // "OK so Q12. ...": a label, capitalised as labels are, after words of the table.
+    if (k > 0 && t[k].cls == TokenClass::Word && t[k].text[0] >= 'A' && t[k].text[0] <= 'Z' &&
+        leading_label_end(t.subspan(k), no_symbols) > 0)
+      return k;
     if (const size_t label = k == 0 ? part_label_at(t, k) : 0) {
       end = k + label;
       k += label - 1;

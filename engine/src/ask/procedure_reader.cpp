@@ -6,8 +6,6 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cmath>
 #include <limits>
 
@@ -1345,7 +1343,6 @@ class ProcedureReader {
     };
     for (Placement& p : placements_) {
       const ClauseVerdict verdict = judge_value_clause(t_, p.tokens, InputClauseNames(*this, p));
-      if (std::getenv("VELTRA_WQ_DEBUG")) std::fprintf(stderr, "%s: name %zu value %zu..%zu clause %zu..%zu unread %d tied %d\n", p.input->symbol.c_str(), p.tokens.name_first, p.tokens.first, p.tokens.last, verdict.first, verdict.last, verdict.unread ? (int)*verdict.unread : -1, (int)verdict.tied);
       p.clause = {std::min(verdict.first, p.tokens.name_first), std::max(verdict.last, p.tokens.last + 1)};
       if (verdict.unread || !verdict.tied) refuse(p, clause_doubt(t_, p.tokens, verdict, p.input->symbol));
     }

@@ -1104,6 +1104,20 @@ bool ends_sentence_mark(const QuestionToken& t) {
 
 }  // namespace
 
+void drop_quote_markers(Tokens& tokens) {
+  for (size_t i = 0; i < tokens.size();) {
+    // Before a word only: "> 6.8 %" may as well bound a value.
+    const bool marker = tokens[i].text == ">" && (i == 0 || tokens[i].line_start) && i + 1 < tokens.size() &&
+                        tokens[i + 1].spaced && tokens[i + 1].cls == TokenClass::Word;
+    if (!marker) {
+      ++i;
+      continue;
+    }
+    tokens[i + 1].line_start = tokens[i].line_start;
+    tokens.erase(tokens.begin() + static_cast<long>(i));
+  }
+}
+
 void drop_enclosing_marks(Tokens& tokens) {
   std::vector<bool> drop(tokens.size(), false);
   for (size_t i = 0; i < tokens.size(); ++i) {

@@ -177,4 +177,7 @@ size_t leading_label_end(TokenSpan tokens, const WordSet& names);
 // between numbers is arithmetic and stays; so does a quote that closes nothing.
 void drop_enclosing_marks(Tokens& tokens);
 
+// Drops the "> " that opens each line of a quoted, pasted text, where a word follows it.
+void drop_quote_markers(Tokens& tokens);
+
 }  // namespace veltra

@@ -6,6 +6,8 @@
 #include <limits>
 #include <optional>
 
+#include <unicode/uchar.h>
+
 #include "ask/words.h"
 #include "lib/decimal.h"
 #include "lib/utf8.h"
@@ -226,13 +228,25 @@ class Scanner {
       const bool spaced = i == 0 || is_white_space(cs_[i - 1]);
       const size_t first = tokens.size();
       i = scan_one(tokens, i, spaced);
-      if (line_break && first < tokens.size()) tokens[first].line_start = true;
+      if (line_break && first < tokens.size() && !wraps_line(tokens, first)) tokens[first].line_start = true;
     }
     return tokens;
   }
 
  private:
   char32_t at(size_t i) const { return i < n_ ? cs_[i] : 0; }
+
+  // A line break within a sentence of prose, as pasted text wraps it ("half the⏎timing resistor",
+  // "What is the⏎frequency?"): a line that ends on a joining word (an article, a preposition) and
+  // goes on in lower case. An item of a list or a table ends on its value.
+  static bool wraps_line(const Tokens& tokens, size_t first) {
+    // (As written: "0 A" ends on a unit, not on the article "a".)
+    if (first == 0 || tokens[first].cls != TokenClass::Word || tokens[first - 1].cls != TokenClass::Word ||
+        !is_stop_word(tokens[first - 1].text))
+      return false;
+    const std::vector<char32_t> cps = decode_code_points(tokens[first].text);
+    return !cps.empty() && u_islower(static_cast<UChar32>(cps[0]));
+  }
   std::string text_of(size_t b, size_t e) const { return encode_code_points(cs_.data() + b, cs_.data() + e); }
 
   static void push(Tokens& tokens, std::string text, TokenClass cls, bool spaced,
