@@ -7,8 +7,9 @@
 // judged right again with the same meant values. A guard that refuses plain writing has failed as
 // surely as one that lets a wrong value through.
 // A second property asks the same of the whole question: courtesy, an opener, a sub-question
-// label, a homework or lab sentence put anywhere it fits, or the list of values written another
-// plain way, leaves it solved rightly.
+// label, a homework or lab sentence put anywhere it fits, the list of values written another
+// plain way, or the whole laid out as a pasted message (quoted, signed, wrapped), leaves it solved
+// rightly.
 // VELTRA_PLAIN_SEEDS=N asks the generated sets of seeds 0 to N-1 instead of seed 0 (and the
 // second property N draws at each place). Every failing variant is written to
 // build/test-output/ask_plain_property.txt and ask_plain_everywhere_property.txt.
@@ -505,7 +506,8 @@ struct Entry {
 };
 
 constexpr Entry POOL[] = {
-    {"hi", GREETING}, {"hello", GREETING}, {"hey", GREETING}, {"please", PLEASE}, {"pls", PLEASE}, {"plz", PLEASE},
+    {"hi", GREETING}, {"hello", GREETING}, {"hey", GREETING}, {"hi all,", GREETING}, {"please", PLEASE},
+    {"pls", PLEASE}, {"plz", PLEASE},
     {"thanks", THANKS}, {"thx", THANKS}, {"thanks in advance", THANKS}, {"thank you", THANKS}, {"many thanks", THANKS},
     {"cheers", THANKS}, {"thanks a lot", THANKS}, {"so", OPENER, true}, {"okay so,", OPENER, true},
     {"well,", OPENER, true}, {"ok,", OPENER, true}, {"anyway,", OPENER, true},
@@ -515,6 +517,8 @@ constexpr Entry POOL[] = {
     {"Quick question.", SENTENCE_BEFORE}, {"Here is a problem from my homework.", SENTENCE_BEFORE},
     {"Can you help me?", SENTENCE_BEFORE}, {"I need help with my homework.", SENTENCE_BEFORE},
     {"This is from my textbook.", SENTENCE_BEFORE}, {"I am studying for an exam.", SENTENCE_BEFORE},
+    {"Good morning.", SENTENCE_BEFORE}, {"I am stuck on this one.", SENTENCE_BEFORE},
+    {"Can someone explain the steps?", SENTENCE_AFTER}, {"Any help appreciated.", SENTENCE_AFTER},
     {"Thanks!", SENTENCE_AFTER}, {"Thanks in advance.", SENTENCE_AFTER}, {"Thank you.", SENTENCE_AFTER},
     {"Many thanks!", SENTENCE_AFTER}, {"Cheers.", SENTENCE_AFTER}, {"Thanks for your help.", SENTENCE_AFTER},
     {"This is for my lab.", SENTENCE_ANYWHERE}, {"Help please!", SENTENCE_ANYWHERE},
@@ -545,15 +549,17 @@ constexpr std::pair<std::string_view, std::string_view> BUILT_AROUND[] = {
 };
 
 // The places of the report: the question's places, then its list of values rewritten (a choice
-// in the list, "set X to a, Y to b", "the circuit uses X = a", "biased at IC = 1 mA") and the
-// part's name ("555 astable built around an NE555").
+// in the list, "set X to a, Y to b", "the circuit uses X = a", "biased at IC = 1 mA"), the
+// part's name ("555 astable built around an NE555") and the lines of a pasted message.
 constexpr size_t LIST = QUESTION_PLACE_COUNT;
 constexpr size_t PART_NAME = QUESTION_PLACE_COUNT + 1;
-constexpr size_t PLACE_COUNT = QUESTION_PLACE_COUNT + 2;
+constexpr size_t LINES = QUESTION_PLACE_COUNT + 2;
+constexpr size_t PLACE_COUNT = QUESTION_PLACE_COUNT + 3;
 
 const char* place_name(size_t k) {
   if (k == LIST) return "the list of values rewritten";
   if (k == PART_NAME) return "after the part's name";
+  if (k == LINES) return "the lines of a message";
   return question_place_name(QUESTION_PLACES[k]);
 }
 
@@ -632,6 +638,30 @@ std::vector<std::pair<std::string_view, std::string>> lists_rewritten(const Gene
   return ways;
 }
 
+// The question as a message lays it out: quoted line by line, signed after a line of thanks, or
+// wrapped after a joining word where the line goes on in lower case ("half the⏎timing resistor").
+std::vector<std::pair<std::string_view, std::string>> laid_out(const std::string& text, uint64_t draw) {
+  std::vector<std::pair<std::string_view, std::string>> ways;
+  // One quoted line that opens on a number may as well bound it ("> 6.8% for alpha").
+  if (text.find('\n') != std::string::npos || !std::isdigit(static_cast<unsigned char>(text[0]))) {
+    std::string quoted = "> ";
+    for (const char c : text) quoted += c == '\n' ? std::string("\n> ") : std::string(1, c);
+    ways.emplace_back("quoted", quoted);
+  }
+  constexpr std::string_view SIGN_OFFS[] = {"\nThanks,\nAlex", "\nBest regards,\nJo Smith", "\n\nCheers,\nSam"};
+  ways.emplace_back("signed", text + std::string(SIGN_OFFS[mixed(draw) % std::size(SIGN_OFFS)]));
+  for (const std::string_view joining : {" the ", " of ", " a ", " with "}) {
+    const size_t at = text.find(joining, text.size() / 3);
+    if (at == std::string::npos) continue;
+    const size_t next = at + joining.size();
+    if (next < text.size() && std::islower(static_cast<unsigned char>(text[next]))) {
+      ways.emplace_back("wrapped", text.substr(0, next - 1) + "\n" + text.substr(next));
+      break;
+    }
+  }
+  return ways;
+}
+
 struct Varied {
   bool solved_right = false;
   std::array<Tally, PLACE_COUNT> by_place{};
@@ -703,6 +733,7 @@ Varied vary(const Model& model, const GeneratedQuestion& q, uint64_t seed, size_
   }
   for (const auto& [way, variant] : lists_rewritten(q, p, values, own, mixed(hash ^ mixed(seed))))
     check(LIST, variant, way);
+  for (const auto& [way, variant] : laid_out(q.text, mixed(hash ^ mixed(seed + 1)))) check(LINES, variant, way);
   for (const auto& [topic, built] : BUILT_AROUND)
     if (p.topic.starts_with(topic))
       if (const std::optional<size_t> end = part_name_end(q.text, p))

@@ -141,7 +141,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"exam", NEUTRAL, HOMEWORK},
     {"example", NEUTRAL, HOMEWORK},
     {"exercise", NEUTRAL, HOMEWORK},
-    {"explain", NEUTRAL, ASKING},
+    {"explain", ASKS, ASKING},
     {"figure", NEUTRAL, ASIDE_PLACE},
     {"for", OPENS_NAMED | LINKS, FOR},
     {"from", OPENS_NAMED | LINKS, FROM},
@@ -247,7 +247,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"shall", NEUTRAL, AUXILIARY},
     {"she", NEUTRAL, PRONOUN},
     {"should", NEUTRAL, AUXILIARY},
-    {"show", NEUTRAL, ASKING},
+    {"show", ASKS, ASKING},
     {"shown", NEUTRAL, ASIDE},
     {"sketch", NEUTRAL, ASIDE_PLACE},
     {"so", NEUTRAL, OPENER},
@@ -371,12 +371,16 @@ constexpr ClosedPhrase CLOSED_PHRASES[] = {
     {{"good", "afternoon", ""}, false, "greeting"},
     {{"good", "evening", ""}, false, "greeting"},
     {{"good", "morning", ""}, false, "greeting"},
+    {{"hello", "all", ""}, false, "greeting"},
+    {{"hey", "all", ""}, false, "greeting"},
+    {{"hi", "all", ""}, false, "greeting"},
     {{"how", "big", ""}, false, "asks for the answer"},
     {{"how", "high", ""}, false, "asks for the answer"},
     {{"how", "large", ""}, false, "asks for the answer"},
     {{"how", "long", ""}, false, "asks for the answer"},
     {{"how", "many", ""}, false, "asks for the answer"},
     {{"how", "much", ""}, false, "asks for the answer"},
+    {{"how", "to", ""}, false, "asks for the way to the answer"},
     {{"in", "advance", ""}, false, "politeness ('thanks in advance')"},
     {{"many", "thanks", ""}, false, "politeness"},
     {{"in", "saturation", ""}, false, "the region the transistor works in, which the capability assumes"},
@@ -1274,13 +1278,20 @@ std::optional<size_t> first_unread_token(TokenSpan t, const QuestionNames& names
       if (names_it) std::fill(read.begin() + static_cast<long>(k), read.begin() + static_cast<long>(end), true);
       k = end;
     }
-  // A sign-off: after a line that closes with a comma ("Thanks,", "Best regards,"), a last line
-  // of one to three capitalised words, the asker's name.
+  // A sign-off: after a line of courtesy that closes with a comma ("Thanks,", "Best regards,"), a
+  // last line of one to three capitalised words, the asker's name.
   if (n > 1) {
     size_t last_line = n - 1;
     while (last_line > 0 && !t[last_line].line_start) --last_line;
-    const size_t words = n - last_line;
-    const bool name_line = last_line > 0 && t[last_line - 1].text == "," && words <= 3 &&
+    size_t closing = last_line > 1 ? last_line - 1 : 0;
+    while (closing > 0 && !t[closing].line_start) --closing;
+    const bool after_courtesy = last_line > 1 && t[last_line - 1].text == "," &&
+                                std::any_of(t.begin() + static_cast<long>(closing), t.begin() + static_cast<long>(last_line),
+                                            [](const QuestionToken& w) {
+                                              const ClosedWord* entry = closed_entry(w.lower);
+                                              return entry && entry->why == COURTESY;
+                                            });
+    const bool name_line = after_courtesy && n - last_line <= 3 &&
                            std::all_of(t.begin() + static_cast<long>(last_line), t.end(), [](const QuestionToken& w) {
                              return w.cls == TokenClass::Word && !w.text.empty() && w.text[0] >= 'A' && w.text[0] <= 'Z';
                            });
@@ -1291,6 +1302,9 @@ std::optional<size_t> first_unread_token(TokenSpan t, const QuestionNames& names
     const QuestionToken& tok = t[k];
     if (tok.cls == TokenClass::Punctuation) {
       if (tok.text == "#" && k + 1 < n && is_reference_number(t, k + 1)) continue;
+      // A quote marker before the capability's name ("> 555 astable: ..."); before a value it
+      // may bound it.
+      if (tok.text == ">" && (k == 0 || tok.line_start) && k + 1 < n && t[k + 1].spaced && read[k + 1]) continue;
       return k;
     }
     if (tok.cls != TokenClass::Word) {

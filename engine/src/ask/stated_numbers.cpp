@@ -1105,11 +1105,26 @@ bool ends_sentence_mark(const QuestionToken& t) {
 }  // namespace
 
 void drop_quote_markers(Tokens& tokens) {
+  auto line_marker = [&](size_t i) {
+    return tokens[i].text == ">" && (i == 0 || tokens[i].line_start) && i + 1 < tokens.size() && tokens[i + 1].spaced;
+  };
+  // Before a word or a label ("> (a) ..."), or on every line of a quoted message of more than one
+  // line with a marked line of words: "> 6.8 %" alone may as well bound a value.
+  size_t lines = 0;
+  bool every_line = !tokens.empty(), before_words = false;
+  for (size_t i = 0; i < tokens.size() && every_line; ++i)
+    if (i == 0 || tokens[i].line_start) {
+      ++lines;
+      every_line = line_marker(i);
+      before_words = before_words || (every_line && tokens[i + 1].cls == TokenClass::Word);
+    }
+  every_line = every_line && lines > 1 && before_words;
+  auto opens_words = [&](size_t i) {
+    return tokens[i + 1].cls == TokenClass::Word ||
+           (tokens[i + 1].text == "(" && i + 2 < tokens.size() && tokens[i + 2].cls == TokenClass::Word);
+  };
   for (size_t i = 0; i < tokens.size();) {
-    // Before a word only: "> 6.8 %" may as well bound a value.
-    const bool marker = tokens[i].text == ">" && (i == 0 || tokens[i].line_start) && i + 1 < tokens.size() &&
-                        tokens[i + 1].spaced && tokens[i + 1].cls == TokenClass::Word;
-    if (!marker) {
+    if (!line_marker(i) || !(every_line || opens_words(i))) {
       ++i;
       continue;
     }
