@@ -747,11 +747,19 @@ struct ValueClause {
         while (!before.empty() && std::string_view(" ,;").find(before.back()) != std::string_view::npos)
           before.remove_suffix(1);
         if (starts_as_number(t.text) && !before.empty() && is_digit(before.back())) return false;
+        // A '>' that opens a line quotes it.
+        if (t.text == ">" && (before.empty() || before.back() == '\n')) return false;
         return !listed(t.text, QUESTION_WORDS) && !other_symbol;
       }
-      case Place::BeforeValue:
+      case Place::BeforeValue: {
         if (open_list && starts_as_number(t.text)) return false;
+        // A question word that opens a clause opens the asked clause ("; compute 5 V for V").
+        std::string_view before = std::string_view(*site.text).substr(0, *site.token_at(place));
+        while (before.ends_with(' ')) before.remove_suffix(1);
+        const bool opens = before.empty() || std::string_view(",;:.").find(before.back()) != std::string_view::npos;
+        if (opens && listed(t.text, QUESTION_WORDS)) return false;
         return !listed(t.text, SIGNS) && !reads_as_digit_groups(t.text, meant->written);
+      }
       case Place::AfterValue:
         if (open_list && starts_as_number(t.text)) return false;
         if (is_digit(meant->written.back()) && listed(t.text, MULTIPLIER_WORDS)) return false;

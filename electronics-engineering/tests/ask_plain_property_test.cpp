@@ -642,8 +642,8 @@ std::vector<std::pair<std::string_view, std::string>> lists_rewritten(const Gene
 // wrapped after a joining word where the line goes on in lower case ("half the⏎timing resistor").
 std::vector<std::pair<std::string_view, std::string>> laid_out(const std::string& text, uint64_t draw) {
   std::vector<std::pair<std::string_view, std::string>> ways;
-  // One quoted line that opens on a number may as well bound it ("> 6.8% for alpha").
-  if (text.find('\n') != std::string::npos || !std::isdigit(static_cast<unsigned char>(text[0]))) {
+  // One quoted line that opens on a value may as well bound it ("> 6.8% for alpha").
+  if (text.find('\n') != std::string::npos || std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '(') {
     std::string quoted = "> ";
     for (const char c : text) quoted += c == '\n' ? std::string("\n> ") : std::string(1, c);
     ways.emplace_back("quoted", quoted);

@@ -1341,12 +1341,21 @@ class ProcedureReader {
     auto is_refused = [&](const Placement& p) {
       return std::find(refused.begin(), refused.end(), p.input) != refused.end();
     };
-    for (Placement& p : placements_) {
-      const ClauseVerdict verdict = judge_value_clause(t_, p.tokens, InputClauseNames(*this, p));
-      p.clause = {std::min(verdict.first, p.tokens.name_first), std::max(verdict.last, p.tokens.last + 1)};
-      if (verdict.unread || !verdict.tied) refuse(p, clause_doubt(t_, p.tokens, verdict, p.input->symbol));
+    // A value refused is one no input took, and as such says something of a name or a value
+    // joined right after it ("1E6 code of 9", "20 pF at 1.8 V"): the others are judged again
+    // without it.
+    for (bool again = true; again;) {
+      again = false;
+      for (Placement& p : placements_) {
+        const ClauseVerdict verdict = judge_value_clause(t_, p.tokens, InputClauseNames(*this, p));
+        p.clause = {std::min(verdict.first, p.tokens.name_first), std::max(verdict.last, p.tokens.last + 1)};
+        if (verdict.unread || !verdict.tied) {
+          refuse(p, clause_doubt(t_, p.tokens, verdict, p.input->symbol));
+          again = true;
+        }
+      }
+      std::erase_if(placements_, is_refused);
     }
-    std::erase_if(placements_, is_refused);
     // A value of the same kind right beside a placed one that no name claims: a correction, the
     // same value spelt again, or the other end of a range.
     for (const Placement& p : placements_) {

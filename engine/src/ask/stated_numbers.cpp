@@ -408,7 +408,8 @@ std::optional<MeasureWords> measure_from(TokenSpan tokens, size_t k) {
   size_t words = 0, open = 0;
   for (size_t j = k; j < tokens.size() && j < k + MEASURE_MAX_TOKENS; ++j) {
     const QuestionToken& t = tokens[j];
-    if (!may_spell_measure(t)) break;
+    // "2" only between the words of one ("pk 2 pk"): "2 peak" is a number before a peak.
+    if (!may_spell_measure(t) || (t.text == "2" && words == 0)) break;
     if (t.cls == TokenClass::Word && ++words > MEASURE_MAX_WORDS) break;
     if (t.text == "(") ++open;
     if (t.text == ")" && open-- == 0) break;
