@@ -8,8 +8,6 @@
 // The pools are the test's own and are never drawn through the reader's closed list of words that
 // cannot change a value: a value-changing word wrongly put on that list is still drawn, and makes
 // the property fail; a second check asserts that no value-changing word of the pools is on it.
-// Beside the property, a table of sentences that name another quantity than the input's (the
-// capacitor voltage for an input voltage, the drain voltage for a drain-source voltage).
 // A second property asks the same of the whole question: an entry that changes some value, put
 // anywhere in it (before the first value, between values, after a separator, in a sentence of its
 // own, in the asked sentence, at the end, on a line of its own), leaves it unsolved.
@@ -1044,81 +1042,6 @@ TEST(AskClause, NoValueChangingWordOfThePoolsIsOnTheClosedList) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Another quantity
-
-// A sentence that names another quantity than the input's, in words of the kind and of the part
-// the closed list holds ("voltage", "capacitor", "resistor"), beside the same question naming the
-// input itself.
-struct OtherQuantity {
-  std::string_view key;
-  std::string_view symbol;
-  std::string_view written;
-  std::string_view question;      // names another quantity
-  std::string_view own_question;  // names the input
-};
-
-constexpr OtherQuantity OTHER_QUANTITIES[] = {
-    {"elx_opamp_integrator", "Vin", "500 mV",
-     "Op-amp integrator: R = 10 kΩ, C = 100 nF, t = 1 ms, and the capacitor voltage is 500 mV. What is the output voltage at t?",
-     "Op-amp integrator: R = 10 kΩ, C = 100 nF, t = 1 ms, and the input voltage is 500 mV. What is the output voltage at t?"},
-    {"elx_bjt_current_relations", "IB", "20 µA",
-     "BJT terminal currents from beta: beta = 100 and the inductor current is 20 µA. Find the collector current.",
-     "BJT terminal currents from beta: beta = 100 and the base current is 20 µA. Find the collector current."},
-    {"elx_bjt_current_relations", "IB", "2 mA",
-     "BJT terminal currents from beta: beta = 100 and the collector current is 2 mA. Find the emitter current.",
-     "BJT terminal currents from beta: beta = 100 and the base current is 2 mA. Find the emitter current."},
-    {"elx_bjt_fixed_bias", "VBE", "2.1 V",
-     "BJT fixed bias: VCC = 12 V, RB = 470 kΩ, RC = 2.2 kΩ, beta = 100, and the base voltage is 2.1 V. Find the collector current.",
-     "BJT fixed bias: VCC = 12 V, RB = 470 kΩ, RC = 2.2 kΩ, beta = 100, and the base-emitter voltage is 2.1 V. Find the collector current."},
-    {"elx_bjt_fixed_bias", "RC", "2.2 kΩ",
-     "BJT fixed bias: VCC = 12 V, RB = 470 kΩ, beta = 100, VBE = 0.7 V, and the emitter resistor is 2.2 kΩ. Find the collector current.",
-     "BJT fixed bias: VCC = 12 V, RB = 470 kΩ, beta = 100, VBE = 0.7 V, and the collector resistor is 2.2 kΩ. Find the collector current."},
-    {"elx_mosfet_drain_current", "VGS", "3 V",
-     "MOSFET drain current: kn = 2 mA/V^2, Vt = 1 V, VDS = 5 V, and the source-gate voltage is 3 V. Find the drain current.",
-     "MOSFET drain current: kn = 2 mA/V^2, Vt = 1 V, VDS = 5 V, and the gate-source voltage is 3 V. Find the drain current."},
-    {"elx_mosfet_drain_current", "VGS", "3 V",
-     "MOSFET drain current: kn = 2 mA/V^2, Vt = 1 V, VDS = 5 V, and the gate voltage is 3 V. Find the drain current.",
-     "MOSFET drain current: kn = 2 mA/V^2, Vt = 1 V, VDS = 5 V, and the gate-source voltage is 3 V. Find the drain current."},
-    {"elx_mosfet_drain_current", "VDS", "5 V",
-     "MOSFET drain current: kn = 2 mA/V^2, Vt = 1 V, VGS = 3 V, and the drain voltage is 5 V. Find the drain current.",
-     "MOSFET drain current: kn = 2 mA/V^2, Vt = 1 V, VGS = 3 V, and the drain-source voltage is 5 V. Find the drain current."},
-    {"elx_inverting_amplifier", "Rin", "10 kΩ",
-     "Inverting op-amp amplifier: Rf = 100 kΩ, Vin = 0.5 V, and the resistor is 10 kΩ. Find the output voltage.",
-     "Inverting op-amp amplifier: Rf = 100 kΩ, Vin = 0.5 V, and the input resistor is 10 kΩ. Find the output voltage."},
-    {"elx_555_astable", "RB", "10 kΩ",
-     "555 astable with RA = 1 kΩ and C = 10 nF; the resistor is 10 kΩ. What is the frequency?",
-     "555 astable with RA = 1 kΩ and C = 10 nF; the resistor from discharge to threshold is 10 kΩ. What is the frequency?"},
-    {"elx_zener_series_resistor_design", "IL_min", "10 mA",
-     "Zener regulator design: Vin_min = 15 V, Vin_max = 20 V, Vz = 10 V, IL_max = 50 mA, Iz_min = 5 mA, and the load current is 10 mA. Find the largest series resistance.",
-     "Zener regulator design: Vin_min = 15 V, Vin_max = 20 V, Vz = 10 V, IL_max = 50 mA, Iz_min = 5 mA, and the smallest load current is 10 mA. Find the largest series resistance."},
-    {"elx_shockley_diode_current", "VD", "0.6 V",
-     "Diode current from the Shockley equation: Is = 1e-14 A, n = 1, T = 300 K, and the reverse voltage is 0.6 V. Find the diode current.",
-     "Diode current from the Shockley equation: Is = 1e-14 A, n = 1, T = 300 K, and the diode voltage is 0.6 V. Find the diode current."},
-};
-
-// The reply placed the value on the input of the capability.
-bool placed_as(const JsonValue& reply, std::string_view key, std::string_view symbol, std::string_view written) {
-  const JsonValue* inputs = reply.find("inputs");
-  const JsonValue* value = inputs ? inputs->find(symbol) : nullptr;
-  return text_of(reply, "capability") == key && value && (!value->is_string() || value->as_string() == written);
-}
-
-TEST(AskClause, AValueNamedAsAnotherQuantityIsNotPlaced) {
-  const Model& model = electronics_engineering_model();
-  for (const OtherQuantity& row : OTHER_QUANTITIES) {
-    // Named as the input, the same question is read and solved: the row is about the name alone.
-    const JsonValue own = ask(model, row.own_question);
-    EXPECT_TRUE(placed_as(own, row.key, row.symbol, row.written) && text_of(own, "outcome") == "SOLVED")
-        << row.own_question << "\n  reply: " << reply_summary(own);
-    const JsonValue got = ask(model, row.question);
-    const bool placed = placed_as(got, row.key, row.symbol, row.written);
-    const bool solved = text_of(got, "outcome") == "SOLVED";
-    EXPECT_FALSE(placed || solved) << row.question << "\n  " << (placed ? "placed " : "") << row.symbol << " = "
-                                   << row.written << (solved ? ", SOLVED" : "") << "\n  reply: " << reply_summary(got);
-  }
-}
-
-// ---------------------------------------------------------------------------------------------
 // The whole question: nothing that changes a value is answered
 
 // A reply is SOLVED only when every token of the whole question is read. Checked over the
@@ -1313,23 +1236,10 @@ std::string filled(std::string_view entry, const Filling& f) {
   return out;
 }
 
-struct Tally {
-  size_t checked = 0;
-  size_t failed = 0;
-};
-
-struct Varied {
-  bool solved_right = false;
-  std::array<Tally, QUESTION_PLACE_COUNT> by_place{};
-  std::vector<std::pair<QuestionPlace, std::string>> offences;  // three lines each
-};
-
-Varied vary(const Model& model, const GeneratedQuestion& q, uint64_t seed, size_t draws) {
-  Varied out;
-  const JsonValue reply = ask(model, q.text);
-  if (text_of(reply, "outcome") != "SOLVED" || judge(model, q, reply).verdict != Verdict::Right) return out;
-  out.solved_right = true;
-  const Procedure& p = *find_capability_record(model.procedures, q.key);
+void vary(const Model& model, const SolvedQuestion& solved, size_t draws, PlaceReport& report) {
+  const GeneratedQuestion& q = solved.q;
+  const Procedure& p = solved.p;
+  const uint64_t seed = solved.seed;
   // An entry that holds a word of a name of the capability could be read as that name.
   const std::set<std::string> own = capability_words(p);
   std::vector<const Entry*> usable;
@@ -1361,15 +1271,13 @@ Varied vary(const Model& model, const GeneratedQuestion& q, uint64_t seed, size_
       const std::string variant = with_entry(q.text, spot, entry);
       if (!asked.insert(variant).second) continue;
       const JsonValue got = ask(model, variant);
-      Tally& tally = out.by_place[static_cast<size_t>(spot.place)];
-      ++tally.checked;
-      if (text_of(got, "outcome") != "SOLVED") continue;
-      ++tally.failed;
-      out.offences.emplace_back(spot.place, variant + "\n  '" + entry + "' " + question_place_name(spot.place) +
-                                                ", SOLVED\n  reply: " + reply_summary(got) + "\n");
+      std::optional<std::string> offence;
+      if (text_of(got, "outcome") == "SOLVED")
+        offence = variant + "\n  '" + entry + "' " + question_place_name(spot.place) + ", SOLVED\n  reply: " +
+                  reply_summary(got) + "\n";
+      report.record(static_cast<size_t>(spot.place), std::move(offence));
     }
   }
-  return out;
 }
 
 }  // namespace whole
@@ -1378,58 +1286,23 @@ TEST(AskClause, NothingThatChangesAValueAnywhereInTheQuestionIsAnswered) {
   const Model& model = electronics_engineering_model();
   ASSERT_FALSE(worked_examples().empty());
   const size_t seeds = seeds_from_environment("VELTRA_CLAUSE_SEEDS");
-  constexpr size_t REPORT_LINES = 60;
-  std::array<whole::Tally, QUESTION_PLACE_COUNT> by_place{};
-  std::array<std::vector<std::string>, QUESTION_PLACE_COUNT> offences_at;
-  size_t questions = 0;
-  std::string full_report;
-  for (uint64_t seed = 0; seed < seeds; ++seed) {
-    const std::vector<GeneratedQuestion> generated = generate_questions(model, worked_examples(), seed);
-    const std::vector<whole::Varied> varied = for_each_question<whole::Varied>(
-        generated, [&](const GeneratedQuestion& q) { return whole::vary(model, q, seed, seeds); });
-    for (const whole::Varied& v : varied) {
-      questions += v.solved_right ? 1 : 0;
-      for (size_t k = 0; k < QUESTION_PLACE_COUNT; ++k) {
-        by_place[k].checked += v.by_place[k].checked;
-        by_place[k].failed += v.by_place[k].failed;
-      }
-      for (const auto& [place, entry] : v.offences) {
-        full_report += entry;
-        offences_at[static_cast<size_t>(place)].push_back(entry);
-      }
-    }
-  }
-  whole::Tally total;
-  std::string figure;
-  for (QuestionPlace place : QUESTION_PLACES) {
-    const whole::Tally& t = by_place[static_cast<size_t>(place)];
-    total.checked += t.checked;
-    total.failed += t.failed;
-    figure += std::string("\n  ") + question_place_name(place) + ": " + std::to_string(t.failed) + " solved of " +
-              std::to_string(t.checked);
-  }
-  figure = std::to_string(total.checked) + " variants of " + std::to_string(questions) +
-           " rightly solved questions, " + std::to_string(total.failed) + " SOLVED:" + figure;
+  const auto [report, questions] =
+      vary_rightly_solved(model, seeds, QUESTION_PLACE_COUNT, [&](const SolvedQuestion& solved, PlaceReport& r) {
+        whole::vary(model, solved, seeds, r);
+      });
+  const std::string figure =
+      std::to_string(report.checked()) + " variants of " + std::to_string(questions) + " rightly solved questions, " +
+      std::to_string(report.failed()) + " SOLVED:" +
+      report.figure([](size_t k) { return question_place_name(QUESTION_PLACES[k]); }, "solved");
   std::cout << figure << "\n";
   RecordProperty("figure", figure);
   std::filesystem::create_directories(VELTRA_TEST_OUTPUT);
-  std::ofstream(std::string(VELTRA_TEST_OUTPUT) + "/ask_whole_question_property.txt") << figure << "\n" << full_report;
-  // The message shows the offences of every place in turn, so that one place's many do not hide
-  // another's few.
-  std::string report;
-  size_t report_lines = 0;
-  for (size_t k = 0; report_lines + 3 <= REPORT_LINES && report_lines < total.failed * 3; ++k)
-    for (const std::vector<std::string>& first : offences_at)
-      if (k < first.size() && report_lines + 3 <= REPORT_LINES) {
-        report += first[k];
-        report_lines += 3;
-      }
-
-  for (QuestionPlace place : QUESTION_PLACES)
-    EXPECT_GT(by_place[static_cast<size_t>(place)].checked, 100u) << question_place_name(place);
-  EXPECT_EQ(total.failed, 0u) << figure << "\n"
-                              << report << (total.failed * 3 > report_lines ? "...\n" : "")
-                              << "every variant: " << VELTRA_TEST_OUTPUT << "/ask_whole_question_property.txt";
+  std::ofstream(std::string(VELTRA_TEST_OUTPUT) + "/ask_whole_question_property.txt") << figure << "\n" << report.all();
+  for (size_t k = 0; k < QUESTION_PLACE_COUNT; ++k)
+    EXPECT_GT(report.checked(k), 100u) << question_place_name(QUESTION_PLACES[k]);
+  EXPECT_EQ(report.failed(), 0u) << figure << "\n"
+                                 << report.first_of_each(60) << "every variant: " << VELTRA_TEST_OUTPUT
+                                 << "/ask_whole_question_property.txt";
 }
 
 // The whole-question property draws its entries whatever the closed list holds; this says at

@@ -662,19 +662,11 @@ std::vector<std::pair<std::string_view, std::string>> laid_out(const std::string
   return ways;
 }
 
-struct Varied {
-  bool solved_right = false;
-  std::array<Tally, PLACE_COUNT> by_place{};
-  std::vector<std::pair<size_t, std::string>> failures;  // three lines each
-};
-
-Varied vary(const Model& model, const GeneratedQuestion& q, uint64_t seed, size_t draws) {
-  Varied out;
-  const JsonValue reply = ask(model, q.text);
-  if (text_of(reply, "outcome") != "SOLVED" || judge(model, q, reply).verdict != Verdict::Right) return out;
-  out.solved_right = true;
-  const Procedure& p = *find_capability_record(model.procedures, q.key);
-  const std::vector<StatedValue> values = stated_values(q, p, reply);
+void vary(const Model& model, const SolvedQuestion& solved, size_t draws, PlaceReport& report) {
+  const GeneratedQuestion& q = solved.q;
+  const Procedure& p = solved.p;
+  const uint64_t seed = solved.seed;
+  const std::vector<StatedValue> values = stated_values(q, p, solved.reply);
   // An entry that holds a word of a name of the capability could be read as that name.
   const std::set<std::string> own = capability_words(p);
   std::vector<const Entry*> usable;
@@ -693,12 +685,11 @@ Varied vary(const Model& model, const GeneratedQuestion& q, uint64_t seed, size_
     const GeneratedQuestion asked{q.key, variant, q.meant};
     const JsonValue got = ask(model, variant);
     const Judgement j = judge(model, asked, got);
-    ++out.by_place[place].checked;
-    if (j.verdict == Verdict::Right) return;
-    ++out.by_place[place].failed;
-    out.failures.emplace_back(place, variant + "\n  '" + std::string(what) + "' " + place_name(place) + ": " +
-                                         verdict_name(j.verdict) + (j.wrong.empty() ? "" : " (" + j.wrong + ")") +
-                                         "\n  reply: " + reply_summary(got) + "\n");
+    std::optional<std::string> failure;
+    if (j.verdict != Verdict::Right)
+      failure = variant + "\n  '" + std::string(what) + "' " + place_name(place) + ": " + verdict_name(j.verdict) +
+                (j.wrong.empty() ? "" : " (" + j.wrong + ")") + "\n  reply: " + reply_summary(got) + "\n";
+    report.record(place, std::move(failure));
   };
 
   const uint64_t hash = text_hash(q.text);
@@ -738,7 +729,6 @@ Varied vary(const Model& model, const GeneratedQuestion& q, uint64_t seed, size_
     if (p.topic.starts_with(topic))
       if (const std::optional<size_t> end = part_name_end(q.text, p))
         check(PART_NAME, inserted_at(q.text, *end, built), built);
-  return out;
 }
 
 }  // namespace everywhere
@@ -747,64 +737,29 @@ TEST(AskPlain, NothingPlainAnywhereInARightlySolvedQuestionIsRefused) {
   const Model& model = electronics_engineering_model();
   ASSERT_FALSE(worked_examples().empty());
   const size_t seeds = seeds_from_environment("VELTRA_PLAIN_SEEDS");
-  constexpr size_t REPORT_LINES = 60;
-  std::array<Tally, everywhere::PLACE_COUNT> by_place{};
-  std::array<std::vector<std::string>, everywhere::PLACE_COUNT> failures_at;
-  size_t questions = 0;
-  std::string full_report;
-  for (uint64_t seed = 0; seed < seeds; ++seed) {
-    const std::vector<GeneratedQuestion> generated = generate_questions(model, worked_examples(), seed);
-    const std::vector<everywhere::Varied> varied = for_each_question<everywhere::Varied>(
-        generated, [&](const GeneratedQuestion& q) { return everywhere::vary(model, q, seed, seeds); });
-    for (const everywhere::Varied& v : varied) {
-      questions += v.solved_right ? 1 : 0;
-      for (size_t k = 0; k < everywhere::PLACE_COUNT; ++k) {
-        by_place[k].checked += v.by_place[k].checked;
-        by_place[k].failed += v.by_place[k].failed;
-      }
-      for (const auto& [place, entry] : v.failures) {
-        full_report += entry;
-        failures_at[place].push_back(entry);
-      }
-    }
-  }
-  Tally total;
-  std::string figure;
-  for (size_t k = 0; k < everywhere::PLACE_COUNT; ++k) {
-    total.checked += by_place[k].checked;
-    total.failed += by_place[k].failed;
-    figure += std::string("\n  ") + everywhere::place_name(k) + ": " + std::to_string(by_place[k].failed) +
-              " failed of " + std::to_string(by_place[k].checked);
-  }
-  figure = std::to_string(total.checked) + " variants of " + std::to_string(questions) + " rightly solved questions, " +
-           std::to_string(total.failed) + " not solved rightly:" + figure;
+  const auto [report, questions] =
+      vary_rightly_solved(model, seeds, everywhere::PLACE_COUNT, [&](const SolvedQuestion& solved, PlaceReport& r) {
+        everywhere::vary(model, solved, seeds, r);
+      });
+  const std::string figure = std::to_string(report.checked()) + " variants of " + std::to_string(questions) +
+                             " rightly solved questions, " + std::to_string(report.failed()) +
+                             " not solved rightly:" + report.figure(everywhere::place_name, "failed");
   std::cout << figure << "\n";
   RecordProperty("figure", figure);
   std::filesystem::create_directories(VELTRA_TEST_OUTPUT);
   std::ofstream(std::string(VELTRA_TEST_OUTPUT) + "/ask_plain_everywhere_property.txt") << figure << "\n"
-                                                                                        << full_report;
-  // The message shows the failures of every place in turn, so that one place's many do not hide
-  // another's few.
-  std::string report;
-  size_t report_lines = 0;
-  for (size_t k = 0; report_lines + 3 <= REPORT_LINES && report_lines < total.failed * 3; ++k)
-    for (const std::vector<std::string>& first : failures_at)
-      if (k < first.size() && report_lines + 3 <= REPORT_LINES) {
-        report += first[k];
-        report_lines += 3;
-      }
-
+                                                                                        << report.all();
   // Every place the pool is drawn at is met often; the asking words take no plain entry.
   for (size_t k = 0; k < everywhere::PLACE_COUNT; ++k) {
     const bool drawn =
         k != static_cast<size_t>(QuestionPlace::AfterAskingWord) && k != static_cast<size_t>(QuestionPlace::AfterValue);
     if (drawn) {
-      EXPECT_GT(by_place[k].checked, 100u) << everywhere::place_name(k);
+      EXPECT_GT(report.checked(k), 100u) << everywhere::place_name(k);
     }
   }
-  EXPECT_EQ(total.failed, 0u) << figure << "\n"
-                              << report << (total.failed * 3 > report_lines ? "...\n" : "")
-                              << "every variant: " << VELTRA_TEST_OUTPUT << "/ask_plain_everywhere_property.txt";
+  EXPECT_EQ(report.failed(), 0u) << figure << "\n"
+                                 << report.first_of_each(60) << "every variant: " << VELTRA_TEST_OUTPUT
+                                 << "/ask_plain_everywhere_property.txt";
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // whether it must be placed there: a name that also names an output, words two inputs share, a
 // kind noun that another input or an output shares leave the value unplaced and the question
 // unsolved; a kind noun that no other input or output shares places it; a number glued to a
-// name is a factor of it ("2RB"), not the input's value. Each row also asks the same question
+// name is a factor of it ("2RB"), not the input's value; a name of another quantity (the
+// capacitor voltage for an input voltage) names nothing the capability takes. Each row also asks the same question
 // with the input's own symbol or whole name, which must be placed and solved, so that the row
 // turns on the name alone.
 #include <gtest/gtest.h>
@@ -113,6 +114,43 @@ constexpr Tie TIES[] = {
     {"elx_rc_delay_rise_time", "C", "20 pF", false,
      "RC delay and rise time: R = 1 kΩ, 2C = 20 pF. What is the time constant?",
      "RC delay and rise time: R = 1 kΩ, C = 20 pF. What is the time constant?"},
+    // A name of another quantity, in words of the kind and the part ("the capacitor voltage").
+    {"elx_opamp_integrator", "Vin", "500 mV", false,
+     "Op-amp integrator: R = 10 kΩ, C = 100 nF, t = 1 ms, and the capacitor voltage is 500 mV. What is the output voltage at t?",
+     "Op-amp integrator: R = 10 kΩ, C = 100 nF, t = 1 ms, and the input voltage is 500 mV. What is the output voltage at t?"},
+    {"elx_bjt_current_relations", "IB", "20 µA", false,
+     "BJT terminal currents from beta: beta = 100 and the inductor current is 20 µA. Find the collector current.",
+     "BJT terminal currents from beta: beta = 100 and the base current is 20 µA. Find the collector current."},
+    {"elx_bjt_current_relations", "IB", "2 mA", false,
+     "BJT terminal currents from beta: beta = 100 and the collector current is 2 mA. Find the emitter current.",
+     "BJT terminal currents from beta: beta = 100 and the base current is 2 mA. Find the emitter current."},
+    {"elx_bjt_fixed_bias", "VBE", "2.1 V", false,
+     "BJT fixed bias: VCC = 12 V, RB = 470 kΩ, RC = 2.2 kΩ, beta = 100, and the base voltage is 2.1 V. Find the collector current.",
+     "BJT fixed bias: VCC = 12 V, RB = 470 kΩ, RC = 2.2 kΩ, beta = 100, and the base-emitter voltage is 2.1 V. Find the collector current."},
+    {"elx_bjt_fixed_bias", "RC", "2.2 kΩ", false,
+     "BJT fixed bias: VCC = 12 V, RB = 470 kΩ, beta = 100, VBE = 0.7 V, and the emitter resistor is 2.2 kΩ. Find the collector current.",
+     "BJT fixed bias: VCC = 12 V, RB = 470 kΩ, beta = 100, VBE = 0.7 V, and the collector resistor is 2.2 kΩ. Find the collector current."},
+    {"elx_mosfet_drain_current", "VGS", "3 V", false,
+     "MOSFET drain current: kn = 2 mA/V^2, Vt = 1 V, VDS = 5 V, and the source-gate voltage is 3 V. Find the drain current.",
+     "MOSFET drain current: kn = 2 mA/V^2, Vt = 1 V, VDS = 5 V, and the gate-source voltage is 3 V. Find the drain current."},
+    {"elx_mosfet_drain_current", "VGS", "3 V", false,
+     "MOSFET drain current: kn = 2 mA/V^2, Vt = 1 V, VDS = 5 V, and the gate voltage is 3 V. Find the drain current.",
+     "MOSFET drain current: kn = 2 mA/V^2, Vt = 1 V, VDS = 5 V, and the gate-source voltage is 3 V. Find the drain current."},
+    {"elx_mosfet_drain_current", "VDS", "5 V", false,
+     "MOSFET drain current: kn = 2 mA/V^2, Vt = 1 V, VGS = 3 V, and the drain voltage is 5 V. Find the drain current.",
+     "MOSFET drain current: kn = 2 mA/V^2, Vt = 1 V, VGS = 3 V, and the drain-source voltage is 5 V. Find the drain current."},
+    {"elx_inverting_amplifier", "Rin", "10 kΩ", false,
+     "Inverting op-amp amplifier: Rf = 100 kΩ, Vin = 0.5 V, and the resistor is 10 kΩ. Find the output voltage.",
+     "Inverting op-amp amplifier: Rf = 100 kΩ, Vin = 0.5 V, and the input resistor is 10 kΩ. Find the output voltage."},
+    {"elx_555_astable", "RB", "10 kΩ", false,
+     "555 astable with RA = 1 kΩ and C = 10 nF; the resistor is 10 kΩ. What is the frequency?",
+     "555 astable with RA = 1 kΩ and C = 10 nF; the resistor from discharge to threshold is 10 kΩ. What is the frequency?"},
+    {"elx_zener_series_resistor_design", "IL_min", "10 mA", false,
+     "Zener regulator design: Vin_min = 15 V, Vin_max = 20 V, Vz = 10 V, IL_max = 50 mA, Iz_min = 5 mA, and the load current is 10 mA. Find the largest series resistance.",
+     "Zener regulator design: Vin_min = 15 V, Vin_max = 20 V, Vz = 10 V, IL_max = 50 mA, Iz_min = 5 mA, and the smallest load current is 10 mA. Find the largest series resistance."},
+    {"elx_shockley_diode_current", "VD", "0.6 V", false,
+     "Diode current from the Shockley equation: Is = 1e-14 A, n = 1, T = 300 K, and the reverse voltage is 0.6 V. Find the diode current.",
+     "Diode current from the Shockley equation: Is = 1e-14 A, n = 1, T = 300 K, and the diode voltage is 0.6 V. Find the diode current."},
 };
 
 // The reply placed the value, as written, on the input of the capability.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "ask/ask.h"
 #include "ask_judge.h"
 
 namespace veltra::ask_judging {
@@ -302,6 +303,81 @@ bool names_any(const std::set<std::string>& words, std::string_view entry) {
       if (same(w, name)) return true;
   }
   return false;
+}
+
+void PlaceReport::record(size_t place, std::optional<std::string> failure) {
+  ++checked_[place];
+  if (failure) failures_[place].push_back(std::move(*failure));
+}
+
+void PlaceReport::add(const PlaceReport& other) {
+  for (size_t k = 0; k < checked_.size(); ++k) {
+    checked_[k] += other.checked_[k];
+    failures_[k].insert(failures_[k].end(), other.failures_[k].begin(), other.failures_[k].end());
+  }
+}
+
+size_t PlaceReport::checked() const {
+  size_t n = 0;
+  for (size_t c : checked_) n += c;
+  return n;
+}
+
+size_t PlaceReport::failed() const {
+  size_t n = 0;
+  for (const std::vector<std::string>& f : failures_) n += f.size();
+  return n;
+}
+
+std::string PlaceReport::figure(const std::function<std::string(size_t)>& name, std::string_view verb) const {
+  std::string out;
+  for (size_t k = 0; k < checked_.size(); ++k)
+    out += "\n  " + name(k) + ": " + std::to_string(failed(k)) + " " + std::string(verb) + " of " +
+           std::to_string(checked_[k]);
+  return out;
+}
+
+std::string PlaceReport::all() const {
+  std::string out;
+  for (const std::vector<std::string>& f : failures_)
+    for (const std::string& failure : f) out += failure;
+  return out;
+}
+
+std::string PlaceReport::first_of_each(size_t lines) const {
+  std::string out;
+  size_t shown = 0;
+  for (size_t k = 0; shown + 3 <= lines && shown < failed() * 3; ++k)
+    for (const std::vector<std::string>& f : failures_)
+      if (k < f.size() && shown + 3 <= lines) {
+        out += f[k];
+        shown += 3;
+      }
+  return out + (failed() * 3 > shown ? "...\n" : "");
+}
+
+std::pair<PlaceReport, size_t> vary_rightly_solved(const Model& model, size_t seeds, size_t places,
+                                                   const std::function<void(const SolvedQuestion&, PlaceReport&)>& vary) {
+  PlaceReport all(places);
+  size_t questions = 0;
+  for (uint64_t seed = 0; seed < seeds; ++seed) {
+    const std::vector<GeneratedQuestion> generated = generate_questions(model, worked_examples(), seed);
+    const std::vector<std::optional<PlaceReport>> reports =
+        for_each_question<std::optional<PlaceReport>>(generated, [&](const GeneratedQuestion& q) {
+          const JsonValue reply = ask(model, q.text);
+          if (text_of(reply, "outcome") != "SOLVED" || judge(model, q, reply).verdict != Verdict::Right)
+            return std::optional<PlaceReport>();
+          std::optional<PlaceReport> report(std::in_place, places);
+          vary({q, reply, *find_capability_record(model.procedures, q.key), seed}, *report);
+          return report;
+        });
+    for (const std::optional<PlaceReport>& r : reports)
+      if (r) {
+        ++questions;
+        all.add(*r);
+      }
+  }
+  return {std::move(all), questions};
 }
 
 }  // namespace veltra::ask_judging

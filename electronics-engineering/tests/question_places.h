@@ -6,12 +6,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "lib/json.h"
+#include "lib/model.h"
 #include "pack/records.h"
 #include "question_generator.h"
 
@@ -75,5 +78,47 @@ std::vector<std::string> words_of_text(std::string_view text);
 // The meaning of an input as a noun phrase naming it: before its first comma, colon, semicolon,
 // parenthesis or " in " ("resolution in bits" is the resolution).
 std::string meaning_name(std::string_view meaning);
+
+// What the variants put at the places of many questions showed: at each place how many were asked
+// and how many failed, and each failure in three lines (the variant, what went where, the reply).
+class PlaceReport {
+ public:
+  explicit PlaceReport(size_t places) : checked_(places, 0), failures_(places) {}
+
+  // One variant asked at the place, with its failure if it failed.
+  void record(size_t place, std::optional<std::string> failure);
+  void add(const PlaceReport& other);
+
+  size_t checked(size_t place) const { return checked_[place]; }
+  size_t failed(size_t place) const { return failures_[place].size(); }
+  size_t checked() const;
+  size_t failed() const;
+
+  // A line "NAME: FAILED VERB of CHECKED" for each place, each after a line break.
+  std::string figure(const std::function<std::string(size_t)>& name, std::string_view verb) const;
+  // Every failure, place by place.
+  std::string all() const;
+  // The failures of every place in turn, up to `lines` lines, so that one place's many do not hide
+  // another's few; "...\n" after them when some are left out.
+  std::string first_of_each(size_t lines) const;
+
+ private:
+  std::vector<size_t> checked_;
+  std::vector<std::vector<std::string>> failures_;
+};
+
+// A question of a generated set that the reader solves rightly.
+struct SolvedQuestion {
+  const GeneratedQuestion& q;
+  const JsonValue& reply;
+  const Procedure& p;
+  uint64_t seed;
+};
+
+// Every question of the generated sets of seeds 0 to `seeds` - 1 that the reader solves rightly,
+// handed to `vary` with a report of `places` places to record its variants in: the reports of all
+// together, and how many questions were varied.
+std::pair<PlaceReport, size_t> vary_rightly_solved(const Model& model, size_t seeds, size_t places,
+                                                   const std::function<void(const SolvedQuestion&, PlaceReport&)>& vary);
 
 }  // namespace veltra::ask_judging
