@@ -1291,10 +1291,18 @@ std::optional<size_t> first_unread_token(TokenSpan t, const QuestionNames& names
                                               const ClosedWord* entry = closed_entry(w.lower);
                                               return entry && entry->why == COURTESY;
                                             });
+    // Written as names are ("Jo", "O'Neill"), not as symbols ("RB", "C1").
+    auto written_as_name = [](const QuestionToken& w) {
+      if (w.cls != TokenClass::Word || w.text.size() < 2) return false;
+      for (size_t i = 0; i < w.text.size(); ++i) {
+        const char c = w.text[i];
+        const bool starts = i == 0 || w.text[i - 1] == '-' || w.text[i - 1] == '\'';
+        if (!(starts ? c >= 'A' && c <= 'Z' : (c >= 'a' && c <= 'z') || c == '-' || c == '\'')) return false;
+      }
+      return true;
+    };
     const bool name_line = after_courtesy && n - last_line <= 3 &&
-                           std::all_of(t.begin() + static_cast<long>(last_line), t.end(), [](const QuestionToken& w) {
-                             return w.cls == TokenClass::Word && !w.text.empty() && w.text[0] >= 'A' && w.text[0] <= 'Z';
-                           });
+                           std::all_of(t.begin() + static_cast<long>(last_line), t.end(), written_as_name);
     if (name_line) std::fill(read.begin() + static_cast<long>(last_line), read.end(), true);
   }
   for (size_t k = 0; k < n; ++k) {
