@@ -399,11 +399,14 @@ size_t phrase_size(const ClosedPhrase& p) {
 }  // namespace
 
 size_t closed_phrase_from(TokenSpan tokens, size_t first, bool temperature_taken) {
+  if (first >= tokens.size() || tokens[first].cls != TokenClass::Word) return 0;
+  const std::string_view head = tokens[first].lower;
   for (const ClosedPhrase& p : CLOSED_PHRASES) {
+    if (p.words[0] != head) continue;
     const size_t n = phrase_size(p);
     if (first + n > tokens.size() || (p.states_temperature && temperature_taken)) continue;
     bool match = true;
-    for (size_t i = 0; i < n && match; ++i) match = tokens[first + i].lower == p.words[i];
+    for (size_t i = 1; i < n && match; ++i) match = tokens[first + i].lower == p.words[i];
     if (match) return n;
   }
   return 0;
@@ -799,7 +802,7 @@ class ClauseWalk {
 
   // The closed phrase that ends at b, if one does: its first token.
   std::optional<size_t> phrase_ending_at(size_t b) const {
-    for (size_t len = 5; len >= 1; --len)
+    for (size_t len = std::tuple_size_v<decltype(ClosedPhrase::words)>; len >= 1; --len)
       if (b + 1 >= len && closed_phrase_from(t_, b + 1 - len, names_.takes_temperature()) == len) return b + 1 - len;
     return std::nullopt;
   }
