@@ -733,6 +733,41 @@ void vary(const Model& model, const SolvedQuestion& solved, size_t draws, PlaceR
 
 }  // namespace everywhere
 
+// Messages laid out on lines as people paste them: each is solved with the values written, or,
+// where a line holds what changes a value, left unsolved.
+TEST(AskPlain, AMessageOnLinesIsReadAsItIsWritten) {
+  struct Row {
+    std::string_view question;
+    std::string_view placed;  // the reply's inputs; "" where it must stay unsolved
+  };
+  constexpr Row ROWS[] = {
+      {"BJT terminal currents from beta — given IB of 6.6 μA and beta being 680 A/A\nwhat is the collector current?",
+       "IB=6.6 μA, beta=680.0"},
+      {"Hi all,\nI am designing a 555 astable with RA = 1 kΩ,\nRB = 10 kΩ and C = 10 µF. What is the frequency?\n"
+       "Best regards,\nAnne-Marie Smith",
+       "RA=1 kΩ, RB=10 kΩ, C=10 µF"},
+      {"> 555 astable: RA = 1 kΩ, RB = 10 kΩ, C = 10 µF.\n> What is the\n> frequency?", "RA=1 kΩ, RB=10 kΩ, C=10 µF"},
+      {"555 astable: RA = 1 kΩ, RB = 10 kΩ, C = 10 µF. What is the frequency?\nThanks,\nTwice RB", ""},
+      {"555 astable: RA = 1 kΩ, C = 10 µF, half the\ntiming resistor RB is 10 kΩ. What is the frequency?", ""},
+      {"555 astable: RA = 1 kΩ, RB = 10 kΩ, C = 10 µF. What is the frequency?\nThis was\ntrebled.", ""},
+  };
+  const Model& model = electronics_engineering_model();
+  for (const Row& row : ROWS) {
+    const JsonValue reply = ask(model, row.question);
+    if (row.placed.empty()) {
+      EXPECT_NE(text_of(reply, "outcome"), "SOLVED") << row.question << "\n  reply: " << reply_summary(reply);
+      continue;
+    }
+    std::string placed;
+    if (const JsonValue* inputs = reply.find("inputs"))
+      for (const JsonMember& m : inputs->members())
+        placed += (placed.empty() ? "" : ", ") + m.key + "=" +
+                  (m.value.is_string() ? m.value.as_string() : write_json(m.value));
+    EXPECT_EQ(text_of(reply, "outcome"), "SOLVED") << row.question << "\n  reply: " << reply_summary(reply);
+    EXPECT_EQ(placed, row.placed) << row.question;
+  }
+}
+
 TEST(AskPlain, NothingPlainAnywhereInARightlySolvedQuestionIsRefused) {
   const Model& model = electronics_engineering_model();
   ASSERT_FALSE(worked_examples().empty());

@@ -939,7 +939,10 @@ bool asks_at(TokenSpan t, size_t k) {
                             t[k + 1].cls == TokenClass::List || t[k + 1].text == "=" ||
                             t[k + 1].text == ":"))
     return false;
-  if (k > 0 && (t[k - 1].lower == "a" || t[k - 1].lower == "an" || t[k - 1].lower == "the")) return false;
+  // An article right before it ("the what"), on its own line: a line may end on the unit "A"
+  // ("beta being 680 A/A⏎what is ...").
+  if (k > 0 && !t[k].line_start && (t[k - 1].lower == "a" || t[k - 1].lower == "an" || t[k - 1].lower == "the"))
+    return false;
   // "which" asks where it opens the sentence ("Which R gives ..."); after a word, a value or a
   // comma it relates ("Vtp which is halved", ", which we double", "of which half").
   return t[k].lower != "which" || k == 0 || t[k].line_start || t[k - 1].text == "." || t[k - 1].text == "?" ||
