@@ -1,5 +1,6 @@
 // Which output of a procedure a question asks for.
 #include <algorithm>
+#include <optional>
 
 #include "ask/clause.h"
 #include "ask/phrases.h"
@@ -40,10 +41,12 @@ std::vector<std::string> asked_terms(const Procedure& p, TokenSpan tokens) {
     for (std::string_view piece : hyphen_pieces(word))
       if (!piece.empty()) terms.push_back(normalize_word(piece));
   }
-  const std::vector<std::string> name = content_words(p.name + " " + p.topic);
+  std::optional<std::vector<std::string>> name;  // read only for a word of the table
   std::erase_if(terms, [&](const std::string& t) {
-    return is_dropped_term(t) ||
-           (is_value_neutral_word(t) && std::find(name.begin(), name.end(), t) == name.end());
+    if (is_dropped_term(t)) return true;
+    if (!is_value_neutral_word(t)) return false;
+    if (!name) name = content_words(p.name + " " + p.topic);
+    return std::find(name->begin(), name->end(), t) == name->end();
   });
   return terms;
 }

@@ -1,4 +1,5 @@
-// The clause of a stated value and the closed list of words that may stand in it.
+// The closed table of words that cannot change a value, the clause of a stated value, and the
+// check that a question is read whole.
 #include "ask/clause.h"
 
 #include <algorithm>
@@ -360,13 +361,13 @@ struct ClosedPhrase {
 };
 
 constexpr ClosedPhrase CLOSED_PHRASES[] = {
+    {{"any", "help", ""}, false, "asks for help"},
     {{"at", "room", "temperature"}, true, "the setting, where nothing is computed from a temperature"},
+    {{"best", "regards", ""}, false, "politeness"},
     {{"biased", "at", ""}, false, "says where the part is biased, which the value after it states"},
     {{"built", "around", ""}, false, "names the part the circuit is built around"},
     {{"built", "with", ""}, false, "names the part the circuit is built with"},
     {{"by", "the", "way"}, false, "an aside in speech"},
-    {{"any", "help", ""}, false, "asks for help"},
-    {{"best", "regards", ""}, false, "politeness"},
     {{"figure", "out", ""}, false, "asks for the answer"},
     {{"good", "afternoon", ""}, false, "greeting"},
     {{"good", "evening", ""}, false, "greeting"},
@@ -382,9 +383,9 @@ constexpr ClosedPhrase CLOSED_PHRASES[] = {
     {{"how", "much", ""}, false, "asks for the answer"},
     {{"how", "to", ""}, false, "asks for the way to the answer"},
     {{"in", "advance", ""}, false, "politeness ('thanks in advance')"},
-    {{"many", "thanks", ""}, false, "politeness"},
     {{"in", "saturation", ""}, false, "the region the transistor works in, which the capability assumes"},
     {{"kind", "regards", ""}, false, "politeness"},
+    {{"many", "thanks", ""}, false, "politeness"},
     {{"on", "the", "bench"}, false, "where the circuit is"},
     {{"quick", "question", ""}, false, "says what the question is"},
     {{"thanks", "a", "lot"}, false, "politeness"},
@@ -425,7 +426,6 @@ constexpr KindNoun KIND_NOUNS[] = {
     {"energy", "J"},      {"frequency", "Hz"},  {"inductance", "H"},  {"inductor", "H"},   {"power", "W"},
     {"resistance", "ohm"}, {"resistor", "ohm"}, {"temperature", "K"}, {"time", "s"},       {"voltage", "V"},
 };
-
 
 // Words that combine or scale values: a capability's name may hold one ("difference
 // amplifier"), but alone beside a value it may say how the value is used.
@@ -1013,7 +1013,6 @@ ClauseVerdict judge_value_clause(TokenSpan tokens, const ValueTokens& value, con
   return ClauseWalk(tokens, value, names).judge_value();
 }
 
-
 WordSet name_words(std::string_view text, bool notes_too) {
   const Tokens tokens = tokenize_question(text);
   WordSet set;
@@ -1128,7 +1127,6 @@ std::string clause_doubt(TokenSpan tokens, const ValueTokens& value, const Claus
          std::string(symbol) + " = " + written + " was not read" + left;
 }
 
-
 bool is_part_number(const QuestionToken& t) {
   if (t.cls != TokenClass::Word || t.text.size() < 4) return false;
   const std::string& s = t.text;
@@ -1149,7 +1147,6 @@ bool is_part_number(const QuestionToken& t) {
 
 namespace {
 
-
 // Marks that set off, separate or join what the question states: quotes, brackets, separators,
 // bullets, "=" and arrows. None is a sign, an operator or "about".
 constexpr std::string_view READ_MARKS[] = {
@@ -1166,7 +1163,6 @@ bool is_read_mark(TokenSpan t, size_t k) {
     return is_dash_apart(t, k) || tok.line_start || k == 0 || (tok.spaced && k + 1 < t.size() && t[k + 1].spaced);
   return std::find(std::begin(READ_MARKS), std::end(READ_MARKS), tok.text) != std::end(READ_MARKS);
 }
-
 
 // The sentence that holds token k: from after the mark that ends the one before to its own end.
 std::pair<size_t, size_t> sentence_of(TokenSpan t, size_t k) {

@@ -129,9 +129,6 @@ class ClauseNames {
   // The words (lower-cased, as written) tell the input from every other input and every output of
   // the value's kind.
   virtual bool tell_apart(const std::vector<std::string>& words) const = 0;
-  // The words are all words of the unit the input's meaning gives ("bits" of "resolution in
-  // bits"): they say what the value is measured in, not which input it is.
-  virtual bool names_only_the_unit(const std::vector<std::string>& words) const = 0;
   // No other input and no output is of the value's kind; never so for a plain number.
   virtual bool only_one_of_its_kind() const = 0;
   // The dimension of the value's kind; nullptr for a plain number, a list or a choice.

@@ -136,19 +136,6 @@ std::optional<Unit> meaning_list_unit(const InputSpec& input) {
   return std::nullopt;
 }
 
-// The words a meaning gives as the unit its number is in ("resolution in bits", "ratio in dB"),
-// normalised; none when it gives none.
-WordSet meaning_unit_words(std::string_view meaning) {
-  const size_t in = meaning.find(" in ");
-  if (in == std::string_view::npos) return {};
-  std::string_view unit = meaning.substr(in + 4);
-  unit = unit.substr(0, unit.find_first_of(",;("));
-  WordSet words;
-  for (const QuestionToken& t : tokenize_question(unit))
-    if (t.cls == TokenClass::Word && !is_stop_word(t.lower)) words.insert(normalize_word(t.lower));
-  return words;
-}
-
 class ProcedureReader {
  public:
   // `tokens` are the question's without the numbers of the capability's name; `origin` gives each
@@ -163,7 +150,8 @@ class ProcedureReader {
         origin_(std::move(origin)),
         used_(tokens.size(), false),
         named_(tokens.size(), false),
-        claimed_(tokens.size(), false) {}
+        claimed_(tokens.size(), false),
+        takes_temperature_(any_temperature_input(model, procedure)) {}
 
   Reading read() {
     reading_.key = p_.key;
@@ -210,6 +198,15 @@ class ProcedureReader {
   };
   std::vector<Placement> placements_;
   std::vector<bool> claimed_;  // numbers written for a name, whether or not an input took them
+  bool takes_temperature_;     // some input is a temperature ("at room temperature" may state it)
+
+  static bool any_temperature_input(const Model& model, const Procedure& p) {
+    static const Dimension kelvin = parse_unit("K").unit().dimension;
+    return std::any_of(p.inputs.begin(), p.inputs.end(), [&](const InputSpec& in) {
+      const Dimension* dim = kind_dimension(model, in.kind);
+      return dim && *dim == kelvin;
+    });
+  }
   mutable std::optional<size_t> own_index_;
   AskedOutput asked_;                         // the output the question asks for
   std::pair<size_t, size_t> asked_head_{0, 0};  // the words it names it by after its asking word
@@ -1091,16 +1088,9 @@ class ProcedureReader {
     // input ("the thermal voltage at 300 K"); its clause still decides whether it stays.
     for (size_t r = 0; r < numbers.size(); ++r) {
       if (!numbers[r].unit || std::any_of(scores[r].begin(), scores[r].end(), [](float x) { return x > 0.0f; })) continue;
-      const Dimension& dim = numbers[r].unit->unit.dimension;
-      auto of_kind = [&](const std::string& kind) {
-        const Dimension* d = kind_dimension(model_, kind);
-        return d && *d == dim;
-      };
-      const auto kin = std::count_if(p_.inputs.begin(), p_.inputs.end(), [&](const InputSpec& in) { return of_kind(in.kind); });
-      if (kin != 1 || std::any_of(p_.outputs.begin(), p_.outputs.end(), [&](const OutputSpec& o) { return of_kind(o.kind); }))
-        continue;
+      const InputSpec* sole = sole_input_of(numbers[r].unit->unit.dimension);
       for (size_t c = 0; c < inputs.size(); ++c)
-        if (of_kind(inputs[c]->kind) && fits(numbers[r], *inputs[c]) && !refusal(numbers[r], *inputs[c], true))
+        if (inputs[c] == sole && fits(numbers[r], *inputs[c]) && !refusal(numbers[r], *inputs[c], true))
           scores[r][c] = KIND_ONLY_SCORE;
     }
     Assignment a = assign_stated_values(scores, NUMBER_MARGIN);
@@ -1137,6 +1127,24 @@ class ProcedureReader {
   std::optional<Dimension> dimension_of(const InputSpec& in) const {
     const Dimension* dim = kind_dimension(model_, in.kind);
     return dim ? std::optional<Dimension>(*dim) : std::nullopt;
+  }
+
+  // The one input of the capability whose kind is of the dimension, where no other input and no
+  // output is of it; nullptr otherwise.
+  const InputSpec* sole_input_of(const Dimension& dim) const {
+    auto of_dim = [&](const std::string& kind) {
+      const Dimension* d = kind_dimension(model_, kind);
+      return d && *d == dim;
+    };
+    const InputSpec* sole = nullptr;
+    for (const InputSpec& in : p_.inputs) {
+      if (!of_dim(in.kind)) continue;
+      if (sole) return nullptr;
+      sole = &in;
+    }
+    const bool output_too =
+        std::any_of(p_.outputs.begin(), p_.outputs.end(), [&](const OutputSpec& o) { return of_dim(o.kind); });
+    return output_too ? nullptr : sole;
   }
 
   // ---- Every stored value's clause: each of its tokens read, and no value of its kind written
@@ -1231,34 +1239,24 @@ class ProcedureReader {
       auto holds_all = [&](const WordSet& names) {
         return std::all_of(words.begin(), words.end(), [&](const std::string& w) { return names_word(names, w); });
       };
+      const IndexedCapability& own = r_.own_entry();
+      const size_t self = static_cast<size_t>(p_.input - r_.p_.inputs.data());
       // Words of the unit the input's meaning gives ("an 18-bit converter" of a resolution in
       // bits) name the unit, not the input: they tie where no other input or output is given in it.
-      if (names_only_the_unit(words)) {
-        auto in_unit = [&](const std::string& meaning) { return holds_all(meaning_unit_words(meaning)); };
-        return std::none_of(r_.p_.inputs.begin(), r_.p_.inputs.end(),
-                            [&](const InputSpec& in) { return &in != p_.input && in_unit(in.meaning); }) &&
-               std::none_of(r_.p_.outputs.begin(), r_.p_.outputs.end(), [&](const OutputSpec& o) { return in_unit(o.meaning); });
+      if (!own.input_units[self].empty() && holds_all(own.input_units[self])) {
+        for (size_t i = 0; i < own.input_units.size(); ++i)
+          if (i != self && holds_all(own.input_units[i])) return false;
+        return std::none_of(own.output_units.begin(), own.output_units.end(), holds_all);
       }
-      const IndexedCapability& own = r_.own_entry();
       for (size_t i = 0; i < r_.p_.inputs.size(); ++i)
-        if (&r_.p_.inputs[i] != p_.input && of_value_kind(r_.p_.inputs[i].kind) && holds_all(own.input_names[i]))
-          return false;
+        if (i != self && of_value_kind(r_.p_.inputs[i].kind) && holds_all(own.input_names[i])) return false;
       for (size_t i = 0; i < r_.p_.outputs.size(); ++i)
         if (of_value_kind(r_.p_.outputs[i].kind) && holds_all(own.output_names[i])) return false;
       return true;
     }
 
-    bool names_only_the_unit(const std::vector<std::string>& words) const override {
-      const WordSet unit = meaning_unit_words(p_.input->meaning);
-      return !unit.empty() && std::all_of(words.begin(), words.end(), [&](const std::string& w) { return names_word(unit, w); });
-    }
-
     bool only_one_of_its_kind() const override {
-      if (!p_.dimension) return false;
-      for (const InputSpec& other : r_.p_.inputs)
-        if (&other != p_.input && of_value_kind(other.kind)) return false;
-      return std::none_of(r_.p_.outputs.begin(), r_.p_.outputs.end(),
-                          [&](const OutputSpec& o) { return of_value_kind(o.kind); });
+      return p_.dimension && r_.sole_input_of(*p_.dimension) == p_.input;
     }
 
     bool of_value_kind(const std::string& kind) const {
@@ -1558,13 +1556,7 @@ class ProcedureReader {
     return (k == 0 ? at > 0 : origin_[k - 1] + 1 < at) || (k + 1 == count() ? at + 1 < written_.size() : origin_[k + 1] > at + 1);
   }
 
-  bool takes_temperature() const {
-    static const Dimension kelvin = parse_unit("K").unit().dimension;
-    return std::any_of(p_.inputs.begin(), p_.inputs.end(), [&](const InputSpec& in) {
-      const Dimension* dim = kind_dimension(model_, in.kind);
-      return dim && *dim == kelvin;
-    });
-  }
+  bool takes_temperature() const { return takes_temperature_; }
 
   // ---- Step 7: a choice named in the question's words. A choice whose words are only ever
   // part of a longer choice written there ("inverting" in "non-inverting") is not written.

@@ -96,6 +96,19 @@ std::vector<std::string> calling_texts(const Procedure& pr) {
   return texts;
 }
 
+// The words a meaning gives as the unit its number is in ("resolution in bits", "ratio in dB"),
+// normalised; none when it gives none.
+WordSet meaning_unit_words(std::string_view meaning) {
+  const size_t in = meaning.find(" in ");
+  if (in == std::string_view::npos) return {};
+  std::string_view unit = meaning.substr(in + 4);
+  unit = unit.substr(0, unit.find_first_of(",;("));
+  WordSet words;
+  for (const QuestionToken& t : tokenize_question(unit))
+    if (t.cls == TokenClass::Word && !is_stop_word(t.lower)) words.insert(normalize_word(t.lower));
+  return words;
+}
+
 // The words written with a capital where a word is not capitalised for opening a text: in
 // capitals, with a capital after the first letter, or capitalised after the text's first word
 // ("Zener" of "diodes / Zener regulators"); and, for the first word, only when the model never
@@ -142,8 +155,14 @@ PendingCapability index_procedure(const Procedure& pr) {
   std::vector<std::string> naming = {pr.name, spaced_underscores(pr.key), spaced_underscores(pr.topic)};
   naming.insert(naming.end(), pr.keywords.begin(), pr.keywords.end());
   c.name_numbers = numbers_of(naming);
-  for (const InputSpec& in : pr.inputs) c.input_names.push_back(input_name_words(in));
-  for (const OutputSpec& out : pr.outputs) c.output_names.push_back(output_name_words(out));
+  for (const InputSpec& in : pr.inputs) {
+    c.input_names.push_back(input_name_words(in));
+    c.input_units.push_back(meaning_unit_words(in.meaning));
+  }
+  for (const OutputSpec& out : pr.outputs) {
+    c.output_names.push_back(output_name_words(out));
+    c.output_units.push_back(meaning_unit_words(out.meaning));
+  }
   // The circuit is named by the capability's name and by its topic ("a 16-bit converter").
   c.circuit_words = name_words(pr.name, true);
   for (std::string w : name_words(pr.topic, true))
@@ -154,7 +173,6 @@ PendingCapability index_procedure(const Procedure& pr) {
       if (w != "/") c.called_words.insert(std::move(w));
   return p;
 }
-
 
 std::vector<WordId> ids_of(const ReaderIndex& index, const std::vector<std::string>& words) {
   std::vector<WordId> ids;

@@ -45,6 +45,10 @@ struct IndexedCapability {
   // order, and the words of the capability's own name.
   std::vector<WordSet> input_names;
   std::vector<WordSet> output_names;
+  // The words of the unit each input's and output's meaning gives its number in ("bits" of
+  // "resolution in bits"), normalised; empty where the meaning gives none.
+  std::vector<WordSet> input_units;
+  std::vector<WordSet> output_units;
   WordSet circuit_words;
   // The words the capability is called by: its circuit words and those its documented questions
   // open with ("Capacitor filter ripple:"); and of these, the ones that name it alone: written in

@@ -452,8 +452,6 @@ std::optional<UnitWithMeasure> unit_with_measure(const QuestionToken& w) {
 // How far back a measure is read as the value's own, in words of its phrase.
 constexpr size_t QUALIFIER_REACH = 5;
 
-// Words that open the phrase of another quantity: a measure before them is not the value's.
-
 constexpr std::string_view DECIBEL_WORDS[] = {"db",  "dbm",  "dbv",  "dbu",  "dbc",   "dbfs",
                                               "dbw", "dbi",  "dbmv", "dbuv", "dbspl", "dba",
                                               "decibel", "decibels"};
@@ -857,7 +855,6 @@ double apply_ratio(double x, double scale) {
   }
   return x * scale;
 }
-
 
 bool can_carry_measure(const std::optional<ScannedUnit>& unit) {
   if (!unit) return false;

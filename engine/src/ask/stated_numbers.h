@@ -177,7 +177,8 @@ size_t leading_label_end(TokenSpan tokens, const WordSet& names);
 // between numbers is arithmetic and stays; so does a quote that closes nothing.
 void drop_enclosing_marks(Tokens& tokens);
 
-// Drops the "> " that opens each line of a quoted, pasted text, where a word follows it.
+// Drops the "> " that opens a line of a quoted, pasted text: before a word or a label, or on every
+// line of a quoted message of more than one line. Alone before a number it may bound it, and stays.
 void drop_quote_markers(Tokens& tokens);
 
 }  // namespace veltra
