@@ -82,8 +82,8 @@ std::vector<std::string> table_questions(const std::string& name) {
       out.push_back(free_text_question(line));
     } else if (name == "ask_engine_questions.txt") {
       out.push_back(line);
-    } else if (line.starts_with("alike: ") || line.starts_with("unplaced: ")) {
-      // alike: Q1 | Q2; unplaced: symbols | doubt | Q
+    } else if (line.starts_with("alike: ") || line.starts_with("unplaced: ") || line.starts_with("refused: ")) {
+      // alike: Q1 | Q2; unplaced: symbols | doubt | Q; refused: doubt | Q
       std::string rest = line.substr(line.find(": ") + 2);
       std::vector<std::string> fields;
       for (size_t start = 0;;) {

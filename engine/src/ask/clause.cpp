@@ -1267,16 +1267,32 @@ std::optional<size_t> first_unread_token(TokenSpan t, const QuestionNames& names
   // In an asked phrase, a run of the words and marks of one output's name names it where it holds
   // its symbol or a word that names ("the droop rate I/C", "the voltage gain from source to
   // load"); a word of arithmetic, a letter or a joining word alone does not ("for half of C").
+  // A word that puts a quantity on a part ("the current through a diode", "the voltage across the
+  // capacitor") stands in the run where a word of the same name follows it: the name says the place.
+  static constexpr std::string_view PLACE_WORDS[] = {"across", "into", "through"};
+  auto place_in_name = [&](size_t j, size_t i) -> size_t {
+    if (t[j].cls != TokenClass::Word ||
+        std::find(std::begin(PLACE_WORDS), std::end(PLACE_WORDS), t[j].lower) == std::end(PLACE_WORDS))
+      return 0;
+    size_t next = j + 1;
+    if (next < n && (t[next].lower == "a" || t[next].lower == "an" || t[next].lower == "the")) ++next;
+    return next < n && asked[next] && names.names_output(next, i) ? next - j : 0;
+  };
   for (size_t i = 0; i < names.output_count(); ++i)
     for (size_t k = 0; k < n; ++k) {
       if (!asked[k] || !names.names_output(k, i)) continue;
       size_t end = k;
       bool names_it = false;
       // Marks within the name ("overdrive VGS - Vt") do not break the run.
-      for (; end < n && asked[end] && (names.names_output(end, i) || is_read_mark(t, end)); ++end)
-        names_it = names_it || names.is_output_symbol(end, i) ||
-                   (t[end].cls == TokenClass::Word && !is_stop_word(t[end].lower) && char_count(t[end].text) >= 3 &&
-                    !is_arithmetic_word(normalize_word(t[end].lower)));
+      while (end < n && asked[end]) {
+        const size_t step = names.names_output(end, i) || is_read_mark(t, end) ? 1 : place_in_name(end, i);
+        if (step == 0) break;
+        names_it = names_it || (step == 1 && (names.is_output_symbol(end, i) ||
+                                              (t[end].cls == TokenClass::Word && !is_stop_word(t[end].lower) &&
+                                               char_count(t[end].text) >= 3 &&
+                                               !is_arithmetic_word(normalize_word(t[end].lower)))));
+        end += step;
+      }
       if (names_it) std::fill(read.begin() + static_cast<long>(k), read.begin() + static_cast<long>(end), true);
       k = end;
     }
