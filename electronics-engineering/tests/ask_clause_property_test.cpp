@@ -41,6 +41,7 @@
 #include "lib/model.h"
 #include "question_generator.h"
 #include "question_places.h"
+#include "value_changing_words.h"
 #include "units/units.h"
 
 namespace veltra {
@@ -1083,6 +1084,10 @@ constexpr Places QUALIFIES_NEXT_STATEMENT = places_of({BetweenValues});
 constexpr Places SENTENCE_AFTER = places_of({SentenceAfter, LineBreak});
 constexpr Places SENTENCE_BEFORE = places_of({SentenceBefore});
 constexpr Places SENTENCE_ANYWHERE = places_of({SentenceBefore, SentenceAfter, LineBreak});
+// A value as it was or no longer is, said right after it.
+constexpr Places WAS_AFTER_VALUE = places_of({AfterValue});
+// Lines of their own: a sign-off whose last line, where a name would stand, speaks of the values.
+constexpr Places SIGN_OFF = places_of({LineBreak});
 
 // "{sym}" is an input of the question by its symbol, "{name}" by its meaning, "{part}" one
 // stated with another value ("a timing capacitor of 2.2e-08 F"), "{value}" that value alone.
@@ -1175,6 +1180,15 @@ constexpr Entry POOL[] = {
     {"The next stage has {part}.", SENTENCE_ANYWHERE}, {"On the spare board we fitted {part}.", SENTENCE_ANYWHERE},
     {"In the next stage {sym} = {value}.", SENTENCE_ANYWHERE},
     {"The other board has {sym} = {value}.", SENTENCE_ANYWHERE},
+
+    {"{sym} used to be {value}.", SENTENCE_ANYWHERE}, {"used to be", WAS_AFTER_VALUE},
+    {"as it used to be", WAS_AFTER_VALUE}, {"{sym} had been changed.", SENTENCE_AFTER},
+    {"which had been doubled", SCALES_BEFORE_IT}, {"{sym} is no longer {value}.", SENTENCE_ANYWHERE},
+    {"no longer", WAS_AFTER_VALUE}, {"{sym} is not {value} anymore.", SENTENCE_ANYWHERE},
+    {"That is not the case anymore.", SENTENCE_AFTER}, {"not anymore", WAS_AFTER_VALUE},
+
+    {"Sorry,\nWrong Values", SIGN_OFF}, {"Thanks,\nValues Halved", SIGN_OFF}, {"Regards,\nMinus Ten", SIGN_OFF},
+    {"Cheers,\nAll Doubled", SIGN_OFF},
 };
 
 // Words that only carry an entry's sentence: pronouns, articles, auxiliaries, joiners, and the
@@ -1184,8 +1198,13 @@ constexpr std::string_view CARRIERS[] = {
     "those", "it", "its", "them", "they", "we", "i", "one", "all", "every", "both", "was", "were", "is", "are", "be",
     "has", "had", "then", "use", "used", "uses", "take", "put", "here", "now", "later", "first", "following", "value",
     "values", "stage", "board", "circuit", "design", "unit", "setting", "case", "what", "follows", "when", "too",
-    "afterwards", "beforehand", "fitted", "replace", "which", "as", "given", "after", "so",
+    "afterwards", "beforehand", "fitted", "replace", "which", "as", "given", "after", "so", "been", "sorry",
+    "thanks", "regards", "cheers",
 };
+
+// Phrases that change a value though each of their words alone does not ("is used", "to be"):
+// each counts as the change, and its words may stand on the closed list.
+constexpr std::string_view CHANGING_PHRASES[] = {"used to be"};
 
 bool is_carrier(std::string_view word) {
   return std::find(std::begin(CARRIERS), std::end(CARRIERS), word) != std::end(CARRIERS);
@@ -1305,6 +1324,36 @@ TEST(AskClause, NothingThatChangesAValueAnywhereInTheQuestionIsAnswered) {
                                  << "/ask_whole_question_property.txt";
 }
 
+// A number glued to a symbol is a factor of the input ("2RB = 20 kΩ" says RB is 10 kΩ), not a
+// part of its name: every value of a rightly solved question stated "SYM = v" is asked again as
+// "2SYM = v", "3SYM = v" or "0.5SYM = v" (one drawn per statement), and must not be SOLVED.
+TEST(AskClause, ANumberGluedToASymbolLeavesTheQuestionUnsolved) {
+  constexpr std::string_view FACTORS[] = {"2", "3", "0.5"};
+  const Model& model = electronics_engineering_model();
+  ASSERT_FALSE(worked_examples().empty());
+  const size_t seeds = seeds_from_environment("VELTRA_CLAUSE_SEEDS");
+  const auto [report, questions] =
+      vary_rightly_solved(model, seeds, std::size(FACTORS), [&](const SolvedQuestion& solved, PlaceReport& r) {
+        for (const SymbolStatement& s : stated_by_symbol(solved.q, solved.p)) {
+          const size_t f = mixed(text_hash(solved.q.text) ^ mixed(s.symbol_at + solved.seed)) % std::size(FACTORS);
+          const std::string variant = solved.q.text.substr(0, s.symbol_at) + std::string(FACTORS[f]) +
+                                      solved.q.text.substr(s.symbol_at);
+          const JsonValue got = ask(model, variant);
+          r.record(f, text_of(got, "outcome") == "SOLVED"
+                          ? std::optional(variant + "\n  " + std::string(FACTORS[f]) + s.input->symbol +
+                                          ", SOLVED\n  reply: " + reply_summary(got) + "\n")
+                          : std::nullopt);
+        }
+      });
+  const std::string figure = std::to_string(report.checked()) + " variants of " + std::to_string(questions) +
+                             " rightly solved questions, " + std::to_string(report.failed()) + " SOLVED:" +
+                             report.figure([&](size_t k) { return "factor " + std::string(FACTORS[k]); }, "solved");
+  std::cout << figure << "\n";
+  RecordProperty("figure", figure);
+  for (size_t k = 0; k < std::size(FACTORS); ++k) EXPECT_GT(report.checked(k), 100u) << FACTORS[k];
+  EXPECT_EQ(report.failed(), 0u) << figure << "\n" << report.first_of_each(45);
+}
+
 // The whole-question property draws its entries whatever the closed list holds; this says at
 // once which of their words the list would pass.
 TEST(AskClause, NoValueChangingWordOfTheWholeQuestionPoolIsOnTheClosedList) {
@@ -1313,6 +1362,11 @@ TEST(AskClause, NoValueChangingWordOfTheWholeQuestionPoolIsOnTheClosedList) {
     for (size_t open = text.find('{'); open != std::string::npos; open = text.find('{'))
       text.erase(open, text.find('}', open) - open + 1);
     size_t heads = 0;
+    for (const std::string_view phrase : whole::CHANGING_PHRASES)
+      for (size_t at = text.find(phrase); at != std::string::npos; at = text.find(phrase)) {
+        text.erase(at, phrase.size());
+        ++heads;
+      }
     for (const std::string& w : words_of_text(text)) {
       if (whole::is_carrier(w) || w == "=") continue;
       ++heads;
@@ -1324,4 +1378,31 @@ TEST(AskClause, NoValueChangingWordOfTheWholeQuestionPoolIsOnTheClosedList) {
 }
 
 }  // namespace
+
+namespace ask_judging {
+
+std::set<std::string> value_changing_words() {
+  std::set<std::string> words(std::begin(CHANGING_WORDS), std::end(CHANGING_WORDS));
+  std::vector<std::string_view> phrases;
+  for (std::span<const std::string_view> list : {std::span<const std::string_view>(PHRASES_BEFORE),
+                                                  std::span<const std::string_view>(PHRASES_AFTER),
+                                                  std::span<const std::string_view>(STRETCHES)})
+    phrases.insert(phrases.end(), list.begin(), list.end());
+  for (const Mention& m : MENTIONS) phrases.push_back(m.text);
+  for (std::string_view phrase : phrases)
+    for (const std::string& w : entry_words(phrase))
+      if (!listed(w, FUNCTION_WORDS)) words.insert(w);
+  for (const whole::Entry& e : whole::POOL) {
+    std::string text(e.text);
+    for (size_t open = text.find('{'); open != std::string::npos; open = text.find('{'))
+      text.erase(open, text.find('}', open) - open + 1);
+    for (const std::string_view phrase : whole::CHANGING_PHRASES)
+      for (size_t at = text.find(phrase); at != std::string::npos; at = text.find(phrase)) text.erase(at, phrase.size());
+    for (const std::string& w : words_of_text(text))
+      if (!whole::is_carrier(w) && w != "=") words.insert(w);
+  }
+  return words;
+}
+
+}  // namespace ask_judging
 }  // namespace veltra

@@ -305,6 +305,47 @@ bool names_any(const std::set<std::string>& words, std::string_view entry) {
   return false;
 }
 
+// The joining words a symbol may follow in a statement of its own.
+constexpr std::string_view STATEMENT_JOINERS[] = {"and", "with", "given", "if", "where", "when", "use", "let", "for", "then", "while"};
+
+std::vector<SymbolStatement> stated_by_symbol(const GeneratedQuestion& q, const Procedure& p) {
+  const std::string& text = q.text;
+  std::vector<SymbolStatement> found;
+  const auto blank_before = [&](size_t k) {
+    while (k > 0 && text[k - 1] == ' ') --k;
+    return k;
+  };
+  for (const MeantInput& m : q.meant) {
+    const InputSpec* input = nullptr;
+    for (const InputSpec& in : p.inputs)
+      if (in.symbol == m.symbol) input = &in;
+    if (!input || m.written.empty()) continue;
+    const std::optional<size_t> at = written_at(text, m.written);
+    if (!at) continue;
+    size_t k = blank_before(*at);
+    if (k == 0 || text[k - 1] != '=') continue;
+    const size_t symbol_end = blank_before(k - 1);
+    size_t symbol_at = symbol_end;
+    while (symbol_at > 0 && word_byte(text[symbol_at - 1])) --symbol_at;
+    if (symbol_at == symbol_end || symbol_key(text.substr(symbol_at, symbol_end - symbol_at)) != symbol_key(m.symbol))
+      continue;
+    // What stands before the symbol: nothing, a mark, or a joining word; not another "=" ("Rf =
+    // Rin = 47 kΩ" states two inputs with one value).
+    const size_t before = blank_before(symbol_at);
+    if (before > 0 && text[before - 1] == '=') continue;
+    if (before > 0 && word_byte(text[before - 1])) {
+      size_t word_at = before;
+      while (word_at > 0 && word_byte(text[word_at - 1])) --word_at;
+      const std::string word = ascii_lower(text.substr(word_at, before - word_at));
+      const bool letters = std::any_of(word.begin(), word.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+      if (letters && std::find(std::begin(STATEMENT_JOINERS), std::end(STATEMENT_JOINERS), word) == std::end(STATEMENT_JOINERS))
+        continue;
+    }
+    found.push_back({input, &m, symbol_at, symbol_end, *at, *at + m.written.size()});
+  }
+  return found;
+}
+
 void PlaceReport::record(size_t place, std::optional<std::string> failure) {
   ++checked_[place];
   if (failure) failures_[place].push_back(std::move(*failure));

@@ -79,6 +79,21 @@ std::vector<std::string> words_of_text(std::string_view text);
 // parenthesis or " in " ("resolution in bits" is the resolution).
 std::string meaning_name(std::string_view meaning);
 
+// A value stated by its symbol, "SYM = VALUE" or "SYM=VALUE", the symbol standing on its own: at
+// the start, after a mark, or after a joining word ("given", "and", "with"), not after a name of
+// the input ("feedback resistance R2 = ...", where a note after the symbol would repeat the name).
+struct SymbolStatement {
+  const InputSpec* input;
+  const MeantInput* meant;
+  size_t symbol_at;  // the symbol as written ("V_DD", "θ_jc")
+  size_t symbol_end;
+  size_t value_at;  // the value's written text
+  size_t value_end;
+};
+
+// Every value of the question stated by its symbol so.
+std::vector<SymbolStatement> stated_by_symbol(const GeneratedQuestion& q, const Procedure& p);
+
 // What the variants put at the places of many questions showed: at each place how many were asked
 // and how many failed, and each failure in three lines (the variant, what went where, the reply).
 class PlaceReport {

@@ -15,7 +15,7 @@ namespace veltra {
 namespace {
 
 // What a word of the closed table does where it stands, besides being read wherever it stands.
-enum Role : uint8_t {
+enum Role : uint16_t {
   NEUTRAL = 0,
   OPENS = 1,          // walking back, it opens the value's clause: a given follows it ("with", "if")
   STATES = 2,         // states a value: a number on its other side is stated of the same thing
@@ -26,11 +26,13 @@ enum Role : uint8_t {
                       // it opens the clause as OPENS does ("f for R = 1 kΩ", "biased by R1 = 1 MΩ")
   CHOOSES = 64,       // says a value was chosen: "at" after it and a name joins the two ("we pick RA at 1 kΩ")
   LINKS = 128,        // links another quantity's phrase to what stands before it ("3 100 mA for", "a peak swing with")
+  GREETS = 256,       // opens a greeting, whose line may name whom it greets ("Dear Professor Lee,")
+  SIGNS_OFF = 512,    // thanks or regards on the line before the asker's name ("Kind regards,⏎Priya")
 };
 
 struct ClosedWord {
   std::string_view word;
-  uint8_t roles;
+  uint16_t roles;
   std::string_view why;  // why it cannot change a value wherever it stands
 };
 
@@ -69,6 +71,13 @@ constexpr std::string_view RESULT = "says that the circuit works or gives a resu
 constexpr std::string_view HEADER = "a table's header word";
 constexpr std::string_view ASIDE = "says where the value is written ('as shown', 'see Eq. (3)')";
 constexpr std::string_view ASIDE_PLACE = "a place where values are written down";
+constexpr std::string_view ADDRESS = "a form of address or a title says who is spoken to, never how much of a thing";
+constexpr std::string_view SIGN_OFF = "a greeting or a sign-off opens or closes a message";
+constexpr std::string_view FRAME = "sets up or asks the question ('imagine', 'say you have'); what it frames is read on its own";
+constexpr std::string_view FILLER = "a filler of speech or chat says how the asker talks, not what is asked";
+constexpr std::string_view FURNITURE = "exam or lab furniture: marks, instructions, the report or sheet the answer is for";
+constexpr std::string_view SOURCE = "says where the values were read or are written ('the breadboard', 'part (a)'), which the value itself states";
+constexpr std::string_view NON_NATIVE = "a turn of English as a second language that asks politely ('do the needful', 'please to')";
 
 // Every word here says which thing is meant, how or by whom it is stated, or what the question
 // is; none says how much. A word that could scale, bound, sign, count, time, place a measurement
@@ -87,26 +96,40 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"anybody", NEUTRAL, PRONOUN},
     {"anyone", NEUTRAL, PRONOUN},
     {"anyway", NEUTRAL, OPENER},
+    {"apologies", NEUTRAL, COURTESY},
     {"appreciate", NEUTRAL, DOING},
     {"appreciated", NEUTRAL, DOING},
     {"are", STATES, STATING},
     {"as", LINKS, AS},
+    {"assembled", NEUTRAL, DOING},
     {"assignment", NEUTRAL, HOMEWORK},
     {"assume", NEUTRAL, GIVEN},
     {"assumed", NEUTRAL, GIVEN},
     {"assuming", OPENS | LINKS, GIVEN},
     {"at", OPENS_NAMED | LINKS, AT},
+    {"attempt", NEUTRAL, FURNITURE},
+    {"awarded", NEUTRAL, FURNITURE},
+    {"basic", NEUTRAL, COURTESY},
+    {"basically", NEUTRAL, FILLER},
     {"be", STATES, STATING},
     {"been", STATES, STATING},
+    {"beginner", NEUTRAL, HOMEWORK},
     {"being", STATES, STATING},
     {"book", NEUTRAL, HOMEWORK},
+    {"booklet", NEUTRAL, FURNITURE},
+    {"box", NEUTRAL, FURNITURE},
+    {"breadboard", NEUTRAL, SOURCE},
     {"btw", NEUTRAL, OPENER},
+    {"build", NEUTRAL, DOING},
     {"building", NEUTRAL, DOING},
     {"by", OPENS_NAMED | LINKS, BY},
+    {"calculators", NEUTRAL, FURNITURE},
     {"came", BEFORE_TO, COMES},
     {"can", NEUTRAL, AUXILIARY},
+    {"candidates", NEUTRAL, FURNITURE},
+    {"check", NEUTRAL, HOMEWORK},
     {"checking", NEUTRAL, HOMEWORK},
-    {"cheers", NEUTRAL, COURTESY},
+    {"cheers", SIGNS_OFF, COURTESY},
     {"choose", CHOOSES, CHOSEN},
     {"chooses", CHOOSES, CHOSEN},
     {"choosing", CHOOSES, CHOSEN},
@@ -114,16 +137,20 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"chosen", BEFORE_TO | CHOOSES, CHOSEN},
     {"circuit", NEUTRAL, HOMEWORK},
     {"class", NEUTRAL, HOMEWORK},
+    {"clearly", NEUTRAL, FURNITURE},
     {"college", NEUTRAL, HOMEWORK},
     {"come", BEFORE_TO, COMES},
     {"comes", BEFORE_TO, COMES},
+    {"compulsory", NEUTRAL, FURNITURE},
     {"confused", NEUTRAL, DOING},
     {"consider", OPENS, GIVEN},
+    {"continued", NEUTRAL, FURNITURE},
+    {"copied", NEUTRAL, FRAME},
     {"could", NEUTRAL, AUXILIARY},
     {"course", NEUTRAL, HOMEWORK},
     {"curious", NEUTRAL, DOING},
     {"datasheet", NEUTRAL, HOMEWORK},
-    {"dear", NEUTRAL, COURTESY},
+    {"dear", GREETS, COURTESY},
     {"design", NEUTRAL, HOMEWORK},
     {"designing", NEUTRAL, DOING},
     {"diagram", NEUTRAL, ASIDE_PLACE},
@@ -132,6 +159,8 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"does", NEUTRAL, AUXILIARY},
     {"doing", NEUTRAL, AUXILIARY},
     {"done", NEUTRAL, AUXILIARY},
+    {"doubt", NEUTRAL, NON_NATIVE},
+    {"dr", NEUTRAL, ADDRESS},
     {"drawing", NEUTRAL, ASIDE_PLACE},
     {"drawn", NEUTRAL, ASIDE},
     {"engineer", NEUTRAL, HOMEWORK},
@@ -142,8 +171,12 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"exam", NEUTRAL, HOMEWORK},
     {"example", NEUTRAL, HOMEWORK},
     {"exercise", NEUTRAL, HOMEWORK},
+    {"expect", NEUTRAL, FRAME},
+    {"experiment", NEUTRAL, FURNITURE},
     {"explain", ASKS, ASKING},
+    {"faithfully", SIGNS_OFF, SIGN_OFF},
     {"figure", NEUTRAL, ASIDE_PLACE},
+    {"folks", NEUTRAL, ADDRESS},
     {"for", OPENS_NAMED | LINKS, FOR},
     {"from", OPENS_NAMED | LINKS, FROM},
     {"furthermore", NEUTRAL, OPENER},
@@ -152,34 +185,44 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"get", NEUTRAL, ASKING},
     {"given", OPENS | LINKS, GIVEN},
     {"got", OPENS, HAVING},
-    {"greetings", NEUTRAL, COURTESY},
+    {"grateful", NEUTRAL, COURTESY},
+    {"greetings", GREETS, COURTESY},
+    {"guide", NEUTRAL, NON_NATIVE},
+    {"guys", NEUTRAL, ADDRESS},
     {"had", OPENS, HAVING},
     {"handout", NEUTRAL, HOMEWORK},
     {"has", OPENS, HAVING},
     {"have", OPENS, HAVING},
     {"having", OPENS, HAVING},
     {"he", NEUTRAL, PRONOUN},
-    {"hello", NEUTRAL, COURTESY},
+    {"hello", GREETS, COURTESY},
     {"help", NEUTRAL, ASKING},
     {"her", NEUTRAL, POSSESSIVE},
     {"here", NEUTRAL, POINTER},
     {"here's", NEUTRAL, PRONOUN},
-    {"hey", NEUTRAL, COURTESY},
-    {"hi", NEUTRAL, COURTESY},
+    {"hey", GREETS, COURTESY},
+    {"hi", GREETS, COURTESY},
     {"his", NEUTRAL, POSSESSIVE},
+    {"hiya", GREETS, SIGN_OFF},
+    {"hmm", NEUTRAL, FILLER},
     {"hobby", NEUTRAL, HOMEWORK},
     {"homework", NEUTRAL, HOMEWORK},
+    {"hope", NEUTRAL, DOING},
     {"hw", NEUTRAL, HOMEWORK},
     {"i", NEUTRAL, PRONOUN},
     {"i'd", NEUTRAL, PRONOUN},
     {"i'm", NEUTRAL, PRONOUN},
     {"i've", NEUTRAL, PRONOUN},
+    {"idk", NEUTRAL, FILLER},
     {"if", OPENS | LINKS, GIVEN},
+    {"illustrated", NEUTRAL, SOURCE},
+    {"imagine", NEUTRAL, FRAME},
     {"in", LINKS, IN},
     {"is", STATES, STATING},
     {"it", NEUTRAL, PRONOUN},
     {"it's", NEUTRAL, PRONOUN},
     {"its", NEUTRAL, POSSESSIVE},
+    {"justify", NEUTRAL, FURNITURE},
     {"kindly", NEUTRAL, COURTESY},
     {"know", ASKS, ASKING},
     {"lab", NEUTRAL, HOMEWORK},
@@ -189,22 +232,36 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"lecture", NEUTRAL, HOMEWORK},
     {"let", OPENS, GIVEN},
     {"listed", NEUTRAL, ASIDE},
+    {"lmk", NEUTRAL, FILLER},
+    {"lol", NEUTRAL, FILLER},
     {"looking", NEUTRAL, DOING},
+    {"ma'am", NEUTRAL, ADDRESS},
+    {"madam", NEUTRAL, ADDRESS},
     {"marked", NEUTRAL, ASIDE},
+    {"marks", NEUTRAL, FURNITURE},
     {"may", NEUTRAL, AUXILIARY},
     {"me", NEUTRAL, PRONOUN},
+    {"method", NEUTRAL, FURNITURE},
     {"might", NEUTRAL, AUXILIARY},
     {"moreover", NEUTRAL, OPENER},
+    {"mr", NEUTRAL, ADDRESS},
+    {"mrs", NEUTRAL, ADDRESS},
+    {"ms", NEUTRAL, ADDRESS},
     {"must", NEUTRAL, AUXILIARY},
     {"my", NEUTRAL, POSSESSIVE},
     {"myself", NEUTRAL, PRONOUN},
     {"need", ASKS, ASKING},
+    {"needful", NEUTRAL, NON_NATIVE},
+    {"ngl", NEUTRAL, FILLER},
     {"note", NEUTRAL, ASIDE_PLACE},
+    {"notebook", NEUTRAL, SOURCE},
     {"noted", NEUTRAL, ASIDE},
     {"notes", NEUTRAL, ASIDE_PLACE},
+    {"objective", NEUTRAL, FURNITURE},
     {"of", STATES, OF},
     {"ok", NEUTRAL, OPENER},
     {"okay", NEUTRAL, OPENER},
+    {"omg", NEUTRAL, FILLER},
     {"on", LINKS, IN},
     {"operate", NEUTRAL, RESULT},
     {"operates", NEUTRAL, RESULT},
@@ -214,6 +271,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"our", NEUTRAL, POSSESSIVE},
     {"parameter", NEUTRAL, HEADER},
     {"parameters", NEUTRAL, HEADER},
+    {"permitted", NEUTRAL, FURNITURE},
     {"pick", CHOOSES, CHOSEN},
     {"picked", BEFORE_TO | CHOOSES, CHOSEN},
     {"picking", CHOOSES, CHOSEN},
@@ -223,14 +281,21 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"plz", NEUTRAL, COURTESY},
     {"printed", NEUTRAL, ASIDE},
     {"problem", NEUTRAL, HOMEWORK},
+    {"procedure", NEUTRAL, FURNITURE},
     {"produce", NEUTRAL, RESULT},
     {"produces", NEUTRAL, RESULT},
+    {"prof", NEUTRAL, ADDRESS},
     {"professor", NEUTRAL, HOMEWORK},
     {"project", NEUTRAL, HOMEWORK},
     {"quantity", NEUTRAL, HEADER},
     {"question", NEUTRAL, HOMEWORK},
     {"quiz", NEUTRAL, HOMEWORK},
-    {"regards", NEUTRAL, COURTESY},
+    {"reasoning", NEUTRAL, FURNITURE},
+    {"regarding", NEUTRAL, FRAME},
+    {"regards", SIGNS_OFF, COURTESY},
+    {"reply", NEUTRAL, COURTESY},
+    {"report", NEUTRAL, FURNITURE},
+    {"respected", GREETS, ADDRESS},
     {"resulting", NEUTRAL, RESULT},
     {"run", NEUTRAL, RESULT},
     {"running", NEUTRAL, RESULT},
@@ -250,6 +315,9 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"should", NEUTRAL, AUXILIARY},
     {"show", ASKS, ASKING},
     {"shown", NEUTRAL, ASIDE},
+    {"silly", NEUTRAL, COURTESY},
+    {"sincerely", SIGNS_OFF, SIGN_OFF},
+    {"sir", NEUTRAL, ADDRESS},
     {"sketch", NEUTRAL, ASIDE_PLACE},
     {"so", NEUTRAL, OPENER},
     {"solution", NEUTRAL, ASKING},
@@ -273,11 +341,13 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"takes", NEUTRAL, USE},
     {"taking", NEUTRAL, GIVEN},
     {"task", NEUTRAL, HOMEWORK},
+    {"tbh", NEUTRAL, FILLER},
     {"teacher", NEUTRAL, HOMEWORK},
     {"tell", ASKS, ASKING},
     {"textbook", NEUTRAL, HOMEWORK},
-    {"thank", NEUTRAL, COURTESY},
-    {"thanks", NEUTRAL, COURTESY},
+    {"thank", SIGNS_OFF, COURTESY},
+    {"thanking", SIGNS_OFF, COURTESY},
+    {"thanks", SIGNS_OFF, COURTESY},
     {"that", NEUTRAL, POINTER},
     {"that's", NEUTRAL, PRONOUN},
     {"the", NEUTRAL, ARTICLE},
@@ -289,11 +359,13 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"they", NEUTRAL, PRONOUN},
     {"this", NEUTRAL, POINTER},
     {"those", NEUTRAL, POINTER},
-    {"thx", NEUTRAL, COURTESY},
+    {"thx", SIGNS_OFF, COURTESY},
     {"to", AFTER_STATING | LINKS, TO},
     {"trying", NEUTRAL, DOING},
     {"tutorial", NEUTRAL, HOMEWORK},
-    {"ty", NEUTRAL, COURTESY},
+    {"ty", SIGNS_OFF, COURTESY},
+    {"ugh", NEUTRAL, FILLER},
+    {"um", NEUTRAL, FILLER},
     {"unit", NEUTRAL, HEADER},
     {"units", NEUTRAL, HEADER},
     {"university", NEUTRAL, HOMEWORK},
@@ -320,17 +392,23 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"which", NEUTRAL, RELATIVE},
     {"who", NEUTRAL, RELATIVE},
     {"will", NEUTRAL, AUXILIARY},
+    {"wishes", SIGNS_OFF, SIGN_OFF},
     {"with", OPENS | LINKS, WITH},
     {"wonder", ASKS, ASKING},
     {"wondering", ASKS, ASKING},
     {"working", NEUTRAL, DOING},
+    {"works", NEUTRAL, RESULT},
     {"worksheet", NEUTRAL, HOMEWORK},
     {"would", NEUTRAL, AUXILIARY},
+    {"write", NEUTRAL, FURNITURE},
+    {"writing", NEUTRAL, DOING},
     {"written", NEUTRAL, ASIDE},
     {"yield", NEUTRAL, RESULT},
     {"yields", NEUTRAL, RESULT},
+    {"yo", GREETS, SIGN_OFF},
     {"you", NEUTRAL, PRONOUN},
     {"you're", NEUTRAL, PRONOUN},
+    {"you've", NEUTRAL, PRONOUN},
     {"your", NEUTRAL, POSSESSIVE},
 };
 
@@ -348,27 +426,35 @@ const ClosedWord* closed_entry(std::string_view lower) {
   return it != end && it->word == lower ? it : nullptr;
 }
 
-bool has_role(std::string_view lower, uint8_t role) {
+bool has_role(std::string_view lower, uint16_t role) {
   const ClosedWord* w = closed_entry(lower);
   return w && (w->roles & role) != 0;
 }
 
 // Phrases about the circuit or the setting, each word of which is known not to touch a value.
 struct ClosedPhrase {
-  std::array<std::string_view, 3> words;  // "" past the last
+  std::array<std::string_view, 6> words;  // "" past the last
   bool states_temperature;  // on the list only where no input is a temperature
   std::string_view why;
 };
 
 constexpr ClosedPhrase CLOSED_PHRASES[] = {
+    {{"all", "the", "best"}, false, SIGN_OFF},
     {{"any", "help", ""}, false, "asks for help"},
+    {{"any", "ideas"}, false, COURTESY},
+    {{"as", "far", "as", "i", "can", "tell"}, false, FILLER},
+    {{"as", "mentioned"}, false, FILLER},
+    {{"as", "per", "the", "question"}, false, NON_NATIVE},
+    {{"as", "shown", "below"}, false, SOURCE},
     {{"at", "room", "temperature"}, true, "the setting, where nothing is computed from a temperature"},
     {{"best", "regards", ""}, false, "politeness"},
+    {{"best", "wishes"}, false, SIGN_OFF},
     {{"biased", "at", ""}, false, "says where the part is biased, which the value after it states"},
     {{"built", "around", ""}, false, "names the part the circuit is built around"},
     {{"built", "with", ""}, false, "names the part the circuit is built with"},
     {{"by", "the", "way"}, false, "an aside in speech"},
     {{"figure", "out", ""}, false, "asks for the answer"},
+    {{"for", "instance"}, false, FILLER},
     {{"good", "afternoon", ""}, false, "greeting"},
     {{"good", "evening", ""}, false, "greeting"},
     {{"good", "morning", ""}, false, "greeting"},
@@ -384,13 +470,40 @@ constexpr ClosedPhrase CLOSED_PHRASES[] = {
     {{"how", "to", ""}, false, "asks for the way to the answer"},
     {{"in", "advance", ""}, false, "politeness ('thanks in advance')"},
     {{"in", "saturation", ""}, false, "the region the transistor works in, which the capability assumes"},
+    {{"is", "to", "be", "found"}, false, FRAME},
     {{"kind", "regards", ""}, false, "politeness"},
+    {{"lab", "sheet"}, false, SOURCE},
+    {{"let's", "say"}, false, FRAME},
+    {{"look", "forward", "to"}, false, COURTESY},
     {{"many", "thanks", ""}, false, "politeness"},
     {{"on", "the", "bench"}, false, "where the circuit is"},
+    {{"part", "(", "a", ")"}, false, SOURCE},
+    {{"please", "to"}, false, NON_NATIVE},
     {{"quick", "question", ""}, false, "says what the question is"},
+    {{"refer", "to"}, false, FRAME},
+    {{"referring", "to"}, false, FRAME},
+    {{"result", "of", "part", "(", "a", ")"}, false, SOURCE},
+    {{"result", "of", "part", "a"}, false, SOURCE},
+    {{"say", "we", "have"}, false, FRAME},
+    {{"say", "you", "have"}, false, FRAME},
+    {{"say", "you've", "got"}, false, FRAME},
+    {{"sorry", "to", "bother", "you"}, false, COURTESY},
+    {{"take", "care"}, false, SIGN_OFF},
+    {{"thank", "you", "for", "your", "time"}, false, COURTESY},
+    {{"thank", "you", "so", "much"}, false, COURTESY},
     {{"thanks", "a", "lot"}, false, "politeness"},
+    {{"thanks", "for", "reading"}, false, COURTESY},
+    {{"thanks", "so", "much"}, false, COURTESY},
+    {{"this", "email", "finds", "you", "well"}, false, SIGN_OFF},
     {{"this", "one", ""}, false, "points at the question in hand"},
+    {{"want", "to", "know"}, false, FRAME},
+    {{"warm", "regards"}, false, SIGN_OFF},
+    {{"warmest", "regards"}, false, SIGN_OFF},
     {{"work", "out", ""}, false, "asks for the answer"},
+    {{"worked", "example"}, false, FURNITURE},
+    {{"yours", "faithfully"}, false, SIGN_OFF},
+    {{"yours", "sincerely"}, false, SIGN_OFF},
+    {{"yours", "truly"}, false, SIGN_OFF},
 };
 
 size_t phrase_size(const ClosedPhrase& p) {
@@ -414,6 +527,14 @@ size_t closed_phrase_from(TokenSpan tokens, size_t first, bool temperature_taken
 }
 
 namespace {
+
+// "ref. C12", "part U3": the word at k points at the part whose designator follows.
+template <class IsDesignator>
+bool points_at_designator(TokenSpan t, size_t k, IsDesignator is_designator) {
+  if (t[k].cls != TokenClass::Word || !is_part_pointer(t[k].lower)) return false;
+  const size_t next = k + 1 < t.size() && t[k + 1].text == "." && !t[k + 1].spaced ? k + 2 : k + 1;
+  return next < t.size() && is_designator(next);
+}
 
 // Nouns that name a kind of quantity or a part that carries one.
 struct KindNoun {
@@ -459,7 +580,24 @@ size_t part_label_at(TokenSpan t, size_t k) {
   if (!opens_clause_at(t, k)) return 0;
   if (t[k].text == "(" && label_word(k + 1) && k + 2 < t.size() && t[k + 2].text == ")") return 3;
   if (label_word(k) && k + 1 < t.size() && t[k + 1].text == ")") return 2;
+  // "i.", "ii.", "A.", "b." opening a line or a sentence, and the enclosed labels "⑴", "⒈", "①",
+  // "⒜", "ⓐ", "Ⓐ".
+  const bool opens_sentence = k == 0 || t[k].line_start || ends_sentence_at(t, k - 1);
+  if (opens_sentence && label_word(k) && k + 2 < t.size() && t[k + 1].text == "." && !t[k + 1].spaced && t[k + 2].spaced)
+    return 2;
+  if (t[k].cls == TokenClass::Punctuation) {
+    const std::vector<char32_t> c = decode_code_points(t[k].text);
+    if (c.size() == 1 && c[0] >= 0x2460 && c[0] <= 0x24E9) return 1;
+  }
   return 0;
+}
+
+// "#", "##", ... opening a line: a heading's marks.
+size_t heading_marks_at(TokenSpan t, size_t k) {
+  if (!(k == 0 || t[k].line_start)) return 0;
+  size_t j = k;
+  while (j < t.size() && j - k < 6 && t[j].text == "#" && (j == k || !t[j].spaced)) ++j;
+  return j < t.size() && j > k && t[j].spaced ? j - k : 0;
 }
 
 // The words between which "to" joins a name to its value.
@@ -611,7 +749,8 @@ class ClauseWalk {
     if (!is_article(k) && !has_role(t.lower, STATES) && t.lower != "for" && !fits) names_close_ = false;
     // Words of the asked quantity name the question, not right beside the input's own name, which
     // they then qualify ("f max").
-    if (is_value_neutral_word_at(t_, k) || names_.is_designator(k) || (names_.names_the_asked(k) && !beside_own_name(k)))
+    if (is_value_neutral_word_at(t_, k) || names_.is_designator(k) || (names_.names_the_asked(k) && !beside_own_name(k)) ||
+        points_at_designator(t_, k, [&](size_t j) { return names_.is_designator(j); }))
       return Step::Account;
     if (fits) return *fits ? Step::Account : Step::Unread;
     return in_circuit_name(k) ? Step::Account : Step::Unread;
@@ -952,8 +1091,13 @@ bool asks_at(TokenSpan t, size_t k) {
 bool ends_sentence_at(TokenSpan t, size_t k) {
   if (t[k].text == "?" || t[k].text == "!") return true;
   if (t[k].text != ".") return false;
-  return t[k].spaced || k == 0 || t[k - 1].cls != TokenClass::Word || char_count(t[k - 1].text) > 1;
+  if (t[k].spaced || k == 0 || t[k - 1].cls != TokenClass::Word) return true;
+  // "Dr. Okafor", "Prof. Lee": the dot of a title.
+  const ClosedWord* title = closed_entry(t[k - 1].lower);
+  return char_count(t[k - 1].text) > 1 && !(title && title->why == ADDRESS && t[k - 1].text.size() <= 4);
 }
+
+bool is_part_pointer(std::string_view lower) { return lower == "see" || lower == "ref" || lower == "part" || lower == "cf"; }
 
 bool is_stating_word(std::string_view lower) { return has_role(lower, STATES); }
 
@@ -976,10 +1120,40 @@ bool is_value_neutral_word(std::string_view lower) {
   return w && (w->roles & AFTER_STATING) == 0;
 }
 
+namespace {
+
+// Pairs of table words that together say a value has since changed ("R used to be 10 kΩ", "10 kΩ
+// had been used"): neither word is read there.
+constexpr std::pair<std::string_view, std::string_view> CHANGED_SINCE[] = {{"had", "been"}, {"used", "to"}};
+
+bool says_changed_since(TokenSpan tokens, size_t k) {
+  for (const auto& [first, second] : CHANGED_SINCE) {
+    if (tokens[k].lower == first && k + 1 < tokens.size() && tokens[k + 1].lower == second) return true;
+    if (tokens[k].lower == second && k > 0 && tokens[k - 1].lower == first) return true;
+  }
+  return false;
+}
+
+// "to" of a list that a stating word opened, after the next item's name: "set RA to 1 kΩ, RB to
+// 10 kΩ and C to 100 nF". Each item back to the stating word must be a name, "to" and a value.
+bool to_of_set_list(TokenSpan t, size_t k) {
+  // Right after a number "to" ends a range ("5 to 10 V"); after a word of the table it belongs to
+  // that word's own phrase ("used to be").
+  if (k == 0 || t[k - 1].cls != TokenClass::Word || closed_entry(t[k - 1].lower)) return false;
+  for (size_t j = k - 1; j > 0 && !t[j].line_start; --j) {
+    const QuestionToken& w = t[j - 1];
+    if (ends_sentence_at(t, j - 1) || w.text == ":" || w.text == ";") return false;
+    if (w.cls == TokenClass::Word && before_to(w.lower)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool is_value_neutral_word_at(TokenSpan tokens, size_t k) {
   const ClosedWord* w = closed_entry(tokens[k].lower);
   if (!w) w = closed_entry(normalize_word(tokens[k].lower));  // "values"
-  if (!w) return false;
+  if (!w || says_changed_since(tokens, k)) return false;
   if ((w->roles & AFTER_STATING) == 0) return true;
   // "to" after a stating word, or after the input named between them ("set RA to 1 kΩ", "RA
   // comes to 1 kΩ").
@@ -987,15 +1161,7 @@ bool is_value_neutral_word_at(TokenSpan tokens, size_t k) {
     if (before_to(tokens[k - back].lower)) return true;
     if (tokens[k - back].cls != TokenClass::Word) break;
   }
-  // "set RA to 1 kΩ, RB to 10 kΩ and C to 100 nF": after a name in a list that a stating word
-  // opened earlier in the sentence. Right after a number "to" ends a range ("5 to 10 V").
-  if (k == 0 || tokens[k - 1].cls != TokenClass::Word) return false;
-  for (size_t j = k - 1; j > 0 && !tokens[j].line_start; --j) {
-    const QuestionToken& t = tokens[j - 1];
-    if (ends_sentence_at(tokens, j - 1) || t.text == ":") return false;
-    if (t.cls == TokenClass::Word && before_to(t.lower)) return true;
-  }
-  return false;
+  return to_of_set_list(tokens, k);
 }
 
 const Unit* noun_kind(std::string_view lower) {
@@ -1152,15 +1318,17 @@ namespace {
 constexpr std::string_view READ_MARKS[] = {
     ".", ",", ";", ":", "?", "!", "(", ")", "[", "]", "{", "}", "\"", "'", "`", "\u201c", "\u201d", "\u2018",
     "\u2019", "\u00ab", "\u00bb", "*", "\u2022", "\u25e6", "\u25aa", "\u2023", "\u25cf", "\u25a0", "\u25b8",
-    "\u25ba", "|", "=", "\u2192", "\u21d2", "\u2026", "&",
+    "\u25ba", "|", "=", "\u2192", "\u21d2", "\u2026", "&", "_",
 };
 
 bool is_read_mark(TokenSpan t, size_t k) {
   const QuestionToken& tok = t[k];
   if (tok.cls != TokenClass::Punctuation) return false;
   // A dash written apart separates clauses, and one that opens a line is a bullet.
+  // A run of dashes is a rule ("---").
   if (tok.text == "-" || tok.text == "\u2013" || tok.text == "\u2014")
-    return is_dash_apart(t, k) || tok.line_start || k == 0 || (tok.spaced && k + 1 < t.size() && t[k + 1].spaced);
+    return is_dash_apart(t, k) || tok.line_start || k == 0 || (tok.spaced && k + 1 < t.size() && t[k + 1].spaced) ||
+           (k + 1 < t.size() && t[k + 1].text == tok.text && !t[k + 1].spaced) || (!tok.spaced && t[k - 1].text == tok.text);
   return std::find(std::begin(READ_MARKS), std::end(READ_MARKS), tok.text) != std::end(READ_MARKS);
 }
 
@@ -1218,6 +1386,56 @@ std::vector<bool> asked_phrases(TokenSpan t) {
   return asked;
 }
 
+// Written as names are ("Jo", "O'Neill", "Anne-Marie"), not as symbols ("RB", "C1"), and known
+// to the reader as nothing else: no word of its lists, of the model's texts or of arithmetic.
+bool written_as_name(TokenSpan t, size_t k, const QuestionNames& names) {
+  const QuestionToken& w = t[k];
+  if (w.cls != TokenClass::Word || w.text.size() < 2) return false;
+  for (size_t i = 0; i < w.text.size(); ++i) {
+    const char c = w.text[i];
+    const bool starts = i == 0 || w.text[i - 1] == '-' || w.text[i - 1] == '\'';
+    if (!(starts ? c >= 'A' && c <= 'Z' : (c >= 'a' && c <= 'z') || c == '-' || c == '\'')) return false;
+  }
+  return !names.known_word(k) && !is_value_neutral_word(w.lower) && !is_arithmetic_word(normalize_word(w.lower)) &&
+         !noun_kind(normalize_word(w.lower));
+}
+
+// The lines a reading reads as the letter around the question: a greeting that opens it, with
+// the names of whom it greets ("Dear Professor Lee,", "Hi Priya!"), and a sign-off after a line of
+// thanks or regards that closes it, the asker's name ("Thanks,\nAlex", "Kind regards,\nPriya").
+void mark_greeting_and_sign_off(TokenSpan t, const QuestionNames& names, std::vector<bool>& read) {
+  const size_t n = t.size();
+  auto table_or_name = [&](size_t k) {
+    return is_read_mark(t, k) || is_value_neutral_word_at(t, k) || written_as_name(t, k, names) ||
+           (t[k].text == "/" && k + 1 < n && !t[k].spaced);  // "Dear Sir/Madam,"
+  };
+  // The greeting: its word first, then titles and names, to a comma, "!" or ":", or the line's end.
+  if (n > 1 && t[0].cls == TokenClass::Word && has_role(t[0].lower, GREETS)) {
+    size_t end = 1;
+    while (end < n && !t[end].line_start && t[end].text != "," && t[end].text != "!" && t[end].text != ":" &&
+           end < 6 && table_or_name(end))
+      ++end;
+    const bool closed = end == n || t[end].line_start || t[end].text == "," || t[end].text == "!" || t[end].text == ":";
+    if (closed && end > 1) std::fill(read.begin(), read.begin() + static_cast<long>(end), true);
+  }
+  // The sign-off: the last line, of one to three names, after a line of thanks or regards.
+  if (n < 3) return;
+  size_t last_line = n - 1;
+  while (last_line > 0 && !t[last_line].line_start) --last_line;
+  if (last_line < 2 || n - last_line > 3) return;
+  size_t closing = last_line - 1;
+  while (closing > 0 && !t[closing].line_start) --closing;
+  bool thanks = false;
+  for (size_t k = closing; k < last_line; ++k) {
+    if (t[k].cls == TokenClass::Word && has_role(t[k].lower, SIGNS_OFF)) thanks = true;
+    else if (!is_read_mark(t, k) && !is_value_neutral_word_at(t, k) && !closed_phrase_from(t, k, true)) return;
+  }
+  if (!thanks) return;
+  for (size_t k = last_line; k < n; ++k)
+    if (!written_as_name(t, k, names)) return;
+  std::fill(read.begin() + static_cast<long>(last_line), read.end(), true);
+}
+
 }  // namespace
 
 std::optional<size_t> first_unread_token(TokenSpan t, const QuestionNames& names) {
@@ -1239,6 +1457,19 @@ std::optional<size_t> first_unread_token(TokenSpan t, const QuestionNames& names
     }
     if (const size_t label = part_label_at(t, k)) {
       std::fill_n(read.begin() + static_cast<long>(k), label, true);
+      k += label - 1;
+      continue;
+    }
+    // A heading's marks, and the label that may follow them ("### Problem 3").
+    if (const size_t marks = heading_marks_at(t, k)) {
+      static const WordSet no_symbols;
+      size_t line_end = k + marks;
+      while (line_end < n && (line_end == k + marks || !t[line_end].line_start)) ++line_end;
+      // The label ends with its line; the first token after it shows where it ends.
+      const size_t label = std::min(line_end - k - marks,
+                                    leading_label_end(t.subspan(k + marks, std::min(n, line_end + 1) - k - marks), no_symbols));
+      std::fill_n(read.begin() + static_cast<long>(k), marks + label, true);
+      k += marks + label - 1;
       continue;
     }
     if (const size_t phrase = t[k].cls == TokenClass::Word ? closed_phrase_from(t, k, names.takes_temperature()) : 0) {
@@ -1249,18 +1480,24 @@ std::optional<size_t> first_unread_token(TokenSpan t, const QuestionNames& names
     // names it alone; in an asked phrase one will do ("the frequency of the astable"). Brackets
     // and the name's own marks stand within it ("SNR limit from sampling-clock (aperture)
     // jitter", "kT/q").
-    bool alone = false;
-    if (t[k].cls == TokenClass::Word && names.names_the_capability(k, alone)) {
+    // A misspelt word of the name counts in a run with a word written right or a number of the
+    // name ("555 timer monostible", "555 atable"), never alone.
+    bool alone = false, exact = false;
+    if (t[k].cls == TokenClass::Word && names.names_the_capability(k, alone, exact)) {
       size_t end = k, pieces = 0;
+      bool any_exact = false;
+      alone = false;
       for (; end < n; ++end) {  // a name wrapped onto the next line is still the name
-        bool one_alone = false;
+        bool one_alone = false, one_exact = false;
         if (t[end].cls == TokenClass::Punctuation && (t[end].text == "(" || t[end].text == ")")) continue;
-        if (!names.names_the_capability(end, one_alone)) break;
+        if (!names.names_the_capability(end, one_alone, one_exact)) break;
         alone = alone || one_alone;
         if (t[end].cls != TokenClass::Word) continue;
+        any_exact = any_exact || one_exact;
         for (std::string_view piece : hyphen_pieces(t[end].lower)) pieces += is_stop_word(piece) ? 0 : 1;
       }
-      if (pieces >= 2 || alone || asked[k]) std::fill(read.begin() + static_cast<long>(k), read.begin() + static_cast<long>(end), true);
+      if ((pieces >= 2 && any_exact) || alone || (asked[k] && any_exact))
+        std::fill(read.begin() + static_cast<long>(k), read.begin() + static_cast<long>(end), true);
       if (end > k + 1) k = end - 1;
     }
   }
@@ -1296,33 +1533,7 @@ std::optional<size_t> first_unread_token(TokenSpan t, const QuestionNames& names
       if (names_it) std::fill(read.begin() + static_cast<long>(k), read.begin() + static_cast<long>(end), true);
       k = end;
     }
-  // A sign-off: after a line of courtesy that closes with a comma ("Thanks,", "Best regards,"), a
-  // last line of one to three capitalised words, the asker's name.
-  if (n > 1) {
-    size_t last_line = n - 1;
-    while (last_line > 0 && !t[last_line].line_start) --last_line;
-    size_t closing = last_line > 1 ? last_line - 1 : 0;
-    while (closing > 0 && !t[closing].line_start) --closing;
-    const bool after_courtesy = last_line > 1 && t[last_line - 1].text == "," &&
-                                std::any_of(t.begin() + static_cast<long>(closing), t.begin() + static_cast<long>(last_line),
-                                            [](const QuestionToken& w) {
-                                              const ClosedWord* entry = closed_entry(w.lower);
-                                              return entry && entry->why == COURTESY;
-                                            });
-    // Written as names are ("Jo", "O'Neill"), not as symbols ("RB", "C1").
-    auto written_as_name = [](const QuestionToken& w) {
-      if (w.cls != TokenClass::Word || w.text.size() < 2) return false;
-      for (size_t i = 0; i < w.text.size(); ++i) {
-        const char c = w.text[i];
-        const bool starts = i == 0 || w.text[i - 1] == '-' || w.text[i - 1] == '\'';
-        if (!(starts ? c >= 'A' && c <= 'Z' : (c >= 'a' && c <= 'z') || c == '-' || c == '\'')) return false;
-      }
-      return true;
-    };
-    const bool name_line = after_courtesy && n - last_line <= 3 &&
-                           std::all_of(t.begin() + static_cast<long>(last_line), t.end(), written_as_name);
-    if (name_line) std::fill(read.begin() + static_cast<long>(last_line), read.end(), true);
-  }
+  mark_greeting_and_sign_off(t, names, read);
   for (size_t k = 0; k < n; ++k) {
     if (read[k] || names.read_by_reading(k) || is_read_mark(t, k)) continue;
     const QuestionToken& tok = t[k];
@@ -1345,6 +1556,11 @@ std::optional<size_t> first_unread_token(TokenSpan t, const QuestionNames& names
                     }))
       continue;
     if (is_value_neutral_word_at(t, k) || names.is_designator(k) || asks_at(t, k)) continue;
+    if (points_at_designator(t, k, [&](size_t j) { return names.is_designator(j); })) continue;
+    // "(3 marks)": the word that says what the number in brackets counts.
+    if (k > 1 && is_reference_number(t, k - 1) && (t[k - 2].text == "(" || t[k - 2].text == "[") && k + 1 < n &&
+        (t[k + 1].text == ")" || t[k + 1].text == "]"))
+      continue;
     return k;
   }
   return std::nullopt;

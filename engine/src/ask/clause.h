@@ -65,6 +65,9 @@ const Unit* noun_kind(std::string_view lower);
 // states nothing.
 bool is_part_number(const QuestionToken& t);
 
+// A word that points at a part by its designator after it ("see R9", "ref. C12", "part U3").
+bool is_part_pointer(std::string_view lower);
+
 // The word at k asks: an asking word, but not "which" relating to what stands before it (", which
 // we double", "of which half"), "give or take", one before a number, "=" or ":", or one an article
 // makes a noun ("a find").
@@ -173,8 +176,9 @@ class QuestionNames {
   virtual bool read_by_reading(size_t k) const = 0;
   // The word is a word of the capability's name; `alone` when it names the capability by itself
   // (written in capitals or capitalised within the name, "MOSFET", "Colpitts", or standing
-  // beside a number of the name, "555 astable").
-  virtual bool names_the_capability(size_t k, bool& alone) const = 0;
+  // beside a number of the name, "555 astable"); `exact` when it is written as the name writes
+  // it, not misspelt.
+  virtual bool names_the_capability(size_t k, bool& alone, bool& exact) const = 0;
   // The token is a word or mark of the name of output i ("the voltage gain from source to load",
   // "droop rate I/C"), or its symbol.
   virtual size_t output_count() const = 0;
@@ -183,6 +187,9 @@ class QuestionNames {
   virtual bool is_designator(size_t k) const = 0;
   // Some input of the capability is a temperature ("at room temperature" may then state it).
   virtual bool takes_temperature() const = 0;
+  // The word is one the reader knows as something: a word of the model's texts, a symbol, a stop
+  // or asking word (so no name of a person who signs).
+  virtual bool known_word(size_t k) const = 0;
 };
 
 // The first token of the question that nothing reads, if any: the whole-question check.

@@ -317,19 +317,30 @@ std::vector<std::string> label_words(std::string_view label) {
 
 std::pair<size_t, size_t> find_asked_clause(TokenSpan tokens) {
   if (tokens.empty()) return {0, 0};
+  auto clause_end = [&](size_t start) {
+    for (size_t i = start + 1; i < tokens.size(); ++i) {
+      const QuestionToken& t = tokens[i];
+      if (t.cls == TokenClass::Punctuation && t.text.size() == 1 &&
+          std::string_view(".?!;").find(t.text[0]) != std::string_view::npos)
+        return i;
+    }
+    return tokens.size();
+  };
+  // An asking word whose clause holds only words of the closed table asks for nothing the reader
+  // could give ("Please to find the answer.", "idk how to do this."): the question asks where it
+  // asked before it.
+  auto asks_for_something = [&](size_t start, size_t end) {
+    for (size_t i = start + 1; i < end; ++i)
+      if (tokens[i].cls != TokenClass::Punctuation && !is_value_neutral_word_at(tokens, i) && !is_stop_word(tokens[i].lower))
+        return true;
+    return false;
+  };
   size_t start = 0;
   for (size_t i = 0; i < tokens.size(); ++i)
-    if (tokens[i].cls == TokenClass::Word && is_asking_word(tokens[i].lower)) start = i;
-  size_t end = tokens.size();
-  for (size_t i = start + 1; i < tokens.size(); ++i) {
-    const QuestionToken& t = tokens[i];
-    if (t.cls == TokenClass::Punctuation && t.text.size() == 1 &&
-        std::string_view(".?!;").find(t.text[0]) != std::string_view::npos) {
-      end = i;
-      break;
-    }
-  }
-  return {start, end};
+    if (tokens[i].cls == TokenClass::Word && is_asking_word(tokens[i].lower) &&
+        asks_for_something(i, clause_end(i)))
+      start = i;
+  return {start, clause_end(start)};
 }
 
 std::vector<std::string> asked_phrase_words(TokenSpan tokens) {

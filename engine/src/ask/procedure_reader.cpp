@@ -136,6 +136,17 @@ std::optional<Unit> meaning_list_unit(const InputSpec& input) {
   return std::nullopt;
 }
 
+// A symbol that opens with a Greek letter, that letter spelt as its name ("θ_jc" is
+// theta_jc, "β" is beta, "τ" is tau).
+std::string greek_named(std::string_view lower) {
+  static constexpr std::pair<std::string_view, std::string_view> LETTERS[] = {
+      {"\u03b1", "alpha"}, {"\u03b2", "beta"}, {"\u03b3", "gamma"}, {"\u03b8", "theta"}, {"\u03c4", "tau"},
+      {"\u03bc", "mu"},    {"\u00b5", "mu"},   {"\u03bb", "lam"},   {"\u03c6", "phi"},   {"\u03b5", "eps"}};
+  for (const auto& [letter, name] : LETTERS)
+    if (lower.starts_with(letter)) return std::string(name) + std::string(lower.substr(letter.size()));
+  return std::string(lower);
+}
+
 class ProcedureReader {
  public:
   // `tokens` are the question's without the numbers of the capability's name; `origin` gives each
@@ -278,17 +289,6 @@ class ProcedureReader {
       if (c != lower[i]) return false;
     }
     return true;
-  }
-
-  // A symbol that opens with a Greek letter, that letter spelt as its name ("θ_jc" is
-  // theta_jc, "β" is beta, "τ" is tau).
-  static std::string greek_named(std::string_view lower) {
-    static constexpr std::pair<std::string_view, std::string_view> LETTERS[] = {
-        {"\u03b1", "alpha"}, {"\u03b2", "beta"}, {"\u03b3", "gamma"}, {"\u03b8", "theta"}, {"\u03c4", "tau"},
-        {"\u03bc", "mu"},    {"\u00b5", "mu"},   {"\u03bb", "lam"},   {"\u03c6", "phi"},   {"\u03b5", "eps"}};
-    for (const auto& [letter, name] : LETTERS)
-      if (lower.starts_with(letter)) return std::string(name) + std::string(lower.substr(letter.size()));
-    return std::string(lower);
   }
 
   static std::string without_underscores(std::string_view text) {
@@ -1319,14 +1319,33 @@ class ProcedureReader {
     const QuestionToken& t = t_[k];
     if (t.cls != TokenClass::Word) return false;
     if (is_part_number(t)) return true;
-    if (k == 0 || !exists(k + 1) || !text_is(t_[k - 1], "(") || !text_is(t_[k + 1], ")")) return false;
+    // "an LM358N-based stage": the part the circuit is built on.
+    if (t.text.ends_with("-based")) {
+      QuestionToken part = t;
+      part.text.resize(t.text.size() - 6);
+      return is_part_number(part);
+    }
+    // In parentheses alone ("(U7B)"), or after a word that points at a part ("see R9", "ref.
+    // C12", "part U3").
+    const bool bracketed = k > 0 && exists(k + 1) && text_is(t_[k - 1], "(") && text_is(t_[k + 1], ")");
+    if (!bracketed && !points_at_part(k)) return false;
     size_t letters = 0;
     while (letters < t.text.size() && t.text[letters] >= 'A' && t.text[letters] <= 'Z') ++letters;
-    const size_t digits = t.text.size() - letters;
-    return letters >= 1 && letters <= 3 && digits >= 1 && digits <= 3 &&
-           std::all_of(t.text.begin() + static_cast<long>(letters), t.text.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+    size_t digits = letters;
+    while (digits < t.text.size() && t.text[digits] >= '0' && t.text[digits] <= '9') ++digits;
+    const size_t unit = t.text.size() - digits;  // "U7B": a unit of a package of several
+    return letters >= 1 && letters <= 3 && digits - letters >= 1 && digits - letters <= 3 &&
+           (unit == 0 || (unit == 1 && t.text.back() >= 'A' && t.text.back() <= 'Z')) &&
            !holds(index_.input_symbols, t.lower);
   }
+
+  // The word before the token at k points at a part: "see", "ref" (with its dot), "part".
+  bool points_at_part(size_t k) const {
+    size_t b = k;
+    if (b > 1 && text_is(t_[b - 1], ".") && !t_[b - 1].spaced) --b;
+    return b > 0 && t_[b - 1].cls == TokenClass::Word && is_part_pointer(t_[b - 1].lower);
+  }
+
 
   void check_clauses() {
     std::vector<const InputSpec*> refused;
@@ -1509,11 +1528,16 @@ class ProcedureReader {
 
     bool read_by_reading(size_t k) const override { return read_[k]; }
 
-    bool names_the_capability(size_t k, bool& alone) const override {
+    bool names_the_capability(size_t k, bool& alone, bool& exact) const override {
       const IndexedCapability& own = r_.own_entry();
       const QuestionToken& t = r_.t_[k];
-      if (t.cls == TokenClass::Punctuation) return holds(own.called_words, t.text) && !t.spaced;
-      if (t.cls != TokenClass::Word || !names_word_at(own.called_words, r_.t_, k)) return false;
+      // A mark of the name stands in it, also apart where a number of the name stood beside it
+      // ("10-90 % rise time").
+      if (t.cls == TokenClass::Punctuation)
+        return holds(own.called_words, t.text) && (!t.spaced || r_.beside_name_number(k));
+      if (t.cls != TokenClass::Word) return false;
+      if (!names_word_at(own.called_words, r_.t_, k)) return false;
+      exact = true;
       alone = r_.beside_name_number(k) || holds(own.proper_words, normalize_word(without_apostrophes(t.lower)));
       return true;
     }
@@ -1534,6 +1558,8 @@ class ProcedureReader {
     bool is_designator(size_t k) const override { return r_.is_designator(k); }
 
     bool takes_temperature() const override { return r_.takes_temperature(); }
+
+    bool known_word(size_t k) const override { return r_.knows_word(r_.t_[k]); }
 
    private:
     void mark(size_t first, size_t end) {
@@ -1960,26 +1986,162 @@ bool is_name_number(TokenSpan tokens, size_t at, const std::vector<std::string>&
   return unit_is_plain(scan_unit_text(tokens, at));
 }
 
+namespace {
+
+// The ")" of a note in parentheses after an input's symbol and before "=" or ":" that says what
+// the input is: every token of it is one of the input's meaning as the pack writes it, notes,
+// marks and numbers too ("Rin (input resistor) = 10 kΩ", "fH (open-loop -3 dB bandwidth) = 1
+// kHz"), or a word of the closed table. The reader reads the question without it.
+std::string bare_symbol(std::string text) {
+  std::erase(text, '_');  // "R_m" is Rm
+  return text;
+}
+
+std::optional<size_t> meaning_note_end(const Procedure& procedure, TokenSpan t, size_t at) {
+  if (at + 4 >= t.size() || t[at].cls != TokenClass::Word || t[at + 1].text != "(") return std::nullopt;
+  const auto input = std::find_if(procedure.inputs.begin(), procedure.inputs.end(),
+                                  [&](const InputSpec& in) { return bare_symbol(text_lower(in.symbol)) == bare_symbol(greek_named(t[at].lower)); });
+  if (input == procedure.inputs.end()) return std::nullopt;
+  WordSet meaning;
+  for (const QuestionToken& m : tokenize_question(input->meaning)) {
+    meaning.insert(m.lower);
+    if (m.cls == TokenClass::Word) meaning.insert(normalize_word(without_apostrophes(m.lower)));
+  }
+  const WordSet words = name_words(input->meaning, true);
+  size_t k = at + 2, depth = 0, said_words = 0;
+  for (; k < t.size() && !(t[k].text == ")" && depth == 0); ++k) {
+    if (t[k].line_start) return std::nullopt;
+    if (t[k].text == "(" || t[k].text == ")") {
+      depth = t[k].text == "(" ? depth + 1 : depth - 1;
+      continue;
+    }
+    const bool word = t[k].cls == TokenClass::Word;
+    if (!(holds(meaning, t[k].lower) || (word && (names_word(words, t[k].lower) || is_value_neutral_word_at(t, k)))))
+      return std::nullopt;
+    said_words += word ? 1 : 0;
+  }
+  if (said_words == 0 || k + 1 >= t.size() || (t[k + 1].text != "=" && t[k + 1].text != ":")) return std::nullopt;
+  return k;
+}
+
+// At most `budget` slips (a letter dropped, added, changed, or two beside each other swapped)
+// turn a into b.
+bool slips_between(const std::vector<char32_t>& a, const std::vector<char32_t>& b, size_t budget) {
+  if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > budget) return false;
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (size_t i = 1; i <= a.size(); ++i)
+    for (size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  return d[a.size()][b.size()] <= budget;
+}
+
+// The word of the capability's name that the token misspells ("monostible", "amplifer", "bais"),
+// if it misspells one: a word the reader knows as nothing else, with the first and last letters
+// of a name word of four letters or more and one slip between them (two in one of eight or more;
+// in one of four, only two letters swapped). Another first or last letter makes another word
+// ("lower" of "power", "currently" of "current").
+std::optional<std::string> misspelt_name_word(const ReaderIndex& index, const IndexedCapability& own,
+                                              const QuestionToken& t) {
+  if (t.cls != TokenClass::Word || t.lower.find('-') != std::string::npos) return std::nullopt;
+  const std::string w = normalize_word(without_apostrophes(t.lower));
+  if (is_stop_word(w) || index.idf_of(w) || index.input_symbols.contains(t.lower) || is_asking_word(t.lower) ||
+      is_value_neutral_word(t.lower) || is_arithmetic_word(w))
+    return std::nullopt;
+  const std::vector<char32_t> typed = decode_code_points(w);
+  if (typed.size() < 4) return std::nullopt;
+  for (const std::string& word : own.called_words) {
+    const std::vector<char32_t> name = decode_code_points(word);
+    if (name.size() < 4 || word.find('-') != std::string::npos || name.front() != typed.front() ||
+        name.back() != typed.back())
+      continue;
+    if (name.size() == 4 && (typed.size() != 4 || std::equal(name.begin(), name.end(), typed.begin()))) continue;
+    if (slips_between(typed, name, name.size() >= 8 ? 2 : 1)) return word;
+  }
+  return std::nullopt;
+}
+
+// The reading reads a misspelt word of the capability's name as the word it misspells, where it
+// stands in a run of the name beside a word written right or beside a number of the name ("555
+// timer monostible", "555 atable", "Inverting amplifer"): every step then reads the name as the
+// search found it. Alone it stays as written.
+void read_misspelt_name_words(const ReaderIndex& index, const IndexedCapability& own, Tokens& rest,
+                              const std::vector<size_t>& origin) {
+  const size_t n = rest.size();
+  auto exact = [&](size_t k) { return rest[k].cls == TokenClass::Word && names_word_at(own.called_words, rest, k); };
+  auto beside_number = [&](size_t k) {
+    return (k == 0 ? origin[0] > 0 : origin[k - 1] + 1 < origin[k]) || (k + 1 < n && origin[k + 1] > origin[k] + 1);
+  };
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (size_t k = 0; k < n; ++k) {
+      if (exact(k)) continue;
+      // The name's own brackets stand within its run ("Op-amp relaxation (astable) oscillator").
+      auto bracket = [&](size_t j) { return rest[j].text == "(" || rest[j].text == ")"; };
+      const size_t before = k > 1 && bracket(k - 1) ? k - 2 : k - 1, after = k + 2 < n && bracket(k + 1) ? k + 2 : k + 1;
+      const bool anchored = beside_number(k) || (k > 0 && exact(before) && !rest[k].line_start) ||
+                            (after < n && exact(after) && !rest[after].line_start);
+      if (!anchored) continue;
+      if (const std::optional<std::string> word = misspelt_name_word(index, own, rest[k])) {
+        rest[k].lower = *word;
+        changed = true;
+      }
+    }
+  }
+}
+
+// "Copied from the datasheet example: 555 astable ...": a number of the name after a colon is
+// the name's where a word of the name follows it.
+bool names_after_colon(const ReaderIndex& index, const Procedure& procedure, TokenSpan t, size_t at) {
+  if (at == 0 || t[at - 1].text != ":" || at + 1 >= t.size() || t[at + 1].cls != TokenClass::Word) return false;
+  for (const IndexedCapability& c : index.capabilities)
+    if (c.key == procedure.key)
+      return std::find(c.name_numbers.begin(), c.name_numbers.end(), t[at].text) != c.name_numbers.end() &&
+             c.circuit_words.contains(normalize_word(without_apostrophes(t[at + 1].lower)));
+  return false;
+}
+
+// The number is glued to an input's symbol after it ("2Vref", "2tau1"): the symbol's factor, which
+// keeps the value off that input, whatever numbers the capability's name holds ("Type-2 PLL").
+// "R-2R" is a name's, the number joined to the word before it.
+bool factor_of_input(const Procedure& procedure, TokenSpan tokens, size_t at) {
+  if (at + 1 >= tokens.size() || tokens[at + 1].spaced || tokens[at + 1].cls != TokenClass::Word) return false;
+  if (at > 0 && !tokens[at].spaced && tokens[at - 1].text == "-") return false;
+  return std::any_of(procedure.inputs.begin(), procedure.inputs.end(),
+                     [&](const InputSpec& in) { return text_lower(in.symbol) == tokens[at + 1].lower; });
+}
+
+}  // namespace
+
 Reading read_against_procedure(const Model& model, const ReaderIndex& index, const Procedure& procedure,
                                TokenSpan tokens) {
   // The reader sees the question without the numbers that belong to the capability's name.
   const std::vector<std::string>* numbers = nullptr;
+  const IndexedCapability* own = nullptr;
   for (const IndexedCapability& c : index.capabilities) {
     if (c.key == procedure.key) {
       numbers = &c.name_numbers;
+      own = &c;
       break;
     }
   }
   std::vector<bool> named(tokens.size(), false);
-  bool any = false;
   if (numbers && !numbers->empty()) {
     for (size_t i = 0; i < tokens.size(); ++i) {
       // The number of a list item ("2) a VCO gain ...") stays: without it the number before would
       // read as the item's number.
-      named[i] = is_name_number(tokens, i, *numbers) && !is_reference_number(tokens, i);
-      any = any || named[i];
+      named[i] = (is_name_number(tokens, i, *numbers) || names_after_colon(index, procedure, tokens, i)) &&
+                 !is_reference_number(tokens, i) && !factor_of_input(procedure, tokens, i);
     }
   }
+  for (size_t i = 0; i < tokens.size(); ++i)
+    if (const std::optional<size_t> end = meaning_note_end(procedure, tokens, i)) {
+      std::fill(named.begin() + static_cast<long>(i) + 1, named.begin() + static_cast<long>(*end) + 1, true);
+      i = *end;
+    }
   Tokens rest;
   std::vector<size_t> origin;
   for (size_t i = 0; i < tokens.size(); ++i) {
@@ -1987,7 +2149,8 @@ Reading read_against_procedure(const Model& model, const ReaderIndex& index, con
     rest.push_back(tokens[i]);
     origin.push_back(i);
   }
-  return ProcedureReader(model, index, procedure, any ? TokenSpan(rest) : tokens, tokens, std::move(origin)).read();
+  if (own) read_misspelt_name_words(index, *own, rest, origin);
+  return ProcedureReader(model, index, procedure, rest, tokens, std::move(origin)).read();
 }
 
 }  // namespace veltra

@@ -5,6 +5,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <mutex>
@@ -128,6 +129,15 @@ void add_proper_words(const std::string& text, bool first_counts, WordSet& out) 
   }
 }
 
+// Other names engineers call a circuit by, word for word: a question may call the capability so
+// ("a free-running multivibrator", "a one-shot timer"). Each names the same circuit, never how
+// it is used.
+constexpr std::pair<std::string_view, std::array<std::string_view, 3>> NAME_SYNONYMS[] = {
+    {"astable", {"free-running", "multivibrator", ""}},
+    {"monostable", {"one-shot", "single-shot", "monoflop"}},
+    {"op-amp", {"opamp", "operational", ""}},
+};
+
 PendingCapability index_procedure(const Procedure& pr) {
   PendingCapability p;
   index_field_words(p.bags, {pr.name}, NAME_WEIGHT);
@@ -171,6 +181,10 @@ PendingCapability index_procedure(const Procedure& pr) {
   for (const std::string& text : calling_texts(pr))
     for (std::string w : name_words(text, true))
       if (w != "/") c.called_words.insert(std::move(w));
+  for (const auto& [word, others] : NAME_SYNONYMS)
+    if (c.called_words.contains(word))
+      for (std::string_view other : others)
+        if (!other.empty()) c.called_words.insert(std::string(other));
   return p;
 }
 

@@ -243,7 +243,7 @@ constexpr std::string_view REFERENCE_ABBREVIATIONS[] = {"p", "pp", "pg", "fig", 
 // The word before the number at `at` that makes it point elsewhere ("page 12", "Eq. (3)",
 // "Fig.3"), if one does.
 std::optional<size_t> reference_word_before(TokenSpan tokens, size_t at) {
-  if (at == 0) return std::nullopt;
+  if (at == 0 || tokens[at].line_start) return std::nullopt;  // "Question⏎555 astable"
   // "Fig.3", "Eq.5": the abbreviation's dot is glued to the number.
   if (!tokens[at].spaced && tokens[at].text.starts_with('.') && is_word(tokens, at - 1) &&
       (listed(REFERENCE_ABBREVIATIONS, tokens[at - 1].lower) || listed(REFERENCE_WORDS, tokens[at - 1].lower)))
@@ -589,6 +589,10 @@ size_t enumerator_end(TokenSpan tokens) {
   if (text_at(tokens, 0, "(") && small_integer(1) && text_at(tokens, 2, ")") && n > 3) return 3;
   // "#4 LED ...", "[3] Given ...".
   if (text_at(tokens, 0, "#") && small_integer(1) && !tokens[1].spaced && n > 2) return text_at(tokens, 2, ":") ? 3 : 2;
+  // "### Problem 3": the marks of a heading, before its label.
+  size_t marks = 0;
+  while (marks < n && marks < 6 && text_at(tokens, marks, "#") && (marks == 0 || !tokens[marks].spaced)) ++marks;
+  if (marks > 0 && marks + 1 < n && is_word(tokens, marks) && tokens[marks].spaced) return marks;
   if (n > 1 && tokens[0].cls == TokenClass::List && is_reference_number(tokens, 0)) return 1;
   return 0;
 }
@@ -745,8 +749,24 @@ std::optional<size_t> reference_word_of(TokenSpan tokens, size_t at) {
   return is_reference_number(tokens, at) ? reference_word_before(tokens, at) : std::nullopt;
 }
 
+namespace {
+
+bool is_marks_word(std::string_view lower) {
+  return lower == "mark" || lower == "marks" || lower == "point" || lower == "points" || lower == "pt" || lower == "pts";
+}
+
+// "[3 marks]": the marks an exam paper gives a question, written as one bracketed token.
+bool exam_marks_list(const QuestionToken& t) {
+  if (!t.text.starts_with('[') || !t.text.ends_with(']')) return false;
+  const Tokens inner = tokenize_question(std::string_view(t.text).substr(1, t.text.size() - 2));
+  return inner.size() == 2 && is_small_integer(inner[0]) && is_word(inner, 1) && is_marks_word(inner[1].lower);
+}
+
+}  // namespace
+
 bool is_reference_number(TokenSpan tokens, size_t at) {
   const QuestionToken& t = tokens[at];
+  if (t.cls == TokenClass::List && exam_marks_list(t)) return true;
   if (t.cls == TokenClass::List) {
     // A lone "[3]" not after a name: the number of a source or of an item.
     const std::string_view inner = std::string_view(t.text).substr(1, t.text.size() - 2);
@@ -759,6 +779,10 @@ bool is_reference_number(TokenSpan tokens, size_t at) {
       (is_word(tokens, at + 2) || is_number(tokens, at + 2)))
     return true;
   if (after_assignment_mark(tokens, at)) return false;
+  // "(3 marks)", "[2 pts]": what the question is worth on an exam paper.
+  if (is_small_integer(t) && at > 0 && (text_at(tokens, at - 1, "(") || text_at(tokens, at - 1, "[")) && is_word(tokens, at + 1) &&
+      is_marks_word(tokens[at + 1].lower) && (text_at(tokens, at + 2, ")") || text_at(tokens, at + 2, "]")))
+    return true;
   const bool pointer = (at > 0 && tokens[at - 1].text == "#" && !t.spaced) || reference_word_before(tokens, at).has_value() ||
                        (is_small_integer(t) && at > 0 && text_at(tokens, at - 1, "(") && text_at(tokens, at + 1, ")") &&
                         is_word(tokens, at + 2) && (at == 1 || is_one_of_marks(tokens[at - 2], ":,;"))) ||
@@ -1042,7 +1066,7 @@ size_t leading_label_end(TokenSpan tokens, const WordSet& names) {
                            is_plain_integer_text(std::string_view(tokens[j].text).substr(1));
     bool number = false, whole = true;
     size_t last_number = j;
-    while (j < n) {
+    while (j < n && !tokens[j].line_start) {  // "Question⏎555 astable": the label ends with its line
       if (is_number(tokens, j)) {
         number = true;
         whole = whole && is_plain_integer(tokens, j);

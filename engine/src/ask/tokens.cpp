@@ -255,9 +255,38 @@ class Scanner {
     tokens.push_back({std::move(lower), std::move(text), value, spaced, cls});
   }
 
+  // The end of a fill run that leads from a name to its number ("CL.....100 fF", "Vin ____ 5 V",
+  // "R … 10 kΩ"): three dots or more, two underscores or more, or ellipses; i when none starts at
+  // i. The run is a mark, never the number's decimal point.
+  size_t fill_run_end(size_t i) const {
+    const char32_t c = cs_[i];
+    if (c != '.' && c != '_' && c != 0x2026) return i;
+    size_t j = i;
+    while (j < n_ && cs_[j] == c) ++j;
+    const size_t least = c == '.' ? 3 : c == '_' ? 2 : 1;
+    if (j - i < least) return i;
+    const size_t body = skip_blanks(j);
+    const bool signed_body = (at(body) == '-' || at(body) == '+') && starts_body(body + 1);
+    return starts_body(body) || signed_body ? j : i;
+  }
+
+  // The word that an underscore at i opens ends on one ("_Thanks_"), as "_x1" does not.
+  bool closes_emphasis(size_t i) const {
+    size_t j = i + 1;
+    while (j < n_ && (is_word_char(cs_[j]) || cs_[j] == '-' || cs_[j] == '\'')) ++j;
+    if (j < n_ && std::u32string_view(U"!?.,").find(cs_[j]) != std::u32string_view::npos && j + 1 < n_ && cs_[j + 1] == '_')
+      return true;  // "_Thanks!_"
+    return j - 1 > i + 1 && cs_[j - 1] == '_';
+  }
+
   // Appends the token that starts at i; returns the position after it.
   size_t scan_one(Tokens& tokens, size_t i, bool spaced) {
     const char32_t c = cs_[i];
+    // Read as the colon that joins a name to its value, which is what a leader says.
+    if (const size_t end = fill_run_end(i); end > i) {
+      push(tokens, ":", TokenClass::Punctuation, spaced);
+      return end;
+    }
     if (c == '[') {
       size_t depth = 0;
       for (size_t j = i; j < n_; ++j) {
@@ -283,12 +312,23 @@ class Scanner {
       }
     }
     if (starts_number(i)) return scan_number(tokens, i, spaced);
+    // "_Thanks!_": underscores around a word emphasise it, as asterisks do.
+    if (c == '_' && (((i == 0 || !is_word_char(cs_[i - 1])) && i + 1 < n_ && is_alphabetic(cs_[i + 1]) && closes_emphasis(i)) ||
+                     i + 1 == n_ || !is_word_char(cs_[i + 1]))) {
+      push(tokens, "_", TokenClass::Punctuation, spaced);
+      return i + 1;
+    }
     if (is_word_start(c)) {
       size_t j = i + 1;
       while (j < n_) {
         if (is_word_char(cs_[j])) ++j;
         else if ((cs_[j] == '-' || cs_[j] == '\'') && j + 1 < n_ && is_alphabetic(cs_[j + 1])) ++j;
         else break;
+      }
+      if (j - i > 1 && cs_[j - 1] == '_' && cs_[i] != '_') {
+        push(tokens, text_of(i, j - 1), TokenClass::Word, spaced);
+        push(tokens, "_", TokenClass::Punctuation, false);
+        return j;
       }
       if (const char sign = sign_word(i, j)) {
         const size_t before = tokens.size();
@@ -401,7 +441,8 @@ class Scanner {
   std::optional<Composite> digit_groups(size_t body, size_t j) const {
     if (j - body > 3 || cs_[body] == '0') return std::nullopt;
     const char32_t separator = at(j);
-    if (separator != ',' && !is_white_space(separator)) return std::nullopt;
+    // A line break ends the number: "Problem 3⏎555 astable" is two.
+    if (separator != ',' && (!is_white_space(separator) || breaks_line(separator))) return std::nullopt;
     auto group_at = [&](size_t k) { return at(k) == separator && digits_from(k + 1) == k + 4; };
     std::string digits = text_of(body, j);
     size_t k = j;
