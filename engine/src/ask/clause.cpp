@@ -440,46 +440,46 @@ struct ClosedPhrase {
 
 constexpr ClosedPhrase CLOSED_PHRASES[] = {
     {{"all", "the", "best"}, false, SIGN_OFF},
-    {{"any", "help", ""}, false, "asks for help"},
+    {{"any", "help"}, false, "asks for help"},
     {{"any", "ideas"}, false, COURTESY},
     {{"as", "far", "as", "i", "can", "tell"}, false, FILLER},
     {{"as", "mentioned"}, false, FILLER},
     {{"as", "per", "the", "question"}, false, NON_NATIVE},
     {{"as", "shown", "below"}, false, SOURCE},
     {{"at", "room", "temperature"}, true, "the setting, where nothing is computed from a temperature"},
-    {{"best", "regards", ""}, false, "politeness"},
+    {{"best", "regards"}, false, "politeness"},
     {{"best", "wishes"}, false, SIGN_OFF},
-    {{"biased", "at", ""}, false, "says where the part is biased, which the value after it states"},
-    {{"built", "around", ""}, false, "names the part the circuit is built around"},
-    {{"built", "with", ""}, false, "names the part the circuit is built with"},
+    {{"biased", "at"}, false, "says where the part is biased, which the value after it states"},
+    {{"built", "around"}, false, "names the part the circuit is built around"},
+    {{"built", "with"}, false, "names the part the circuit is built with"},
     {{"by", "the", "way"}, false, "an aside in speech"},
-    {{"figure", "out", ""}, false, "asks for the answer"},
+    {{"figure", "out"}, false, "asks for the answer"},
     {{"for", "instance"}, false, FILLER},
-    {{"good", "afternoon", ""}, false, "greeting"},
-    {{"good", "evening", ""}, false, "greeting"},
-    {{"good", "morning", ""}, false, "greeting"},
-    {{"hello", "all", ""}, false, "greeting"},
-    {{"hey", "all", ""}, false, "greeting"},
-    {{"hi", "all", ""}, false, "greeting"},
-    {{"how", "big", ""}, false, "asks for the answer"},
-    {{"how", "high", ""}, false, "asks for the answer"},
-    {{"how", "large", ""}, false, "asks for the answer"},
-    {{"how", "long", ""}, false, "asks for the answer"},
-    {{"how", "many", ""}, false, "asks for the answer"},
-    {{"how", "much", ""}, false, "asks for the answer"},
-    {{"how", "to", ""}, false, "asks for the way to the answer"},
-    {{"in", "advance", ""}, false, "politeness ('thanks in advance')"},
-    {{"in", "saturation", ""}, false, "the region the transistor works in, which the capability assumes"},
+    {{"good", "afternoon"}, false, "greeting"},
+    {{"good", "evening"}, false, "greeting"},
+    {{"good", "morning"}, false, "greeting"},
+    {{"hello", "all"}, false, "greeting"},
+    {{"hey", "all"}, false, "greeting"},
+    {{"hi", "all"}, false, "greeting"},
+    {{"how", "big"}, false, "asks for the answer"},
+    {{"how", "high"}, false, "asks for the answer"},
+    {{"how", "large"}, false, "asks for the answer"},
+    {{"how", "long"}, false, "asks for the answer"},
+    {{"how", "many"}, false, "asks for the answer"},
+    {{"how", "much"}, false, "asks for the answer"},
+    {{"how", "to"}, false, "asks for the way to the answer"},
+    {{"in", "advance"}, false, "politeness ('thanks in advance')"},
+    {{"in", "saturation"}, false, "the region the transistor works in, which the capability assumes"},
     {{"is", "to", "be", "found"}, false, FRAME},
-    {{"kind", "regards", ""}, false, "politeness"},
+    {{"kind", "regards"}, false, "politeness"},
     {{"lab", "sheet"}, false, SOURCE},
     {{"let's", "say"}, false, FRAME},
     {{"look", "forward", "to"}, false, COURTESY},
-    {{"many", "thanks", ""}, false, "politeness"},
+    {{"many", "thanks"}, false, "politeness"},
     {{"on", "the", "bench"}, false, "where the circuit is"},
     {{"part", "(", "a", ")"}, false, SOURCE},
     {{"please", "to"}, false, NON_NATIVE},
-    {{"quick", "question", ""}, false, "says what the question is"},
+    {{"quick", "question"}, false, "says what the question is"},
     {{"refer", "to"}, false, FRAME},
     {{"referring", "to"}, false, FRAME},
     {{"result", "of", "part", "(", "a", ")"}, false, SOURCE},
@@ -495,11 +495,11 @@ constexpr ClosedPhrase CLOSED_PHRASES[] = {
     {{"thanks", "for", "reading"}, false, COURTESY},
     {{"thanks", "so", "much"}, false, COURTESY},
     {{"this", "email", "finds", "you", "well"}, false, SIGN_OFF},
-    {{"this", "one", ""}, false, "points at the question in hand"},
+    {{"this", "one"}, false, "points at the question in hand"},
     {{"want", "to", "know"}, false, FRAME},
     {{"warm", "regards"}, false, SIGN_OFF},
     {{"warmest", "regards"}, false, SIGN_OFF},
-    {{"work", "out", ""}, false, "asks for the answer"},
+    {{"work", "out"}, false, "asks for the answer"},
     {{"worked", "example"}, false, FURNITURE},
     {{"yours", "faithfully"}, false, SIGN_OFF},
     {{"yours", "sincerely"}, false, SIGN_OFF},
@@ -531,9 +531,8 @@ namespace {
 // "ref. C12", "part U3": the word at k points at the part whose designator follows.
 template <class IsDesignator>
 bool points_at_designator(TokenSpan t, size_t k, IsDesignator is_designator) {
-  if (t[k].cls != TokenClass::Word || !is_part_pointer(t[k].lower)) return false;
   const size_t next = k + 1 < t.size() && t[k + 1].text == "." && !t[k + 1].spaced ? k + 2 : k + 1;
-  return next < t.size() && is_designator(next);
+  return next < t.size() && part_pointer_before(t, next) == k && is_designator(next);
 }
 
 // Nouns that name a kind of quantity or a part that carries one.
@@ -592,13 +591,6 @@ size_t part_label_at(TokenSpan t, size_t k) {
   return 0;
 }
 
-// "#", "##", ... opening a line: a heading's marks.
-size_t heading_marks_at(TokenSpan t, size_t k) {
-  if (!(k == 0 || t[k].line_start)) return 0;
-  size_t j = k;
-  while (j < t.size() && j - k < 6 && t[j].text == "#" && (j == k || !t[j].spaced)) ++j;
-  return j < t.size() && j > k && t[j].spaced ? j - k : 0;
-}
 
 // The words between which "to" joins a name to its value.
 bool before_to(std::string_view w) { return has_role(w, BEFORE_TO); }
@@ -1097,7 +1089,14 @@ bool ends_sentence_at(TokenSpan t, size_t k) {
   return char_count(t[k - 1].text) > 1 && !(title && title->why == ADDRESS && t[k - 1].text.size() <= 4);
 }
 
-bool is_part_pointer(std::string_view lower) { return lower == "see" || lower == "ref" || lower == "part" || lower == "cf"; }
+std::optional<size_t> part_pointer_before(TokenSpan t, size_t k) {
+  size_t b = k;
+  if (b > 1 && t[b - 1].text == "." && !t[b - 1].spaced) --b;  // "ref."
+  if (b == 0 || t[b - 1].cls != TokenClass::Word) return std::nullopt;
+  const std::string& w = t[b - 1].lower;
+  if (w == "see" || w == "ref" || w == "part" || w == "cf") return b - 1;
+  return std::nullopt;
+}
 
 bool is_stating_word(std::string_view lower) { return has_role(lower, STATES); }
 
@@ -1460,18 +1459,6 @@ std::optional<size_t> first_unread_token(TokenSpan t, const QuestionNames& names
       k += label - 1;
       continue;
     }
-    // A heading's marks, and the label that may follow them ("### Problem 3").
-    if (const size_t marks = heading_marks_at(t, k)) {
-      static const WordSet no_symbols;
-      size_t line_end = k + marks;
-      while (line_end < n && (line_end == k + marks || !t[line_end].line_start)) ++line_end;
-      // The label ends with its line; the first token after it shows where it ends.
-      const size_t label = std::min(line_end - k - marks,
-                                    leading_label_end(t.subspan(k + marks, std::min(n, line_end + 1) - k - marks), no_symbols));
-      std::fill_n(read.begin() + static_cast<long>(k), marks + label, true);
-      k += marks + label - 1;
-      continue;
-    }
     if (const size_t phrase = t[k].cls == TokenClass::Word ? closed_phrase_from(t, k, names.takes_temperature()) : 0) {
       std::fill_n(read.begin() + static_cast<long>(k), phrase, true);
       continue;
@@ -1480,24 +1467,18 @@ std::optional<size_t> first_unread_token(TokenSpan t, const QuestionNames& names
     // names it alone; in an asked phrase one will do ("the frequency of the astable"). Brackets
     // and the name's own marks stand within it ("SNR limit from sampling-clock (aperture)
     // jitter", "kT/q").
-    // A misspelt word of the name counts in a run with a word written right or a number of the
-    // name ("555 timer monostible", "555 atable"), never alone.
-    bool alone = false, exact = false;
-    if (t[k].cls == TokenClass::Word && names.names_the_capability(k, alone, exact)) {
+    bool alone = false;
+    if (t[k].cls == TokenClass::Word && names.names_the_capability(k, alone)) {
       size_t end = k, pieces = 0;
-      bool any_exact = false;
-      alone = false;
       for (; end < n; ++end) {  // a name wrapped onto the next line is still the name
-        bool one_alone = false, one_exact = false;
+        bool one_alone = false;
         if (t[end].cls == TokenClass::Punctuation && (t[end].text == "(" || t[end].text == ")")) continue;
-        if (!names.names_the_capability(end, one_alone, one_exact)) break;
+        if (!names.names_the_capability(end, one_alone)) break;
         alone = alone || one_alone;
         if (t[end].cls != TokenClass::Word) continue;
-        any_exact = any_exact || one_exact;
         for (std::string_view piece : hyphen_pieces(t[end].lower)) pieces += is_stop_word(piece) ? 0 : 1;
       }
-      if ((pieces >= 2 && any_exact) || alone || (asked[k] && any_exact))
-        std::fill(read.begin() + static_cast<long>(k), read.begin() + static_cast<long>(end), true);
+      if (pieces >= 2 || alone || asked[k]) std::fill(read.begin() + static_cast<long>(k), read.begin() + static_cast<long>(end), true);
       if (end > k + 1) k = end - 1;
     }
   }

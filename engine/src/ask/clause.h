@@ -65,8 +65,9 @@ const Unit* noun_kind(std::string_view lower);
 // states nothing.
 bool is_part_number(const QuestionToken& t);
 
-// A word that points at a part by its designator after it ("see R9", "ref. C12", "part U3").
-bool is_part_pointer(std::string_view lower);
+// The word right before the token at k that points at a part by the designator the token may
+// be ("see R9", "ref. C12", "part U3"), if one does.
+std::optional<size_t> part_pointer_before(TokenSpan tokens, size_t k);
 
 // The word at k asks: an asking word, but not "which" relating to what stands before it (", which
 // we double", "of which half"), "give or take", one before a number, "=" or ":", or one an article
@@ -176,9 +177,8 @@ class QuestionNames {
   virtual bool read_by_reading(size_t k) const = 0;
   // The word is a word of the capability's name; `alone` when it names the capability by itself
   // (written in capitals or capitalised within the name, "MOSFET", "Colpitts", or standing
-  // beside a number of the name, "555 astable"); `exact` when it is written as the name writes
-  // it, not misspelt.
-  virtual bool names_the_capability(size_t k, bool& alone, bool& exact) const = 0;
+  // beside a number of the name, "555 astable").
+  virtual bool names_the_capability(size_t k, bool& alone) const = 0;
   // The token is a word or mark of the name of output i ("the voltage gain from source to load",
   // "droop rate I/C"), or its symbol.
   virtual size_t output_count() const = 0;

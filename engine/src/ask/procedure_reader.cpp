@@ -147,6 +147,44 @@ std::string greek_named(std::string_view lower) {
   return std::string(lower);
 }
 
+// `lower` is the text lower-cased; an ASCII text is compared letter by letter.
+bool is_lower_case_of(std::string_view lower, std::string_view text) {
+  if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    return text_lower(text) == lower;
+  if (lower.size() != text.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+    if (c != lower[i]) return false;
+  }
+  return true;
+}
+
+std::string without_underscores(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c != '_') out.push_back(c);
+  return out;
+}
+
+// The input whose symbol the word is, lower-cased; a symbol written with "_" between its letters
+// is the same symbol ("t_su" is tsu), and so is one opening with a Greek letter ("β" is beta).
+const InputSpec* input_of_symbol(const Procedure& p, std::string_view lower) {
+  for (const InputSpec& in : p.inputs)
+    if (is_lower_case_of(lower, in.symbol)) return &in;
+  // Only a word with "_" or opening with a letter beyond ASCII may be written otherwise.
+  if (lower.empty() || (lower.find('_') == std::string_view::npos && static_cast<unsigned char>(lower[0]) < 0x80))
+    return nullptr;
+  const std::string bare = without_underscores(greek_named(lower));
+  if (bare == lower) return nullptr;
+  const InputSpec* found = nullptr;
+  for (const InputSpec& in : p.inputs) {
+    if (without_underscores(text_lower(in.symbol)) != bare) continue;
+    if (found) return nullptr;
+    found = &in;
+  }
+  return found;
+}
+
 class ProcedureReader {
  public:
   // `tokens` are the question's without the numbers of the capability's name; `origin` gives each
@@ -260,43 +298,8 @@ class ProcedureReader {
     return u ? u->used : 0;
   }
 
-  // The input whose symbol the word is, lower-cased; a symbol written with "_" between its
-  // letters is the same symbol ("t_su" is tsu).
-  const InputSpec* input_named(std::string_view lower) const {
-    for (const InputSpec& in : p_.inputs)
-      if (is_lower_case_of(lower, in.symbol)) return &in;
-    // Only a word with "_" or opening with a letter beyond ASCII may be written otherwise.
-    if (lower.empty() || (lower.find('_') == std::string_view::npos && static_cast<unsigned char>(lower[0]) < 0x80))
-      return nullptr;
-    const std::string bare = without_underscores(greek_named(lower));
-    if (bare == lower) return nullptr;
-    const InputSpec* found = nullptr;
-    for (const InputSpec& in : p_.inputs) {
-      if (without_underscores(text_lower(in.symbol)) != bare) continue;
-      if (found) return nullptr;
-      found = &in;
-    }
-    return found;
-  }
-
-  // `lower` is the text lower-cased; an ASCII text is compared letter by letter.
-  static bool is_lower_case_of(std::string_view lower, std::string_view text) {
-    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
-      return text_lower(text) == lower;
-    if (lower.size() != text.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-      const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
-      if (c != lower[i]) return false;
-    }
-    return true;
-  }
-
-  static std::string without_underscores(std::string_view text) {
-    std::string out;
-    for (char c : text)
-      if (c != '_') out.push_back(c);
-    return out;
-  }
+  // The input whose symbol the word is, lower-cased.
+  const InputSpec* input_named(std::string_view lower) const { return input_of_symbol(p_, lower); }
 
   // ---- Step 1: a value after an input's symbol and "=" or ":".
   void read_named_values() {
@@ -1328,7 +1331,7 @@ class ProcedureReader {
     // In parentheses alone ("(U7B)"), or after a word that points at a part ("see R9", "ref.
     // C12", "part U3").
     const bool bracketed = k > 0 && exists(k + 1) && text_is(t_[k - 1], "(") && text_is(t_[k + 1], ")");
-    if (!bracketed && !points_at_part(k)) return false;
+    if (!bracketed && !part_pointer_before(t_, k)) return false;
     size_t letters = 0;
     while (letters < t.text.size() && t.text[letters] >= 'A' && t.text[letters] <= 'Z') ++letters;
     size_t digits = letters;
@@ -1338,14 +1341,6 @@ class ProcedureReader {
            (unit == 0 || (unit == 1 && t.text.back() >= 'A' && t.text.back() <= 'Z')) &&
            !holds(index_.input_symbols, t.lower);
   }
-
-  // The word before the token at k points at a part: "see", "ref" (with its dot), "part".
-  bool points_at_part(size_t k) const {
-    size_t b = k;
-    if (b > 1 && text_is(t_[b - 1], ".") && !t_[b - 1].spaced) --b;
-    return b > 0 && t_[b - 1].cls == TokenClass::Word && is_part_pointer(t_[b - 1].lower);
-  }
-
 
   void check_clauses() {
     std::vector<const InputSpec*> refused;
@@ -1528,16 +1523,14 @@ class ProcedureReader {
 
     bool read_by_reading(size_t k) const override { return read_[k]; }
 
-    bool names_the_capability(size_t k, bool& alone, bool& exact) const override {
+    bool names_the_capability(size_t k, bool& alone) const override {
       const IndexedCapability& own = r_.own_entry();
       const QuestionToken& t = r_.t_[k];
       // A mark of the name stands in it, also apart where a number of the name stood beside it
       // ("10-90 % rise time").
       if (t.cls == TokenClass::Punctuation)
         return holds(own.called_words, t.text) && (!t.spaced || r_.beside_name_number(k));
-      if (t.cls != TokenClass::Word) return false;
-      if (!names_word_at(own.called_words, r_.t_, k)) return false;
-      exact = true;
+      if (t.cls != TokenClass::Word || !names_word_at(own.called_words, r_.t_, k)) return false;
       alone = r_.beside_name_number(k) || holds(own.proper_words, normalize_word(without_apostrophes(t.lower)));
       return true;
     }
@@ -1992,16 +1985,10 @@ namespace {
 // the input is: every token of it is one of the input's meaning as the pack writes it, notes,
 // marks and numbers too ("Rin (input resistor) = 10 kΩ", "fH (open-loop -3 dB bandwidth) = 1
 // kHz"), or a word of the closed table. The reader reads the question without it.
-std::string bare_symbol(std::string text) {
-  std::erase(text, '_');  // "R_m" is Rm
-  return text;
-}
-
 std::optional<size_t> meaning_note_end(const Procedure& procedure, TokenSpan t, size_t at) {
   if (at + 4 >= t.size() || t[at].cls != TokenClass::Word || t[at + 1].text != "(") return std::nullopt;
-  const auto input = std::find_if(procedure.inputs.begin(), procedure.inputs.end(),
-                                  [&](const InputSpec& in) { return bare_symbol(text_lower(in.symbol)) == bare_symbol(greek_named(t[at].lower)); });
-  if (input == procedure.inputs.end()) return std::nullopt;
+  const InputSpec* input = input_of_symbol(procedure, t[at].lower);
+  if (!input) return std::nullopt;
   WordSet meaning;
   for (const QuestionToken& m : tokenize_question(input->meaning)) {
     meaning.insert(m.lower);
@@ -2071,23 +2058,24 @@ std::optional<std::string> misspelt_name_word(const ReaderIndex& index, const In
 void read_misspelt_name_words(const ReaderIndex& index, const IndexedCapability& own, Tokens& rest,
                               const std::vector<size_t>& origin) {
   const size_t n = rest.size();
-  auto exact = [&](size_t k) { return rest[k].cls == TokenClass::Word && names_word_at(own.called_words, rest, k); };
+  std::vector<bool> exact(n);
+  for (size_t k = 0; k < n; ++k) exact[k] = rest[k].cls == TokenClass::Word && names_word_at(own.called_words, rest, k);
   auto beside_number = [&](size_t k) {
     return (k == 0 ? origin[0] > 0 : origin[k - 1] + 1 < origin[k]) || (k + 1 < n && origin[k + 1] > origin[k] + 1);
   };
+  // The name's own brackets stand within its run ("Op-amp relaxation (astable) oscillator").
+  auto bracket = [&](size_t j) { return rest[j].text == "(" || rest[j].text == ")"; };
   for (bool changed = true; changed;) {
     changed = false;
     for (size_t k = 0; k < n; ++k) {
-      if (exact(k)) continue;
-      // The name's own brackets stand within its run ("Op-amp relaxation (astable) oscillator").
-      auto bracket = [&](size_t j) { return rest[j].text == "(" || rest[j].text == ")"; };
+      if (exact[k]) continue;
       const size_t before = k > 1 && bracket(k - 1) ? k - 2 : k - 1, after = k + 2 < n && bracket(k + 1) ? k + 2 : k + 1;
-      const bool anchored = beside_number(k) || (k > 0 && exact(before) && !rest[k].line_start) ||
-                            (after < n && exact(after) && !rest[after].line_start);
+      const bool anchored = beside_number(k) || (k > 0 && exact[before] && !rest[k].line_start) ||
+                            (after < n && exact[after] && !rest[after].line_start);
       if (!anchored) continue;
       if (const std::optional<std::string> word = misspelt_name_word(index, own, rest[k])) {
         rest[k].lower = *word;
-        changed = true;
+        exact[k] = changed = true;
       }
     }
   }
@@ -2095,13 +2083,10 @@ void read_misspelt_name_words(const ReaderIndex& index, const IndexedCapability&
 
 // "Copied from the datasheet example: 555 astable ...": a number of the name after a colon is
 // the name's where a word of the name follows it.
-bool names_after_colon(const ReaderIndex& index, const Procedure& procedure, TokenSpan t, size_t at) {
+bool names_after_colon(const IndexedCapability& own, TokenSpan t, size_t at) {
   if (at == 0 || t[at - 1].text != ":" || at + 1 >= t.size() || t[at + 1].cls != TokenClass::Word) return false;
-  for (const IndexedCapability& c : index.capabilities)
-    if (c.key == procedure.key)
-      return std::find(c.name_numbers.begin(), c.name_numbers.end(), t[at].text) != c.name_numbers.end() &&
-             c.circuit_words.contains(normalize_word(without_apostrophes(t[at + 1].lower)));
-  return false;
+  return std::find(own.name_numbers.begin(), own.name_numbers.end(), t[at].text) != own.name_numbers.end() &&
+         own.circuit_words.contains(normalize_word(without_apostrophes(t[at + 1].lower)));
 }
 
 // The number is glued to an input's symbol after it ("2Vref", "2tau1"): the symbol's factor, which
@@ -2119,21 +2104,14 @@ bool factor_of_input(const Procedure& procedure, TokenSpan tokens, size_t at) {
 Reading read_against_procedure(const Model& model, const ReaderIndex& index, const Procedure& procedure,
                                TokenSpan tokens) {
   // The reader sees the question without the numbers that belong to the capability's name.
-  const std::vector<std::string>* numbers = nullptr;
-  const IndexedCapability* own = nullptr;
-  for (const IndexedCapability& c : index.capabilities) {
-    if (c.key == procedure.key) {
-      numbers = &c.name_numbers;
-      own = &c;
-      break;
-    }
-  }
+  const auto own = std::find_if(index.capabilities.begin(), index.capabilities.end(),
+                                [&](const IndexedCapability& c) { return c.key == procedure.key; });
   std::vector<bool> named(tokens.size(), false);
-  if (numbers && !numbers->empty()) {
+  if (own != index.capabilities.end() && !own->name_numbers.empty()) {
     for (size_t i = 0; i < tokens.size(); ++i) {
       // The number of a list item ("2) a VCO gain ...") stays: without it the number before would
       // read as the item's number.
-      named[i] = (is_name_number(tokens, i, *numbers) || names_after_colon(index, procedure, tokens, i)) &&
+      named[i] = (is_name_number(tokens, i, own->name_numbers) || names_after_colon(*own, tokens, i)) &&
                  !is_reference_number(tokens, i) && !factor_of_input(procedure, tokens, i);
     }
   }
@@ -2149,7 +2127,7 @@ Reading read_against_procedure(const Model& model, const ReaderIndex& index, con
     rest.push_back(tokens[i]);
     origin.push_back(i);
   }
-  if (own) read_misspelt_name_words(index, *own, rest, origin);
+  if (own != index.capabilities.end()) read_misspelt_name_words(index, *own, rest, origin);
   return ProcedureReader(model, index, procedure, rest, tokens, std::move(origin)).read();
 }
 
