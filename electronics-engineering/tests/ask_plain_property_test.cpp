@@ -977,11 +977,7 @@ TEST(AskPlain, NothingPlainAnywhereInARightlySolvedQuestionIsRefused) {
     }
   for (size_t r = 0; r < everywhere::REGISTER_COUNT; ++r)
     EXPECT_GT(registers.checked[r], 100u) << everywhere::POOL[r].name;
-  // Still refused, by cause: markdown bullets after a list of numbers, a heading ending in ':'
-  // before "555 ...", emphasis glued after a value ("*please*"), titles and names in some
-  // greetings, a second label that collides with a symbol, and headings before a question that
-  // asks nothing. Lower the bound as they are mended; any new refusal fails.
-  EXPECT_LE(report.failed(), 119u) << figure << "\n"
+  EXPECT_EQ(report.failed(), 0u) << figure << "\n"
                                  << report.first_of_each(60) << "every variant: " << VELTRA_TEST_OUTPUT
                                  << "/ask_plain_everywhere_property.txt";
 }

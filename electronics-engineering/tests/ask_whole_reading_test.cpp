@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "ask/ask.h"
+#include "ask/clause.h"
 #include "ask_judge.h"
 #include "lib/json.h"
 #include "lib/model.h"
@@ -115,9 +116,7 @@ TEST(AskWholeReading, TheInputsOwnMeaningInBracketsAfterItsSymbolIsRead) {
   write_output("meaning in brackets", figure + "\n" + report.all());
   // Most inputs are stated "SYM = VALUE" somewhere in the generated set; the rest are named above.
   EXPECT_GE(covered.size() * 4, inputs * 3) << figure;
-  // Still refused: a meaning that holds a negation ("a ratio, not dB") meets the reader's doubt on
-  // negations. Lower the bound as that is mended; any new refusal fails.
-  EXPECT_LE(report.failed(), 5u) << figure << "\n" << report.first_of_each(45);
+  EXPECT_EQ(report.failed(), 0u) << figure << "\n" << report.first_of_each(45);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -165,7 +164,9 @@ std::vector<std::string> name_words(const Procedure& p) {
       w += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       continue;
     }
-    if (w.size() >= 5 && !named.count(w) && std::find(words.begin(), words.end(), w) == words.end()) words.push_back(w);
+    // A word of the closed table ("given") is read wherever it stands: misspelt, it names nothing.
+    if (w.size() >= 5 && !named.count(w) && !is_value_neutral_word(w) && std::find(words.begin(), words.end(), w) == words.end())
+      words.push_back(w);
     w.clear();
   }
   return words;
@@ -252,9 +253,7 @@ TEST(AskWholeReading, AMisspeltCapabilityNameIsReadAsThePlainSpelling) {
   std::cout << figure << "\n";
   RecordProperty("figure", figure);
   write_output("misspelt names", figure + "\n" + report.all());
-  // Still refused: a few slips in "quantisation", "currents" and in words of the table ("Given").
-  // Lower the bound as they are mended; any new refusal fails.
-  EXPECT_LE(report.failed(), 9u) << figure << "\n" << report.first_of_each(45);
+  EXPECT_EQ(report.failed(), 0u) << figure << "\n" << report.first_of_each(45);
 }
 
 // ---------------------------------------------------------------------------------------------

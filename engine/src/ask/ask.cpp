@@ -79,6 +79,8 @@ QuestionReading read_question(const Model& model, std::string_view question) {
   for (size_t lead = 1; lead != 0;) {
     lead = leading_label_end(tokens, index->input_symbols);
     if (lead == 0) lead = leading_context_end(tokens);
+    if (lead == 0)
+      lead = greeting_end(tokens, [&](size_t k) { return is_name_of_a_person(tokens[k], reader_knows_word(*index, tokens[k])); });
     tokens.erase(tokens.begin(), tokens.begin() + static_cast<long>(lead));
   }
 

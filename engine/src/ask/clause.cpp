@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "ask/phrases.h"
 #include "ask/stated_numbers.h"
@@ -560,12 +561,19 @@ bool in_capitals(std::string_view text) {
   return text.size() >= 2 && std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
+// "⑴", "⒈", "①", "⒜", "ⓐ", "Ⓐ": a label in one character.
+bool is_enclosed_label(const QuestionToken& t) {
+  if (t.cls != TokenClass::Punctuation) return false;
+  const std::vector<char32_t> c = decode_code_points(t.text);
+  return c.size() == 1 && c[0] >= 0x2460 && c[0] <= 0x24E9;
+}
+
 // A clause opens at k: the question's start, a new line, or a mark that ends or introduces one.
 bool opens_clause_at(TokenSpan t, size_t k) {
   if (k == 0 || t[k].line_start) return true;
   const std::string& before = t[k - 1].text;
   return before == "." || before == "?" || before == "!" || before == ";" || before == ":" || before == "," ||
-         before == ")" || is_dash_apart(t, k - 1);
+         before == ")" || is_dash_apart(t, k - 1) || is_enclosed_label(t[k - 1]);
 }
 
 // "(a)", "(ii)", "b)": the label of a part of the question, where a clause opens; its length.
@@ -581,14 +589,11 @@ size_t part_label_at(TokenSpan t, size_t k) {
   if (label_word(k) && k + 1 < t.size() && t[k + 1].text == ")") return 2;
   // "i.", "ii.", "A.", "b." opening a line or a sentence, and the enclosed labels "⑴", "⒈", "①",
   // "⒜", "ⓐ", "Ⓐ".
-  const bool opens_sentence = k == 0 || t[k].line_start || ends_sentence_at(t, k - 1);
+  // (Also after the dot of a one-letter unit or symbol: "... 1e-8 F. B. Find ...".)
+  const bool opens_sentence = k == 0 || t[k].line_start || ends_sentence_at(t, k - 1) || (t[k - 1].text == "." && t[k].spaced);
   if (opens_sentence && label_word(k) && k + 2 < t.size() && t[k + 1].text == "." && !t[k + 1].spaced && t[k + 2].spaced)
     return 2;
-  if (t[k].cls == TokenClass::Punctuation) {
-    const std::vector<char32_t> c = decode_code_points(t[k].text);
-    if (c.size() == 1 && c[0] >= 0x2460 && c[0] <= 0x24E9) return 1;
-  }
-  return 0;
+  return is_enclosed_label(t[k]) ? 1 : 0;
 }
 
 
@@ -755,6 +760,17 @@ class ClauseWalk {
     return (k > 0 && own(k - 1)) || (k + 1 < n_ && own(k + 1));
   }
 
+  // "*please*", "_Thanks!_": emphasis that opens on a word glued after it, or closes on what is
+  // glued before it; never "* 2", a product.
+  bool emphasis_mark(size_t k) const {
+    const std::string& m = t_[k].text;
+    if (m != "*" && m != "_") return false;
+    const bool opens = k + 1 < n_ && !t_[k + 1].spaced && t_[k + 1].cls == TokenClass::Word;
+    const bool closes = !t_[k].spaced && k > 0 && (t_[k - 1].cls == TokenClass::Word || t_[k - 1].cls == TokenClass::Punctuation) &&
+                        !(k + 1 < n_ && !t_[k + 1].spaced && t_[k + 1].cls == TokenClass::Number);
+    return opens || closes;
+  }
+
   // A mark of the input's own name between two words of it: "threshold/trigger", "W/L", "the +
   // input".
   bool joins_own_name(size_t k) const {
@@ -887,7 +903,7 @@ class ClauseWalk {
         // "10-bit": a word glued to the value by a hyphen qualifies it, and is read as any word.
         const bool glued =
             t.text == "-" && !t.spaced && k + 1 < n_ && !t_[k + 1].spaced && t_[k + 1].cls == TokenClass::Word;
-        if (!(glued || joins_own_name(k))) unread_ = k;
+        if (!(glued || joins_own_name(k) || emphasis_mark(k))) unread_ = k;
         continue;
       }
       // A joining word of the circuit's name stands in the noun only between two of its words
@@ -1136,12 +1152,11 @@ bool says_changed_since(TokenSpan tokens, size_t k) {
 // "to" of a list that a stating word opened, after the next item's name: "set RA to 1 kΩ, RB to
 // 10 kΩ and C to 100 nF". Each item back to the stating word must be a name, "to" and a value.
 bool to_of_set_list(TokenSpan t, size_t k) {
-  // Right after a number "to" ends a range ("5 to 10 V"); after a word of the table it belongs to
-  // that word's own phrase ("used to be").
-  if (k == 0 || t[k - 1].cls != TokenClass::Word || closed_entry(t[k - 1].lower)) return false;
+  // Right after a number "to" ends a range ("5 to 10 V").
+  if (k == 0 || t[k - 1].cls != TokenClass::Word) return false;
   for (size_t j = k - 1; j > 0 && !t[j].line_start; --j) {
     const QuestionToken& w = t[j - 1];
-    if (ends_sentence_at(t, j - 1) || w.text == ":" || w.text == ";") return false;
+    if (ends_sentence_at(t, j - 1) || w.text == ":" || (w.text == ";" && t[j].cls == TokenClass::Word)) return false;
     if (w.cls == TokenClass::Word && before_to(w.lower)) return true;
   }
   return false;
@@ -1385,38 +1400,40 @@ std::vector<bool> asked_phrases(TokenSpan t) {
   return asked;
 }
 
-// Written as names are ("Jo", "O'Neill", "Anne-Marie"), not as symbols ("RB", "C1"), and known
-// to the reader as nothing else: no word of its lists, of the model's texts or of arithmetic.
-bool written_as_name(TokenSpan t, size_t k, const QuestionNames& names) {
-  const QuestionToken& w = t[k];
-  if (w.cls != TokenClass::Word || w.text.size() < 2) return false;
+}  // namespace
+
+bool is_name_of_a_person(const QuestionToken& w, bool known) {
+  if (w.cls != TokenClass::Word || w.text.size() < 2 || known) return false;
   for (size_t i = 0; i < w.text.size(); ++i) {
     const char c = w.text[i];
     const bool starts = i == 0 || w.text[i - 1] == '-' || w.text[i - 1] == '\'';
     if (!(starts ? c >= 'A' && c <= 'Z' : (c >= 'a' && c <= 'z') || c == '-' || c == '\'')) return false;
   }
-  return !names.known_word(k) && !is_value_neutral_word(w.lower) && !is_arithmetic_word(normalize_word(w.lower)) &&
-         !noun_kind(normalize_word(w.lower));
+  return !is_value_neutral_word(w.lower) && !is_arithmetic_word(normalize_word(w.lower)) && !noun_kind(normalize_word(w.lower));
 }
+
+size_t greeting_end(TokenSpan t, const std::function<bool(size_t)>& is_name) {
+  const size_t n = t.size();
+  if (n < 2 || t[0].cls != TokenClass::Word || !has_role(t[0].lower, GREETS)) return 0;
+  auto closes = [&](size_t k) { return k == n || t[k].line_start || t[k].text == "," || t[k].text == "!" || t[k].text == ":"; };
+  size_t end = 1;
+  for (; end < n && end < 6 && !closes(end); ++end)
+    if (!(is_read_mark(t, end) || is_value_neutral_word_at(t, end) || is_name(end) ||
+          (t[end].text == "/" && !t[end].spaced)))  // "Dear Sir/Madam,"
+      return 0;
+  if (end == 1 || !closes(end)) return 0;
+  return end < n && !t[end].line_start ? end + 1 : end;
+}
+
+namespace {
 
 // The lines a reading reads as the letter around the question: a greeting that opens it, with
 // the names of whom it greets ("Dear Professor Lee,", "Hi Priya!"), and a sign-off after a line of
 // thanks or regards that closes it, the asker's name ("Thanks,\nAlex", "Kind regards,\nPriya").
 void mark_greeting_and_sign_off(TokenSpan t, const QuestionNames& names, std::vector<bool>& read) {
   const size_t n = t.size();
-  auto table_or_name = [&](size_t k) {
-    return is_read_mark(t, k) || is_value_neutral_word_at(t, k) || written_as_name(t, k, names) ||
-           (t[k].text == "/" && k + 1 < n && !t[k].spaced);  // "Dear Sir/Madam,"
-  };
-  // The greeting: its word first, then titles and names, to a comma, "!" or ":", or the line's end.
-  if (n > 1 && t[0].cls == TokenClass::Word && has_role(t[0].lower, GREETS)) {
-    size_t end = 1;
-    while (end < n && !t[end].line_start && t[end].text != "," && t[end].text != "!" && t[end].text != ":" &&
-           end < 6 && table_or_name(end))
-      ++end;
-    const bool closed = end == n || t[end].line_start || t[end].text == "," || t[end].text == "!" || t[end].text == ":";
-    if (closed && end > 1) std::fill(read.begin(), read.begin() + static_cast<long>(end), true);
-  }
+  auto written_as_name = [&](size_t k) { return is_name_of_a_person(t[k], names.known_word(k)); };
+  std::fill_n(read.begin(), greeting_end(t, written_as_name), true);
   // The sign-off: the last line, of one to three names, after a line of thanks or regards.
   if (n < 3) return;
   size_t last_line = n - 1;
@@ -1431,7 +1448,7 @@ void mark_greeting_and_sign_off(TokenSpan t, const QuestionNames& names, std::ve
   }
   if (!thanks) return;
   for (size_t k = last_line; k < n; ++k)
-    if (!written_as_name(t, k, names)) return;
+    if (!written_as_name(k)) return;
   std::fill(read.begin() + static_cast<long>(last_line), read.end(), true);
 }
 
@@ -1569,7 +1586,11 @@ size_t leading_context_end(TokenSpan t) {
     } else if (!is_read_mark(t, k)) {
       break;
     }
-    if ((ends_sentence_at(t, k) || t[k].text == ",") && k + 1 < t.size()) end = k + 1;
+    // A sentence, a clause, or a heading ("Procedure:", "(continued)", "**Problem:**") ends it.
+    // (Not "If Is: 4.7e-15 A": a word that states a value before the colon names what it states.)
+    const bool heading = (t[k].text == ":" && k > 0 && !has_role(t[k - 1].lower, STATES)) || (t[k].text == ")" && t[0].text == "(") ||
+                         ((t[k].text == "*" || t[k].text == "_") && end == k && k > 0 && !t[k].spaced);
+    if ((ends_sentence_at(t, k) || t[k].text == "," || heading) && k + 1 < t.size()) end = k + 1;
   }
   return end;
 }

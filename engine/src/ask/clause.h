@@ -31,6 +31,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -191,6 +192,16 @@ class QuestionNames {
   // or asking word (so no name of a person who signs).
   virtual bool known_word(size_t k) const = 0;
 };
+
+// Written as people's names are ("Jo", "O'Neill", "Anne-Marie"), not as symbols ("RB", "C1"), and
+// known to the reader as nothing else (`known`: a word of the model's texts, a symbol, ...), no
+// word of the table, of arithmetic or a kind noun.
+bool is_name_of_a_person(const QuestionToken& w, bool known);
+
+// The greeting that opens a question, its tokens ("Dear Professor Lee,", "Hi Priya!"): its word,
+// then titles and names (`is_name` of a token), up to a comma, "!", ":" or the line's end; 0 when
+// none.
+size_t greeting_end(TokenSpan tokens, const std::function<bool(size_t)>& is_name);
 
 // The first token of the question that nothing reads, if any: the whole-question check.
 std::optional<size_t> first_unread_token(TokenSpan tokens, const QuestionNames& names);

@@ -302,7 +302,7 @@ std::optional<ScannedUnit> scan_unit_text(TokenSpan tokens, size_t i) {
   std::string candidate;
   for (size_t k = 1; k <= 7 && i + k < tokens.size(); ++k) {
     const QuestionToken& t = tokens[i + k];
-    if (k >= 2 && t.spaced) break;
+    if ((k >= 2 && t.spaced) || t.line_start) break;  // a unit never opens the next line ("n := 10⏎ADC ...")
     if (t.cls == TokenClass::List || opens_assignment(tokens, i + k)) break;
     if (k == 1) {
       if (t.cls == TokenClass::Number) break;

@@ -70,12 +70,23 @@ bool reading_order(const Reading& a, const Reading& b) {
   return a.key < b.key;
 }
 
-void add_negation_doubt(TokenSpan tokens, std::vector<Reading>& readings) {
-  for (const std::string& w : question_words(tokens)) {
-    if (std::find(std::begin(NEGATION_WORDS), std::end(NEGATION_WORDS), w) == std::end(NEGATION_WORDS)) continue;
-    const std::string doubt = "the word '" + w + "' changes the meaning in a way this reader does not read";
-    for (Reading& r : readings) r.doubts.push_back(doubt);
-    return;
+// The first negation of the question, for each reading outside the notes that say what an input
+// is ("A0 (open-loop voltage gain (a ratio, not dB)) = 3300" negates nothing of the question).
+void add_negation_doubt(const Model& model, TokenSpan tokens, std::vector<Reading>& readings) {
+  std::vector<std::pair<size_t, std::string>> negations;
+  for (size_t k = 0; k < tokens.size(); ++k)
+    for (const std::string& w : question_words(tokens.subspan(k, 1)))
+      if (std::find(std::begin(NEGATION_WORDS), std::end(NEGATION_WORDS), w) != std::end(NEGATION_WORDS))
+        negations.emplace_back(k, w);
+  if (negations.empty()) return;
+  for (Reading& r : readings) {
+    const Procedure* p = find_capability_record(model.procedures, r.key);
+    const std::vector<bool> notes = p ? meaning_note_tokens(*p, tokens) : std::vector<bool>(tokens.size(), false);
+    for (const auto& [k, w] : negations) {
+      if (notes[k]) continue;
+      r.doubts.push_back("the word '" + w + "' changes the meaning in a way this reader does not read");
+      break;
+    }
   }
 }
 
@@ -194,7 +205,7 @@ QuestionReading read_free_text(const Model& model, const ReaderIndex& index, Tok
     readings.push_back(std::move(r));
   }
   std::stable_sort(readings.begin(), readings.end(), reading_order);
-  add_negation_doubt(tokens, readings);
+  add_negation_doubt(model, tokens, readings);
   if (!model.relations.empty()) {
     const bool relation_complete = std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
       return r.complete() && find_capability_record(model.relations, r.key);

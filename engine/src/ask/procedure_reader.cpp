@@ -675,13 +675,7 @@ class ProcedureReader {
 
   std::string written_text_of(size_t at, size_t extent) const { return written_text(t_, at, at + extent); }
 
-  // A word of the model's texts, a stop or asking word, a word of the closed table, or a symbol of
-  // an input.
-  bool knows_word(const QuestionToken& t) const {
-    const std::string w = normalize_word(without_apostrophes(t.lower));
-    return is_stop_word(w) || index_.idf_of(w) || holds(index_.input_symbols, t.lower) || is_asking_word(t.lower) ||
-           is_value_neutral_word(t.lower);
-  }
+  bool knows_word(const QuestionToken& t) const { return reader_knows_word(index_, t); }
 
   // The word right after the number at k, where no unit is read, may be its unit: a unit spelt
   // out in words ("12 volt supply") or a word the reader does not know ("5 VDC", "22 k-ohm").
@@ -2011,10 +2005,10 @@ std::optional<size_t> meaning_note_end(const Procedure& procedure, TokenSpan t, 
   return k;
 }
 
-// At most `budget` slips (a letter dropped, added, changed, or two beside each other swapped)
-// turn a into b.
-bool slips_between(const std::vector<char32_t>& a, const std::vector<char32_t>& b, size_t budget) {
-  if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > budget) return false;
+// The slips (a letter dropped, added, changed, or two beside each other swapped) that turn a into
+// b, counted up to `budget` + 1.
+size_t slips_between(const std::vector<char32_t>& a, const std::vector<char32_t>& b, size_t budget) {
+  if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > budget) return budget + 1;
   std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
   for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
   for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
@@ -2023,7 +2017,7 @@ bool slips_between(const std::vector<char32_t>& a, const std::vector<char32_t>& 
       d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
       if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
     }
-  return d[a.size()][b.size()] <= budget;
+  return std::min(d[a.size()][b.size()], budget + 1);
 }
 
 // The word of the capability's name that the token misspells ("monostible", "amplifer", "bais"),
@@ -2035,20 +2029,32 @@ std::optional<std::string> misspelt_name_word(const ReaderIndex& index, const In
                                               const QuestionToken& t) {
   if (t.cls != TokenClass::Word || t.lower.find('-') != std::string::npos) return std::nullopt;
   const std::string w = normalize_word(without_apostrophes(t.lower));
-  if (is_stop_word(w) || index.idf_of(w) || index.input_symbols.contains(t.lower) || is_asking_word(t.lower) ||
-      is_value_neutral_word(t.lower) || is_arithmetic_word(w))
-    return std::nullopt;
-  const std::vector<char32_t> typed = decode_code_points(w);
+  if (reader_knows_word(index, t) || is_arithmetic_word(w)) return std::nullopt;
+  // The word as written and as normalised: "parametres" is "parameters" misspelt, whose name word
+  // is "parameter".
+  const std::vector<char32_t> typed = decode_code_points(w), written = decode_code_points(without_apostrophes(t.lower));
   if (typed.size() < 4) return std::nullopt;
+  std::optional<std::string> best;
+  size_t fewest = 3;
   for (const std::string& word : own.called_words) {
-    const std::vector<char32_t> name = decode_code_points(word);
-    if (name.size() < 4 || word.find('-') != std::string::npos || name.front() != typed.front() ||
-        name.back() != typed.back())
-      continue;
-    if (name.size() == 4 && (typed.size() != 4 || std::equal(name.begin(), name.end(), typed.begin()))) continue;
-    if (slips_between(typed, name, name.size() >= 8 ? 2 : 1)) return word;
+    if (word.find('-') != std::string::npos) continue;
+    std::vector<char32_t> name = decode_code_points(word);
+    if (name.size() < 4) continue;
+    const size_t budget = name.size() >= 8 ? 2 : 1;
+    for (const std::vector<char32_t>* form : {&typed, &written}) {
+      if (form == &written) name.push_back(U's');
+      if (form == &written && written.back() != U's') break;
+      if (name.front() != form->front() || name.back() != form->back()) continue;
+      if (name.size() == 4 && (form->size() != 4 || std::equal(name.begin(), name.end(), form->begin()))) continue;
+      // The fewest slips win: "quantistion" is "quantisation", not the "quantization" of a key.
+      const size_t slips = slips_between(*form, name, budget);
+      if (slips <= budget && (slips < fewest || (slips == fewest && best && word < *best))) {
+        fewest = slips;
+        best = word;
+      }
+    }
   }
-  return std::nullopt;
+  return best;
 }
 
 // The reading reads a misspelt word of the capability's name as the word it misspells, where it
@@ -2101,6 +2107,22 @@ bool factor_of_input(const Procedure& procedure, TokenSpan tokens, size_t at) {
 
 }  // namespace
 
+std::vector<bool> meaning_note_tokens(const Procedure& procedure, TokenSpan tokens) {
+  std::vector<bool> notes(tokens.size(), false);
+  for (size_t i = 0; i < tokens.size(); ++i)
+    if (const std::optional<size_t> end = meaning_note_end(procedure, tokens, i)) {
+      std::fill(notes.begin() + static_cast<long>(i) + 1, notes.begin() + static_cast<long>(*end) + 1, true);
+      i = *end;
+    }
+  return notes;
+}
+
+bool reader_knows_word(const ReaderIndex& index, const QuestionToken& t) {
+  const std::string w = normalize_word(without_apostrophes(t.lower));
+  return is_stop_word(w) || index.idf_of(w) || index.input_symbols.contains(t.lower) || is_asking_word(t.lower) ||
+         is_value_neutral_word(t.lower);
+}
+
 Reading read_against_procedure(const Model& model, const ReaderIndex& index, const Procedure& procedure,
                                TokenSpan tokens) {
   // The reader sees the question without the numbers that belong to the capability's name.
@@ -2115,11 +2137,8 @@ Reading read_against_procedure(const Model& model, const ReaderIndex& index, con
                  !is_reference_number(tokens, i) && !factor_of_input(procedure, tokens, i);
     }
   }
-  for (size_t i = 0; i < tokens.size(); ++i)
-    if (const std::optional<size_t> end = meaning_note_end(procedure, tokens, i)) {
-      std::fill(named.begin() + static_cast<long>(i) + 1, named.begin() + static_cast<long>(*end) + 1, true);
-      i = *end;
-    }
+  const std::vector<bool> notes = meaning_note_tokens(procedure, tokens);
+  for (size_t i = 0; i < tokens.size(); ++i) named[i] = named[i] || notes[i];
   Tokens rest;
   std::vector<size_t> origin;
   for (size_t i = 0; i < tokens.size(); ++i) {

@@ -72,6 +72,14 @@ RelationReadings read_against_relations(const Model& model, const ReaderIndex& i
 // ---------------------------------------------------------------------------
 // Shared by both readers
 
+// The tokens of the notes in brackets that say what an input is, after its symbol and before
+// "=" ("Rin (input resistor) = 10 kΩ"): the reading reads them as said, the brackets included.
+std::vector<bool> meaning_note_tokens(const Procedure& procedure, TokenSpan tokens);
+
+// A word of the model's texts, a stop or asking word, a word of the closed table, or a symbol of
+// an input: a word the reader knows as something.
+bool reader_knows_word(const ReaderIndex& index, const QuestionToken& t);
+
 // A bare number that is one of the capability's own name numbers ("555" in "a 555 astable"):
 // it is part of the capability's name, not a stated value. A number after "=" or ":", or with a
 // unit of some dimension, is a value all the same.

@@ -565,6 +565,7 @@ constexpr std::string_view LABEL_WORDS[] = {
     "lab",      "step",    "rev",     "revision", "part",   "task",     "assignment", "quiz",   "exam",
     "test",     "item",    "case",    "chapter", "section", "sec",      "figure",   "fig",      "page",
     "version",  "ver",     "lecture", "tutorial", "worksheet", "drill",  "practice", "activity", "project",
+    "experiment",
 };
 
 // Label words that number a question also without a mark after the number ("Problem 3 LED ...");
@@ -572,7 +573,7 @@ constexpr std::string_view LABEL_WORDS[] = {
 constexpr std::string_view MARKLESS_LABEL_WORDS[] = {
     "exercise", "ex",   "example",   "problem", "prob",  "question", "homework", "hw",      "lab",
     "task",     "quiz", "exam",      "chapter", "section", "sec",    "figure",   "fig",     "page",
-    "lecture",  "tutorial", "worksheet", "assignment",
+    "lecture",  "tutorial", "worksheet", "assignment", "experiment",
 };
 
 constexpr size_t MAX_LEADING_LABELS = 3;
@@ -658,7 +659,9 @@ std::optional<NumberPiece> number_piece(TokenSpan tokens, size_t at, const WordS
   // Arithmetic with a symbol after it: "1 - G/G_ideal", "2*pi", "1/R". A dash before a word
   // ("34 - find ...") or a hyphen within one ("8-bit") is no minus, and a unit after "/" is the
   // number's own ("5 V/us").
-  if (at + 2 < n && tokens[at + 1].cls == TokenClass::Punctuation && is_one_of_marks(tokens[at + 1], "-+*/") &&
+  // (A mark that opens a line is a bullet, no operator.)
+  if (at + 2 < n && tokens[at + 1].cls == TokenClass::Punctuation && !tokens[at + 1].line_start &&
+      is_one_of_marks(tokens[at + 1], "-+*/") &&
       is_word(tokens, at + 2) && looks_like_symbol_word(tokens[at + 2]) && !scan_unit_text(tokens, at) &&
       !parse_unit(tokens[at + 2].text).ok() && !(tokens[at + 1].text == "-" && !tokens[at + 2].spaced && !tokens[at + 1].spaced))
     return make_piece(tokens, at, at + 2);
@@ -668,7 +671,7 @@ std::optional<NumberPiece> number_piece(TokenSpan tokens, size_t at, const WordS
     size_t before = at;
     while (before > 0 && text_at(tokens, before - 1, "(")) --before;
     const QuestionToken* op = before > 0 ? &tokens[before - 1] : nullptr;
-    const bool mark = op && is_operator_mark(*op);
+    const bool mark = op && is_operator_mark(*op) && !op->line_start;
     const bool word = op && op->cls == TokenClass::Word &&
                       (listed(OPERATOR_WORDS, op->lower) || listed(SIGN_WORDS, op->lower));
     if ((mark || word) && before > 1 && is_number(tokens, before - 2)) return make_piece(tokens, before - 2, at);
@@ -801,7 +804,7 @@ WrittenUnit read_unit(TokenSpan tokens, size_t at) {
   if (!out.unit) {
     // A unit word that carries a measure ("20 Vpp", "10 V-pk") is that unit; the measure is the
     // value's qualifier.
-    if (at + 1 < tokens.size())
+    if (at + 1 < tokens.size() && !tokens[at + 1].line_start)  // "n = 10⏎ADC ..." is no 10 A DC
       if (const std::optional<UnitWithMeasure> w = unit_with_measure(tokens[at + 1]))
         out.unit = ScannedUnit{w->unit, 1, parse_unit(w->unit).unit()};
     if (!out.unit && is_word(tokens, at + 1) && is_miscased_unit(tokens[at + 1].text))
@@ -1095,6 +1098,9 @@ size_t leading_label_end(TokenSpan tokens, const WordSet& names) {
     if (names.contains(word)) {
       // "Q 3:" is a label, "Q 0.707," a value of Q.
       if (!whole || !(after.text == ":" || after.text == ")")) break;
+    } else if (!mark && after.line_start && whole) {
+      end = j;  // "### Problem 3⏎A 555 astable ...": a label on a line of its own
+      continue;
     } else if (!mark) {
       // Without a mark the label is read only where the words after it cannot be the number's
       // own: a word that is no unit of it ("Problem 3 LED series resistor").
