@@ -20,6 +20,8 @@ struct FillerPhrase {
   size_t size;
 };
 
+// Trimmed from the front of a question before it is compared with the documented forms, word by
+// word as the forms are written; the closed table says instead what the free-text reader reads.
 constexpr FillerPhrase FILLER_PHRASES[] = {
     {{"please"}, 1},  {{"can", "you"}, 2}, {{"could", "you"}, 2}, {{"what", "is"}, 2}, {{"what", "are"}, 2},
     {{"what's"}, 1},  {{"whats"}, 1},      {{"find"}, 1},          {{"compute"}, 1},    {{"calculate"}, 1},

@@ -10,11 +10,16 @@
 
 namespace veltra {
 
+// The words that open the asked clause and its phrase. Unlike the closed table, which says what is
+// read wherever it stands, these say where the asked quantity's name begins; the table's ASKS role
+// marks the further forms people ask with ("what's", "tell", "need").
 constexpr std::array<std::string_view, 14> ASKING_WORDS = {
     "how",     "what",    "find",     "give",     "which",     "state",     "obtain",
     "compute", "express", "predict", "estimate", "evaluate", "calculate", "determine",
 };
 
+// First words of a question that states rather than names what it asks: they decide whether the
+// first clause names the asked quantity, not whether a word is read ("two", "after" are here).
 constexpr std::array<std::string_view, 50> STATEMENT_OPENERS = {
     "verify", "check", "show",  "prove", "decide", "test",    "confirm", "is",     "are",  "does",
     "do",     "can",   "will",  "would", "should", "could",   "if",      "given",  "suppose", "assume",
@@ -31,12 +36,17 @@ constexpr std::array<std::string_view, 26> GENERIC_WORDS = {
 
 namespace {
 
+// Skipped before the first word of a quantity's name, on meanings and questions alike: they shape
+// the phrase compared with an output's meaning ("the total ...", "the required ..."); being skipped
+// here reads nothing ("total", "new" can change a value and stay off the table).
 constexpr std::string_view LEADING_FILLER_WORDS[] = {
     "a",     "is",     "an",     "be",    "are",    "was",    "the",      "its",       "new",       "were",
     "this",  "that",   "will",   "much",  "many",   "their",  "these",    "would",     "value",     "exact",
     "total", "values", "needed", "required", "expected", "resulting", "numerical", "approximate", "corresponding",
 };
 
+// Where a quantity's name ends: joiners and prepositions, some of which can change a value
+// ("before", "over", "per") and so stay off the closed table.
 constexpr std::string_view PHRASE_END_WORDS[] = {
     "given",  "with",   "when",  "if",     "where",  "using",   "that",   "which",  "whose", "assuming", "for",
     "from",   "of",     "in",    "at",     "to",     "by",      "on",     "after",  "before", "under",   "between",

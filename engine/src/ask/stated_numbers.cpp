@@ -560,6 +560,9 @@ BasedNumber based_number(const QuestionToken& t, const NamedBase& b) {
   return BasedNumber{static_cast<double>(value), i64_to_text(static_cast<int64_t>(value)), b.base_number, written};
 }
 
+// Words that label a question with the number after them ("Exercise 12:", "Q3."): they make the
+// number a label, which the table's HOMEWORK words cannot, and "step" or "case" alone is read only
+// with its number.
 constexpr std::string_view LABEL_WORDS[] = {
     "exercise", "ex",      "example", "problem", "prob",    "question", "q",        "homework", "hw",
     "lab",      "step",    "rev",     "revision", "part",   "task",     "assignment", "quiz",   "exam",

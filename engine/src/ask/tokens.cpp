@@ -17,6 +17,9 @@
 
 namespace veltra {
 
+// Dropped from the words that rank and match capabilities. They are no closed table: "per",
+// "only", "not" and "before" change values, and a stop word is read only where the table or a
+// reading reads it.
 constexpr std::array<std::string_view, 110> STOP_WORDS = {
     "a",     "an",      "the",     "of",       "in",      "on",     "at",       "to",      "for",      "and",
     "or",    "is",      "are",     "was",      "were",    "be",     "been",     "by",      "with",     "from",
