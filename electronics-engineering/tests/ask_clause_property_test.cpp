@@ -1142,6 +1142,8 @@ constexpr Entry POOL[] = {
     {"except", QUALIFIES_NEXT_STATEMENT}, {"minus", QUALIFIES_NEXT_STATEMENT},
     {"the other", QUALIFIES_NEXT_STATEMENT}, {"the old", QUALIFIES_NEXT_STATEMENT},
     {"another", QUALIFIES_NEXT_STATEMENT}, {"the previous", QUALIFIES_NEXT_STATEMENT},
+    // A value measured through another part is that part's.
+    {"through {name}", places_of({AfterValue, AfterSeparator})},
 
     {"This was trebled.", SENTENCE_AFTER}, {"We then halved it.", SENTENCE_AFTER},
     {"We doubled the latter.", SENTENCE_AFTER}, {"Then use twice that.", SENTENCE_AFTER},

@@ -293,6 +293,9 @@ TEST(AskWholeReading, WordsThatChangeAValueLeaveTheQuestionUnsolved) {
       {astable + "\nThanks,\nValues Halved", thanks},
       {astable + "\nRegards,\nMinus Ten", astable + "\nRegards,\nAnne-Marie Smith"},
       {astable + "\nWrong Values", astable},
+      // A last line written as a name with no line of thanks before it is no sign-off: it may as
+      // well be a word the reader does not know ("Doubled").
+      {astable + "\nDorothy", astable + "\nThanks,\nDorothy"},
       // "through" outside an output's name ties a value to another part.
       {"555 astable: RA = 1 kΩ through RB, RB = 10 kΩ, C = 100 nF. What is the frequency?", astable},
       {"Diode current from the Shockley equation: Is = 1e-14 A, n = 1, T = 300 K, VD = 0.7 V through two diodes. What "

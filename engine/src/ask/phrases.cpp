@@ -350,7 +350,13 @@ std::pair<size_t, size_t> find_asked_clause(TokenSpan tokens) {
     if (tokens[i].cls == TokenClass::Word && is_asking_word(tokens[i].lower) &&
         asks_for_something(i, clause_end(i)))
       start = i;
-  return {start, clause_end(start)};
+  size_t end = clause_end(start);
+  // With no asking word the first line names what is asked ("Thermal voltage: 150 K for T⏎Thank
+  // you for your time."); what the lines after it say is asked of nothing.
+  if (!(tokens[start].cls == TokenClass::Word && is_asking_word(tokens[start].lower)))
+    for (size_t i = start + 1; i < end; ++i)
+      if (tokens[i].line_start) end = i;
+  return {start, end};
 }
 
 std::vector<std::string> asked_phrase_words(TokenSpan tokens) {

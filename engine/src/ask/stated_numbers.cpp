@@ -593,10 +593,18 @@ size_t enumerator_end(TokenSpan tokens) {
   if (text_at(tokens, 0, "(") && small_integer(1) && text_at(tokens, 2, ")") && n > 3) return 3;
   // "#4 LED ...", "[3] Given ...".
   if (text_at(tokens, 0, "#") && small_integer(1) && !tokens[1].spaced && n > 2) return text_at(tokens, 2, ":") ? 3 : 2;
-  // "### Problem 3": the marks of a heading, before its label.
+  // "### Problem 3⏎": the marks of a heading on a line of its own, before its label; a number in it
+  // is a label's. ("# LEDs = 3" counts, and "# the current is 10 mA" is no heading.)
   size_t marks = 0;
   while (marks < n && marks < 6 && text_at(tokens, marks, "#") && (marks == 0 || !tokens[marks].spaced)) ++marks;
-  if (marks > 0 && marks + 1 < n && is_word(tokens, marks) && tokens[marks].spaced) return marks;
+  if (marks > 0 && marks + 1 < n && is_word(tokens, marks) && tokens[marks].spaced) {
+    size_t j = marks;
+    for (; j < n && !tokens[j].line_start; ++j)
+      if (!is_word(tokens, j) && !(is_number(tokens, j) && is_word(tokens, j - 1) && listed(LABEL_WORDS, tokens[j - 1].lower)) &&
+          !text_at(tokens, j, ":") && !text_at(tokens, j, "."))
+        return 0;
+    if (j < n) return marks;
+  }
   if (n > 1 && tokens[0].cls == TokenClass::List && is_reference_number(tokens, 0)) return 1;
   return 0;
 }
