@@ -160,7 +160,6 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"does", NEUTRAL, AUXILIARY},
     {"doing", NEUTRAL, AUXILIARY},
     {"done", NEUTRAL, AUXILIARY},
-    {"doubt", NEUTRAL, NON_NATIVE},
     {"dr", NEUTRAL, ADDRESS},
     {"drawing", NEUTRAL, ASIDE_PLACE},
     {"drawn", NEUTRAL, ASIDE},
@@ -459,6 +458,8 @@ constexpr ClosedPhrase CLOSED_PHRASES[] = {
     {{"good", "afternoon"}, false, "greeting"},
     {{"good", "evening"}, false, "greeting"},
     {{"good", "morning"}, false, "greeting"},
+    // "I doubt RB is 10 kΩ" doubts a value; "I have a doubt in this question" asks.
+    {{"have", "a", "doubt"}, false, NON_NATIVE},
     {{"hello", "all"}, false, "greeting"},
     {{"hey", "all"}, false, "greeting"},
     {{"hi", "all"}, false, "greeting"},
@@ -842,7 +843,7 @@ class ClauseWalk {
   // value (which may then qualify a noun, "a 10-bit ADC") and whether it opens with "(".
   void find_opening() {
     opens_at_value_ = v_.name_first == v_.first;
-    for (size_t k = v_.name_first; k > 0; --k) {
+    for (size_t k = v_.name_first; k > 0 && !t_[k].line_start; --k) {  // a line opens a clause
       const size_t b = k - 1;
       if (names_.is_read_with_value(b) || (k == v_.first && encloses_value(b))) continue;
       if (t_[b].cls == TokenClass::Punctuation) {

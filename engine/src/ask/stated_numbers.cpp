@@ -647,9 +647,10 @@ std::optional<NumberPiece> number_piece(TokenSpan tokens, size_t at, const WordS
     if (const std::optional<NamedBase> b = base_after(tokens, at + 1)) return make_piece(tokens, at, b->end);
   // A power that is no power of ten written as a number: the piece runs through its exponent.
   size_t power_mark = 0;  // the tokens of "^" or "**" after the number
-  if (text_at(tokens, at + 1, "^"))
+  // (Marks that open the next line are emphasis or a bullet: "0.25⏎**Help please!**".)
+  if (text_at(tokens, at + 1, "^") && !tokens[at + 1].line_start)
     power_mark = 1;
-  else if (text_at(tokens, at + 1, "*") && text_at(tokens, at + 2, "*") && !tokens[at + 2].spaced)
+  else if (text_at(tokens, at + 1, "*") && text_at(tokens, at + 2, "*") && !tokens[at + 2].spaced && !tokens[at + 1].line_start)
     power_mark = 2;
   if (power_mark != 0) {
     size_t k = at + 1 + power_mark;
@@ -909,7 +910,9 @@ std::optional<Qualifier> value_qualifier(TokenSpan tokens, size_t at, const std:
     if (const std::optional<UnitWithMeasure> w = unit_with_measure(tokens[at + 1]);
         w && !parse_unit(tokens[at + 1].text).ok())
       return Qualifier{w->spelling->measure, w->measure, written_text(tokens, at, at + 1), at + 1, at + 1};
-  if (const std::optional<MeasureWords> m = measure_from(tokens, at + extent + 1)) {
+  // (A measure is written on the value's own line: "n equals 17⏎Effective number of bits ...".)
+  const bool next_line = at + extent + 1 < tokens.size() && tokens[at + extent + 1].line_start;
+  if (const std::optional<MeasureWords> m = next_line ? std::nullopt : measure_from(tokens, at + extent + 1)) {
     // The measure as written, without parentheses around it: "(p-p)" is named as "p-p".
     const bool enclosed = tokens[m->first].text == "(" && tokens[m->last].text == ")";
     return Qualifier{m->measure, written_text(tokens, m->first + enclosed, m->last - enclosed), value, m->first,

@@ -244,8 +244,15 @@ class Scanner {
   // goes on in lower case. An item of a list or a table ends on its value.
   static bool wraps_line(const Tokens& tokens, size_t first) {
     // (As written: "0 A" ends on a unit, not on the article "a".)
+    // Words that cannot end a sentence: articles, joiners and possessives. ("value" and "find" are
+    // stop words, but "... 20 V peak value⏎find the RMS voltage" is two lines.)
+    static constexpr std::string_view JOINING[] = {"a",    "an",   "the",  "of",      "in",   "on",    "at",
+                                                   "to",   "for",  "and",  "or",      "by",   "with",  "from",
+                                                   "as",   "into", "than", "through", "over", "under", "between",
+                                                   "is",   "are",  "was",  "were",    "be",   "its",   "their",
+                                                   "my",   "your", "our",  "his",     "her",  "this",  "these"};
     if (first == 0 || tokens[first].cls != TokenClass::Word || tokens[first - 1].cls != TokenClass::Word ||
-        !is_stop_word(tokens[first - 1].text))
+        std::find(std::begin(JOINING), std::end(JOINING), tokens[first - 1].text) == std::end(JOINING))
       return false;
     const std::vector<char32_t> cps = decode_code_points(tokens[first].text);
     return !cps.empty() && u_islower(static_cast<UChar32>(cps[0]));
