@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
+#include <vector>
 
 #include "ask/phrases.h"
 #include "ask/stated_numbers.h"
@@ -508,8 +510,32 @@ constexpr ClosedPhrase CLOSED_PHRASES[] = {
     {{"yours", "truly"}, false, SIGN_OFF},
 };
 
+// Phrases by their first word, for the binary search.
+struct PhraseHead {
+  constexpr bool operator()(const ClosedPhrase& p, std::string_view w) const { return p.words[0] < w; }
+  constexpr bool operator()(std::string_view w, const ClosedPhrase& p) const { return w < p.words[0]; }
+};
+
+constexpr bool sorted_phrases() {
+  for (size_t i = 1; i < std::size(CLOSED_PHRASES); ++i)
+    if (CLOSED_PHRASES[i].words[0] < CLOSED_PHRASES[i - 1].words[0]) return false;
+  return true;
+}
+static_assert(sorted_phrases(), "the closed phrases are kept sorted by their first word");
+
 size_t phrase_size(const ClosedPhrase& p) {
   return static_cast<size_t>(std::count_if(p.words.begin(), p.words.end(), [](std::string_view w) { return !w.empty(); }));
+}
+
+// The word is the last of some closed phrase: only there may a phrase end, walking back.
+bool ends_a_closed_phrase(std::string_view lower) {
+  static const std::vector<std::string_view> lasts = [] {
+    std::vector<std::string_view> out;
+    for (const ClosedPhrase& p : CLOSED_PHRASES) out.push_back(p.words[phrase_size(p) - 1]);
+    std::sort(out.begin(), out.end());
+    return out;
+  }();
+  return std::binary_search(lasts.begin(), lasts.end(), lower);
 }
 
 }  // namespace
@@ -517,8 +543,8 @@ size_t phrase_size(const ClosedPhrase& p) {
 size_t closed_phrase_from(TokenSpan tokens, size_t first, bool temperature_taken) {
   if (first >= tokens.size() || tokens[first].cls != TokenClass::Word) return 0;
   const std::string_view head = tokens[first].lower;
-  for (const ClosedPhrase& p : CLOSED_PHRASES) {
-    if (p.words[0] != head) continue;
+  const auto [from, to] = std::equal_range(std::begin(CLOSED_PHRASES), std::end(CLOSED_PHRASES), head, PhraseHead{});
+  for (const ClosedPhrase& p : std::span(from, to)) {
     const size_t n = phrase_size(p);
     if (first + n > tokens.size() || (p.states_temperature && temperature_taken)) continue;
     bool match = true;
@@ -950,6 +976,7 @@ class ClauseWalk {
 
   // The closed phrase that ends at b, if one does: its first token.
   std::optional<size_t> phrase_ending_at(size_t b) const {
+    if (!ends_a_closed_phrase(t_[b].lower)) return std::nullopt;
     for (size_t len = std::tuple_size_v<decltype(ClosedPhrase::words)>; len >= 1; --len)
       if (b + 1 >= len && closed_phrase_from(t_, b + 1 - len, names_.takes_temperature()) == len) return b + 1 - len;
     return std::nullopt;
@@ -1143,6 +1170,8 @@ namespace {
 constexpr std::pair<std::string_view, std::string_view> CHANGED_SINCE[] = {{"had", "been"}, {"used", "to"}};
 
 bool says_changed_since(TokenSpan tokens, size_t k) {
+  const char c = tokens[k].lower.empty() ? '\0' : tokens[k].lower[0];
+  if (c != 'h' && c != 'b' && c != 'u' && c != 't') return false;  // the pairs' first letters
   for (const auto& [first, second] : CHANGED_SINCE) {
     if (tokens[k].lower == first && k + 1 < tokens.size() && tokens[k + 1].lower == second) return true;
     if (tokens[k].lower == second && k > 0 && tokens[k - 1].lower == first) return true;

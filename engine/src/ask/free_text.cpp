@@ -73,12 +73,15 @@ bool reading_order(const Reading& a, const Reading& b) {
 // The first negation of the question, for each reading outside the notes that say what an input
 // is ("A0 (open-loop voltage gain (a ratio, not dB)) = 3300" negates nothing of the question).
 void add_negation_doubt(const Model& model, TokenSpan tokens, std::vector<Reading>& readings) {
+  auto negation = [](const std::string& w) {
+    return std::find(std::begin(NEGATION_WORDS), std::end(NEGATION_WORDS), w) != std::end(NEGATION_WORDS);
+  };
+  const std::vector<std::string> words = question_words(tokens);
+  if (std::none_of(words.begin(), words.end(), negation)) return;
   std::vector<std::pair<size_t, std::string>> negations;
   for (size_t k = 0; k < tokens.size(); ++k)
     for (const std::string& w : question_words(tokens.subspan(k, 1)))
-      if (std::find(std::begin(NEGATION_WORDS), std::end(NEGATION_WORDS), w) != std::end(NEGATION_WORDS))
-        negations.emplace_back(k, w);
-  if (negations.empty()) return;
+      if (negation(w)) negations.emplace_back(k, w);
   for (Reading& r : readings) {
     const Procedure* p = find_capability_record(model.procedures, r.key);
     const std::vector<bool> notes = p ? meaning_note_tokens(*p, tokens) : std::vector<bool>(tokens.size(), false);
@@ -194,11 +197,12 @@ QuestionReading read_free_text(const Model& model, const ReaderIndex& index, Tok
     notes = std::move(relations.question_notes);
   }
   const float threshold = CANDIDATE_THRESHOLD * ranking.front().score;
+  const std::vector<bool> unknown = unknown_words(index, tokens);
   for (size_t i = 0; i < ranking.size() && i < MAX_CANDIDATES; ++i) {
     if (ranking[i].score < threshold) break;
     const Procedure* p = find_capability_record(model.procedures, index.capabilities[ranking[i].capability].key);
     if (!p) continue;
-    Reading r = read_against_procedure(model, index, *p, tokens);
+    Reading r = read_against_procedure(model, index, *p, tokens, &unknown);
     r.score = ranking[i].score + r.reader_score;
     for (const std::string& note : notes)
       if (note.starts_with("the wording")) r.doubts.push_back(note);

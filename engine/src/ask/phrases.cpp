@@ -341,15 +341,16 @@ std::pair<size_t, size_t> find_asked_clause(TokenSpan tokens) {
   // asked before it.
   auto asks_for_something = [&](size_t start, size_t end) {
     for (size_t i = start + 1; i < end; ++i)
-      if (tokens[i].cls != TokenClass::Punctuation && !is_value_neutral_word_at(tokens, i) && !is_stop_word(tokens[i].lower))
+      if (tokens[i].cls != TokenClass::Punctuation && !is_stop_word(tokens[i].lower) && !is_value_neutral_word_at(tokens, i))
         return true;
     return false;
   };
   size_t start = 0;
-  for (size_t i = 0; i < tokens.size(); ++i)
-    if (tokens[i].cls == TokenClass::Word && is_asking_word(tokens[i].lower) &&
-        asks_for_something(i, clause_end(i)))
+  for (size_t i = tokens.size(); i-- > 0;)
+    if (tokens[i].cls == TokenClass::Word && is_asking_word(tokens[i].lower) && asks_for_something(i, clause_end(i))) {
       start = i;
+      break;
+    }
   size_t end = clause_end(start);
   // With no asking word the first line names what is asked ("Thermal voltage: 150 K for T⏎Thank
   // you for your time."); what the lines after it say is asked of nothing.

@@ -2020,16 +2020,14 @@ size_t slips_between(const std::vector<char32_t>& a, const std::vector<char32_t>
   return std::min(d[a.size()][b.size()], budget + 1);
 }
 
-// The word of the capability's name that the token misspells ("monostible", "amplifer", "bais"),
-// if it misspells one: a word the reader knows as nothing else, with the first and last letters
+// The word of the capability's name that a word the reader does not know misspells
+// ("monostible", "amplifer", "bais"), if it misspells one: the first and last letters
 // of a name word of four letters or more and one slip between them (two in one of eight or more;
 // in one of four, only two letters swapped). Another first or last letter makes another word
 // ("lower" of "power", "currently" of "current").
-std::optional<std::string> misspelt_name_word(const ReaderIndex& index, const IndexedCapability& own,
-                                              const QuestionToken& t) {
-  if (t.cls != TokenClass::Word || t.lower.find('-') != std::string::npos) return std::nullopt;
+std::optional<std::string> misspelt_name_word(const IndexedCapability& own, const QuestionToken& t) {
   const std::string w = normalize_word(without_apostrophes(t.lower));
-  if (reader_knows_word(index, t) || is_arithmetic_word(w)) return std::nullopt;
+  if (is_arithmetic_word(w)) return std::nullopt;
   // The word as written and as normalised: "parametres" is "parameters" misspelt, whose name word
   // is "parameter".
   const std::vector<char32_t> typed = decode_code_points(w), written = decode_code_points(without_apostrophes(t.lower));
@@ -2061,30 +2059,55 @@ std::optional<std::string> misspelt_name_word(const ReaderIndex& index, const In
 // stands in a run of the name beside a word written right or beside a number of the name ("555
 // timer monostible", "555 atable", "Inverting amplifer"): every step then reads the name as the
 // search found it. Alone it stays as written.
-void read_misspelt_name_words(const ReaderIndex& index, const IndexedCapability& own, Tokens& rest,
-                              const std::vector<size_t>& origin) {
+std::vector<std::pair<size_t, std::string>> misspelt_name_words(const IndexedCapability& own, TokenSpan rest,
+                                                                const std::vector<bool>& taken_out,
+                                                                const std::vector<bool>& unknown_word) {
   const size_t n = rest.size();
-  std::vector<bool> exact(n);
-  for (size_t k = 0; k < n; ++k) exact[k] = rest[k].cls == TokenClass::Word && names_word_at(own.called_words, rest, k);
-  auto beside_number = [&](size_t k) {
-    return (k == 0 ? origin[0] > 0 : origin[k - 1] + 1 < origin[k]) || (k + 1 < n && origin[k + 1] > origin[k] + 1);
+  std::vector<std::pair<size_t, std::string>> read_as;
+  // Most questions misspell nothing: only a word the reader does not know is looked at, and the
+  // name's words beside it only then.
+  std::vector<size_t> unknown;
+  for (size_t k = 0; k < n; ++k)
+    if (!taken_out[k] && unknown_word[k]) unknown.push_back(k);
+  if (unknown.empty()) return read_as;
+  // The question's tokens that the reader keeps, in order, and what stands beside them there.
+  std::vector<size_t> kept;
+  std::vector<size_t> place(n, n);
+  for (size_t k = 0; k < n; ++k)
+    if (!taken_out[k]) {
+      place[k] = kept.size();
+      kept.push_back(k);
+    }
+  std::vector<int8_t> exact(n, -1);  // not yet known
+  auto exact_at = [&](size_t k) {
+    if (exact[k] < 0) exact[k] = rest[k].cls == TokenClass::Word && names_word_at(own.called_words, rest, k);
+    return exact[k] == 1;
   };
   // The name's own brackets stand within its run ("Op-amp relaxation (astable) oscillator").
   auto bracket = [&](size_t j) { return rest[j].text == "(" || rest[j].text == ")"; };
+  auto kept_at = [&](size_t i) { return i < kept.size() ? kept[i] : n; };
   for (bool changed = true; changed;) {
     changed = false;
-    for (size_t k = 0; k < n; ++k) {
-      if (exact[k]) continue;
-      const size_t before = k > 1 && bracket(k - 1) ? k - 2 : k - 1, after = k + 2 < n && bracket(k + 1) ? k + 2 : k + 1;
-      const bool anchored = beside_number(k) || (k > 0 && exact[before] && !rest[k].line_start) ||
-                            (after < n && exact[after] && !rest[after].line_start);
+    for (const size_t k : unknown) {
+      if (exact_at(k)) continue;
+      const size_t i = place[k];
+      // A number of the name taken out beside it ("555 atable").
+      const bool beside_number = (i == 0 ? k > 0 : kept[i - 1] + 1 < k) || (i + 1 < kept.size() && kept[i + 1] > k + 1);
+      size_t before = i > 0 ? kept[i - 1] : n, after = kept_at(i + 1);
+      if (before < n && bracket(before) && i > 1) before = kept[i - 2];
+      if (after < n && bracket(after)) after = kept_at(i + 2);
+      const bool anchored = beside_number || (before < n && exact_at(before) && !rest[k].line_start) ||
+                            (after < n && exact_at(after) && !rest[after].line_start);
       if (!anchored) continue;
-      if (const std::optional<std::string> word = misspelt_name_word(index, own, rest[k])) {
-        rest[k].lower = *word;
-        exact[k] = changed = true;
+      if (const std::optional<std::string> word = misspelt_name_word(own, rest[k])) {
+        read_as.emplace_back(k, *word);
+        exact[k] = 1;
+        changed = true;
       }
     }
   }
+  std::sort(read_as.begin(), read_as.end());
+  return read_as;
 }
 
 // "Copied from the datasheet example: 555 astable ...": a number of the name after a colon is
@@ -2118,13 +2141,24 @@ std::vector<bool> meaning_note_tokens(const Procedure& procedure, TokenSpan toke
 }
 
 bool reader_knows_word(const ReaderIndex& index, const QuestionToken& t) {
+  // The word as written first: most words are known so, and the normalised form costs a copy.
+  if (index.idf_of(t.lower) || is_stop_word(t.lower) || index.input_symbols.contains(t.lower) ||
+      is_asking_word(t.lower) || is_value_neutral_word(t.lower))
+    return true;
   const std::string w = normalize_word(without_apostrophes(t.lower));
-  return is_stop_word(w) || index.idf_of(w) || index.input_symbols.contains(t.lower) || is_asking_word(t.lower) ||
-         is_value_neutral_word(t.lower);
+  return is_stop_word(w) || index.idf_of(w);
+}
+
+std::vector<bool> unknown_words(const ReaderIndex& index, TokenSpan tokens) {
+  std::vector<bool> unknown(tokens.size(), false);
+  for (size_t k = 0; k < tokens.size(); ++k)
+    unknown[k] = tokens[k].cls == TokenClass::Word && tokens[k].lower.size() >= 4 && char_count(tokens[k].lower) >= 4 &&
+                 tokens[k].lower.find('-') == std::string::npos && !reader_knows_word(index, tokens[k]);
+  return unknown;
 }
 
 Reading read_against_procedure(const Model& model, const ReaderIndex& index, const Procedure& procedure,
-                               TokenSpan tokens) {
+                               TokenSpan tokens, const std::vector<bool>* unknown) {
   // The reader sees the question without the numbers that belong to the capability's name.
   const auto own = std::find_if(index.capabilities.begin(), index.capabilities.end(),
                                 [&](const IndexedCapability& c) { return c.key == procedure.key; });
@@ -2139,14 +2173,24 @@ Reading read_against_procedure(const Model& model, const ReaderIndex& index, con
   }
   const std::vector<bool> notes = meaning_note_tokens(procedure, tokens);
   for (size_t i = 0; i < tokens.size(); ++i) named[i] = named[i] || notes[i];
+  std::vector<std::pair<size_t, std::string>> misspelt;
+  if (own != index.capabilities.end())
+    misspelt = misspelt_name_words(*own, tokens, named, unknown ? *unknown : unknown_words(index, tokens));
+  // The reader reads its own copy of the question only where it reads it otherwise than written.
+  if (misspelt.empty() && std::none_of(named.begin(), named.end(), [](bool b) { return b; })) {
+    std::vector<size_t> origin(tokens.size());
+    for (size_t i = 0; i < origin.size(); ++i) origin[i] = i;
+    return ProcedureReader(model, index, procedure, tokens, tokens, std::move(origin)).read();
+  }
   Tokens rest;
   std::vector<size_t> origin;
+  size_t next_misspelt = 0;
   for (size_t i = 0; i < tokens.size(); ++i) {
     if (named[i]) continue;
     rest.push_back(tokens[i]);
+    if (next_misspelt < misspelt.size() && misspelt[next_misspelt].first == i) rest.back().lower = misspelt[next_misspelt++].second;
     origin.push_back(i);
   }
-  if (own != index.capabilities.end()) read_misspelt_name_words(index, *own, rest, origin);
   return ProcedureReader(model, index, procedure, rest, tokens, std::move(origin)).read();
 }
 

@@ -29,8 +29,14 @@ WordSet output_name_words(const OutputSpec& output);
 // One reading of the question against the procedure: its stated values placed on the inputs,
 // the needs, the unread values, the asked output, the doubts and the reader score. `score` is
 // left 0 for the caller.
+// `unknown` marks the words the reader knows as nothing (`unknown_words`), where the caller has
+// found them once for every capability it reads the question against.
 Reading read_against_procedure(const Model& model, const ReaderIndex& index, const Procedure& procedure,
-                               TokenSpan tokens);
+                               TokenSpan tokens, const std::vector<bool>* unknown = nullptr);
+
+// The words of four letters or more, unhyphenated, that the reader knows as nothing: where a
+// misspelt word of a capability's name may stand.
+std::vector<bool> unknown_words(const ReaderIndex& index, TokenSpan tokens);
 
 // ---------------------------------------------------------------------------
 // Relations
