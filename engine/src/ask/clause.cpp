@@ -904,8 +904,9 @@ class ClauseWalk {
       if (is_value(k)) {
         // A value introduced by words of its own opens its own phrase ("12 V with a 1 kΩ load",
         // "10 mA at 25 °C"); one written right after this value, or after its name words ("18
-        // bits 1.5"), is another reading of it, or a correction.
-        const bool introduced = words_after && !has_role(t_[k - 1].lower, STATES) &&
+        // bits 1.5"), is another reading of it, or a correction, and so is one after "to" ("gamma
+        // 2.2e-9 set to 1.88").
+        const bool introduced = words_after && !has_role(t_[k - 1].lower, STATES) && t_[k - 1].lower != "to" &&
                                 (is_value_neutral_word_at(t_, k - 1) || names_.is_other_name(k - 1) ||
                                  t_[k - 1].cls == TokenClass::Punctuation);
         if (!introduced && !is_reference_number(t_, k)) unread_ = k;
@@ -1444,14 +1445,17 @@ bool is_name_of_a_person(const QuestionToken& w, bool known) {
 
 size_t greeting_end(TokenSpan t, const std::function<bool(size_t)>& is_name) {
   const size_t n = t.size();
-  if (n < 2 || t[0].cls != TokenClass::Word || !has_role(t[0].lower, GREETS)) return 0;
+  if (n < 2 || t[0].cls != TokenClass::Word) return 0;
+  // Its word, or a greeting of the table's phrases ("Good evening Dr. Patel,").
+  const size_t opening = has_role(t[0].lower, GREETS) ? 1 : t[0].lower == "good" ? closed_phrase_from(t, 0, true) : 0;
+  if (opening == 0) return 0;
   auto closes = [&](size_t k) { return k == n || t[k].line_start || t[k].text == "," || t[k].text == "!" || t[k].text == ":"; };
-  size_t end = 1;
+  size_t end = opening;
   for (; end < n && end < 6 && !closes(end); ++end)
     if (!(is_read_mark(t, end) || is_value_neutral_word_at(t, end) || is_name(end) ||
           (t[end].text == "/" && !t[end].spaced)))  // "Dear Sir/Madam,"
       return 0;
-  if (end == 1 || !closes(end)) return 0;
+  if (end == opening || !closes(end)) return 0;
   return end < n && !t[end].line_start ? end + 1 : end;
 }
 

@@ -128,6 +128,9 @@ bool is_dash_apart(TokenSpan tokens, size_t i) { return is_dash(tokens, i); }
 
 bool is_asking_word(std::string_view lower) { return listed(ASKING_WORDS, lower); }
 
+// "What's the frequency?" asks as "What is the frequency?" does.
+bool opens_asked_clause(std::string_view lower) { return is_asking_word(lower) || lower == "what's" || lower == "whats"; }
+
 bool is_statement_opener(std::string_view lower) { return listed(STATEMENT_OPENERS, lower); }
 
 bool is_generic_word(std::string_view word) {
@@ -347,14 +350,14 @@ std::pair<size_t, size_t> find_asked_clause(TokenSpan tokens) {
   };
   size_t start = 0;
   for (size_t i = tokens.size(); i-- > 0;)
-    if (tokens[i].cls == TokenClass::Word && is_asking_word(tokens[i].lower) && asks_for_something(i, clause_end(i))) {
+    if (tokens[i].cls == TokenClass::Word && opens_asked_clause(tokens[i].lower) && asks_for_something(i, clause_end(i))) {
       start = i;
       break;
     }
   size_t end = clause_end(start);
   // With no asking word the first line names what is asked ("Thermal voltage: 150 K for T⏎Thank
   // you for your time."); what the lines after it say is asked of nothing.
-  if (!(tokens[start].cls == TokenClass::Word && is_asking_word(tokens[start].lower)))
+  if (!(tokens[start].cls == TokenClass::Word && opens_asked_clause(tokens[start].lower)))
     for (size_t i = start + 1; i < end; ++i)
       if (tokens[i].line_start) end = i;
   return {start, end};
@@ -362,7 +365,7 @@ std::pair<size_t, size_t> find_asked_clause(TokenSpan tokens) {
 
 std::vector<std::string> asked_phrase_words(TokenSpan tokens) {
   const auto [start, end] = find_asked_clause(tokens);
-  if (!tokens.empty() && tokens[start].cls == TokenClass::Word && is_asking_word(tokens[start].lower))
+  if (!tokens.empty() && tokens[start].cls == TokenClass::Word && opens_asked_clause(tokens[start].lower))
     return quantity_phrase_words(tokens, tokens.size(), start + 1, end).head_words;
   if (tokens.empty() || tokens[0].cls != TokenClass::Word || is_statement_opener(tokens[0].lower)) return {};
   return quantity_phrase_words(tokens, tokens.size(), 0, end).head_words;

@@ -21,6 +21,8 @@ extern const std::array<std::string_view, 50> STATEMENT_OPENERS;
 extern const std::array<std::string_view, 26> GENERIC_WORDS;
 
 bool is_asking_word(std::string_view lower);
+// An asking word, or a contraction that asks as one does ("what's").
+bool opens_asked_clause(std::string_view lower);
 bool is_statement_opener(std::string_view lower);
 // `word` is normalised; so is the list it is compared with, or "series" could never match.
 bool is_generic_word(std::string_view word);

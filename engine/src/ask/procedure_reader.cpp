@@ -1847,7 +1847,7 @@ class ProcedureReader {
   void score_asked_words() {
     const auto [start, end] = find_asked_clause(t_);
     const size_t from =
-        exists(start) && t_[start].cls == TokenClass::Word && is_asking_word(t_[start].lower) ? start + 1 : start;
+        exists(start) && t_[start].cls == TokenClass::Word && opens_asked_clause(t_[start].lower) ? start + 1 : start;
     if (!asked_phrase_words(t_).empty()) {
       PhraseWords pw = quantity_phrase_words(t_, count(), from, end);
       head_ = std::move(pw.head_words);

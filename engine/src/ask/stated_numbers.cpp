@@ -1057,14 +1057,17 @@ size_t leading_label_end(TokenSpan tokens, const WordSet& names) {
   for (size_t labels = 0; labels < MAX_LEADING_LABELS; ++labels) {
     size_t j = end;
     // "Q7.", "Ex3:": the label word and its number written as one word.
+    // ("Q2 (b) ...": the label of a part of it may follow.)
+    const bool part_after = j + 4 < n && text_at(tokens, j + 1, "(") && is_word(tokens, j + 2) &&
+                            char_count(tokens[j + 2].text) <= 3 && text_at(tokens, j + 3, ")");
     if (is_word(tokens, j) && j + 2 < n && tokens[j + 1].cls == TokenClass::Punctuation &&
-        std::string_view(":.)").find(tokens[j + 1].text) != std::string_view::npos && tokens[j + 1].text.size() == 1) {
+        (part_after || (std::string_view(":.)").find(tokens[j + 1].text) != std::string_view::npos && tokens[j + 1].text.size() == 1))) {
       const std::string& w = tokens[j].lower;
       const size_t digits = w.find_first_of("0123456789");
       if (digits != std::string::npos && digits > 0 && !names.contains(w) &&
           listed(LABEL_WORDS, std::string_view(w).substr(0, digits)) &&
           w.find_first_not_of("0123456789", digits) == std::string::npos) {
-        end = j + 2;
+        end = part_after ? j + 4 : j + 2;
         continue;
       }
     }
@@ -1131,7 +1134,7 @@ size_t leading_label_end(TokenSpan tokens, const WordSet& names) {
 
 namespace {
 
-bool encloses_mark(const QuestionToken& t) { return t.text == "*" || t.text == "\"" || t.text == "'"; }
+bool encloses_mark(const QuestionToken& t) { return t.text == "*" || t.text == "_" || t.text == "\"" || t.text == "'"; }
 
 // The run of one mark that starts at i, written without blanks ("**"); 0 when i holds none.
 size_t mark_run(TokenSpan tokens, size_t i, std::string_view mark) {

@@ -280,13 +280,15 @@ class Scanner {
     return starts_body(body) || signed_body ? j : i;
   }
 
-  // The word that an underscore at i opens ends on one ("_Thanks_"), as "_x1" does not.
+  // The underscore at i opens emphasis that another one closes on the same line ("_Thanks!_", "_1
+  // kΩ_"), as "_x1" does not.
   bool closes_emphasis(size_t i) const {
-    size_t j = i + 1;
-    while (j < n_ && (is_word_char(cs_[j]) || cs_[j] == '-' || cs_[j] == '\'')) ++j;
-    if (j < n_ && std::u32string_view(U"!?.,").find(cs_[j]) != std::u32string_view::npos && j + 1 < n_ && cs_[j + 1] == '_')
-      return true;  // "_Thanks!_"
-    return j - 1 > i + 1 && cs_[j - 1] == '_';
+    for (size_t j = i + 2; j < n_ && j < i + 60 && !breaks_line(cs_[j]); ++j) {
+      if (cs_[j] != '_') continue;
+      if (!is_white_space(cs_[j - 1]) && (j + 1 == n_ || !is_word_char(cs_[j + 1]))) return true;
+      if (!is_word_char(cs_[j - 1])) return false;  // another opens first
+    }
+    return false;
   }
 
   // Appends the token that starts at i; returns the position after it.
@@ -323,7 +325,7 @@ class Scanner {
     }
     if (starts_number(i)) return scan_number(tokens, i, spaced);
     // "_Thanks!_": underscores around a word emphasise it, as asterisks do.
-    if (c == '_' && (((i == 0 || !is_word_char(cs_[i - 1])) && i + 1 < n_ && is_alphabetic(cs_[i + 1]) && closes_emphasis(i)) ||
+    if (c == '_' && (((i == 0 || !is_word_char(cs_[i - 1])) && i + 1 < n_ && is_word_char(cs_[i + 1]) && closes_emphasis(i)) ||
                      i + 1 == n_ || !is_word_char(cs_[i + 1]))) {
       push(tokens, "_", TokenClass::Punctuation, spaced);
       return i + 1;
