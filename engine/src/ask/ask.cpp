@@ -70,17 +70,26 @@ QuestionReading read_question(const Model& model, std::string_view question) {
   if (tokens.empty())
     return make_outcome(OUTCOME_UNRECOGNIZED_FORMAT, "Type a question, e.g. one of the documented examples.");
   const std::shared_ptr<const ReaderIndex> index = reader_index(model);
+  const Tokens as_written = tokens;
+  WrittenQuestion written{as_written, ReadRecord(as_written.size())};
   // Marks that only set off a name or a value are not read, nor sentences of context before the
   // question that hold only words of the closed table ("Here is a problem from my homework."). A
   // leading label ("Exercise 12:") names the question; its number is no stated value, and every
-  // route reads the question as if it were not there.
-  drop_enclosing_marks(tokens);
-  drop_quote_markers(tokens);
+  // route reads the question as if it were not there. What is left out is recorded as read in
+  // its role.
+  drop_enclosing_marks(tokens, written.record);
+  drop_quote_markers(tokens, written.record);
   for (size_t lead = 1; lead != 0;) {
     lead = leading_label_end(tokens, index->input_symbols);
-    if (lead == 0) lead = leading_context_end(tokens);
-    if (lead == 0)
-      lead = greeting_end(tokens, [&](size_t k) { return is_name_of_a_person(tokens[k], reader_knows_word(*index, tokens[k])); });
+    if (lead != 0) {
+      written.record.read(tokens, 0, lead, ReadRole::Label);
+    } else if ((lead = leading_context_end(tokens)) != 0) {
+      record_leading_context(TokenSpan(tokens).first(lead), written.record);
+    } else if ((lead = greeting_end(tokens, [&](size_t k) {
+                  return is_name_of_a_person(tokens[k], reader_knows_word(*index, tokens[k]));
+                })) != 0) {
+      written.record.read(tokens, 0, lead, ReadRole::Greeting);
+    }
     tokens.erase(tokens.begin(), tokens.begin() + static_cast<long>(lead));
   }
 
@@ -93,7 +102,7 @@ QuestionReading read_question(const Model& model, std::string_view question) {
       if (matches.size() == MAX_FORM_MATCHES) break;
     }
   }
-  if (matches.empty()) return read_free_text(model, *index, tokens, start, end);
+  if (matches.empty()) return read_free_text(model, *index, tokens, start, end, written);
 
   std::vector<std::string> identities;
   for (const FormMatch& m : matches) identities.push_back(identity(*m.form));
@@ -102,7 +111,16 @@ QuestionReading read_question(const Model& model, std::string_view question) {
   const bool one_reading = identities.size() == 1 && std::all_of(matches.begin(), matches.end(), [&](const FormMatch& m) {
                              return agrees(matches.front(), m);
                            });
-  if (one_reading) return answer_form(model, matches.front(), tokens);
+  // The form reads the question it matches; what stands before and after it is read only where
+  // some step read it.
+  if (one_reading) {
+    ReadRecord record = written.record;
+    record.read(tokens, 0, start, ReadRole::AskedPhrase, "asks, as a documented question may open");
+    record.read(tokens, start, end, ReadRole::DocumentedForm);
+    record.read(tokens, end, tokens.size(), ReadRole::Mark);
+    if (!record.first_unread()) return answer_form(model, matches.front(), tokens);
+    return read_free_text(model, *index, tokens, start, end, written);
+  }
 
   std::erase_if(identities, [](const std::string& id) { return id.starts_with('!'); });
   JsonValue reply = make_outcome(OUTCOME_AMBIGUOUS,

@@ -540,8 +540,11 @@ bool ends_a_closed_phrase(std::string_view lower) {
 
 }  // namespace
 
-size_t closed_phrase_from(TokenSpan tokens, size_t first, bool temperature_taken) {
-  if (first >= tokens.size() || tokens[first].cls != TokenClass::Word) return 0;
+namespace {
+
+// The phrase of the closed table whose words run from `first` on, if one does.
+const ClosedPhrase* closed_phrase_at(TokenSpan tokens, size_t first, bool temperature_taken) {
+  if (first >= tokens.size() || tokens[first].cls != TokenClass::Word) return nullptr;
   const std::string_view head = tokens[first].lower;
   const auto [from, to] = std::equal_range(std::begin(CLOSED_PHRASES), std::end(CLOSED_PHRASES), head, PhraseHead{});
   for (const ClosedPhrase& p : std::span(from, to)) {
@@ -549,9 +552,16 @@ size_t closed_phrase_from(TokenSpan tokens, size_t first, bool temperature_taken
     if (first + n > tokens.size() || (p.states_temperature && temperature_taken)) continue;
     bool match = true;
     for (size_t i = 1; i < n && match; ++i) match = tokens[first + i].lower == p.words[i];
-    if (match) return n;
+    if (match) return &p;
   }
-  return 0;
+  return nullptr;
+}
+
+}  // namespace
+
+size_t closed_phrase_from(TokenSpan tokens, size_t first, bool temperature_taken) {
+  const ClosedPhrase* p = closed_phrase_at(tokens, first, temperature_taken);
+  return p ? phrase_size(*p) : 0;
 }
 
 namespace {
@@ -627,6 +637,8 @@ size_t part_label_at(TokenSpan t, size_t k) {
 // The words between which "to" joins a name to its value.
 bool before_to(std::string_view w) { return has_role(w, BEFORE_TO); }
 
+const ClosedWord* closed_word_at(TokenSpan tokens, size_t k);
+
 // One walk over a value's clause: which tokens it accounts for, where it ends, and the names of
 // the input it met.
 class ClauseWalk {
@@ -641,7 +653,7 @@ class ClauseWalk {
     if (v_.choice) walk_after_choice();
     else walk_forward(v_.last + 1);
     if (!unread_) walk_back(v_.name_first);
-    return {unread_, v_.choice || tied(), clause_first_, clause_end_};
+    return {unread_, v_.choice || tied(), clause_first_, clause_end_, std::move(read_)};
   }
 
  private:
@@ -653,6 +665,7 @@ class ClauseWalk {
   size_t n_;
   size_t asked_start_;  // the asking word that opens the asked clause, if the question has one
   std::optional<size_t> unread_;
+  std::vector<std::pair<size_t, TokenRecord>> read_;  // each token the walks read, in its role
   bool symbol_seen_ = false;
   std::vector<std::string> own_words_;  // the words of the input's name met, as written
   // The walk is still in the value's own phrase: only articles, joiners and the name's own words
@@ -692,7 +705,16 @@ class ClauseWalk {
   bool is_word(size_t k) const { return t_[k].cls == TokenClass::Word; }
   bool is_value(size_t k) const { return t_[k].cls == TokenClass::Number || t_[k].cls == TokenClass::List; }
 
+  void account(size_t k, ReadRole role, std::string_view why = {}) { read_.push_back({k, {role, why}}); }
+
+  // A table word read in the clause; or a mark.
+  void account_word(size_t k) {
+    if (const ClosedWord* w = closed_word_at(t_, k)) account(k, ReadRole::TableWord, w->why);
+    else account(k, ReadRole::Mark);
+  }
+
   void note_own(size_t k) {
+    account(k, ReadRole::InputName);
     if (names_.is_own_symbol(k)) {
       symbol_seen_ = true;
       return;
@@ -773,11 +795,26 @@ class ClauseWalk {
     if (!is_article(k) && !has_role(t.lower, STATES) && t.lower != "for" && !fits) names_close_ = false;
     // Words of the asked quantity name the question, not right beside the input's own name, which
     // they then qualify ("f max").
-    if (is_value_neutral_word_at(t_, k) || names_.is_designator(k) || (names_.names_the_asked(k) && !beside_own_name(k)) ||
-        points_at_designator(t_, k, [&](size_t j) { return names_.is_designator(j); }))
+    if (const ClosedWord* w = closed_word_at(t_, k)) {
+      account(k, ReadRole::TableWord, w->why);
       return Step::Account;
-    if (fits) return *fits ? Step::Account : Step::Unread;
-    return in_circuit_name(k) ? Step::Account : Step::Unread;
+    }
+    if (names_.is_designator(k) || points_at_designator(t_, k, [&](size_t j) { return names_.is_designator(j); })) {
+      account(k, ReadRole::Designator);
+      return Step::Account;
+    }
+    if (names_.names_the_asked(k) && !beside_own_name(k)) {
+      account(k, ReadRole::AskedPhrase, "the asked quantity's name");
+      return Step::Account;
+    }
+    if (fits) {
+      if (!*fits) return Step::Unread;
+      account(k, ReadRole::KindNoun);
+      return Step::Account;
+    }
+    if (!in_circuit_name(k)) return Step::Unread;
+    account(k, ReadRole::CapabilityName);
+    return Step::Account;
   }
 
   // A choice written in words names itself; that is no name to qualify ("minimum Chebyshev filter
@@ -807,6 +844,7 @@ class ClauseWalk {
 
   bool read_with_value(size_t k) {
     if (!names_.is_read_with_value(k)) return false;
+    account(k, ReadRole::Unit, "read with the value");
     if (names_.is_own_name(k)) note_own(k);  // "binary code 1010", "17 V peak" of a peak voltage
     return true;
   }
@@ -914,24 +952,30 @@ class ClauseWalk {
       }
       if (t.cls == TokenClass::Punctuation) {
         if (ends_value_words(t) || is_dash_apart(t_, k) || t.text == ":" || t.text == "\u2192") break;
-        if (k == v_.last + 1 && (t.text == "]" || t.text == "}")) continue;
+        if (k == v_.last + 1 && (t.text == "]" || t.text == "}")) {
+          account(k, ReadRole::Mark);
+          continue;
+        }
         if (t.text == "(") {
           // A parenthesis after the clause's words that holds a value of its own is another
           // clause ("10-bit ADC output code (the analog input is 3.2 V, ...)"); one that points
           // elsewhere is no part of the value's ("(page 12)", "(Jan 2024, pg. 44)").
           if ((words_after && holds_value_before_close(k)) || points_elsewhere(k)) break;
           ++depth;
+          account(k, ReadRole::Mark);
           continue;
         }
         if (t.text == ")") {
           if (depth == 0 && in_parenthesis_) break;
           if (depth > 0) --depth;
+          account(k, ReadRole::Mark);
           continue;
         }
         // "10-bit": a word glued to the value by a hyphen qualifies it, and is read as any word.
         const bool glued =
             t.text == "-" && !t.spaced && k + 1 < n_ && !t_[k + 1].spaced && t_[k + 1].cls == TokenClass::Word;
-        if (!(glued || joins_own_name(k) || emphasis_mark(k))) unread_ = k;
+        if (glued || joins_own_name(k) || emphasis_mark(k)) account(k, ReadRole::Mark);
+        else unread_ = k;
         continue;
       }
       // A joining word of the circuit's name stands in the noun only between two of its words
@@ -939,6 +983,7 @@ class ClauseWalk {
       auto head_word = [&](size_t j) { return j < n_ && (names_.is_own_name(j) || names_.names_the_circuit(j)); };
       if (head && t.lower != "and" && head_word(k) && (!is_stop_word(t.lower) || (head_word(k + 1) && is_word(k + 1)))) {
         if (names_.is_own_name(k)) note_own(k);
+        else account(k, ReadRole::CapabilityName);
         words_after = true;
         continue;
       }
@@ -951,8 +996,9 @@ class ClauseWalk {
       if (asks(t_, k) && t.lower != "which") break;
       if (names_next_input(k)) break;
       words_after = true;
-      if (const size_t phrase = closed_phrase_from(t_, k, names_.takes_temperature())) {
-        k += phrase - 1;
+      if (const ClosedPhrase* phrase = closed_phrase_at(t_, k, names_.takes_temperature())) {
+        for (size_t j = k; j < k + phrase_size(*phrase); ++j) account(j, ReadRole::TableWord, phrase->why);
+        k += phrase_size(*phrase) - 1;
         continue;
       }
       const Step step = word_step(k);
@@ -968,8 +1014,10 @@ class ClauseWalk {
   void walk_after_choice() {
     size_t k = v_.last + 1;
     while (k < n_ && is_word(k) && !t_[k].line_start) {
-      if (t_[k].lower == "for" && k + 1 < n_ && names_.is_own_name(k + 1)) ++k;
+      if (t_[k].lower == "for" && k + 1 < n_ && names_.is_own_name(k + 1)) account_word(k++);
       else if (!names_.is_own_name(k) && !names_.names_the_circuit(k)) break;
+      if (names_.is_own_name(k)) note_own(k);
+      else account(k, ReadRole::CapabilityName);
       ++k;
     }
     clause_end_ = k;
@@ -1020,17 +1068,24 @@ class ClauseWalk {
       }
       if (t.cls == TokenClass::Punctuation) {
         if (ends_value_words(t) || is_dash_apart(t_, b)) break;
-        if (k == v_.first && encloses_value(b)) continue;  // "(16)", "{1, 0.082, 2} pF"
+        if (k == v_.first && encloses_value(b)) {  // "(16)", "{1, 0.082, 2} pF"
+          account(b, ReadRole::Mark);
+          continue;
+        }
         // A colon or a parenthesis joins the value to its name, unless its symbol names it after
         // it ("gain: 1000 V/V for A0"); anywhere else it introduces what follows it ("555 astable:
         // RA = 1 kΩ").
         if (t.text == ":" || t.text == "(") {
           if (!joins_name_to_value(b)) break;
+          account(b, ReadRole::Mark);
           continue;
         }
         // The label of a part of the question ("b) 16-bit ADC ...") opens a clause of its own.
         if (t.text == ")" && ((b >= 1 && part_label_at(t_, b - 1) == 2) || (b >= 2 && part_label_at(t_, b - 2) == 3))) break;
-        if (t.text == "=" || t.text == ")" || t.text == "\u2192" || joins_own_name(b)) continue;
+        if (t.text == "=" || t.text == ")" || t.text == "\u2192" || joins_own_name(b)) {
+          account(b, ReadRole::Mark);
+          continue;
+        }
         unread_ = b;
         break;
       }
@@ -1054,11 +1109,14 @@ class ClauseWalk {
           ((b > 0 && is_word(b - 1) && names_.names_the_circuit(b - 1) && !is_stop_word(t_[b - 1].lower)) ||
            (!noun_kind_of(b) && !names_.names_a_quantity(b)))) {
         if (!named_before && !circuit_between) circuit_between = b;
+        account(b, ReadRole::CapabilityName);
         continue;
       }
       if (const std::optional<size_t> start = phrase_ending_at(b);
           start && !has_role(t.lower, OPENS) && !joiner_opens(b)) {
         words_before = loose_before = true;
+        const ClosedPhrase* phrase = closed_phrase_at(t_, *start, names_.takes_temperature());
+        for (size_t j = *start; j <= b; ++j) account(j, ReadRole::TableWord, phrase->why);
         k = *start + 1;
         continue;
       }
@@ -1195,19 +1253,27 @@ bool to_of_set_list(TokenSpan t, size_t k) {
 
 }  // namespace
 
-bool is_value_neutral_word_at(TokenSpan tokens, size_t k) {
+namespace {
+
+// The entry of the closed table for the word at k where it stands on the table ("to" only in "set
+// to", "equal to" ...).
+const ClosedWord* closed_word_at(TokenSpan tokens, size_t k) {
   const ClosedWord* w = closed_entry(tokens[k].lower);
   if (!w) w = closed_entry(normalize_word(tokens[k].lower));  // "values"
-  if (!w || says_changed_since(tokens, k)) return false;
-  if ((w->roles & AFTER_STATING) == 0) return true;
+  if (!w || says_changed_since(tokens, k)) return nullptr;
+  if ((w->roles & AFTER_STATING) == 0) return w;
   // "to" after a stating word, or after the input named between them ("set RA to 1 kΩ", "RA
   // comes to 1 kΩ").
   for (size_t back = 1; back <= 2 && back <= k; ++back) {
-    if (before_to(tokens[k - back].lower)) return true;
+    if (before_to(tokens[k - back].lower)) return w;
     if (tokens[k - back].cls != TokenClass::Word) break;
   }
-  return to_of_set_list(tokens, k);
+  return to_of_set_list(tokens, k) ? w : nullptr;
 }
+
+}  // namespace
+
+bool is_value_neutral_word_at(TokenSpan tokens, size_t k) { return closed_word_at(tokens, k) != nullptr; }
 
 const Unit* noun_kind(std::string_view lower) {
   static const std::vector<std::pair<std::string_view, Unit>> kinds = [] {
@@ -1461,13 +1527,32 @@ size_t greeting_end(TokenSpan t, const std::function<bool(size_t)>& is_name) {
 
 namespace {
 
+// What the steps of the whole question found, each token with its role, before it goes into the
+// reading's record: a quote marker is read only before what these steps read.
+class StepRecord {
+ public:
+  explicit StepRecord(size_t n) : found_(n) {}
+  void read(size_t first, size_t end, ReadRole role, std::string_view why = {}) {
+    for (size_t k = first; k < end && k < found_.size(); ++k)
+      if (found_[k].role == ReadRole::Unread) found_[k] = {role, why};
+  }
+  bool found(size_t k) const { return found_[k].role != ReadRole::Unread; }
+  void into(TokenSpan t, ReadRecord& record) const {
+    for (size_t k = 0; k < found_.size(); ++k)
+      if (found(k)) record.read(t[k], found_[k].role, found_[k].why);
+  }
+
+ private:
+  std::vector<TokenRecord> found_;
+};
+
 // The lines a reading reads as the letter around the question: a greeting that opens it, with
 // the names of whom it greets ("Dear Professor Lee,", "Hi Priya!"), and a sign-off after a line of
 // thanks or regards that closes it, the asker's name ("Thanks,\nAlex", "Kind regards,\nPriya").
-void mark_greeting_and_sign_off(TokenSpan t, const QuestionNames& names, std::vector<bool>& read) {
+void record_greeting_and_sign_off(TokenSpan t, const QuestionNames& names, StepRecord& read) {
   const size_t n = t.size();
   auto written_as_name = [&](size_t k) { return is_name_of_a_person(t[k], names.known_word(k)); };
-  std::fill_n(read.begin(), greeting_end(t, written_as_name), true);
+  read.read(0, greeting_end(t, written_as_name), ReadRole::Greeting);
   // The sign-off: the last line, of one to three names, after a line of thanks or regards.
   if (n < 3) return;
   size_t last_line = n - 1;
@@ -1483,35 +1568,35 @@ void mark_greeting_and_sign_off(TokenSpan t, const QuestionNames& names, std::ve
   if (!thanks) return;
   for (size_t k = last_line; k < n; ++k)
     if (!written_as_name(k)) return;
-  std::fill(read.begin() + static_cast<long>(last_line), read.end(), true);
+  read.read(last_line, n, ReadRole::SignOff);
 }
 
 }  // namespace
 
-std::optional<size_t> first_unread_token(TokenSpan t, const QuestionNames& names) {
+void record_whole_question(TokenSpan t, const QuestionNames& names, ReadRecord& record) {
   const size_t n = t.size();
-  std::vector<bool> read(n, false);
+  StepRecord read(n);
   const std::vector<bool> asked = asked_phrases(t);
   for (size_t k = 0; k < n; ++k) {
-    if (read[k]) continue;
+    if (read.found(k)) continue;
     // A label that opens a sentence further on, as one opening the question ("... homework. Q3.
     // 555 monostable ..."). An input's symbol is no label word here: its number is then a value,
     // which the reading reads.
     if (k == 0 || t[k].line_start || ends_sentence_at(t, k - 1)) {
       static const WordSet no_symbols;
       if (const size_t label = leading_label_end(t.subspan(k), no_symbols)) {
-        std::fill_n(read.begin() + static_cast<long>(k), label, true);
+        read.read(k, k + label, ReadRole::Label);
         k += label - 1;
         continue;
       }
     }
     if (const size_t label = part_label_at(t, k)) {
-      std::fill_n(read.begin() + static_cast<long>(k), label, true);
+      read.read(k, k + label, ReadRole::Label);
       k += label - 1;
       continue;
     }
-    if (const size_t phrase = t[k].cls == TokenClass::Word ? closed_phrase_from(t, k, names.takes_temperature()) : 0) {
-      std::fill_n(read.begin() + static_cast<long>(k), phrase, true);
+    if (const ClosedPhrase* phrase = t[k].cls == TokenClass::Word ? closed_phrase_at(t, k, names.takes_temperature()) : nullptr) {
+      read.read(k, k + phrase_size(*phrase), ReadRole::TableWord, phrase->why);
       continue;
     }
     // A run of the capability's name words names it where two of them stand together or one
@@ -1529,7 +1614,9 @@ std::optional<size_t> first_unread_token(TokenSpan t, const QuestionNames& names
         if (t[end].cls != TokenClass::Word) continue;
         for (std::string_view piece : hyphen_pieces(t[end].lower)) pieces += is_stop_word(piece) ? 0 : 1;
       }
-      if (pieces >= 2 || alone || asked[k]) std::fill(read.begin() + static_cast<long>(k), read.begin() + static_cast<long>(end), true);
+      if (pieces >= 2 || alone || asked[k])
+        for (size_t j = k; j < end; ++j)
+          read.read(j, j + 1, names.is_misspelt(j) ? ReadRole::MisspeltName : names.is_synonym(j) ? ReadRole::Synonym : ReadRole::CapabilityName);
       if (end > k + 1) k = end - 1;
     }
   }
@@ -1562,40 +1649,49 @@ std::optional<size_t> first_unread_token(TokenSpan t, const QuestionNames& names
                                                !is_arithmetic_word(normalize_word(t[end].lower)))));
         end += step;
       }
-      if (names_it) std::fill(read.begin() + static_cast<long>(k), read.begin() + static_cast<long>(end), true);
+      if (names_it) read.read(k, end, ReadRole::AskedPhrase, "the name of an output");
       k = end;
     }
-  mark_greeting_and_sign_off(t, names, read);
+  record_greeting_and_sign_off(t, names, read);
   for (size_t k = 0; k < n; ++k) {
-    if (read[k] || names.read_by_reading(k) || is_read_mark(t, k)) continue;
+    if (read.found(k) || record.is_read(t[k])) continue;
+    if (is_read_mark(t, k)) {
+      read.read(k, k + 1, ReadRole::Mark);
+      continue;
+    }
     const QuestionToken& tok = t[k];
     if (tok.cls == TokenClass::Punctuation) {
-      if (tok.text == "#" && k + 1 < n && is_reference_number(t, k + 1)) continue;
+      if (tok.text == "#" && k + 1 < n && is_reference_number(t, k + 1)) read.read(k, k + 1, ReadRole::Reference);
       // A quote marker before the capability's name ("> 555 astable: ..."); before a value it
       // may bound it.
-      if (tok.text == ">" && (k == 0 || tok.line_start) && k + 1 < n && t[k + 1].spaced && read[k + 1]) continue;
-      return k;
+      else if (tok.text == ">" && (k == 0 || tok.line_start) && k + 1 < n && t[k + 1].spaced && read.found(k + 1))
+        read.read(k, k + 1, ReadRole::Mark, "a quote marker");
+      continue;
     }
     if (tok.cls != TokenClass::Word) {
-      if (is_reference_number(t, k)) continue;
-      return k;
+      if (is_reference_number(t, k)) read.read(k, k + 1, ReadRole::Reference);
+      continue;
     }
     // The word that makes a number after it point elsewhere ("see Eq. (3)", "page 12").
     if (std::any_of(t.begin() + static_cast<long>(k) + 1, t.begin() + static_cast<long>(std::min(n, k + 4)),
                     [&](const QuestionToken& after) {
                       const size_t j = static_cast<size_t>(&after - t.data());
                       return after.cls == TokenClass::Number && reference_word_of(t, j) == k;
-                    }))
+                    })) {
+      read.read(k, k + 1, ReadRole::Reference);
       continue;
-    if (is_value_neutral_word_at(t, k) || names.is_designator(k) || asks_at(t, k)) continue;
-    if (points_at_designator(t, k, [&](size_t j) { return names.is_designator(j); })) continue;
+    }
+    if (const ClosedWord* w = closed_word_at(t, k)) read.read(k, k + 1, ReadRole::TableWord, w->why);
+    else if (names.is_designator(k)) read.read(k, k + 1, ReadRole::Designator);
+    else if (asks_at(t, k)) read.read(k, k + 1, ReadRole::AskedPhrase, "an asking word");
+    else if (points_at_designator(t, k, [&](size_t j) { return names.is_designator(j); }))
+      read.read(k, k + 1, ReadRole::Designator, "points at a designator");
     // "(3 marks)": the word that says what the number in brackets counts.
-    if (k > 1 && is_reference_number(t, k - 1) && (t[k - 2].text == "(" || t[k - 2].text == "[") && k + 1 < n &&
-        (t[k + 1].text == ")" || t[k + 1].text == "]"))
-      continue;
-    return k;
+    else if (k > 1 && is_reference_number(t, k - 1) && (t[k - 2].text == "(" || t[k - 2].text == "[") && k + 1 < n &&
+             (t[k + 1].text == ")" || t[k + 1].text == "]"))
+      read.read(k, k + 1, ReadRole::Count, "what the number in brackets counts");
   }
-  return std::nullopt;
+  read.into(t, record);
 }
 
 size_t leading_context_end(TokenSpan t) {
@@ -1627,6 +1723,22 @@ size_t leading_context_end(TokenSpan t) {
     if ((ends_sentence_at(t, k) || t[k].text == "," || heading) && k + 1 < t.size()) end = k + 1;
   }
   return end;
+}
+
+void record_leading_context(TokenSpan t, ReadRecord& record) {
+  for (size_t k = 0; k < t.size(); ++k) {
+    if (const size_t label = k == 0 ? part_label_at(t, k) : 0) {
+      record.read(t, k, k + label, ReadRole::Label);
+      k += label - 1;
+    } else if (const ClosedPhrase* phrase = closed_phrase_at(t, k, true)) {
+      record.read(t, k, k + phrase_size(*phrase), ReadRole::TableWord, phrase->why);
+      k += phrase_size(*phrase) - 1;
+    } else if (const ClosedWord* w = t[k].cls == TokenClass::Word ? closed_word_at(t, k) : nullptr) {
+      record.read(t[k], ReadRole::TableWord, w->why);
+    } else {
+      record.read(t[k], ReadRole::Mark);
+    }
+  }
 }
 
 std::string unread_token_doubt(TokenSpan tokens, size_t k) {

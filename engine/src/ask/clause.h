@@ -37,6 +37,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ask/read_record.h"
 #include "ask/words.h"
 #include "units/units.h"
 
@@ -157,6 +158,7 @@ struct ClauseVerdict {
   std::optional<size_t> unread;  // the token nearest the value that nothing accounts for
   bool tied = false;             // the clause names the input
   size_t first = 0, last = 0;    // the tokens the walks read
+  std::vector<std::pair<size_t, TokenRecord>> read{};  // each of them, in the role it was read in
 };
 
 // Walks the value's clause both ways and accounts for each token in it.
@@ -173,13 +175,13 @@ std::string clause_doubt(TokenSpan tokens, const ValueTokens& value, const Claus
 class QuestionNames {
  public:
   virtual ~QuestionNames() = default;
-  // The reading read the token: a placed value and its clause, a placed choice, a number that
-  // labels the question or points elsewhere.
-  virtual bool read_by_reading(size_t k) const = 0;
   // The word is a word of the capability's name; `alone` when it names the capability by itself
   // (written in capitals or capitalised within the name, "MOSFET", "Colpitts", or standing
   // beside a number of the name, "555 astable").
   virtual bool names_the_capability(size_t k, bool& alone) const = 0;
+  // ... a misspelt word of it, read as the word it misspells; another name of it ("multivibrator").
+  virtual bool is_misspelt(size_t k) const = 0;
+  virtual bool is_synonym(size_t k) const = 0;
   // The token is a word or mark of the name of output i ("the voltage gain from source to load",
   // "droop rate I/C"), or its symbol.
   virtual size_t output_count() const = 0;
@@ -203,13 +205,19 @@ bool is_name_of_a_person(const QuestionToken& w, bool known);
 // none.
 size_t greeting_end(TokenSpan tokens, const std::function<bool(size_t)>& is_name);
 
-// The first token of the question that nothing reads, if any: the whole-question check.
-std::optional<size_t> first_unread_token(TokenSpan tokens, const QuestionNames& names);
+// Records what the steps of the whole question read, each token in its role: labels and headings,
+// the closed table, marks, references, designators, the capability's name, the names of outputs
+// in the asked phrases, the greeting and the sign-off. A token the reading recorded already (a
+// placed value and its clause) is left as it is.
+void record_whole_question(TokenSpan tokens, const QuestionNames& names, ReadRecord& record);
 
 // The sentences and clauses that open the question and hold only words of the closed table and
 // marks ("Hello, I have a question.", "Okay so,", "(a)"): they say nothing a reader uses, so the
 // readers read the question as if they were not there.
 size_t leading_context_end(TokenSpan tokens);
+
+// Records the tokens of such sentences and clauses as read, each in its role.
+void record_leading_context(TokenSpan context, ReadRecord& record);
 
 // "'trebled' in 'This was trebled.' was not read".
 std::string unread_token_doubt(TokenSpan tokens, size_t k);

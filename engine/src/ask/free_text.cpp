@@ -182,7 +182,7 @@ std::vector<std::string> keys_of(const std::vector<const Reading*>& readings) {
 }  // namespace
 
 QuestionReading read_free_text(const Model& model, const ReaderIndex& index, TokenSpan tokens, size_t start,
-                               size_t end) {
+                               size_t end, const WrittenQuestion& written) {
   const std::vector<CapabilityScore> ranking = rank_capabilities(index, content_word_lists(index, tokens, start, end));
   if (ranking.empty())
     return make_outcome(OUTCOME_UNRECOGNIZED_FORMAT,
@@ -202,7 +202,7 @@ QuestionReading read_free_text(const Model& model, const ReaderIndex& index, Tok
     if (ranking[i].score < threshold) break;
     const Procedure* p = find_capability_record(model.procedures, index.capabilities[ranking[i].capability].key);
     if (!p) continue;
-    Reading r = read_against_procedure(model, index, *p, tokens, &unknown);
+    Reading r = read_against_procedure(model, index, *p, tokens, &written, &unknown);
     r.score = ranking[i].score + r.reader_score;
     for (const std::string& note : notes)
       if (note.starts_with("the wording")) r.doubts.push_back(note);

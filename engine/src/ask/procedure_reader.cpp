@@ -188,15 +188,18 @@ const InputSpec* input_of_symbol(const Procedure& p, std::string_view lower) {
 class ProcedureReader {
  public:
   // `tokens` are the question's without the numbers of the capability's name; `origin` gives each
-  // one's place among the question's own `written` tokens.
+  // one's place among the question's own `written` tokens. `question` is the question as the user
+  // wrote it, and `record` what was read of it before this reader.
   ProcedureReader(const Model& model, const ReaderIndex& index, const Procedure& procedure, TokenSpan tokens,
-                  TokenSpan written, std::vector<size_t> origin)
+                  TokenSpan written, std::vector<size_t> origin, TokenSpan question, ReadRecord record)
       : model_(model),
         index_(index),
         p_(procedure),
         t_(tokens),
         written_(written),
         origin_(std::move(origin)),
+        question_(question),
+        record_(std::move(record)),
         used_(tokens.size(), false),
         named_(tokens.size(), false),
         claimed_(tokens.size(), false),
@@ -232,6 +235,8 @@ class ProcedureReader {
   TokenSpan t_;
   TokenSpan written_;
   std::vector<size_t> origin_;
+  TokenSpan question_;
+  ReadRecord record_;
   std::vector<bool> used_;
   std::vector<bool> named_;  // the tokens of a value written after an input's symbol and "="
   TextMap<InputValue> stated_;
@@ -244,6 +249,7 @@ class ProcedureReader {
     std::optional<Dimension> dimension;                // the unit's; none for a plain number or a list
     bool number;                                       // a number, not a list or a word
     std::pair<size_t, size_t> clause{0, 0};            // the tokens its clause read, the end past them
+    std::vector<std::pair<size_t, TokenRecord>> clause_read{};  // ... each in the role it was read in
   };
   std::vector<Placement> placements_;
   std::vector<bool> claimed_;  // numbers written for a name, whether or not an input took them
@@ -1353,8 +1359,9 @@ class ProcedureReader {
     for (bool again = true; again;) {
       again = false;
       for (Placement& p : placements_) {
-        const ClauseVerdict verdict = judge_value_clause(t_, p.tokens, InputClauseNames(*this, p));
+        ClauseVerdict verdict = judge_value_clause(t_, p.tokens, InputClauseNames(*this, p));
         p.clause = {std::min(verdict.first, p.tokens.name_first), std::max(verdict.last, p.tokens.last + 1)};
+        p.clause_read = std::move(verdict.read);
         if (verdict.unread || !verdict.tied) {
           refuse(p, clause_doubt(t_, p.tokens, verdict, p.input->symbol));
           again = true;
@@ -1504,18 +1511,7 @@ class ProcedureReader {
   // ---- The whole question: a reading is computed only when every token of it is read.
   class ReadingNames final : public QuestionNames {
    public:
-    explicit ReadingNames(const ProcedureReader& reader) : r_(reader), read_(reader.count(), false) {
-      // The hyphen that joined a number of the name, now taken out, to its word ("Type-2 PLL").
-      for (size_t k = 0; k < read_.size(); ++k)
-        read_[k] = r_.beside_name_number(k) && r_.t_[k].text == "-";
-      for (const Placement& p : r_.placements_) {
-        mark(p.clause.first, p.clause.second);
-        mark(p.tokens.name_first, p.tokens.last + 1);
-        for (const auto& [first, last] : p.read_with) mark(first, last + 1);
-      }
-    }
-
-    bool read_by_reading(size_t k) const override { return read_[k]; }
+    explicit ReadingNames(const ProcedureReader& reader) : r_(reader) {}
 
     bool names_the_capability(size_t k, bool& alone) const override {
       const IndexedCapability& own = r_.own_entry();
@@ -1527,6 +1523,12 @@ class ProcedureReader {
       if (t.cls != TokenClass::Word || !names_word_at(own.called_words, r_.t_, k)) return false;
       alone = r_.beside_name_number(k) || holds(own.proper_words, normalize_word(without_apostrophes(t.lower)));
       return true;
+    }
+
+    bool is_misspelt(size_t k) const override { return r_.t_[k].lower != r_.question_[r_.t_[k].at].lower; }
+
+    bool is_synonym(size_t k) const override {
+      return holds(r_.own_entry().synonym_words, normalize_word(without_apostrophes(r_.t_[k].lower)));
     }
 
     size_t output_count() const override { return r_.p_.outputs.size(); }
@@ -1549,18 +1551,31 @@ class ProcedureReader {
     bool known_word(size_t k) const override { return r_.knows_word(r_.t_[k]); }
 
    private:
-    void mark(size_t first, size_t end) {
-      for (size_t k = first; k < end && k < read_.size(); ++k) read_[k] = true;
-    }
-
     const ProcedureReader& r_;
-    std::vector<bool> read_;
   };
+
+  // What the placed values read: each value with its unit and name, and the words of its clause in
+  // the roles the clause read them in.
+  void record_placements() {
+    for (size_t k = 0; k < count(); ++k)
+      if (beside_name_number(k) && t_[k].text == "-")  // the hyphen of "Type-2 PLL", its number taken out
+        record_.read(t_[k], ReadRole::CapabilityName, "joins a number of the name");
+    for (const Placement& p : placements_) {
+      for (const auto& [k, read] : p.clause_read) record_.read(t_[k], read.role, read.why);
+      for (size_t k = p.tokens.name_first; k < p.tokens.first; ++k)
+        record_.read(t_[k], t_[k].cls == TokenClass::Punctuation ? ReadRole::Mark : ReadRole::InputName);
+      record_.read(t_, p.tokens.first, p.tokens.choice ? p.tokens.last + 1 : p.tokens.first + 1, ReadRole::Value);
+      record_.read(t_, p.tokens.first + 1, p.tokens.last + 1, ReadRole::Unit);
+      for (const auto& [first, last] : p.read_with) record_.read(t_, first, last + 1, ReadRole::Unit);
+    }
+  }
 
   void check_whole_question() {
     if (!reading_.complete()) return;
-    if (const std::optional<size_t> k = first_unread_token(t_, ReadingNames(*this)))
-      doubt(unread_token_doubt(written_, origin_[*k]));
+    record_placements();
+    record_whole_question(t_, ReadingNames(*this), record_);
+    if (const std::optional<size_t> k = record_.first_unread()) doubt(unread_token_doubt(question_, *k));
+    reading_.record = std::move(record_);
   }
 
   // A number of the capability's name, taken out, stood next to the token ("555 astable").
@@ -2158,7 +2173,9 @@ std::vector<bool> unknown_words(const ReaderIndex& index, TokenSpan tokens) {
 }
 
 Reading read_against_procedure(const Model& model, const ReaderIndex& index, const Procedure& procedure,
-                               TokenSpan tokens, const std::vector<bool>* unknown) {
+                               TokenSpan tokens, const WrittenQuestion* written, const std::vector<bool>* unknown) {
+  ReadRecord record = written ? written->record : ReadRecord(tokens.size());
+  const TokenSpan question = written ? written->tokens : tokens;
   // The reader sees the question without the numbers that belong to the capability's name.
   const auto own = std::find_if(index.capabilities.begin(), index.capabilities.end(),
                                 [&](const IndexedCapability& c) { return c.key == procedure.key; });
@@ -2169,10 +2186,15 @@ Reading read_against_procedure(const Model& model, const ReaderIndex& index, con
       // read as the item's number.
       named[i] = (is_name_number(tokens, i, own->name_numbers) || names_after_colon(*own, tokens, i)) &&
                  !is_reference_number(tokens, i) && !factor_of_input(procedure, tokens, i);
+      if (named[i]) record.read(tokens[i], ReadRole::CapabilityName, "a number of the name");
     }
   }
   const std::vector<bool> notes = meaning_note_tokens(procedure, tokens);
-  for (size_t i = 0; i < tokens.size(); ++i) named[i] = named[i] || notes[i];
+  for (size_t i = 0; i < tokens.size(); ++i)
+    if (notes[i]) {
+      named[i] = true;
+      record.read(tokens[i], ReadRole::MeaningNote);
+    }
   std::vector<std::pair<size_t, std::string>> misspelt;
   if (own != index.capabilities.end())
     misspelt = misspelt_name_words(*own, tokens, named, unknown ? *unknown : unknown_words(index, tokens));
@@ -2180,7 +2202,7 @@ Reading read_against_procedure(const Model& model, const ReaderIndex& index, con
   if (misspelt.empty() && std::none_of(named.begin(), named.end(), [](bool b) { return b; })) {
     std::vector<size_t> origin(tokens.size());
     for (size_t i = 0; i < origin.size(); ++i) origin[i] = i;
-    return ProcedureReader(model, index, procedure, tokens, tokens, std::move(origin)).read();
+    return ProcedureReader(model, index, procedure, tokens, tokens, std::move(origin), question, std::move(record)).read();
   }
   Tokens rest;
   std::vector<size_t> origin;
@@ -2191,7 +2213,7 @@ Reading read_against_procedure(const Model& model, const ReaderIndex& index, con
     if (next_misspelt < misspelt.size() && misspelt[next_misspelt].first == i) rest.back().lower = misspelt[next_misspelt++].second;
     origin.push_back(i);
   }
-  return ProcedureReader(model, index, procedure, rest, tokens, std::move(origin)).read();
+  return ProcedureReader(model, index, procedure, rest, tokens, std::move(origin), question, std::move(record)).read();
 }
 
 }  // namespace veltra

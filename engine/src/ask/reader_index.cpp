@@ -184,7 +184,10 @@ PendingCapability index_procedure(const Procedure& pr) {
   for (const auto& [word, others] : NAME_SYNONYMS)
     if (c.called_words.contains(word))
       for (std::string_view other : others)
-        if (!other.empty()) c.called_words.insert(std::string(other));
+        if (!other.empty()) {
+          c.called_words.insert(std::string(other));
+          c.synonym_words.insert(std::string(other));
+        }
   return p;
 }
 

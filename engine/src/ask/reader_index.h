@@ -56,6 +56,7 @@ struct IndexedCapability {
   // written in lower case in the model ("Colpitts").
   WordSet called_words;
   WordSet proper_words;
+  WordSet synonym_words;  // the other names engineers call it by ("multivibrator")
 };
 
 struct NameWords {

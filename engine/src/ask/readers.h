@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ask/phrases.h"
+#include "ask/read_record.h"
 #include "ask/reader_index.h"
 #include "ask/reply.h"
 #include "ask/search.h"
@@ -26,13 +27,22 @@ WordSet input_word_set(const InputSpec& input);
 WordSet input_name_words(const InputSpec& input);
 WordSet output_name_words(const OutputSpec& output);
 
+// The question as its asker wrote it, and what the question entry read of it before any reader:
+// the marks, labels, context and greeting it leaves out of the readers' copy (`tokens`, whose
+// tokens keep their places in it).
+struct WrittenQuestion {
+  TokenSpan tokens;
+  ReadRecord record;
+};
+
 // One reading of the question against the procedure: its stated values placed on the inputs,
 // the needs, the unread values, the asked output, the doubts and the reader score. `score` is
-// left 0 for the caller.
+// left 0 for the caller. Without `written`, `tokens` are the question as written.
 // `unknown` marks the words the reader knows as nothing (`unknown_words`), where the caller has
 // found them once for every capability it reads the question against.
 Reading read_against_procedure(const Model& model, const ReaderIndex& index, const Procedure& procedure,
-                               TokenSpan tokens, const std::vector<bool>* unknown = nullptr);
+                               TokenSpan tokens, const WrittenQuestion* written = nullptr,
+                               const std::vector<bool>* unknown = nullptr);
 
 // The words of four letters or more, unhyphenated, that the reader knows as nothing: where a
 // misspelt word of a capability's name may stand.

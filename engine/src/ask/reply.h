@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "ask/read_record.h"
 #include "ask/reader_index.h"
 #include "engine/compute.h"
 #include "lib/json.h"
@@ -25,6 +26,7 @@ struct Reading {
   size_t unread = 0;
   float score = 0.0f;
   float reader_score = 0.0f;
+  ReadRecord record;  // what read each token, where the reader checked the whole question
 
   // No need, no unread value and no doubt: only such a reading is computed.
   bool complete() const { return needs.empty() && unread == 0 && doubts.empty(); }
@@ -76,7 +78,8 @@ QuestionReading read_question(const Model& model, std::string_view question);
 
 // The second route of ask: a question that matches no documented form, read as free text over
 // the tokens and their narrowed range [start, end).
+struct WrittenQuestion;
 QuestionReading read_free_text(const Model& model, const ReaderIndex& index, TokenSpan tokens, size_t start,
-                               size_t end);
+                               size_t end, const WrittenQuestion& written);
 
 }  // namespace veltra

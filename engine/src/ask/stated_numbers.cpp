@@ -1149,7 +1149,7 @@ bool ends_sentence_mark(const QuestionToken& t) {
 
 }  // namespace
 
-void drop_quote_markers(Tokens& tokens) {
+void drop_quote_markers(Tokens& tokens, ReadRecord& record) {
   auto line_marker = [&](size_t i) {
     return tokens[i].text == ">" && (i == 0 || tokens[i].line_start) && i + 1 < tokens.size() && tokens[i + 1].spaced;
   };
@@ -1174,11 +1174,12 @@ void drop_quote_markers(Tokens& tokens) {
       continue;
     }
     tokens[i + 1].line_start = tokens[i].line_start;
+    record.read(tokens[i], ReadRole::Mark, "a quote marker");
     tokens.erase(tokens.begin() + static_cast<long>(i));
   }
 }
 
-void drop_enclosing_marks(Tokens& tokens) {
+void drop_enclosing_marks(Tokens& tokens, ReadRecord& record) {
   std::vector<bool> drop(tokens.size(), false);
   for (size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].text == "`") drop[i] = true;
@@ -1219,6 +1220,7 @@ void drop_enclosing_marks(Tokens& tokens) {
   for (size_t i = 0; i < tokens.size(); ++i) {
     if (drop[i]) {
       blank_before = blank_before || tokens[i].spaced;
+      record.read(tokens[i], ReadRole::Mark, "sets off what it encloses");
       continue;
     }
     QuestionToken t = std::move(tokens[i]);

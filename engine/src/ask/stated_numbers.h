@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "ask/forms.h"
+#include "ask/read_record.h"
 #include "ask/words.h"
 #include "pack/records.h"
 
@@ -174,11 +175,12 @@ size_t leading_label_end(TokenSpan tokens, const WordSet& names);
 
 // Drops the marks that only set off what they enclose: backticks anywhere, and quotes or
 // emphasis stars written around a name or a value ("**IB** = 40 µA", "RA = '10 kΩ'"). A star
-// between numbers is arithmetic and stays; so does a quote that closes nothing.
-void drop_enclosing_marks(Tokens& tokens);
+// between numbers is arithmetic and stays; so does a quote that closes nothing. The marks dropped
+// are recorded as read.
+void drop_enclosing_marks(Tokens& tokens, ReadRecord& record);
 
 // Drops the "> " that opens a line of a quoted, pasted text: before a word or a label, or on every
 // line of a quoted message of more than one line. Alone before a number it may bound it, and stays.
-void drop_quote_markers(Tokens& tokens);
+void drop_quote_markers(Tokens& tokens, ReadRecord& record);
 
 }  // namespace veltra

@@ -672,7 +672,9 @@ Tokens tokenize_question(std::string_view text) {
   }
   fold_braced_subscripts(chars);
   fold_typed_arrows(chars);
-  return Scanner(std::move(chars)).run();
+  Tokens tokens = Scanner(std::move(chars)).run();
+  for (size_t k = 0; k < tokens.size(); ++k) tokens[k].at = static_cast<uint16_t>(k);
+  return tokens;
 }
 
 bool is_stop_word(std::string_view word) {

@@ -33,6 +33,8 @@ struct QuestionToken {
   char grouping = 0;
   // A line break stands before it: pasted lists and tables put one item on each line.
   bool line_start = false;
+  // Its place among the tokens of the question as written, which copies of the question keep.
+  uint16_t at = 0;
 };
 
 using Tokens = std::vector<QuestionToken>;

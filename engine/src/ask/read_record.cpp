@@ -1,0 +1,58 @@
+// The record of what read each token of a question.
+#include "ask/read_record.h"
+
+namespace veltra {
+
+std::string_view read_role_name(ReadRole role) {
+  switch (role) {
+    case ReadRole::Unread: return "unread";
+    case ReadRole::TableWord: return "table word";
+    case ReadRole::Mark: return "mark";
+    case ReadRole::Label: return "label";
+    case ReadRole::Reference: return "reference";
+    case ReadRole::DateOrTime: return "date or time";
+    case ReadRole::LabelNumber: return "label number";
+    case ReadRole::Count: return "count";
+    case ReadRole::Designator: return "designator";
+    case ReadRole::Greeting: return "greeting";
+    case ReadRole::SignOff: return "sign-off";
+    case ReadRole::MessageLine: return "message line";
+    case ReadRole::Owner: return "owner";
+    case ReadRole::CapabilityName: return "capability name";
+    case ReadRole::MisspeltName: return "misspelt name";
+    case ReadRole::Synonym: return "synonym";
+    case ReadRole::MeaningNote: return "meaning note";
+    case ReadRole::Value: return "value";
+    case ReadRole::Unit: return "unit";
+    case ReadRole::InputName: return "input name";
+    case ReadRole::KindNoun: return "kind noun";
+    case ReadRole::AskedPhrase: return "asked phrase";
+    case ReadRole::DocumentedForm: return "documented form";
+    case ReadRole::Vocabulary: return "vocabulary";
+  }
+  return "";
+}
+
+std::optional<size_t> ReadRecord::first_unread() const {
+  for (size_t k = 0; k < records_.size(); ++k)
+    if (records_[k].role == ReadRole::Unread) return k;
+  return std::nullopt;
+}
+
+std::string ReadRecord::text(TokenSpan written) const {
+  std::string out;
+  for (size_t k = 0; k < records_.size() && k < written.size(); ++k) {
+    out += written[k].text;
+    out += '\t';
+    out += read_role_name(records_[k].role);
+    if (!records_[k].why.empty()) {
+      out += " (";
+      out += records_[k].why;
+      out += ')';
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace veltra

@@ -1,0 +1,84 @@
+// Inside the question reader: what read each token of the question, and in what role. Every step
+// that uses a token records it there, with the sense it understood the token in; a reading is
+// computed only when every token of the question as written has a record. The check decides
+// nothing of its own: a word counts as read only where some step understood it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ask/words.h"
+
+namespace veltra {
+
+enum class ReadRole : uint8_t {
+  Unread,
+  TableWord,       // a word or phrase of the closed table; `why` gives its class
+  Mark,            // quotes, brackets, separators, bullets, "=", arrows, emphasis
+  Label,           // a label or heading of the question or of a part of it ("Exercise 12:", "(a)")
+  Reference,       // a number that points elsewhere, and its word ("(page 12)", "see Fig. 3")
+  DateOrTime,      // a date or a time of day ("Tue, 3 Mar 2026", "14:20")
+  LabelNumber,     // a number that names a room, a bench, a run, a team ("Bench 7")
+  Count,           // a count of the paper or the message ("2 quick questions", "(3 marks)")
+  Designator,      // a reference designator or a part number ("(U1)", "LM741CN")
+  Greeting,        // a greeting and whom it greets ("Dear Dr. Okafor,")
+  SignOff,         // thanks or regards that close the message, and the asker's name
+  MessageLine,     // a line a mail program or a reply adds ("Sent from my phone", "Re:")
+  Owner,           // whose circuit or which example ("my", "his notebook"), while there is one
+  CapabilityName,  // a run of the capability's name, or a number of it ("555 astable")
+  MisspeltName,    // a misspelt word of the capability's name, read as the word it misspells
+  Synonym,         // another name of the capability ("free-running" of an astable)
+  MeaningNote,     // a note after a symbol that says what the input is, as its meaning says it
+  Value,           // a placed value: its number, list or choice
+  Unit,            // the unit, measure, decibels or base words of a placed value
+  InputName,       // the symbol or a word of the name of the input a placed value was read for
+  KindNoun,        // a noun of the kind of a placed value, in its clause ("a 10 nF capacitor")
+  AskedPhrase,     // an asking word, or the name of an output in an asked phrase
+  DocumentedForm,  // a word of a documented question that the question matches
+  Vocabulary,      // a phrase of the relations' vocabulary that the relation reader used
+};
+
+// A role in a word: "table word", "capability name".
+std::string_view read_role_name(ReadRole role);
+
+struct TokenRecord {
+  ReadRole role = ReadRole::Unread;
+  std::string_view why;  // a static text: the table's class, the step's own note
+};
+
+// One record for each token of the question as written; a token is recorded by its place there
+// (`QuestionToken::at`), so that every reader records into the same record whatever copy of the
+// question it reads. A token keeps the first role recorded for it.
+class ReadRecord {
+ public:
+  ReadRecord() = default;
+  explicit ReadRecord(size_t tokens) : records_(tokens) {}
+
+  void read(const QuestionToken& t, ReadRole role, std::string_view why = {}) {
+    TokenRecord& r = records_[t.at];
+    if (r.role == ReadRole::Unread) r = {role, why};
+  }
+  // The tokens [first, end) of a copy of the question.
+  void read(TokenSpan tokens, size_t first, size_t end, ReadRole role, std::string_view why = {}) {
+    for (size_t k = first; k < end && k < tokens.size(); ++k) read(tokens[k], role, why);
+  }
+
+  bool is_read(const QuestionToken& t) const { return records_[t.at].role != ReadRole::Unread; }
+  const TokenRecord& at(size_t k) const { return records_[k]; }
+  size_t size() const { return records_.size(); }
+
+  // The first token of the question as written that nothing read.
+  std::optional<size_t> first_unread() const;
+
+  // A line for each token of the question as written: the token, then its role and why.
+  std::string text(TokenSpan written) const;
+
+ private:
+  std::vector<TokenRecord> records_;
+};
+
+}  // namespace veltra
