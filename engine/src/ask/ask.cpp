@@ -61,7 +61,13 @@ JsonValue ask(const Model& model, std::string_view question) {
   return std::move(std::get<JsonValue>(read));
 }
 
-QuestionReading read_question(const Model& model, std::string_view question) {
+std::string reading_record(const Model& model, std::string_view question) {
+  std::string record;
+  read_question(model, question, &record);
+  return record;
+}
+
+QuestionReading read_question(const Model& model, std::string_view question, std::string* record_text) {
   if (char_count(question) > QUESTION_MAX_CHARS)
     return make_outcome(OUTCOME_INVALID_INPUT,
                         "The question is longer than " + std::to_string(QUESTION_MAX_CHARS) + " characters.");
@@ -85,10 +91,8 @@ QuestionReading read_question(const Model& model, std::string_view question) {
       written.record.read(tokens, 0, lead, ReadRole::Label);
     } else if ((lead = leading_context_end(tokens)) != 0) {
       record_leading_context(TokenSpan(tokens).first(lead), written.record);
-    } else if ((lead = greeting_end(tokens, [&](size_t k) {
-                  return is_name_of_a_person(tokens[k], reader_knows_word(*index, tokens[k]));
-                })) != 0) {
-      written.record.read(tokens, 0, lead, ReadRole::Greeting);
+    } else if ((lead = greeting_end(tokens)) != 0) {
+      record_greeting(tokens, lead, [&](size_t k) { return reader_knows_word(*index, tokens[k]); }, written.record);
     }
     tokens.erase(tokens.begin(), tokens.begin() + static_cast<long>(lead));
   }
@@ -102,7 +106,7 @@ QuestionReading read_question(const Model& model, std::string_view question) {
       if (matches.size() == MAX_FORM_MATCHES) break;
     }
   }
-  if (matches.empty()) return read_free_text(model, *index, tokens, start, end, written);
+  if (matches.empty()) return read_free_text(model, *index, tokens, start, end, written, record_text);
 
   std::vector<std::string> identities;
   for (const FormMatch& m : matches) identities.push_back(identity(*m.form));
@@ -118,8 +122,11 @@ QuestionReading read_question(const Model& model, std::string_view question) {
     record.read(tokens, 0, start, ReadRole::AskedPhrase, "asks, as a documented question may open");
     record.read(tokens, start, end, ReadRole::DocumentedForm);
     record.read(tokens, end, tokens.size(), ReadRole::Mark);
-    if (!record.first_unread()) return answer_form(model, matches.front(), tokens);
-    return read_free_text(model, *index, tokens, start, end, written);
+    if (!record.first_unread()) {
+      if (record_text) *record_text = record.text(as_written);
+      return answer_form(model, matches.front(), tokens);
+    }
+    return read_free_text(model, *index, tokens, start, end, written, record_text);
   }
 
   std::erase_if(identities, [](const std::string& id) { return id.starts_with('!'); });

@@ -17,6 +17,11 @@ namespace veltra {
 // problem with the question is an outcome, never a failure.
 JsonValue ask(const Model& model, std::string_view question);
 
+// Why each token of the question counts as read by the reading its reply is given from: a line
+// for each token as written, with the role some step read it in ("unread" where none did). Empty
+// where no reading was checked whole (a reading that needs inputs is not).
+std::string reading_record(const Model& model, std::string_view question);
+
 // The compact JSON text of an array of at most `limit` hits, best first; each hit holds "key",
 // "name", "kind", "topic", "score" and "snippet".
 std::string search_capabilities(const Model& model, std::string_view query, size_t limit);

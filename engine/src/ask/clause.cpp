@@ -496,6 +496,7 @@ constexpr ClosedPhrase CLOSED_PHRASES[] = {
     {{"thank", "you", "for", "your", "time"}, false, COURTESY},
     {{"thank", "you", "so", "much"}, false, COURTESY},
     {{"thanks", "a", "lot"}, false, "politeness"},
+    {{"thanks", "again"}, false, COURTESY},
     {{"thanks", "for", "reading"}, false, COURTESY},
     {{"thanks", "so", "much"}, false, COURTESY},
     {{"this", "email", "finds", "you", "well"}, false, SIGN_OFF},
@@ -1217,6 +1218,74 @@ bool is_arithmetic_word(std::string_view word) {
   return std::find(std::begin(ARITHMETIC_WORDS), std::end(ARITHMETIC_WORDS), word) != std::end(ARITHMETIC_WORDS);
 }
 
+namespace {
+
+// Words the reader knows as saying how much, how a value changed, when, or with what sign: never
+// a name, whatever their case ("Hi Twice,", "Thanks,\nValues Halved"). Verbs are listed by their
+// stem, and each of their forms counts ("halve" gives "halved", "halving", "halves").
+constexpr std::string_view AMOUNT_WORDS[] = {
+    "all", "approximately", "about", "almost", "around", "both", "couple", "dozen", "double", "each", "eight",
+    "eighteen", "eighty", "eleven", "enough", "every", "exactly", "extra", "fifteen", "fifty", "five", "few", "fewer",
+    "forty", "four", "fourteen", "half", "hundred", "least", "less", "lot", "many", "maximum", "million", "minimum",
+    "more", "most", "much", "nearly", "nil", "nine", "nineteen", "ninety", "none", "one", "only", "pair", "quarter",
+    "roughly", "seven", "seventeen", "seventy", "several", "six", "sixteen", "sixty", "some", "ten", "thirteen",
+    "thirty", "thousand", "thrice", "three", "triple", "quadruple", "twelve", "twenty", "twice", "two", "zero",
+    "billion", "once", "above", "below", "over", "under", "within", "beyond", "exceeding",
+};
+constexpr std::string_view CHANGE_STEMS[] = {
+    "add", "adjust", "alter", "amend", "boost", "bypass", "change", "correct", "cut", "decrease", "divide", "double",
+    "drop", "flip", "grow", "halve", "increase", "invert", "lower", "modify", "multiply", "negate", "quadruple",
+    "quarter", "raise", "reduce", "remove", "replace", "reverse", "revise", "round", "scale", "short", "shrink",
+    "substitute", "subtract", "swap", "treble", "trim", "triple", "truncate", "tune", "tweak", "update", "upgrade",
+    "downgrade", "shift", "offset", "vary", "drift",
+};
+constexpr std::string_view TIME_WORDS[] = {
+    "after", "afterwards", "ago", "already", "anymore", "before", "beforehand", "currently", "earlier", "eventually",
+    "final", "finally", "first", "former", "formerly", "initial", "initially", "last", "later", "latest", "meanwhile",
+    "new", "newer", "next", "now", "old", "older", "original", "originally", "past", "previous", "previously",
+    "prior", "recently", "second", "since", "soon", "then", "third", "today", "tomorrow", "tonight", "until", "till",
+    "yesterday", "latter",
+};
+constexpr std::string_view SIGN_WORDS[] = {"minus", "plus", "negative", "positive", "opposite", "inverse", "reverse"};
+
+template <size_t N>
+bool listed_word(const std::string_view (&list)[N], std::string_view w) {
+  return std::find(std::begin(list), std::end(list), w) != std::end(list);
+}
+
+// A form of a change verb: the stem with "s", "d", "ed", "ing", "es", a final "e" dropped before
+// "ing", or a final consonant doubled ("dropped", "cutting").
+bool changes_a_value(std::string_view w) {
+  for (std::string_view stem : CHANGE_STEMS) {
+    if (!w.starts_with(stem.substr(0, stem.size() - 1))) continue;
+    std::string_view rest = w.substr(std::min(w.size(), stem.size()));
+    if (w.substr(0, std::min(w.size(), stem.size())) == stem) {
+      if (rest.empty() || rest == "s" || rest == "d" || rest == "ed" || rest == "es" || rest == "ing") return true;
+      // "dropped", "cutting": the final consonant doubled.
+      if (!rest.empty() && rest[0] == stem.back() && (rest.substr(1) == "ed" || rest.substr(1) == "ing")) return true;
+    }
+    // "halving", "reducing": the final "e" dropped.
+    if (stem.back() == 'e' && w == std::string(stem.substr(0, stem.size() - 1)) + "ing") return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool is_value_word(std::string_view lower) {
+  const std::string w = without_apostrophes(lower);
+  if (listed_word(AMOUNT_WORDS, w) || listed_word(TIME_WORDS, w) || listed_word(SIGN_WORDS, w) || is_arithmetic_word(w) ||
+      changes_a_value(w))
+    return true;
+  // "tenfold", "twofold": a multiple; "tenth", "hundredths": a part.
+  for (std::string_view amount : AMOUNT_WORDS)
+    if (w.starts_with(amount) && (w.substr(amount.size()) == "fold" || w.substr(amount.size()) == "th" ||
+                                  w.substr(amount.size()) == "ths" || w.substr(amount.size()) == "s"))
+      return true;
+  const std::string n = normalize_word(w);
+  return n != w && (listed_word(AMOUNT_WORDS, n) || is_arithmetic_word(n));
+}
+
 bool is_value_neutral_word(std::string_view lower) {
   const ClosedWord* w = closed_entry(lower);
   return w && (w->roles & AFTER_STATING) == 0;
@@ -1499,17 +1568,33 @@ std::vector<bool> asked_phrases(TokenSpan t) {
 
 }  // namespace
 
-bool is_name_of_a_person(const QuestionToken& w, bool known) {
-  if (w.cls != TokenClass::Word || w.text.size() < 2 || known) return false;
+bool written_as_a_name(const QuestionToken& w) {
+  if (w.cls != TokenClass::Word || w.text.size() < 2) return false;
   for (size_t i = 0; i < w.text.size(); ++i) {
     const char c = w.text[i];
     const bool starts = i == 0 || w.text[i - 1] == '-' || w.text[i - 1] == '\'';
     if (!(starts ? c >= 'A' && c <= 'Z' : (c >= 'a' && c <= 'z') || c == '-' || c == '\'')) return false;
   }
-  return !is_value_neutral_word(w.lower) && !is_arithmetic_word(normalize_word(w.lower)) && !noun_kind(normalize_word(w.lower));
+  return true;
 }
 
-size_t greeting_end(TokenSpan t, const std::function<bool(size_t)>& is_name) {
+bool is_name_of_a_person(const QuestionToken& w) {
+  return written_as_a_name(w) && !is_value_neutral_word(w.lower) && !is_value_word(w.lower) &&
+         !noun_kind(normalize_word(w.lower));
+}
+
+bool names_people(TokenSpan t, size_t first, size_t end, const std::function<bool(size_t)>& known) {
+  bool any = false, one_unknown = false;
+  for (size_t k = first; k < end; ++k) {
+    if (!written_as_a_name(t[k]) || is_value_neutral_word_at(t, k)) continue;  // a title: "Dr", "Professor"
+    if (!is_name_of_a_person(t[k])) return false;
+    any = true;
+    one_unknown = one_unknown || !known(k);
+  }
+  return !any || one_unknown;
+}
+
+size_t greeting_end(TokenSpan t) {
   const size_t n = t.size();
   if (n < 2 || t[0].cls != TokenClass::Word) return 0;
   // Its word, or a greeting of the table's phrases ("Good evening Dr. Patel,").
@@ -1518,11 +1603,17 @@ size_t greeting_end(TokenSpan t, const std::function<bool(size_t)>& is_name) {
   auto closes = [&](size_t k) { return k == n || t[k].line_start || t[k].text == "," || t[k].text == "!" || t[k].text == ":"; };
   size_t end = opening;
   for (; end < n && end < 6 && !closes(end); ++end)
-    if (!(is_read_mark(t, end) || is_value_neutral_word_at(t, end) || is_name(end) ||
+    if (!(is_read_mark(t, end) || is_value_neutral_word_at(t, end) || written_as_a_name(t[end]) ||
           (t[end].text == "/" && !t[end].spaced)))  // "Dear Sir/Madam,"
       return 0;
   if (end == opening || !closes(end)) return 0;
   return end < n && !t[end].line_start ? end + 1 : end;
+}
+
+void record_greeting(TokenSpan t, size_t end, const std::function<bool(size_t)>& known, ReadRecord& record) {
+  const bool names = names_people(t, 0, end, known);
+  for (size_t k = 0; k < end; ++k)
+    if (names || !written_as_a_name(t[k]) || is_value_neutral_word_at(t, k)) record.read(t[k], ReadRole::Greeting);
 }
 
 namespace {
@@ -1551,8 +1642,9 @@ class StepRecord {
 // thanks or regards that closes it, the asker's name ("Thanks,\nAlex", "Kind regards,\nPriya").
 void record_greeting_and_sign_off(TokenSpan t, const QuestionNames& names, StepRecord& read) {
   const size_t n = t.size();
-  auto written_as_name = [&](size_t k) { return is_name_of_a_person(t[k], names.known_word(k)); };
-  read.read(0, greeting_end(t, written_as_name), ReadRole::Greeting);
+  auto known = [&](size_t k) { return names.known_word(k); };
+  if (const size_t greeting = greeting_end(t); greeting && names_people(t, 0, greeting, known))
+    read.read(0, greeting, ReadRole::Greeting);
   // The sign-off: the last line, of one to three names, after a line of thanks or regards.
   if (n < 3) return;
   size_t last_line = n - 1;
@@ -1561,13 +1653,30 @@ void record_greeting_and_sign_off(TokenSpan t, const QuestionNames& names, StepR
   size_t closing = last_line - 1;
   while (closing > 0 && !t[closing].line_start) --closing;
   bool thanks = false;
+  size_t words = 0;
   for (size_t k = closing; k < last_line; ++k) {
-    if (t[k].cls == TokenClass::Word && has_role(t[k].lower, SIGNS_OFF)) thanks = true;
-    else if (!is_read_mark(t, k) && !is_value_neutral_word_at(t, k) && !closed_phrase_from(t, k, true)) return;
+    words += t[k].cls == TokenClass::Word ? 1 : 0;
+    if (const ClosedPhrase* phrase = closed_phrase_at(t, k, true)) {
+      const size_t end = k + phrase_size(*phrase);
+      thanks = thanks || phrase->why == SIGN_OFF ||
+               std::any_of(t.begin() + static_cast<long>(k), t.begin() + static_cast<long>(end),
+                           [](const QuestionToken& w) { return has_role(w.lower, SIGNS_OFF); });
+      words += phrase_size(*phrase) - 1;
+      k = end - 1;
+    } else if (t[k].cls == TokenClass::Word && has_role(t[k].lower, SIGNS_OFF)) {
+      thanks = true;
+    } else if (!is_read_mark(t, k) && !is_value_neutral_word_at(t, k) && !(words == 1 && t[k].lower == "best")) {
+      return;
+    }
   }
-  if (!thanks) return;
+  // "Best," alone on its line closes a message as "Best wishes," does.
+  const bool best = words == 1 && std::any_of(t.begin() + static_cast<long>(closing), t.begin() + static_cast<long>(last_line),
+                                              [](const QuestionToken& w) { return w.lower == "best"; });
+  if (!thanks && !best) return;
   for (size_t k = last_line; k < n; ++k)
-    if (!written_as_name(k)) return;
+    if (!written_as_a_name(t[k])) return;
+  if (!names_people(t, last_line, n, known)) return;
+  if (best) read.read(closing, last_line, ReadRole::SignOff);
   read.read(last_line, n, ReadRole::SignOff);
 }
 

@@ -79,6 +79,10 @@ bool asks_at(TokenSpan tokens, size_t k);
 // A word that combines or scales values ("ratio", "difference", "twice").
 bool is_arithmetic_word(std::string_view word);
 
+// A word the reader knows as saying how much, how a value changed, when, or with what sign
+// ("twice", "halved", "tenfold", "previously", "minus"), lower-cased, in any of its forms.
+bool is_value_word(std::string_view lower);
+
 // A word of the closed table.
 bool is_value_neutral_word(std::string_view lower);
 
@@ -195,15 +199,25 @@ class QuestionNames {
   virtual bool known_word(size_t k) const = 0;
 };
 
-// Written as people's names are ("Jo", "O'Neill", "Anne-Marie"), not as symbols ("RB", "C1"), and
-// known to the reader as nothing else (`known`: a word of the model's texts, a symbol, ...), no
-// word of the table, of arithmetic or a kind noun.
-bool is_name_of_a_person(const QuestionToken& w, bool known);
+// Written as people's names are ("Jo", "O'Neill", "Anne-Marie"), not as symbols ("RB", "C1").
+bool written_as_a_name(const QuestionToken& w);
+
+// ... and no word the reader knows as anything else: a word of the table, a word of amount,
+// change, time, sign or arithmetic ("Twice", "Halved"), a kind noun.
+bool is_name_of_a_person(const QuestionToken& w);
+
+// The words of [first, end) written as names, titles aside, are names of people, and one of them
+// at least is a word the reader knows as nothing (`known`), as a given name is ("Max Held", not
+// "Supply High"); true where none is written so.
+bool names_people(TokenSpan tokens, size_t first, size_t end, const std::function<bool(size_t)>& known);
 
 // The greeting that opens a question, its tokens ("Dear Professor Lee,", "Hi Priya!"): its word,
-// then titles and names (`is_name` of a token), up to a comma, "!", ":" or the line's end; 0 when
+// then titles, marks and words written as names, up to a comma, "!", ":" or the line's end; 0 when
 // none.
-size_t greeting_end(TokenSpan tokens, const std::function<bool(size_t)>& is_name);
+size_t greeting_end(TokenSpan tokens);
+
+// Records a greeting of `end` tokens: its words, and whom it greets where they are names of people.
+void record_greeting(TokenSpan tokens, size_t end, const std::function<bool(size_t)>& known, ReadRecord& record);
 
 // Records what the steps of the whole question read, each token in its role: labels and headings,
 // the closed table, marks, references, designators, the capability's name, the names of outputs

@@ -182,7 +182,7 @@ std::vector<std::string> keys_of(const std::vector<const Reading*>& readings) {
 }  // namespace
 
 QuestionReading read_free_text(const Model& model, const ReaderIndex& index, TokenSpan tokens, size_t start,
-                               size_t end, const WrittenQuestion& written) {
+                               size_t end, const WrittenQuestion& written, std::string* record) {
   const std::vector<CapabilityScore> ranking = rank_capabilities(index, content_word_lists(index, tokens, start, end));
   if (ranking.empty())
     return make_outcome(OUTCOME_UNRECOGNIZED_FORMAT,
@@ -192,7 +192,7 @@ QuestionReading read_free_text(const Model& model, const ReaderIndex& index, Tok
   std::vector<Reading> readings;
   std::vector<std::string> notes;
   if (!model.relations.empty()) {
-    RelationReadings relations = read_against_relations(model, index, tokens, ranking);
+    RelationReadings relations = read_against_relations(model, index, tokens, ranking, written);
     readings = std::move(relations.readings);
     notes = std::move(relations.question_notes);
   }
@@ -225,6 +225,10 @@ QuestionReading read_free_text(const Model& model, const ReaderIndex& index, Tok
     if (r.complete()) complete.push_back(&r);
 
   const Reading& best = readings.front();
+  if (record) {
+    const Reading& given = complete.empty() ? best : *complete.front();
+    *record = given.record.size() ? given.record.text(written.tokens) : "";
+  }
   if (complete.empty()) {
     std::vector<std::string> others;
     for (size_t i = 1; i < readings.size() && others.size() < INCOMPLETE_ALTERNATIVES; ++i)

@@ -56,6 +56,7 @@ struct StatedValue {
   std::vector<ContextWord> context_words;
   Dimension dimension;
   size_t token;  // the number's position in the question
+  size_t last = 0;  // its last token, the unit's
 };
 
 // What the relation reader learns once per question.
@@ -81,9 +82,9 @@ struct RelationReadings {
 };
 
 // The readings of the relations among the first 40 ranked capabilities, and the notes on the
-// question as a whole.
+// question as a whole. A complete reading is checked whole, as a procedure's is.
 RelationReadings read_against_relations(const Model& model, const ReaderIndex& index, TokenSpan tokens,
-                                        const std::vector<CapabilityScore>& ranking);
+                                        const std::vector<CapabilityScore>& ranking, const WrittenQuestion& written);
 
 // ---------------------------------------------------------------------------
 // Shared by both readers

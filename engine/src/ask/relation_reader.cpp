@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ask/clause.h"
 #include "ask/readers.h"
 #include "ask/stated_numbers.h"
 #include "num/num.h"
@@ -107,6 +108,7 @@ void read_stated_values(TokenSpan tokens, RelationQuestion& q) {
       continue;
     }
     v.context_words = value_context_words(tokens, i, extent);
+    v.last = i + extent;
     q.stated_values.push_back(std::move(v));
     i += extent + 1;
   }
@@ -163,7 +165,15 @@ class RelationReader {
   RelationReader(const Model& model, const ReaderIndex& index, const RelationQuestion& q)
       : model_(model), index_(index), q_(q) {}
 
-  std::optional<Reading> read(const Relation& r, const CapabilityScore& entry, TokenSpan tokens) {
+  // A stated value and the symbol it was placed on, with the words that name that symbol.
+  struct Placed {
+    const StatedValue* value;
+    const RelationSymbol* symbol;
+    const WordSet* words;
+  };
+
+  std::optional<Reading> read(const Relation& r, const CapabilityScore& entry, TokenSpan tokens,
+                              const WrittenQuestion& written) {
     const RelationSymbol* target = find_target(r);
     if (!target) return std::nullopt;
     Reading reading;
@@ -182,7 +192,9 @@ class RelationReader {
     for (const RelationSymbol& s : r.symbols)
       if (s.name != target->name) inputs.push_back(&s);
     TextMap<InputValue> stated;
-    if (!place_stated_values(r, inputs, tokens, stated)) return std::nullopt;
+    std::vector<WordSet> phrase_words;
+    std::vector<Placed> placed;
+    if (!place_stated_values(r, inputs, tokens, stated, phrase_words, placed)) return std::nullopt;
     apply_implied_values(inputs, stated);
 
     for (const RelationSymbol* s : inputs) {
@@ -198,6 +210,7 @@ class RelationReader {
     reading.doubts.insert(reading.doubts.end(), q_.question_notes.begin(), q_.question_notes.end());
     check_asked_words(*target, reading);
     reading.score = entry.score;
+    if (reading.complete()) check_whole_question(r, *target, tokens, written, placed, reading);
     return reading;
   }
 
@@ -229,13 +242,13 @@ class RelationReader {
 
   // Every stated value lands on an input symbol, or the relation gives no reading.
   bool place_stated_values(const Relation& r, const std::vector<const RelationSymbol*>& inputs, TokenSpan tokens,
-                           TextMap<InputValue>& stated) const {
+                           TextMap<InputValue>& stated, std::vector<WordSet>& phrase_words,
+                           std::vector<Placed>& placed) const {
     std::vector<const StatedValue*> values;
     const std::vector<std::string>& name_numbers = relation_name_numbers(r);
     for (const StatedValue& v : q_.stated_values)
       if (!is_name_number(tokens, v.token, name_numbers)) values.push_back(&v);
 
-    std::vector<WordSet> phrase_words;
     for (const RelationSymbol* s : inputs) {
       WordSet words = content_word_set(s->desc);
       for (const auto& [phrase, label] : model_.labels)
@@ -259,7 +272,10 @@ class RelationReader {
     }
     const Assignment a = assign_stated_values(scores, RELATION_MARGIN);
     if (!a.open_rows.empty()) return false;
-    for (const auto& [row, c] : a.pairs) stated.insert_or_assign(inputs[c]->name, InputValue::from_text(values[row]->value_text));
+    for (const auto& [row, c] : a.pairs) {
+      stated.insert_or_assign(inputs[c]->name, InputValue::from_text(values[row]->value_text));
+      placed.push_back({values[row], inputs[c], &phrase_words[c]});
+    }
     return true;
   }
 
@@ -288,6 +304,123 @@ class RelationReader {
       }
     }
   }
+
+  // The words of the tokens [first, end) as the relation's texts are written, each with its token.
+  static std::vector<std::pair<std::string, size_t>> words_with_tokens(TokenSpan tokens) {
+    std::vector<std::pair<std::string, size_t>> out;
+    for (size_t k = 0; k < tokens.size(); ++k)
+      for (std::string& w : question_words(tokens.subspan(k, 1))) out.emplace_back(std::move(w), k);
+    return out;
+  }
+
+  // Records every run of the phrase's words in the question.
+  static void record_phrase(TokenSpan tokens, const std::vector<std::pair<std::string, size_t>>& words,
+                            std::string_view phrase, ReadRole role, std::string_view why, ReadRecord& record) {
+    const std::vector<std::string> p = label_words(phrase);
+    if (p.empty() || p.size() > words.size()) return;
+    for (size_t start = 0; start + p.size() <= words.size(); ++start) {
+      bool match = true;
+      for (size_t i = 0; i < p.size() && match; ++i) match = words[start + i].first == p[i];
+      if (match) record.read(tokens, words[start].second, words[start + p.size() - 1].second + 1, role, why);
+    }
+  }
+
+  // The token's words, normalised, are all words of the set, as written or as another form of the
+  // same verb ("carrying" of "carries"), and one at least is no stop word.
+  static bool all_pieces_in(const QuestionToken& t, const WordSet& set) {
+    const std::vector<std::string> words = question_words(std::span(&t, 1));
+    return std::any_of(words.begin(), words.end(), [](const std::string& w) { return !is_stop_word(w); }) &&
+           std::all_of(words.begin(), words.end(), [&](const std::string& w) {
+      if (is_stop_word(w) || set.contains(normalize_word(w))) return true;
+      for (std::string_view ending : {"ing", "ed"})
+        if (w.size() > ending.size() + 2 && w.ends_with(ending)) {
+          const std::string stem = w.substr(0, w.size() - ending.size());
+          if (set.contains(stem) || set.contains(stem + "e")) return true;
+        }
+      return false;
+    });
+  }
+
+  // What names the relation's situation, its symbols and its asked quantity, read whole: the
+  // values and their units, the words near each that name its symbol, the vocabulary's phrases of
+  // situations, implied values and labels, the relation's name and the words of its own examples
+  // (none of amount, change, time or sign), and what every reading reads (the closed table, marks,
+  // labels, the letter around the question).
+  void check_whole_question(const Relation& r, const RelationSymbol& target, TokenSpan tokens,
+                            const WrittenQuestion& written, const std::vector<Placed>& placed, Reading& reading) const {
+    ReadRecord record = written.record;
+    for (const Placed& p : placed) {
+      const size_t at = p.value->token;
+      record.read(tokens[at], ReadRole::Value);
+      record.read(tokens, at + 1, p.value->last + 1, ReadRole::Unit);
+      const size_t from = at > 6 ? at - 6 : 0;
+      for (size_t k = from; k < tokens.size() && k <= p.value->last + 3; ++k)
+        if (tokens[k].cls == TokenClass::Word && all_pieces_in(tokens[k], *p.words))
+          record.read(tokens[k], ReadRole::InputName, "names the symbol the value is placed on");
+    }
+    const std::vector<std::string>& name_numbers = relation_name_numbers(r);
+    for (size_t k = 0; k < tokens.size(); ++k)
+      if (is_name_number(tokens, k, name_numbers)) record.read(tokens[k], ReadRole::CapabilityName, "a number of the name");
+    const std::vector<std::pair<std::string, size_t>> words = words_with_tokens(tokens);
+    for (const char* list : {"context", "implied"})
+      if (const JsonArray* entries = term_list(model_, list))
+        for (const JsonValue& e : *entries)
+          record_phrase(tokens, words, text_or_empty(e.find("phrase")), ReadRole::Vocabulary,
+                        "a phrase of the relations' vocabulary", record);
+    for (const auto& [phrase, label] : model_.labels)
+      if (label.kind == target.kind && (label.role == target.role || label.role == "plain"))
+        record_phrase(tokens, words, phrase, ReadRole::AskedPhrase, "a label of the asked quantity", record);
+    WordSet own;
+    for (std::string& w : content_words(r.name)) own.insert(std::move(w));
+    WordSet examples;
+    for (const std::string& example : r.examples)
+      for (std::string& w : content_words(example))
+        if (!is_value_word(w)) examples.insert(std::move(w));
+    for (const QuestionToken& t : tokens) {
+      if (t.cls != TokenClass::Word) continue;
+      if (all_pieces_in(t, own)) record.read(t, ReadRole::CapabilityName);
+      else if (!is_value_word(t.lower) && all_pieces_in(t, examples))
+        record.read(t, ReadRole::Vocabulary, "a word of the relation's own examples");
+    }
+    record_whole_question(tokens, RelationNames(index_, r, target, own, tokens), record);
+    if (const std::optional<size_t> k = record.first_unread())
+      reading.doubts.push_back(unread_token_doubt(written.tokens, *k));
+    reading.record = std::move(record);
+  }
+
+  // What the whole-question steps ask of a relation's reading.
+  class RelationNames final : public QuestionNames {
+   public:
+    RelationNames(const ReaderIndex& index, const Relation& r, const RelationSymbol& target, const WordSet& own,
+                  TokenSpan tokens)
+        : index_(index), r_(r), target_(target), own_(own), t_(tokens) {
+      for (std::string& w : content_words(target.desc)) target_words_.insert(std::move(w));
+    }
+    bool names_the_capability(size_t k, bool& alone) const override {
+      alone = false;
+      return t_[k].cls == TokenClass::Word && all_pieces_in(t_[k], own_);
+    }
+    bool is_misspelt(size_t) const override { return false; }
+    bool is_synonym(size_t) const override { return false; }
+    size_t output_count() const override { return 1; }
+    bool names_output(size_t k, size_t) const override {
+      return t_[k].cls == TokenClass::Word && all_pieces_in(t_[k], target_words_);
+    }
+    bool is_output_symbol(size_t k, size_t) const override { return t_[k].text == target_.name; }
+    bool is_designator(size_t k) const override { return is_part_number(t_[k]); }
+    bool takes_temperature() const override {
+      return std::any_of(r_.symbols.begin(), r_.symbols.end(), [](const RelationSymbol& s) { return s.kind == "temperature"; });
+    }
+    bool known_word(size_t k) const override { return reader_knows_word(index_, t_[k]); }
+
+   private:
+    const ReaderIndex& index_;
+    const Relation& r_;
+    const RelationSymbol& target_;
+    const WordSet& own_;
+    TokenSpan t_;
+    WordSet target_words_;
+  };
 
   void check_asked_words(const RelationSymbol& target, Reading& reading) const {
     WordSet target_words = content_word_set(target.desc);
@@ -346,14 +479,15 @@ RelationQuestion analyse_question_for_relations(const Model& model, TokenSpan to
 }
 
 RelationReadings read_against_relations(const Model& model, const ReaderIndex& index, TokenSpan tokens,
-                                        const std::vector<CapabilityScore>& ranking) {
+                                        const std::vector<CapabilityScore>& ranking, const WrittenQuestion& written) {
   RelationQuestion q = analyse_question_for_relations(model, tokens);
   RelationReadings out;
   RelationReader reader(model, index, q);
   for (size_t i = 0; i < ranking.size() && i < RANKED_RELATIONS_READ; ++i) {
     const Relation* r = find_capability_record(model.relations, index.capabilities[ranking[i].capability].key);
     if (!r) continue;
-    if (std::optional<Reading> reading = reader.read(*r, ranking[i], tokens)) out.readings.push_back(std::move(*reading));
+    if (std::optional<Reading> reading = reader.read(*r, ranking[i], tokens, written))
+      out.readings.push_back(std::move(*reading));
   }
   if (!q.asked_label) q.question_notes.push_back("the asked quantity is not named");
   out.question_notes = std::move(q.question_notes);

@@ -74,12 +74,13 @@ struct ChosenReading {
 // What ask makes of a question before anything is computed: a reply, or the one reading whose
 // reply is computed.
 using QuestionReading = std::variant<JsonValue, ChosenReading>;
-QuestionReading read_question(const Model& model, std::string_view question);
+// `record`, when given, takes the record of the reading the reply is given from, as text.
+QuestionReading read_question(const Model& model, std::string_view question, std::string* record = nullptr);
 
 // The second route of ask: a question that matches no documented form, read as free text over
 // the tokens and their narrowed range [start, end).
 struct WrittenQuestion;
 QuestionReading read_free_text(const Model& model, const ReaderIndex& index, TokenSpan tokens, size_t start,
-                               size_t end, const WrittenQuestion& written);
+                               size_t end, const WrittenQuestion& written, std::string* record = nullptr);
 
 }  // namespace veltra
