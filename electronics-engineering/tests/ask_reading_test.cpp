@@ -1,6 +1,7 @@
 // The readers on real capabilities and vocabulary: the procedure reader's asked quantity, score
-// and doubts on the shipped model, and the question analysis of the relation reader on the
-// fixture pack of relations (tests/data/ask_relations).
+// and doubts on the shipped model, the question analysis of the relation reader on the fixture
+// pack of relations (tests/data/ask_relations), and every route that can answer a question
+// answering only one read whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ask/ask.h"
 #include "ask/readers.h"
 #include "lib/model.h"
 #include "pack/load_pack.h"
@@ -161,6 +163,43 @@ TEST(RelationQuestionAnalysis, TheAskedLabel) {
   // Equally long phrases of different quantities name none.
   EXPECT_FALSE(analyse("What is the final speed initial speed?").asked_label);
   EXPECT_FALSE(analyse("Tell me everything.").asked_label);
+}
+
+// A word no step reads keeps every route from answering: the documented-form route, which reads the
+// question it matches but not what stands around it, and the relation reader, beside the
+// procedure reader. Each row's twin, without the word, is answered by the same route.
+TEST(WholeQuestion, EveryRouteAnswersOnlyAQuestionReadWhole) {
+  struct Row {
+    const Model* model;
+    std::string_view question;
+    std::string_view twin;
+    std::string_view reading;  // how the twin is read
+    std::string_view capability;
+  };
+  static const Model relations = relations_pack();
+  const Model& shipped = electronics_engineering_model();
+  const Row rows[] = {
+      {&shipped, "Hi Halved, 555 astable: RA = 1000 ohm, RB = 10000 ohm, C = 10 uF",
+       "Hi Priya, 555 astable: RA = 1000 ohm, RB = 10000 ohm, C = 10 uF", "form", "elx_555_astable"},
+      {&shipped, "555 monostable: R = 100000 ohm, C = 10 uF\nThanks,\nTwice", "555 monostable: R = 100000 ohm, C = 10 uF",
+       "form", "elx_555_monostable"},
+      {&relations, "A car accelerates uniformly from rest at 2 m/s^2 for 5 s, doubled. What is its final speed?",
+       "A car accelerates uniformly from rest at 2 m/s^2 for 5 s. What is its final speed?", "reader", "kin_suvat"},
+      {&relations, "What is the kinetic energy of a 2 kg body moving at 3 m/s in reverse?",
+       "What is the kinetic energy of a 2 kg body moving at 3 m/s?", "reader", "kinetic_energy"},
+  };
+  auto text = [](const JsonValue& reply, std::string_view key) {
+    const JsonValue* v = reply.find(key);
+    return v && v->is_string() ? v->as_string() : std::string();
+  };
+  for (const Row& row : rows) {
+    const JsonValue twin = ask(*row.model, row.twin);
+    EXPECT_EQ(text(twin, "outcome"), "SOLVED") << row.twin;
+    EXPECT_EQ(text(twin, "reading"), row.reading) << row.twin;
+    EXPECT_EQ(text(twin, "capability"), row.capability) << row.twin;
+    const JsonValue reply = ask(*row.model, row.question);
+    EXPECT_NE(text(reply, "outcome"), "SOLVED") << row.question << "\n  " << write_json(reply);
+  }
 }
 
 // The shipped vocabulary reads as the relation reader uses it: every phrase gives words, and an

@@ -296,6 +296,19 @@ TEST(AskWholeReading, WordsThatChangeAValueLeaveTheQuestionUnsolved) {
       // A last line written as a name with no line of thanks before it is no sign-off: it may as
       // well be a word the reader does not know ("Doubled").
       {astable + "\nDorothy", astable + "\nThanks,\nDorothy"},
+      // A word of amount, change, time, sign or arithmetic is no name, greeted or signing.
+      {"Hi Twice, " + astable, "Hi Priya, " + astable},
+      {"Hiya Tenfold, " + astable, "Hiya Priya, " + astable},
+      {"Dear Halved,\n" + astable, "Dear Priya,\n" + astable},
+      {"Hello Minus Ten,\n" + astable, "Hello Anne-Marie Smith,\n" + astable},
+      {"Good morning Previously,\n" + astable, "Good morning Dr. Okafor,\n" + astable},
+      {astable + "\nThanks,\nTwice", thanks},
+      {astable + "\nCheers,\nDoubled", astable + "\nCheers,\nDorothy"},
+      {astable + "\nBest,\nHalf Off", astable + "\nBest,\nMax Held"},
+      {astable + "\nKind regards,\nReversed", astable + "\nKind regards,\nJo High"},
+      // A sign-off stands at the end: a name line before the question is no sign-off.
+      {"555 astable: RA = 1 kΩ, RB = 10 kΩ, C = 100 nF.\nThanks,\nHalved\nWhat is the frequency?", thanks},
+      {"555 astable: RA = 1 kΩ, RB = 10 kΩ, C = 100 nF.\nThanks,\nDorothy\nWhat is the frequency?", thanks},
       // "through" outside an output's name ties a value to another part.
       {"555 astable: RA = 1 kΩ through RB, RB = 10 kΩ, C = 100 nF. What is the frequency?", astable},
       {"Diode current from the Shockley equation: Is = 1e-14 A, n = 1, T = 300 K, VD = 0.7 V through two diodes. What "
