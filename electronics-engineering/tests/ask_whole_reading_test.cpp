@@ -120,6 +120,109 @@ TEST(AskWholeReading, TheInputsOwnMeaningInBracketsAfterItsSymbolIsRead) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// A note of what the meaning adds to the input's name
+
+// Words with which a meaning turns from the input's name to a contrast, a condition, an
+// alternative or another unit ("a ratio, not dB", "negative for reverse bias", "0 if none", "in
+// dB"), as this test reads the pack's meanings.
+constexpr std::string_view TURNING_WORDS[] = {"not", "for", "if", "in", "or", "minus", "per", "at", "when",
+                                              "unless", "without", "except", "than", "default"};
+
+// What a meaning adds after its name: the words from its first bracket, comma, colon, semicolon or
+// turning word on; none where it adds nothing.
+std::vector<std::string> added_words(std::string_view meaning, std::set<std::string>* name = nullptr) {
+  std::vector<std::string> words;
+  std::string w;
+  bool added = false;
+  for (size_t i = 0; i <= meaning.size(); ++i) {
+    const char c = i < meaning.size() ? meaning[i] : ' ';
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.') {
+      w += c;
+      continue;
+    }
+    const std::string low = ascii_lower(w);
+    if (!w.empty()) {
+      added = added || std::find(std::begin(TURNING_WORDS), std::end(TURNING_WORDS), low) != std::end(TURNING_WORDS);
+      if (added) words.push_back(w);
+      else if (name) name->insert(low);
+    }
+    w.clear();
+    if (c == '(' || c == ',' || c == ':' || c == ';') added = true;
+  }
+  return words;
+}
+
+// Words that only carry a phrase: a note of them alone says nothing ("(of the)").
+constexpr std::string_view CARRYING_WORDS[] = {"a", "an", "the", "of", "to", "and", "is", "as", "by", "on"};
+
+// The notes a question may write of what a meaning adds: all its words, each run of two, and each
+// word alone ("(a ratio not dB)", "(not dB)", "(dB)", "(reverse bias)", "(none)"); never one of
+// carrying words alone, nor one word that the meaning's name before them holds ("input" of
+// "input offset voltage (in series with the + input)"), which names the input.
+std::vector<std::string> added_notes(std::string_view meaning) {
+  std::set<std::string> named;
+  const std::vector<std::string> words = added_words(meaning, &named);
+  std::set<std::string> notes;
+  auto join = [&](size_t from, size_t n) {
+    std::string out;
+    bool says = false;
+    for (size_t i = from; i < from + n; ++i) {
+      out += (out.empty() ? "" : " ") + words[i];
+      const std::string low = ascii_lower(words[i]);
+      says = says || std::find(std::begin(CARRYING_WORDS), std::end(CARRYING_WORDS), low) == std::end(CARRYING_WORDS);
+    }
+    if (says && !(n == 1 && named.contains(ascii_lower(words[from])))) notes.insert(out);
+  };
+  if (!words.empty()) join(0, words.size());
+  for (size_t i = 0; i < words.size(); ++i) {
+    join(i, 1);
+    if (i + 1 < words.size()) join(i, 2);
+  }
+  return {notes.begin(), notes.end()};
+}
+
+// A note after a symbol is read only as the input's meaning is written. For every input stated
+// "SYM = VALUE" in the generated set whose meaning adds a contrast, a condition, an alternative
+// or another unit to its name, each note made of those words leaves the question unsolved, while
+// the meaning written whole, as the plain twin, is solved rightly (the test above).
+TEST(AskWholeReading, ANoteOfWhatAMeaningAddsIsNoNoteOfTheInput) {
+  const Model& model = electronics_engineering_model();
+  ASSERT_FALSE(worked_examples().empty());
+  std::mutex lock;
+  std::set<std::pair<std::string, std::string>> covered;
+  const auto [report, questions] =
+      vary_rightly_solved(model, seeds_from_environment("VELTRA_WHOLE_SEEDS"), 1,
+                          [&](const SolvedQuestion& solved, PlaceReport& r) {
+                            for (const SymbolStatement& s : stated_by_symbol(solved.q, solved.p)) {
+                              // A choice's meaning lists its choices ("half-wave or full-wave"):
+                              // its words name the input.
+                              if (s.input->type == "choice") continue;
+                              const std::string& text = solved.q.text;
+                              for (const std::string& note : added_notes(s.input->meaning)) {
+                                const std::string variant =
+                                    text.substr(0, s.symbol_end) + " (" + note + ") = " + text.substr(s.value_at);
+                                const JsonValue reply = ask(model, variant);
+                                const bool solved_it = text_of(reply, "outcome") == "SOLVED";
+                                r.record(0, solved_it ? std::optional(variant + "\n  " + s.input->symbol + " (" +
+                                                                      s.input->meaning + ")\n  reply: " +
+                                                                      reply_summary(reply) + "\n")
+                                                      : std::nullopt);
+                                const std::lock_guard<std::mutex> hold(lock);
+                                covered.insert({solved.p.key, s.input->symbol});
+                              }
+                            }
+                          });
+  const std::string figure = std::to_string(report.checked()) + " notes of what a meaning adds, over " +
+                             std::to_string(covered.size()) + " inputs of " + std::to_string(questions) +
+                             " rightly solved questions, " + std::to_string(report.failed()) + " solved";
+  std::cout << figure << "\n";
+  RecordProperty("figure", figure);
+  write_output("notes of what a meaning adds", figure + "\n" + report.all());
+  EXPECT_GT(covered.size(), 40u) << figure;
+  EXPECT_EQ(report.failed(), 0u) << figure << "\n" << report.first_of_each(30);
+}
+
+// ---------------------------------------------------------------------------------------------
 // A misspelt capability name
 
 enum Slip : size_t { DROPPED, DOUBLED, SWAPPED, SLIPS };

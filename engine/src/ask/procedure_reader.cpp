@@ -1990,34 +1990,70 @@ bool is_name_number(TokenSpan tokens, size_t at, const std::vector<std::string>&
 
 namespace {
 
-// The ")" of a note in parentheses after an input's symbol and before "=" or ":" that says what
-// the input is: every token of it is one of the input's meaning as the pack writes it, notes,
-// marks and numbers too ("Rin (input resistor) = 10 kΩ", "fH (open-loop -3 dB bandwidth) = 1
-// kHz"), or a word of the closed table. The reader reads the question without it.
+// Words with which a meaning adds to the name of its input a contrast, a condition, an alternative
+// or another unit ("a ratio, not dB", "negative for reverse bias", "0 if none", "in dB", "half-wave
+// or full-wave"): a note that starts there, or leaves out what follows, is no longer the meaning.
+constexpr std::string_view MEANING_TURNS[] = {
+    "about", "after", "at", "before", "but", "default", "except", "for", "if", "in", "instead", "minus", "no",
+    "not", "or", "per", "rather", "than", "unless", "unlike", "versus", "vs", "when", "where", "while", "with",
+    "without",
+};
+
+// A token of a note and one of a meaning are the same: a word in any case and number, a mark or a
+// number as written.
+bool same_token(const QuestionToken& a, const QuestionToken& b) {
+  if (a.cls != b.cls) return false;
+  if (a.cls != TokenClass::Word) return a.text == b.text;
+  return a.lower == b.lower || normalize_word(without_apostrophes(a.lower)) == normalize_word(without_apostrophes(b.lower));
+}
+
+// The ways a note may write an input's meaning: the meaning whole, as the pack writes it; or its
+// name, the words from its start up to where it adds a contrast, a condition, an alternative or a
+// note of its own (a bracket after its words, a comma, a colon), with or without the brackets that
+// name it otherwise on the way ("natural (cutoff) frequency", "natural frequency").
+std::vector<Tokens> meaning_notes(const InputSpec& input) {
+  const Tokens meaning = tokenize_question(input.meaning);
+  Tokens name, bare;
+  for (size_t k = 0; k < meaning.size(); ++k) {
+    const QuestionToken& m = meaning[k];
+    if (m.text == "," || m.text == ";" || m.text == ":") break;
+    if (m.cls == TokenClass::Word &&
+        std::find(std::begin(MEANING_TURNS), std::end(MEANING_TURNS), m.lower) != std::end(MEANING_TURNS))
+      break;
+    if (m.text == "(") {
+      // Another name between two of its words ("tail (bias) current"); one after them is a note.
+      size_t close = k + 1;
+      while (close < meaning.size() && meaning[close].text != ")") ++close;
+      if (close + 1 >= meaning.size() || meaning[close + 1].cls != TokenClass::Word) break;
+      name.insert(name.end(), meaning.begin() + static_cast<long>(k), meaning.begin() + static_cast<long>(close) + 1);
+      k = close;
+      continue;
+    }
+    name.push_back(m);
+    bare.push_back(m);
+  }
+  std::vector<Tokens> notes{meaning};
+  for (Tokens* way : {&name, &bare})
+    if (!way->empty() && way->size() < meaning.size()) notes.push_back(std::move(*way));
+  return notes;
+}
+
+// The ")" of a note in parentheses after an input's symbol and before "=" or ":" that writes the
+// input's meaning as the pack writes it ("Rin (input resistor) = 10 kΩ", "A0 (open-loop voltage
+// gain) = 80"): the reader reads the question without it. A note of other words, or of the
+// meaning's own contrast or condition alone ("A0 (dB)", "VD (reverse bias)"), is no such note.
 std::optional<size_t> meaning_note_end(const Procedure& procedure, TokenSpan t, size_t at) {
   if (at + 4 >= t.size() || t[at].cls != TokenClass::Word || t[at + 1].text != "(") return std::nullopt;
   const InputSpec* input = input_of_symbol(procedure, t[at].lower);
   if (!input) return std::nullopt;
-  WordSet meaning;
-  for (const QuestionToken& m : tokenize_question(input->meaning)) {
-    meaning.insert(m.lower);
-    if (m.cls == TokenClass::Word) meaning.insert(normalize_word(without_apostrophes(m.lower)));
+  for (const Tokens& note : meaning_notes(*input)) {
+    const size_t close = at + 2 + note.size();
+    if (close + 1 >= t.size() || t[close].text != ")" || (t[close + 1].text != "=" && t[close + 1].text != ":")) continue;
+    bool same = true;
+    for (size_t i = 0; i < note.size() && same; ++i) same = !t[at + 2 + i].line_start && same_token(t[at + 2 + i], note[i]);
+    if (same) return close;
   }
-  const WordSet words = name_words(input->meaning, true);
-  size_t k = at + 2, depth = 0, said_words = 0;
-  for (; k < t.size() && !(t[k].text == ")" && depth == 0); ++k) {
-    if (t[k].line_start) return std::nullopt;
-    if (t[k].text == "(" || t[k].text == ")") {
-      depth = t[k].text == "(" ? depth + 1 : depth - 1;
-      continue;
-    }
-    const bool word = t[k].cls == TokenClass::Word;
-    if (!(holds(meaning, t[k].lower) || (word && (names_word(words, t[k].lower) || is_value_neutral_word_at(t, k)))))
-      return std::nullopt;
-    said_words += word ? 1 : 0;
-  }
-  if (said_words == 0 || k + 1 >= t.size() || (t[k + 1].text != "=" && t[k + 1].text != ":")) return std::nullopt;
-  return k;
+  return std::nullopt;
 }
 
 // The slips (a letter dropped, added, changed, or two beside each other swapped) that turn a into
