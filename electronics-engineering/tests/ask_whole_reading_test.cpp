@@ -371,6 +371,19 @@ struct Changed {
 
 constexpr std::string_view ASTABLE = "555 astable: RA = 1 kΩ, RB = 10 kΩ, C = 100 nF. What is the frequency?";
 
+// Each row's question is not solved, while its twin is: so that the row turns on what the two
+// differ in.
+template <size_t N>
+void expect_unsolved_beside_solved_twins(const Changed (&rows)[N]) {
+  const Model& model = electronics_engineering_model();
+  for (const Changed& row : rows) {
+    const JsonValue twin = ask(model, row.twin);
+    EXPECT_EQ(text_of(twin, "outcome"), "SOLVED") << "twin: " << row.twin << "\n  reply: " << reply_summary(twin);
+    const JsonValue reply = ask(model, row.question);
+    EXPECT_NE(text_of(reply, "outcome"), "SOLVED") << row.question << "\n  reply: " << reply_summary(reply);
+  }
+}
+
 TEST(AskWholeReading, WordsThatChangeAValueLeaveTheQuestionUnsolved) {
   const std::string astable(ASTABLE);
   const std::string thanks = astable + "\nThanks,\nAnne-Marie Smith";
@@ -419,13 +432,47 @@ TEST(AskWholeReading, WordsThatChangeAValueLeaveTheQuestionUnsolved) {
        "Diode current from the Shockley equation: Is = 1e-14 A, n = 1, T = 300 K, VD = 0.7 V. What is the diode "
        "current?"},
   };
-  const Model& model = electronics_engineering_model();
-  for (const Changed& row : rows) {
-    const JsonValue twin = ask(model, row.twin);
-    EXPECT_EQ(text_of(twin, "outcome"), "SOLVED") << "twin: " << row.twin << "\n  reply: " << reply_summary(twin);
-    const JsonValue reply = ask(model, row.question);
-    EXPECT_NE(text_of(reply, "outcome"), "SOLVED") << row.question << "\n  reply: " << reply_summary(reply);
-  }
+  expect_unsolved_beside_solved_twins(rows);
+}
+
+// Whose circuit the values come from is read only while the question speaks of one circuit: values
+// of someone else's circuit, or of the worked example, answer no question about one's own. A
+// device's value from a datasheet is of no other circuit.
+TEST(AskWholeReading, ValuesOfAnotherCircuitAnswerNoQuestionAboutOnesOwn) {
+  const std::string mono = "R = 10 kΩ and C = 10 µF";
+  const Changed rows[] = {
+      {"His notebook has " + mono + ". What is the pulse width of my 555 monostable?",
+       "My notebook has " + mono + ". What is the pulse width of my 555 monostable?"},
+      {"555 monostable: R = 10 kΩ, C = 10 µF, referring to his circuit. What is the pulse width of my circuit?",
+       "555 monostable: R = 10 kΩ, C = 10 µF, referring to my circuit. What is the pulse width of my circuit?"},
+      {"Inverting amplifier: Rf (feedback resistor of his circuit) = 100 kΩ, Rin = 10 kΩ, Vin = 0.5 V. What is the "
+       "output voltage of my circuit?",
+       "Inverting amplifier: Rf = 100 kΩ, Rin = 10 kΩ, Vin = 0.5 V. What is the output voltage of my circuit?"},
+      {"The worked example has " + mono + ". What is the pulse width of my 555 monostable?",
+       "The worked example has " + mono + ". What is the pulse width of the 555 monostable?"},
+      {"Her breadboard has " + mono + ". What pulse width does our 555 monostable give?",
+       "Our breadboard has " + mono + ". What pulse width does our 555 monostable give?"},
+      {"Their lab sheet gives " + mono + ". What is the pulse width of your 555 monostable?",
+       "Your lab sheet gives " + mono + ". What is the pulse width of your 555 monostable?"},
+      {"She built a 555 monostable with " + mono + ". What is the pulse width of my circuit?",
+       "She built a 555 monostable with " + mono + ". What is the pulse width of her circuit?"},
+      {"555 monostable: " + mono + " from his report. What is the pulse width of my circuit?",
+       "555 monostable: " + mono + " from my report. What is the pulse width of my circuit?"},
+      // A value of a device from its datasheet, in anyone's hands, is of no other circuit.
+      {"From his notebook, Is = 10 fA; in my circuit VS = 5 V, R = 1 kΩ, n = 1, T = 300 K. What is the diode "
+       "current?",
+       "From the datasheet, Is = 10 fA; in my circuit VS = 5 V, R = 1 kΩ, n = 1, T = 300 K. What is the diode "
+       "current?"},
+      {"From his circuit, Is = 10 fA; in my circuit VS = 5 V, R = 1 kΩ, n = 1, T = 300 K. What is the diode current?",
+       "From their datasheet, Is = 10 fA; in my circuit VS = 5 V, R = 1 kΩ, n = 1, T = 300 K. What is the diode "
+       "current?"},
+      // Courtesy and studies are no circuit of the one they speak of.
+      {"His 555 monostable has " + mono + ". What is the pulse width of my circuit? I look forward to your reply.",
+       "My 555 monostable has " + mono + ". What is the pulse width of my circuit? I look forward to your reply."},
+      {"This is from his notebook. 555 monostable: " + mono + ". What is the pulse width of my circuit?",
+       "This is from my homework. 555 monostable: " + mono + ". What is the pulse width? Thank you for your time."},
+  };
+  expect_unsolved_beside_solved_twins(rows);
 }
 
 // A dot leader ("CL.....100 fF", as a parts list aligns its values) joins a name to its value; its

@@ -31,6 +31,8 @@ enum Role : uint16_t {
   LINKS = 128,        // links another quantity's phrase to what stands before it ("3 100 mA for", "a peak swing with")
   GREETS = 256,       // opens a greeting, whose line may name whom it greets ("Dear Professor Lee,")
   SIGNS_OFF = 512,    // thanks or regards on the line before the asker's name ("Kind regards,⏎Priya")
+  OWNS = 1024,        // says whose the circuit is ("my", "his", "she"): read only while the question
+                      // speaks of one circuit, by the step that counts them, never as a table word
 };
 
 struct ClosedWord {
@@ -125,6 +127,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"btw", NEUTRAL, OPENER},
     {"build", NEUTRAL, DOING},
     {"building", NEUTRAL, DOING},
+    {"built", NEUTRAL, DOING},
     {"by", OPENS_NAMED | LINKS, BY},
     {"calculators", NEUTRAL, FURNITURE},
     {"came", BEFORE_TO, COMES},
@@ -186,6 +189,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"generates", NEUTRAL, RESULT},
     {"get", NEUTRAL, ASKING},
     {"given", OPENS | LINKS, GIVEN},
+    {"gives", OPENS, HAVING},
     {"got", OPENS, HAVING},
     {"grateful", NEUTRAL, COURTESY},
     {"greetings", GREETS, COURTESY},
@@ -196,15 +200,15 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"has", OPENS, HAVING},
     {"have", OPENS, HAVING},
     {"having", OPENS, HAVING},
-    {"he", NEUTRAL, PRONOUN},
+    {"he", OWNS, PRONOUN},
     {"hello", GREETS, COURTESY},
     {"help", NEUTRAL, ASKING},
-    {"her", NEUTRAL, POSSESSIVE},
+    {"her", OWNS, POSSESSIVE},
     {"here", NEUTRAL, POINTER},
     {"here's", NEUTRAL, PRONOUN},
     {"hey", GREETS, COURTESY},
     {"hi", GREETS, COURTESY},
-    {"his", NEUTRAL, POSSESSIVE},
+    {"his", OWNS, POSSESSIVE},
     {"hiya", GREETS, SIGN_OFF},
     {"hmm", NEUTRAL, FILLER},
     {"hobby", NEUTRAL, HOMEWORK},
@@ -250,7 +254,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"mrs", NEUTRAL, ADDRESS},
     {"ms", NEUTRAL, ADDRESS},
     {"must", NEUTRAL, AUXILIARY},
-    {"my", NEUTRAL, POSSESSIVE},
+    {"my", OWNS, POSSESSIVE},
     {"myself", NEUTRAL, PRONOUN},
     {"need", ASKS, ASKING},
     {"needful", NEUTRAL, NON_NATIVE},
@@ -270,7 +274,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"oscillate", NEUTRAL, RESULT},
     {"oscillates", NEUTRAL, RESULT},
     {"oscillating", NEUTRAL, RESULT},
-    {"our", NEUTRAL, POSSESSIVE},
+    {"our", OWNS, POSSESSIVE},
     {"parameter", NEUTRAL, HEADER},
     {"parameters", NEUTRAL, HEADER},
     {"permitted", NEUTRAL, FURNITURE},
@@ -313,7 +317,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"sets", BEFORE_TO, SET},
     {"setting", BEFORE_TO, SET},
     {"shall", NEUTRAL, AUXILIARY},
-    {"she", NEUTRAL, PRONOUN},
+    {"she", OWNS, PRONOUN},
     {"should", NEUTRAL, AUXILIARY},
     {"show", ASKS, ASKING},
     {"shown", NEUTRAL, ASIDE},
@@ -353,7 +357,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"that", NEUTRAL, POINTER},
     {"that's", NEUTRAL, PRONOUN},
     {"the", NEUTRAL, ARTICLE},
-    {"their", NEUTRAL, POSSESSIVE},
+    {"their", OWNS, POSSESSIVE},
     {"them", NEUTRAL, PRONOUN},
     {"there", NEUTRAL, POINTER},
     {"there's", NEUTRAL, PRONOUN},
@@ -411,7 +415,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"you", NEUTRAL, PRONOUN},
     {"you're", NEUTRAL, PRONOUN},
     {"you've", NEUTRAL, PRONOUN},
-    {"your", NEUTRAL, POSSESSIVE},
+    {"your", OWNS, POSSESSIVE},
 };
 
 constexpr bool sorted_words() {
@@ -438,6 +442,7 @@ struct ClosedPhrase {
   std::array<std::string_view, 6> words;  // "" past the last
   bool states_temperature;  // on the list only where no input is a temperature
   std::string_view why;
+  bool owns = false;  // says which example the values come from: read as its owner words are
 };
 
 constexpr ClosedPhrase CLOSED_PHRASES[] = {
@@ -505,7 +510,7 @@ constexpr ClosedPhrase CLOSED_PHRASES[] = {
     {{"warm", "regards"}, false, SIGN_OFF},
     {{"warmest", "regards"}, false, SIGN_OFF},
     {{"work", "out"}, false, "asks for the answer"},
-    {{"worked", "example"}, false, FURNITURE},
+    {{"worked", "example"}, false, FURNITURE, true},
     {{"yours", "faithfully"}, false, SIGN_OFF},
     {{"yours", "sincerely"}, false, SIGN_OFF},
     {{"yours", "truly"}, false, SIGN_OFF},
@@ -710,8 +715,11 @@ class ClauseWalk {
 
   // A table word read in the clause; or a mark.
   void account_word(size_t k) {
-    if (const ClosedWord* w = closed_word_at(t_, k)) account(k, ReadRole::TableWord, w->why);
-    else account(k, ReadRole::Mark);
+    if (const ClosedWord* w = closed_word_at(t_, k)) {
+      if (!(w->roles & OWNS)) account(k, ReadRole::TableWord, w->why);
+    } else {
+      account(k, ReadRole::Mark);
+    }
   }
 
   void note_own(size_t k) {
@@ -797,7 +805,7 @@ class ClauseWalk {
     // Words of the asked quantity name the question, not right beside the input's own name, which
     // they then qualify ("f max").
     if (const ClosedWord* w = closed_word_at(t_, k)) {
-      account(k, ReadRole::TableWord, w->why);
+      if (!(w->roles & OWNS)) account(k, ReadRole::TableWord, w->why);  // an owner word is the owners' step's
       return Step::Account;
     }
     if (names_.is_designator(k) || points_at_designator(t_, k, [&](size_t j) { return names_.is_designator(j); })) {
@@ -917,7 +925,7 @@ class ClauseWalk {
       } else if (is_word(b)) {
         // After an article or a word that only opens speech ("btw 16-bit ADC ...").
         const ClosedWord* w = closed_entry(t_[b].lower);
-        opens_at_value_ = opens_at_value_ && (is_article(b) || (w && w->roles == NEUTRAL && w->why != PRONOUN));
+        opens_at_value_ = opens_at_value_ && (is_article(b) || (w && (w->roles & ~OWNS) == NEUTRAL && w->why != PRONOUN));
       }
       break;
     }
@@ -998,7 +1006,8 @@ class ClauseWalk {
       if (names_next_input(k)) break;
       words_after = true;
       if (const ClosedPhrase* phrase = closed_phrase_at(t_, k, names_.takes_temperature())) {
-        for (size_t j = k; j < k + phrase_size(*phrase); ++j) account(j, ReadRole::TableWord, phrase->why);
+        if (!phrase->owns)
+          for (size_t j = k; j < k + phrase_size(*phrase); ++j) account(j, ReadRole::TableWord, phrase->why);
         k += phrase_size(*phrase) - 1;
         continue;
       }
@@ -1117,7 +1126,8 @@ class ClauseWalk {
           start && !has_role(t.lower, OPENS) && !joiner_opens(b)) {
         words_before = loose_before = true;
         const ClosedPhrase* phrase = closed_phrase_at(t_, *start, names_.takes_temperature());
-        for (size_t j = *start; j <= b; ++j) account(j, ReadRole::TableWord, phrase->why);
+        if (!phrase->owns)
+          for (size_t j = *start; j <= b; ++j) account(j, ReadRole::TableWord, phrase->why);
         k = *start + 1;
         continue;
       }
@@ -1705,7 +1715,8 @@ void record_whole_question(TokenSpan t, const QuestionNames& names, ReadRecord& 
       continue;
     }
     if (const ClosedPhrase* phrase = t[k].cls == TokenClass::Word ? closed_phrase_at(t, k, names.takes_temperature()) : nullptr) {
-      read.read(k, k + phrase_size(*phrase), ReadRole::TableWord, phrase->why);
+      if (!phrase->owns) read.read(k, k + phrase_size(*phrase), ReadRole::TableWord, phrase->why);
+      k += phrase_size(*phrase) - 1;
       continue;
     }
     // A run of the capability's name words names it where two of them stand together or one
@@ -1790,8 +1801,9 @@ void record_whole_question(TokenSpan t, const QuestionNames& names, ReadRecord& 
       read.read(k, k + 1, ReadRole::Reference);
       continue;
     }
-    if (const ClosedWord* w = closed_word_at(t, k)) read.read(k, k + 1, ReadRole::TableWord, w->why);
-    else if (names.is_designator(k)) read.read(k, k + 1, ReadRole::Designator);
+    if (const ClosedWord* w = closed_word_at(t, k)) {
+      if (!(w->roles & OWNS)) read.read(k, k + 1, ReadRole::TableWord, w->why);
+    } else if (names.is_designator(k)) read.read(k, k + 1, ReadRole::Designator);
     else if (asks_at(t, k)) read.read(k, k + 1, ReadRole::AskedPhrase, "an asking word");
     else if (points_at_designator(t, k, [&](size_t j) { return names.is_designator(j); }))
       read.read(k, k + 1, ReadRole::Designator, "points at a designator");
@@ -1834,16 +1846,75 @@ size_t leading_context_end(TokenSpan t) {
   return end;
 }
 
+namespace {
+
+// Whose a circuit is, as an owner word says it: the asker and those with them, the one asked, a
+// man, a woman, others, or the worked example.
+enum class Owner : uint8_t { Asker, Asked, He, She, They, Example };
+
+Owner owner_of(std::string_view lower) {
+  if (lower == "my" || lower == "our") return Owner::Asker;
+  if (lower == "your") return Owner::Asked;
+  if (lower == "his" || lower == "he") return Owner::He;
+  if (lower == "her" || lower == "she") return Owner::She;
+  return Owner::They;
+}
+
+// What a possessive may own that is no circuit and holds no values: the asker's studies and
+// courtesy ("my homework", "your reply", "your time"), or a source of a device's values ("their
+// datasheet"), which is no circuit of theirs.
+constexpr std::string_view OWNED_NO_CIRCUIT[] = {
+    "advice", "answer", "answers", "assignment", "attention", "booklet", "class", "college", "course",
+    "datasheet", "email", "exam", "friend", "help", "homework", "hw", "lecture", "message", "name",
+    "opinion", "professor", "question", "questions", "reasoning", "reply", "school", "studies", "teacher",
+    "textbook", "thoughts", "time", "tutor", "tutorial", "university", "working",
+};
+
+}  // namespace
+
+void record_owners(TokenSpan t, ReadRecord& record) {
+  struct Found {
+    size_t first, end;
+    Owner owner;
+    bool circuit;  // it says whose a circuit or its values are
+  };
+  std::vector<Found> found;
+  for (size_t k = 0; k < t.size(); ++k) {
+    if (t[k].cls != TokenClass::Word) continue;
+    if (const ClosedPhrase* phrase = closed_phrase_at(t, k, true)) {
+      // A phrase of courtesy reads its own "your" ("thank you for your time").
+      if (phrase->owns) found.push_back({k, k + phrase_size(*phrase), Owner::Example, true});
+      k += phrase_size(*phrase) - 1;
+      continue;
+    }
+    if (!has_role(t[k].lower, OWNS)) continue;
+    const bool possessive = closed_entry(t[k].lower)->why == POSSESSIVE;
+    const bool owns_no_circuit =
+        possessive && k + 1 < t.size() &&
+        std::find(std::begin(OWNED_NO_CIRCUIT), std::end(OWNED_NO_CIRCUIT), t[k + 1].lower) != std::end(OWNED_NO_CIRCUIT);
+    found.push_back({k, k + 1, owner_of(t[k].lower), !owns_no_circuit});
+  }
+  // Values of one circuit and a question about another ("his notebook ... my circuit") are not
+  // one question: the owner words are read only where every one says the same owner.
+  const auto counted = std::find_if(found.begin(), found.end(), [](const Found& f) { return f.circuit; });
+  const bool one_circuit = std::all_of(found.begin(), found.end(), [&](const Found& f) {
+    return !f.circuit || f.owner == counted->owner;
+  });
+  for (const Found& f : found)
+    if (!f.circuit || one_circuit)
+      record.read(t, f.first, f.end, ReadRole::Owner, f.circuit ? "whose the circuit is, of the one it speaks of" : "whose that is");
+}
+
 void record_leading_context(TokenSpan t, ReadRecord& record) {
   for (size_t k = 0; k < t.size(); ++k) {
     if (const size_t label = k == 0 ? part_label_at(t, k) : 0) {
       record.read(t, k, k + label, ReadRole::Label);
       k += label - 1;
     } else if (const ClosedPhrase* phrase = closed_phrase_at(t, k, true)) {
-      record.read(t, k, k + phrase_size(*phrase), ReadRole::TableWord, phrase->why);
+      if (!phrase->owns) record.read(t, k, k + phrase_size(*phrase), ReadRole::TableWord, phrase->why);
       k += phrase_size(*phrase) - 1;
     } else if (const ClosedWord* w = t[k].cls == TokenClass::Word ? closed_word_at(t, k) : nullptr) {
-      record.read(t[k], ReadRole::TableWord, w->why);
+      if (!(w->roles & OWNS)) record.read(t[k], ReadRole::TableWord, w->why);
     } else {
       record.read(t[k], ReadRole::Mark);
     }

@@ -230,6 +230,13 @@ void record_whole_question(TokenSpan tokens, const QuestionNames& names, ReadRec
 // readers read the question as if they were not there.
 size_t leading_context_end(TokenSpan tokens);
 
+// Records the words that say whose the circuit is ("my", "his", "she", "the worked example") as
+// read only while the question speaks of one circuit: where values of one are given and another
+// is asked about ("His notebook has R = 10 kΩ ... my 555 monostable"), none is read. A possessive
+// of something that is no circuit ("my homework", "your reply", "their datasheet") is read as
+// such.
+void record_owners(TokenSpan tokens, ReadRecord& record);
+
 // Records the tokens of such sentences and clauses as read, each in its role.
 void record_leading_context(TokenSpan context, ReadRecord& record);
 
