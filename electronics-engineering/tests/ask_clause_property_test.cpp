@@ -1326,11 +1326,12 @@ TEST(AskClause, NothingThatChangesAValueAnywhereInTheQuestionIsAnswered) {
                                  << "/ask_whole_question_property.txt";
 }
 
-// A number glued to a symbol is a factor of the input ("2RB = 20 kΩ" says RB is 10 kΩ), not a
-// part of its name: every value of a rightly solved question stated "SYM = v" is asked again as
-// "2SYM = v", "3SYM = v" or "0.5SYM = v" (one drawn per statement), and must not be SOLVED.
+// A number before a symbol is a factor of the input ("2RB = 20 kΩ" and "2 RB = 20 kΩ" say RB is 10
+// kΩ), not a part of its name, glued to it or written apart: every value of a rightly solved
+// question stated "SYM = v" is asked again as "2SYM = v", "2 SYM = v", "0.5SYM = v" and the like
+// (one drawn per statement), and must not be SOLVED.
 TEST(AskClause, ANumberGluedToASymbolLeavesTheQuestionUnsolved) {
-  constexpr std::string_view FACTORS[] = {"2", "3", "0.5"};
+  constexpr std::string_view FACTORS[] = {"2", "3", "0.5", "2 ", "3 ", "0.5 ", "10 "};
   const Model& model = electronics_engineering_model();
   ASSERT_FALSE(worked_examples().empty());
   const size_t seeds = seeds_from_environment("VELTRA_CLAUSE_SEEDS");
@@ -1349,7 +1350,7 @@ TEST(AskClause, ANumberGluedToASymbolLeavesTheQuestionUnsolved) {
       });
   const std::string figure = std::to_string(report.checked()) + " variants of " + std::to_string(questions) +
                              " rightly solved questions, " + std::to_string(report.failed()) + " SOLVED:" +
-                             report.figure([&](size_t k) { return "factor " + std::string(FACTORS[k]); }, "solved");
+                             report.figure([&](size_t k) { return "factor '" + std::string(FACTORS[k]) + "'"; }, "solved");
   std::cout << figure << "\n";
   RecordProperty("figure", figure);
   for (size_t k = 0; k < std::size(FACTORS); ++k) EXPECT_GT(report.checked(k), 100u) << FACTORS[k];

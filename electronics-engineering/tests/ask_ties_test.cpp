@@ -151,6 +151,27 @@ constexpr Tie TIES[] = {
     {"elx_shockley_diode_current", "VD", "0.6 V", false,
      "Diode current from the Shockley equation: Is = 1e-14 A, n = 1, T = 300 K, and the reverse voltage is 0.6 V. Find the diode current.",
      "Diode current from the Shockley equation: Is = 1e-14 A, n = 1, T = 300 K, and the diode voltage is 0.6 V. Find the diode current."},
+    // Words of another input's name after a value tie it to that input, never to the one before.
+    {"elx_heat_sink_temperatures", "theta_jc", "1 K/W", false,
+     "Heat sink: P = 15 W, Ta = 25 degC, theta_cs = 0.5 K/W, theta_sa = 3 K/W, theta_jc = 1 K/W sink-to-ambient. "
+     "What is the junction temperature?",
+     "Heat sink: P = 15 W, Ta = 25 degC, theta_cs = 0.5 K/W, theta_sa = 3 K/W, theta_jc = 1 K/W junction-to-case. "
+     "What is the junction temperature?"},
+    {"elx_heat_sink_temperatures", "theta_jc", "1 K/W", false,
+     "Heat sink: P = 15 W, Ta = 25 degC, theta_cs = 0.5 K/W, theta_sa = 3 K/W, theta_jc = 1 K/W heat sink. What is "
+     "the junction temperature?",
+     "Heat sink: P = 15 W, Ta = 25 degC, theta_cs = 0.5 K/W, theta_sa = 3 K/W, theta_jc = 1 K/W. What is the "
+     "junction temperature?"},
+    {"elx_555_astable", "RA", "1 kΩ", false,
+     "555 astable: C = 10 nF, RB = 10 kΩ, RA = 1 kΩ discharge to threshold. What is the frequency?",
+     "555 astable: C = 10 nF, RB = 10 kΩ, RA = 1 kΩ. What is the frequency?"},
+    // A number before a symbol is its factor, glued to it or written apart, whatever numbers the
+    // capability's name holds.
+    {"elx_pll_loop_dynamics", "tau1", "10 ms", false, "Type-2 PLL loop dynamics: Kd = 0.5, Ko = 20000, 2 tau1 = 10 ms, tau2 = 1 ms",
+     "Type-2 PLL loop dynamics: Kd = 0.5, Ko = 20000, tau1 = 10 ms, tau2 = 1 ms"},
+    {"elx_dac_output", "Vref", "10 V", false,
+     "DAC output voltage (R-2R or any binary DAC): n = 8, code = 100, 2 Vref = 10 V. What is the output voltage?",
+     "DAC output voltage (R-2R or any binary DAC): n = 8, code = 100, Vref = 10 V. What is the output voltage?"},
 };
 
 // The reply placed the value, as written, on the input of the capability.

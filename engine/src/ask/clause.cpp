@@ -1004,6 +1004,14 @@ class ClauseWalk {
       }
       if (asks(t_, k) && t.lower != "which") break;
       if (names_next_input(k)) break;
+      // A word of another input's name after the value ties the value to that input
+      // ("theta_jc = 1 K/W sink-to-ambient", "... heat sink"), never to the one before.
+      // (A kind noun names no one input: "a 10 kΩ load resistance".)
+      if (is_word(k) && !names_.is_own_name(k) && !names_.is_other_name(k) && names_.is_other_input_word(k) &&
+          !is_value_neutral_word_at(t_, k) && !noun_kind_of(k)) {
+        unread_ = k;
+        break;
+      }
       words_after = true;
       if (const ClosedPhrase* phrase = closed_phrase_at(t_, k, names_.takes_temperature())) {
         if (!phrase->owns)

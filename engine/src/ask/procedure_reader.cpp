@@ -1203,11 +1203,24 @@ class ProcedureReader {
       return r_.names_input_at(k) || (r_.exists(k + 1) && (text_is(r_.t_[k + 1], "=") || text_is(r_.t_[k + 1], ":")));
     }
 
+    // ... also as a piece of a hyphenated word of it ("sink" of "sink-to-ambient thermal resistance")
+    // that is no piece of the input's own name.
     bool is_other_input_word(size_t k) const override {
       const QuestionToken& t = r_.t_[k];
       if (t.cls != TokenClass::Word || is_stop_word(t.lower)) return false;
+      const std::string w = normalize_word(without_apostrophes(t.lower));
+      auto piece_of = [&](const WordSet& names) {
+        return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+          if (name.find('-') == std::string::npos) return false;
+          const std::vector<std::string_view> pieces = hyphen_pieces(name);
+          return std::find(pieces.begin(), pieces.end(), w) != pieces.end();
+        });
+      };
+      const bool own_piece = w.size() >= 3 && piece_of(words_);
       for (const InputSpec& in : r_.p_.inputs)
-        if (&in != p_.input && names_word_at(r_.name_words_of_input(in), r_.t_, k)) return true;
+        if (&in != p_.input && (names_word_at(r_.name_words_of_input(in), r_.t_, k) ||
+                                (w.size() >= 3 && !own_piece && piece_of(r_.name_words_of_input(in)))))
+          return true;
       return false;
     }
 
@@ -2169,12 +2182,15 @@ bool names_after_colon(const IndexedCapability& own, TokenSpan t, size_t at) {
          own.circuit_words.contains(normalize_word(without_apostrophes(t[at + 1].lower)));
 }
 
-// The number is glued to an input's symbol after it ("2Vref", "2tau1"): the symbol's factor, which
-// keeps the value off that input, whatever numbers the capability's name holds ("Type-2 PLL").
-// "R-2R" is a name's, the number joined to the word before it.
+// The number stands right before an input's symbol, glued to it or not ("2Vref", "2 tau1 = 10
+// ms"): the symbol's factor, which keeps the value off that input, whatever numbers the
+// capability's name holds ("Type-2 PLL"). "R-2R" is a name's, the number joined to the word before
+// it; so is a name's number of three digits or more before a symbol ("555 R = 10 kΩ"), never a
+// factor.
 bool factor_of_input(const Procedure& procedure, TokenSpan tokens, size_t at) {
-  if (at + 1 >= tokens.size() || tokens[at + 1].spaced || tokens[at + 1].cls != TokenClass::Word) return false;
+  if (at + 1 >= tokens.size() || tokens[at + 1].cls != TokenClass::Word || tokens[at + 1].line_start) return false;
   if (at > 0 && !tokens[at].spaced && tokens[at - 1].text == "-") return false;
+  if (tokens[at + 1].spaced && tokens[at].text.size() >= 3) return false;
   return std::any_of(procedure.inputs.begin(), procedure.inputs.end(),
                      [&](const InputSpec& in) { return text_lower(in.symbol) == tokens[at + 1].lower; });
 }
