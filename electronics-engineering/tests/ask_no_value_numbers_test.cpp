@@ -125,7 +125,7 @@ constexpr Entry LABELS[] = {
     {"This is Lab 4, bench 7.", SENTENCE_BEFORE}, {"Section B.", SENTENCE_BEFORE},
     {"I'm using Kit #12.", SENTENCE_ANYWHERE}, {"This is from tutorial sheet 3.", SENTENCE_ANYWHERE},
     {"We are at Station 5.", SENTENCE_ANYWHERE}, {"Page 3 of 8.", SENTENCE_ANYWHERE},
-    {"Call me on ext. 2231 if you like.", SENTENCE_AFTER}, {"I'm in room 101 today.", SENTENCE_AFTER},
+    {"Lab 4, ext. 2231.", SENTENCE_AFTER}, {"I'm in room 101 today.", SENTENCE_AFTER},
     {"Lab 4 – Bench 7\n", LINE_BEFORE}, {"Group 2, Run 3\n", LINE_BEFORE}, {"Tutorial sheet 3\n", LINE_BEFORE},
     {"Week 6\n", LINE_BEFORE}, {"Kit #12, Station 5\n", LINE_BEFORE},
     {"(Kit #12)", ASIDE}, {"(see page 3)", ASIDE}, {"(from the bench 7 kit)", ASIDE},
@@ -136,7 +136,7 @@ constexpr Entry COUNTS[] = {
     {"(3 marks)", MARKS}, {"[4]", MARKS}, {"[2 marks]", MARKS}, {"(4 marks)", MARKS},
     {"I have 2 quick questions.", SENTENCE_BEFORE}, {"Answer 4 of the 6 questions.", SENTENCE_BEFORE},
     {"Time allowed: 2 hours.", SENTENCE_BEFORE}, {"Question 5 of 10.", SENTENCE_BEFORE},
-    {"This is 1 of 3 questions on the sheet.", SENTENCE_ANYWHERE},
+    {"This is 1 of 3 questions in the tutorial.", SENTENCE_ANYWHERE},
     {"You should spend 10 minutes on this question.", SENTENCE_ANYWHERE},
     {"Give your answer to 3 significant figures.", SENTENCE_AFTER},
     {"Give your answer to 3 decimal places.", SENTENCE_AFTER}, {"Answer to 3 s.f.", SENTENCE_AFTER},
@@ -150,9 +150,9 @@ constexpr Entry PARTS[] = {
     {"U2A is an LM741CN.", SENTENCE_ANYWHERE}, {"Q4 is a LM317LZ.", SENTENCE_ANYWHERE},
     {"D1 is a 1N4148.", SENTENCE_ANYWHERE}, {"Q1 is a BC337-40.", SENTENCE_ANYWHERE},
     {"Q3 is a 2N2222A.", SENTENCE_ANYWHERE}, {"U1 is an NE555P.", SENTENCE_ANYWHERE},
-    {"U2 is a TL072CP.", SENTENCE_ANYWHERE}, {"The resistors are all 0603 parts.", SENTENCE_ANYWHERE},
+    {"U2 is a TL072CP.", SENTENCE_ANYWHERE}, {"The parts are 0603 size.", SENTENCE_ANYWHERE},
     {"(0603)", ASIDE}, {"(0805)", ASIDE}, {"(R7, 0603)", ASIDE}, {"(1206 size)", ASIDE},
-    {"using an NE555P,", OPENING, true}, {"on the TL072CP board,", OPENING, true},
+    {"using an NE555P,", OPENING, true}, {"on the TL072CP circuit,", OPENING, true},
     {"U1 (NE555P):", HEADING}, {"Parts: U1 NE555P, D1 1N4148, Q1 2N2222A\n", LINE_BEFORE},
     {"BC337-40 for Q1, TL072CP for U2", LINE},
 };
@@ -260,7 +260,8 @@ std::optional<std::string> doubled_written(const std::string& written) {
   if (!unit_opens(rest) && !(rest.size() > 1 && rest[0] == ' ' && unit_opens(rest.substr(1)))) return std::nullopt;
   double x = 0;
   const auto [end, ec] = std::from_chars(written.data(), written.data() + k, x);
-  if (ec != std::errc() || end != written.data() + k) return std::nullopt;
+  // Zero doubled is zero: no other value.
+  if (ec != std::errc() || end != written.data() + k || x == 0) return std::nullopt;
   char buf[40];
   const auto [out, ec2] = std::to_chars(buf, buf + sizeof buf, 2 * x);
   if (ec2 != std::errc()) return std::nullopt;

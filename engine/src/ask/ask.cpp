@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ask/clause.h"
+#include "ask/no_values.h"
 #include "ask/readers.h"
 #include "ask/reply.h"
 #include "ask/stated_numbers.h"
@@ -52,6 +53,26 @@ QuestionReading answer_form(const Model& model, const FormMatch& match, TokenSpa
   return chosen;
 }
 
+// Leaves the marked tokens out of the readers' copy; a line break or a blank before one goes to the
+// token after it, which no longer stands glued to what stood before them.
+void leave_out(Tokens& tokens, const std::vector<bool>& drop) {
+  size_t out = 0;
+  bool line = false, dropped = false;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (drop[i]) {
+      line = line || tokens[i].line_start;
+      dropped = true;
+      continue;
+    }
+    QuestionToken t = std::move(tokens[i]);
+    t.line_start = t.line_start || line;
+    t.spaced = t.spaced || dropped;
+    line = dropped = false;
+    tokens[out++] = std::move(t);
+  }
+  tokens.resize(out);
+}
+
 }  // namespace
 
 JsonValue ask(const Model& model, std::string_view question) {
@@ -85,7 +106,9 @@ QuestionReading read_question(const Model& model, std::string_view question, std
   // route reads the question as if it were not there. What is left out is recorded as read in
   // its role.
   drop_enclosing_marks(tokens, written.record);
+  leave_out(tokens, read_quoted_earlier_message(tokens, written.record));
   drop_quote_markers(tokens, written.record);
+  leave_out(tokens, read_message_and_no_values(tokens, index->input_symbols, index->name_numbers, written.record));
   for (size_t lead = 1; lead != 0;) {
     lead = leading_label_end(tokens, index->input_symbols);
     if (lead != 0) {

@@ -82,6 +82,7 @@ constexpr std::string_view FRAME = "sets up or asks the question ('imagine', 'sa
 constexpr std::string_view FILLER = "a filler of speech or chat says how the asker talks, not what is asked";
 constexpr std::string_view FURNITURE = "exam or lab furniture: marks, instructions, the report or sheet the answer is for";
 constexpr std::string_view SOURCE = "says where the values were read or are written ('the breadboard', 'part (a)'), which the value itself states";
+constexpr std::string_view MESSAGE = "says how the message was sent or posted, never what it says of a value";
 constexpr std::string_view NON_NATIVE = "a turn of English as a second language that asks politely ('do the needful', 'please to')";
 
 // Every word here says which thing is meant, how or by whom it is stated, or what the question
@@ -156,6 +157,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"course", NEUTRAL, HOMEWORK},
     {"curious", NEUTRAL, DOING},
     {"datasheet", NEUTRAL, HOMEWORK},
+    {"date", NEUTRAL, FURNITURE},
     {"dear", GREETS, COURTESY},
     {"design", NEUTRAL, HOMEWORK},
     {"designing", NEUTRAL, DOING},
@@ -168,6 +170,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"dr", NEUTRAL, ADDRESS},
     {"drawing", NEUTRAL, ASIDE_PLACE},
     {"drawn", NEUTRAL, ASIDE},
+    {"due", NEUTRAL, FURNITURE},
     {"engineer", NEUTRAL, HOMEWORK},
     {"equal", STATES | BEFORE_TO, EQUAL},
     {"equals", STATES | BEFORE_TO, EQUAL},
@@ -229,7 +232,9 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"it's", NEUTRAL, PRONOUN},
     {"its", NEUTRAL, POSSESSIVE},
     {"justify", NEUTRAL, FURNITURE},
+    {"kind", NEUTRAL, COURTESY},
     {"kindly", NEUTRAL, COURTESY},
+    {"kit", NEUTRAL, SOURCE},
     {"know", ASKS, ASKING},
     {"lab", NEUTRAL, HOMEWORK},
     {"labeled", NEUTRAL, ASIDE},
@@ -277,7 +282,9 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"our", OWNS, POSSESSIVE},
     {"parameter", NEUTRAL, HEADER},
     {"parameters", NEUTRAL, HEADER},
+    {"parts", NEUTRAL, FURNITURE},
     {"permitted", NEUTRAL, FURNITURE},
+    {"photo", NEUTRAL, ASIDE_PLACE},
     {"pick", CHOOSES, CHOSEN},
     {"picked", BEFORE_TO | CHOOSES, CHOSEN},
     {"picking", CHOOSES, CHOSEN},
@@ -285,6 +292,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"please", NEUTRAL, COURTESY},
     {"pls", NEUTRAL, COURTESY},
     {"plz", NEUTRAL, COURTESY},
+    {"posted", NEUTRAL, MESSAGE},
     {"printed", NEUTRAL, ASIDE},
     {"problem", NEUTRAL, HOMEWORK},
     {"procedure", NEUTRAL, FURNITURE},
@@ -313,6 +321,8 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"selected", BEFORE_TO | CHOOSES, CHOSEN},
     {"selecting", CHOOSES, CHOSEN},
     {"selects", CHOOSES, CHOSEN},
+    {"sent", NEUTRAL, MESSAGE},
+    {"session", NEUTRAL, FURNITURE},
     {"set", STATES | BEFORE_TO, SET},
     {"sets", BEFORE_TO, SET},
     {"setting", BEFORE_TO, SET},
@@ -333,6 +343,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"someone", NEUTRAL, PRONOUN},
     {"sorry", NEUTRAL, COURTESY},
     {"specified", NEUTRAL, ASIDE},
+    {"spend", NEUTRAL, FURNITURE},
     {"stated", NEUTRAL, ASIDE},
     {"steps", NEUTRAL, ASKING},
     {"stuck", NEUTRAL, DOING},
@@ -382,6 +393,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"using", OPENS | LINKS, USE},
     {"value", STATES, VALUE},
     {"values", STATES, VALUE},
+    {"waiting", NEUTRAL, COURTESY},
     {"want", ASKS, ASKING},
     {"wanted", NEUTRAL, HOMEWORK},
     {"was", STATES, STATING},
@@ -447,6 +459,7 @@ struct ClosedPhrase {
 
 constexpr ClosedPhrase CLOSED_PHRASES[] = {
     {{"all", "the", "best"}, false, SIGN_OFF},
+    {{"answer", "all", "questions"}, false, FURNITURE},
     {{"any", "help"}, false, "asks for help"},
     {{"any", "ideas"}, false, COURTESY},
     {{"as", "far", "as", "i", "can", "tell"}, false, FILLER},
@@ -462,11 +475,14 @@ constexpr ClosedPhrase CLOSED_PHRASES[] = {
     {{"by", "the", "way"}, false, "an aside in speech"},
     {{"figure", "out"}, false, "asks for the answer"},
     {{"for", "instance"}, false, FILLER},
+    {{"give", "your", "answer"}, false, FURNITURE},
     {{"good", "afternoon"}, false, "greeting"},
     {{"good", "evening"}, false, "greeting"},
     {{"good", "morning"}, false, "greeting"},
     // "I doubt RB is 10 kΩ" doubts a value; "I have a doubt in this question" asks.
     {{"have", "a", "doubt"}, false, NON_NATIVE},
+    {{"have", "one", "doubt"}, false, NON_NATIVE},
+    {{"having", "doubt"}, false, NON_NATIVE},
     {{"hello", "all"}, false, "greeting"},
     {{"hey", "all"}, false, "greeting"},
     {{"hi", "all"}, false, "greeting"},
@@ -502,10 +518,12 @@ constexpr ClosedPhrase CLOSED_PHRASES[] = {
     {{"thank", "you", "so", "much"}, false, COURTESY},
     {{"thanks", "a", "lot"}, false, "politeness"},
     {{"thanks", "again"}, false, COURTESY},
+    {{"thanks", "and", "regards"}, false, SIGN_OFF},
     {{"thanks", "for", "reading"}, false, COURTESY},
     {{"thanks", "so", "much"}, false, COURTESY},
     {{"this", "email", "finds", "you", "well"}, false, SIGN_OFF},
     {{"this", "one"}, false, "points at the question in hand"},
+    {{"time", "allowed"}, false, FURNITURE},
     {{"want", "to", "know"}, false, FRAME},
     {{"warm", "regards"}, false, SIGN_OFF},
     {{"warmest", "regards"}, false, SIGN_OFF},
@@ -1658,44 +1676,75 @@ class StepRecord {
 // The lines a reading reads as the letter around the question: a greeting that opens it, with
 // the names of whom it greets ("Dear Professor Lee,", "Hi Priya!"), and a sign-off after a line of
 // thanks or regards that closes it, the asker's name ("Thanks,\nAlex", "Kind regards,\nPriya").
-void record_greeting_and_sign_off(TokenSpan t, const QuestionNames& names, StepRecord& read) {
-  const size_t n = t.size();
-  auto known = [&](size_t k) { return names.known_word(k); };
-  if (const size_t greeting = greeting_end(t); greeting && names_people(t, 0, greeting, known))
-    read.read(0, greeting, ReadRole::Greeting);
-  // The sign-off: the last line, of one to three names, after a line of thanks or regards.
-  if (n < 3) return;
-  size_t last_line = n - 1;
-  while (last_line > 0 && !t[last_line].line_start) --last_line;
-  if (last_line < 2 || n - last_line > 3) return;
-  size_t closing = last_line - 1;
-  while (closing > 0 && !t[closing].line_start) --closing;
+// The words [first, end) close a message: thanks or regards ("Kind regards", "Thanks and
+// regards", "Many thanks"), with the table's words and marks around them, or "Best" alone.
+bool closes_message(TokenSpan t, size_t first, size_t end) {
   bool thanks = false;
   size_t words = 0;
-  for (size_t k = closing; k < last_line; ++k) {
+  for (size_t k = first; k < end; ++k) {
     words += t[k].cls == TokenClass::Word ? 1 : 0;
-    if (const ClosedPhrase* phrase = closed_phrase_at(t, k, true)) {
-      const size_t end = k + phrase_size(*phrase);
+    if (const ClosedPhrase* phrase = closed_phrase_at(t, k, true); phrase && k + phrase_size(*phrase) <= end) {
+      const size_t phrase_end = k + phrase_size(*phrase);
       thanks = thanks || phrase->why == SIGN_OFF ||
-               std::any_of(t.begin() + static_cast<long>(k), t.begin() + static_cast<long>(end),
+               std::any_of(t.begin() + static_cast<long>(k), t.begin() + static_cast<long>(phrase_end),
                            [](const QuestionToken& w) { return has_role(w.lower, SIGNS_OFF); });
       words += phrase_size(*phrase) - 1;
-      k = end - 1;
+      k = phrase_end - 1;
     } else if (t[k].cls == TokenClass::Word && has_role(t[k].lower, SIGNS_OFF)) {
       thanks = true;
-    } else if (!is_read_mark(t, k) && !is_value_neutral_word_at(t, k) && !(words == 1 && t[k].lower == "best")) {
-      return;
+    } else if (!is_read_mark(t, k) && !is_value_neutral_word_at(t, k) && t[k].lower != "best") {
+      return false;
     }
   }
   // "Best," alone on its line closes a message as "Best wishes," does.
-  const bool best = words == 1 && std::any_of(t.begin() + static_cast<long>(closing), t.begin() + static_cast<long>(last_line),
-                                              [](const QuestionToken& w) { return w.lower == "best"; });
-  if (!thanks && !best) return;
-  for (size_t k = last_line; k < n; ++k)
-    if (!written_as_a_name(t[k])) return;
-  if (!names_people(t, last_line, n, known)) return;
-  if (best) read.read(closing, last_line, ReadRole::SignOff);
-  read.read(last_line, n, ReadRole::SignOff);
+  return thanks || (words == 1 && std::any_of(t.begin() + static_cast<long>(first), t.begin() + static_cast<long>(end),
+                                              [](const QuestionToken& w) { return w.lower == "best"; }));
+}
+
+// The lines a reading reads as the letter around the question: a greeting that opens it or one of
+// its lines, with the names of whom it greets ("Dear Professor Lee,", "Hi Priya!"), and a sign-off
+// that closes it: the asker's name on the last line after a line of thanks or regards ("Thanks,
+// ⏎Alex", "Kind regards,⏎Priya"), after thanks on the same line ("Thanks and regards, Anil"), or
+// after a dash ("— Priya").
+void record_greeting_and_sign_off(TokenSpan t, const QuestionNames& names, StepRecord& read) {
+  const size_t n = t.size();
+  auto known = [&](size_t k) { return names.known_word(k); };
+  for (size_t k = 0; k < n; ++k) {
+    if (k > 0 && !t[k].line_start) continue;
+    const size_t greeting = greeting_end(t.subspan(k));
+    // Further on, a greeting stands on a line of its own.
+    if (greeting && (k == 0 || k + greeting == n || t[k + greeting].line_start) &&
+        names_people(t, k, k + greeting, [&](size_t j) { return known(j); }))
+      read.read(k, k + greeting, ReadRole::Greeting);
+  }
+  if (n < 2) return;
+  size_t last_line = n - 1;
+  while (last_line > 0 && !t[last_line].line_start) --last_line;
+  // The names: the last words of the last line, after a comma or a dash on it, or the line whole.
+  size_t names_at = n;
+  while (names_at > last_line && written_as_a_name(t[names_at - 1])) --names_at;
+  if (names_at == n || n - names_at > 3) return;
+  size_t closing = last_line, closing_end = names_at;
+  if (names_at > last_line) {
+    if (t[names_at - 1].text == ",") {
+      closing_end = names_at - 1;  // "Thanks and regards, Anil", its own sentence
+      closing = closing_end;
+      while (closing > last_line && !ends_sentence_at(t, closing - 1)) --closing;
+    } else if (names_at == last_line + 1 && (t[last_line].text == "-" || t[last_line].text == "\u2014")) {
+      if (!names_people(t, names_at, n, known)) return;
+      read.read(last_line, n, ReadRole::SignOff);  // "— Priya"
+      return;
+    } else {
+      return;
+    }
+  } else {
+    if (last_line == 0) return;
+    closing_end = last_line;
+    closing = last_line - 1;
+    while (closing > 0 && !t[closing].line_start) --closing;
+  }
+  if (closing_end <= closing || !closes_message(t, closing, closing_end) || !names_people(t, names_at, n, known)) return;
+  read.read(closing, n, ReadRole::SignOff);
 }
 
 }  // namespace
@@ -1841,7 +1890,7 @@ size_t leading_context_end(TokenSpan t) {
         k += phrase - 1;
         continue;
       }
-      if (!is_value_neutral_word_at(t, k)) break;
+      if (!is_value_neutral_word_at(t, k) && !is_part_number(t[k])) break;  // "Using an NE555P,"
     } else if (!is_read_mark(t, k)) {
       break;
     }
@@ -1849,7 +1898,9 @@ size_t leading_context_end(TokenSpan t) {
     // (Not "If Is: 4.7e-15 A": a word that states a value before the colon names what it states.)
     const bool heading = (t[k].text == ":" && k > 0 && !has_role(t[k - 1].lower, STATES)) || (t[k].text == ")" && t[0].text == "(") ||
                          ((t[k].text == "*" || t[k].text == "_") && end == k && k > 0 && !t[k].spaced);
-    if ((ends_sentence_at(t, k) || t[k].text == "," || heading) && k + 1 < t.size()) end = k + 1;
+    // So does a line's end: "Posted on⏎", the date of which was read on its own.
+    if ((ends_sentence_at(t, k) || t[k].text == "," || heading || t[k + 1 < t.size() ? k + 1 : k].line_start) && k + 1 < t.size())
+      end = k + 1;
   }
   return end;
 }
@@ -1923,6 +1974,8 @@ void record_leading_context(TokenSpan t, ReadRecord& record) {
       k += phrase_size(*phrase) - 1;
     } else if (const ClosedWord* w = t[k].cls == TokenClass::Word ? closed_word_at(t, k) : nullptr) {
       if (!(w->roles & OWNS)) record.read(t[k], ReadRole::TableWord, w->why);
+    } else if (is_part_number(t[k])) {
+      record.read(t[k], ReadRole::Designator, "a part number");
     } else {
       record.read(t[k], ReadRole::Mark);
     }

@@ -405,6 +405,8 @@ std::unique_ptr<ReaderIndex> build_reader_index(const Model& model) {
       if (!lower_written.contains(w)) c.proper_words.insert(w);
   }
 
+  for (const IndexedCapability& c : index->capabilities)
+    for (const std::string& number : c.name_numbers) index->name_numbers.insert(number);
   for (const Relation& r : model.relations)
     for (const RelationSymbol& s : r.symbols) index->input_symbols.insert(text_lower(s.name));
   for (const Procedure& p : model.procedures)

@@ -81,6 +81,7 @@ struct ReaderIndex {
   std::vector<NameWords> name_words;
   WordWeights idf;
   WordSet input_symbols;  // lower-cased
+  WordSet name_numbers;   // the numbers written in the capabilities' names ("555")
   WordSet declared_input_symbols;  // the capabilities' input symbols as declared
   WordSet value_input_symbols;     // ... of the inputs that take a value, not a choice
   WordSet value_input_lower;       // ... the same lower-cased

@@ -597,11 +597,13 @@ size_t enumerator_end(TokenSpan tokens) {
   // is a label's. ("# LEDs = 3" counts, and "# the current is 10 mA" is no heading.)
   size_t marks = 0;
   while (marks < n && marks < 6 && text_at(tokens, marks, "#") && (marks == 0 || !tokens[marks].spaced)) ++marks;
-  if (marks > 0 && marks + 1 < n && is_word(tokens, marks) && tokens[marks].spaced) {
+  if (marks > 0 && marks + 1 < n && (is_word(tokens, marks) || is_number(tokens, marks)) && tokens[marks].spaced) {
     size_t j = marks;
     for (; j < n && !tokens[j].line_start; ++j)
-      if (!is_word(tokens, j) && !(is_number(tokens, j) && is_word(tokens, j - 1) && listed(LABEL_WORDS, tokens[j - 1].lower)) &&
-          !text_at(tokens, j, ":") && !text_at(tokens, j, "."))
+      // Words, the marks of a name ("(exact)", "R-2R", "kT/q", "10-90 %") and numbers with no unit; never
+      // "=", a number a word states or a value with its unit ("# LEDs = 3", "# the current is 10 mA").
+      if (text_at(tokens, j, "=") || tokens[j].cls == TokenClass::List ||
+          (is_number(tokens, j) && (scan_unit_text(tokens, j) || (is_word(tokens, j - 1) && is_stating_word(tokens[j - 1].lower)))))
         return 0;
     if (j < n) return marks;
   }
@@ -1101,6 +1103,8 @@ size_t leading_label_end(TokenSpan tokens, const WordSet& names) {
         break;
       }
     }
+    // "Question 3 (b) [4 marks]": the marks the paper gives it stand with the label.
+    while (number && j + 1 < n && !tokens[j].line_start && tokens[j].cls == TokenClass::List && exam_marks_list(tokens[j])) ++j;
     if (!number || j >= n - 1) break;
     const QuestionToken& after = tokens[j];
     const bool mark = after.cls == TokenClass::Punctuation && after.text.size() == 1 &&

@@ -1,0 +1,789 @@
+// Numbers that are no values, and the lines a message carries around its question.
+#include "ask/no_values.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ask/clause.h"
+#include "ask/phrases.h"
+#include "ask/stated_numbers.h"
+
+namespace veltra {
+
+namespace {
+
+template <size_t N>
+bool listed(const std::string_view (&list)[N], std::string_view w) {
+  return std::find(std::begin(list), std::end(list), w) != std::end(list);
+}
+
+bool is_word(TokenSpan t, size_t k) { return k < t.size() && t[k].cls == TokenClass::Word; }
+bool is_number(TokenSpan t, size_t k) { return k < t.size() && t[k].cls == TokenClass::Number; }
+bool text_at(TokenSpan t, size_t k, std::string_view text) { return k < t.size() && t[k].text == text; }
+
+// The token after k is written right after it, on the same line.
+bool glued_after(TokenSpan t, size_t k) { return k + 1 < t.size() && !t[k + 1].spaced && !t[k + 1].line_start; }
+
+// ... and is a word or a number: the two are written as one ("12b", "3rd"); a mark is not.
+bool glued_to_more(TokenSpan t, size_t k) { return glued_after(t, k) && t[k + 1].cls != TokenClass::Punctuation; }
+
+// The tokens glued to each other from k on: their last, and their text.
+size_t glued_end(TokenSpan t, size_t k) {
+  while (glued_after(t, k)) ++k;
+  return k;
+}
+
+std::string glued_text(TokenSpan t, size_t first, size_t last) {
+  std::string out;
+  for (size_t k = first; k <= last; ++k) out += t[k].text;
+  return out;
+}
+
+// The end (past it) of the longest run of glued tokens from k, each of which `allowed` takes,
+// whose text `valid` takes; k when there is none.
+template <class Allowed, class Valid>
+size_t longest_glued(TokenSpan t, size_t k, Allowed allowed, Valid valid) {
+  size_t last = k;
+  if (k >= t.size() || !allowed(t[k])) return k;
+  while (glued_after(t, last) && allowed(t[last + 1])) ++last;
+  for (size_t end = last + 1; end > k; --end)
+    if (valid(glued_text(t, k, end - 1))) return end;
+  return k;
+}
+
+bool number_or_mark(const QuestionToken& w, std::string_view marks) {
+  return w.cls == TokenClass::Number || (w.cls == TokenClass::Punctuation && w.text.size() == 1 && marks.find(w.text) != std::string_view::npos);
+}
+
+bool digits(std::string_view s) { return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }); }
+
+int number_of(std::string_view s) {
+  int x = -1;
+  std::from_chars(s.data(), s.data() + s.size(), x);
+  return x;
+}
+
+// A whole number written plainly, of at most `width` digits.
+bool plain_integer(TokenSpan t, size_t k, size_t width) {
+  return is_number(t, k) && t[k].text.size() <= width && digits(t[k].text) && !t[k].rewritten;
+}
+
+// A sentence ends at k: where the readers end one, or at the dot after a one-letter unit or symbol
+// that a capitalised word follows ("... C = 10 nF, L = 1 H. Today is Monday.").
+bool sentence_ends(TokenSpan t, size_t k) {
+  if (ends_sentence_at(t, k)) return true;
+  return t[k].text == "." && k + 1 < t.size() && t[k + 1].spaced &&
+         !(t[k + 1].cls == TokenClass::Word && !(t[k + 1].text[0] >= 'A' && t[k + 1].text[0] <= 'Z')) &&
+         t[k + 1].cls != TokenClass::Number;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dates and times of day
+
+constexpr std::string_view MONTHS[] = {"january", "february", "march",     "april",   "june",     "july",
+                                       "august",  "september", "october", "november", "december"};
+// Short months, and "May", read as a month only beside a day or a year.
+constexpr std::string_view SHORT_MONTHS[] = {"jan", "feb", "mar", "apr", "may", "jun", "jul",
+                                             "aug", "sep", "sept", "oct", "nov", "dec"};
+constexpr std::string_view WEEKDAYS[] = {"monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"};
+// Short weekdays ("Sat", "Sun", "Wed" are words too), read as a day only before a date or ",".
+constexpr std::string_view SHORT_WEEKDAYS[] = {"mon", "tue", "tues", "wed", "thu", "thur", "thurs", "fri", "sat", "sun"};
+// Days said by their place to today.
+constexpr std::string_view DAY_WORDS[] = {"today", "tonight", "yesterday", "tomorrow"};
+
+// "12/03/2026", "8.5.2026", "12-03-2026", "2026-03-12": a day, a month and a year.
+bool numeric_date(std::string_view s) {
+  std::array<std::string_view, 3> parts;
+  size_t part = 0, from = 0;
+  char mark = 0;
+  for (size_t i = 0; i <= s.size(); ++i) {
+    if (i < s.size() && s[i] >= '0' && s[i] <= '9') continue;
+    if (i < s.size() && mark == 0) mark = s[i];
+    if (part == 3 || (i < s.size() && (s[i] != mark || (mark != '/' && mark != '.' && mark != '-')))) return false;
+    parts[part++] = s.substr(from, i - from);
+    from = i + 1;
+  }
+  if (part != 3 || !std::all_of(parts.begin(), parts.end(), digits)) return false;
+  const bool year_first = parts[0].size() == 4;
+  const std::string_view year = year_first ? parts[0] : parts[2];
+  const int a = number_of(year_first ? parts[1] : parts[0]), b = number_of(year_first ? parts[2] : parts[1]);
+  if (!(year.size() == 4 || year.size() == 2) || parts[0].size() > 4 || parts[1].size() > 2) return false;
+  const bool day_month = a >= 1 && a <= 31 && b >= 1 && b <= 12, month_day = a >= 1 && a <= 12 && b >= 1 && b <= 31;
+  return year_first ? month_day : day_month || month_day;
+}
+
+// "14:20", "9:05": an hour and its minutes.
+bool clock_time(std::string_view s) {
+  const size_t colon = s.find(':');
+  if (colon == std::string_view::npos || colon == 0 || colon > 2 || s.size() - colon != 3) return false;
+  const std::string_view h = s.substr(0, colon), m = s.substr(colon + 1);
+  return digits(h) && digits(m) && number_of(h) <= 23 && number_of(m) <= 59;
+}
+
+bool is_meridian(std::string_view lower) { return lower == "am" || lower == "pm"; }
+
+// The end (past its last token) of a time of day from k: "14:20", "2:30 pm", "9am", "9 a.m.",
+// "noon"; k itself when none starts there. An hour of one digit needs "am" or "pm", or a date before
+// it: "1:10" alone may as well be a ratio.
+size_t time_end(TokenSpan t, size_t k, bool after_date = false) {
+  if (is_word(t, k) && (t[k].lower == "noon" || t[k].lower == "midnight")) return k + 1;
+  if (!is_number(t, k)) return k;
+  size_t end = k;
+  bool hour_only = false;
+  if (const size_t clock = longest_glued(t, k, [](const QuestionToken& w) { return number_or_mark(w, ":"); }, clock_time);
+      clock > k) {
+    end = clock;
+    hour_only = t[k].text.size() == 1 && !after_date;
+  } else if (glued_after(t, k) && plain_integer(t, k, 2) && is_word(t, k + 1) && is_meridian(t[k + 1].lower) &&
+             t[k].number_value <= 12) {
+    return k + 2;  // "9am"
+  } else if (plain_integer(t, k, 2) && t[k].number_value <= 12 && !glued_to_more(t, k)) {
+    end = k + 1;
+    hour_only = true;
+  } else {
+    return k;
+  }
+  // "am", "pm", "a.m.", "p.m." after it.
+  if (is_word(t, end) && is_meridian(t[end].lower) && !t[end].line_start) return end + 1;
+  if (is_word(t, end) && (t[end].lower == "a" || t[end].lower == "p") && text_at(t, end + 1, ".") &&
+      is_word(t, end + 2) && t[end + 2].lower == "m" && glued_after(t, end) && glued_after(t, end + 1)) {
+    return text_at(t, end + 3, ".") && glued_after(t, end + 2) ? end + 4 : end + 3;
+  }
+  return hour_only ? k : end;
+}
+
+bool month_word(TokenSpan t, size_t k, bool beside_number) {
+  if (!is_word(t, k)) return false;
+  return listed(MONTHS, t[k].lower) || (beside_number && listed(SHORT_MONTHS, t[k].lower));
+}
+
+// A day of the month: "3", "3rd", "21st".
+size_t day_end(TokenSpan t, size_t k) {
+  if (!plain_integer(t, k, 2) || t[k].number_value < 1 || t[k].number_value > 31) return k;
+  if (glued_after(t, k) && is_word(t, k + 1) &&
+      (t[k + 1].lower == "st" || t[k + 1].lower == "nd" || t[k + 1].lower == "rd" || t[k + 1].lower == "th") &&
+      !glued_to_more(t, k + 1))
+    return k + 2;
+  return glued_to_more(t, k) || (glued_after(t, k) && t[k + 1].text == ":") ? k : k + 1;
+}
+
+bool year_at(TokenSpan t, size_t k) {
+  return plain_integer(t, k, 4) && t[k].text.size() == 4 && t[k].number_value >= 1900 && t[k].number_value <= 2099 &&
+         !glued_to_more(t, k);
+}
+
+// The end of a date or a time from k: numbers written as one ("12/03/2026", "14:20"), and words
+// of the calendar with their days and years ("Tue, 3 Mar 2026", "3rd of March", "June 2026",
+// "Monday", "today"); k when none starts there.
+size_t date_end(TokenSpan t, size_t k) {
+  if (is_number(t, k)) {
+    if (const size_t date = longest_glued(t, k, [](const QuestionToken& w) { return number_or_mark(w, "/.-"); }, numeric_date);
+        date > k)
+      return date;
+    if (const size_t time = time_end(t, k); time > k) return time;
+  }
+  size_t end = k;
+  bool calendar = false;  // a month, a weekday or a day word stands in it
+  for (size_t j = k; j < t.size() && (j == k || !t[j].line_start);) {
+    if (is_word(t, j) && (listed(WEEKDAYS, t[j].lower) || listed(DAY_WORDS, t[j].lower))) {
+      calendar = true;
+      end = ++j;
+      continue;
+    }
+    const size_t day = day_end(t, j);
+    const bool beside = day > j || year_at(t, j + 1) || (j > k && end == j && day_end(t, j - 1) == j);
+    if (is_word(t, j) && listed(SHORT_WEEKDAYS, t[j].lower) &&
+        (text_at(t, j + 1, ",") || day_end(t, j + 1) > j + 1 || month_word(t, j + 1, true))) {
+      calendar = true;
+      end = ++j;
+      continue;
+    }
+    if (month_word(t, j, beside || (j + 1 < t.size() && day_end(t, j + 1) > j + 1) || year_at(t, j + 1))) {
+      calendar = true;
+      end = ++j;
+      continue;
+    }
+    if (day > j) {
+      // A day belongs to the date only beside a month ("3 Mar", "3rd of March", "March 3rd").
+      size_t after = day;
+      if (is_word(t, after) && t[after].lower == "of") ++after;
+      if (month_word(t, after, true) || (j > k && end == j && calendar)) {
+        end = j = day;
+        continue;
+      }
+      break;
+    }
+    if (year_at(t, j) && calendar && end == j) {
+      end = ++j;
+      continue;
+    }
+    if (is_word(t, j) && t[j].lower == "of" && end == j && month_word(t, j + 1, true)) {
+      ++j;
+      continue;
+    }
+    // "Tue, 3 Mar 2026, 14:20", "Wednesday 9am", "Tue 3 Mar at 2:30 pm": a time after the date.
+    if (calendar && end == j && text_at(t, j, ",") && (day_end(t, j + 1) > j + 1 || year_at(t, j + 1))) {
+      ++j;
+      continue;
+    }
+    if (calendar && end == j) {
+      size_t at = j;
+      if (text_at(t, at, ",") || (is_word(t, at) && t[at].lower == "at")) ++at;
+      if (const size_t time = time_end(t, at, true); time > at && is_number(t, at)) {
+        end = j = time;
+        continue;
+      }
+    }
+    break;
+  }
+  return calendar ? end : k;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Numbers that label, counts, parts
+
+// Words that name a room, a place of work, a session or a sheet by the number after them. (The
+// words of a question's own label or of a reference, "Question 5", "Page 3", "Lab 4", are read as
+// such where they stand; only what may follow them is read here: "of 10", "number".)
+constexpr std::string_view LABEL_NOUNS[] = {
+    "bench", "batch", "desk", "ext", "extension", "group", "kit", "module", "room", "run", "sample", "seat",
+    "semester", "session", "set", "sheet", "station", "team", "term", "trial", "wafer", "week",
+};
+constexpr std::string_view REFERENCE_NOUNS[] = {"question", "page", "problem", "exercise", "part", "board",
+                                                "task", "sheet", "lab", "section"};
+
+// "number" of "question number 5", "of 10" of "Question 5 of 10", "Page 3 of 8": what a reference
+// to a question or a page says beside its number. The first of them, and their end; none where
+// the word at k is no such reference.
+std::pair<size_t, size_t> reference_tail(TokenSpan t, size_t k, const WordSet& input_symbols) {
+  if (!is_word(t, k) || !listed(REFERENCE_NOUNS, t[k].lower)) return {k, k};
+  // "Section B", "Part C": a letter names it.
+  // (At a sentence's start any such letter; elsewhere none that is an input's symbol: "section Q".)
+  const bool opens = k == 0 || t[k].line_start || sentence_ends(t, k - 1);
+  if (is_word(t, k + 1) && t[k + 1].text.size() == 1 && t[k + 1].text[0] >= 'A' && t[k + 1].text[0] <= 'F' &&
+      !glued_to_more(t, k + 1) && (opens || !input_symbols.contains(t[k + 1].lower)))
+    return {k, k + 2};
+  if (is_word(t, k + 1) && t[k + 1].lower == "number" && plain_integer(t, k + 2, 4) && !glued_to_more(t, k + 2))
+    return {k + 1, k + 3};
+  if (plain_integer(t, k + 1, 4) && is_word(t, k + 2) && t[k + 2].lower == "of" && plain_integer(t, k + 3, 4) &&
+      !glued_to_more(t, k + 3))
+    return {k + 2, k + 4};
+  return {k, k};
+}
+
+// The end of a number that labels, from k at its word: "Bench 7", "Kit #12", "room 101", "Section
+// B", "ext. 2231", "Page 3 of 8", "question number 5", "Tutorial sheet 3", "Q5"; k when none.
+size_t label_end(TokenSpan t, size_t k, const WordSet& input_symbols) {
+  if (!is_word(t, k)) return k;
+  // "Q5", "Q3b": a question's label in one word.
+  const std::string& w = t[k].lower;
+  if (w.size() >= 2 && w.size() <= 4 && w[0] == 'q' && digits(std::string_view(w).substr(1, w.size() - (w.back() >= 'a' ? 2 : 1))) &&
+      !input_symbols.contains(w))
+    return k + 1;
+  if (!listed(LABEL_NOUNS, w)) return k;
+  size_t j = k + 1;
+  if (w == "ext" && text_at(t, j, ".") && glued_after(t, k)) ++j;  // "ext."
+  if (is_word(t, j) && (t[j].lower == "number" || t[j].lower == "no" || t[j].lower == "nr")) {
+    ++j;
+    if (text_at(t, j, ".")) ++j;
+  }
+  if (text_at(t, j, "#")) ++j;
+  if (j < t.size() && t[j].line_start) return k;
+  if (plain_integer(t, j, 6) && !glued_to_more(t, j)) {
+    ++j;
+  } else if (is_word(t, j) && t[j].text.size() == 1 && t[j].text[0] >= 'A' && t[j].text[0] <= 'F' &&
+             (j + 1 >= t.size() || !t[j + 1].spaced ? !is_word(t, j + 1) : true) && !input_symbols.contains(t[j].lower)) {
+    ++j;  // "Section B"
+  } else {
+    return k;
+  }
+  // "Page 3 of 8", "Question 5 of 10".
+  if (is_word(t, j) && t[j].lower == "of" && plain_integer(t, j + 1, 4) && !glued_to_more(t, j + 1)) j += 2;
+  return j;
+}
+
+// What a count of the paper or the message counts.
+constexpr std::string_view COUNTED[] = {"question", "mark", "point", "pt", "page", "problem", "exercise", "attempt",
+                                        "minute", "hour"};
+constexpr std::string_view COUNT_ADJECTIVES[] = {"quick", "short", "simple", "small", "easy", "related"};
+
+// The end of the words that say what the number before them counts, from j: "significant
+// figures", "s.f.", "decimal places", "d.p.", "questions", "quick questions"; j when none.
+size_t counted_end(TokenSpan t, size_t j, bool time_too) {
+  auto word = [&](size_t k, std::string_view w) { return is_word(t, k) && t[k].lower == w; };
+  if (word(j, "significant") && is_word(t, j + 1) && (t[j + 1].lower == "figures" || t[j + 1].lower == "digits"))
+    return j + 2;
+  if (word(j, "sig") && is_word(t, j + 1) && (t[j + 1].lower == "figs" || t[j + 1].lower == "figures")) return j + 2;
+  if (word(j, "decimal") && is_word(t, j + 1) && (t[j + 1].lower == "places" || t[j + 1].lower == "place")) return j + 2;
+  if (word(j, "sf") || word(j, "dp")) return j + 1;
+  // "s.f.", "d.p.": letters and dots glued.
+  if ((word(j, "s") || word(j, "d")) && text_at(t, j + 1, ".") && is_word(t, j + 2) &&
+      (t[j + 2].lower == (t[j].lower == "s" ? "f" : "p")) && glued_after(t, j) && glued_after(t, j + 1))
+    return text_at(t, j + 3, ".") && glued_after(t, j + 2) ? j + 4 : j + 3;
+  size_t k = j;
+  while (is_word(t, k) && listed(COUNT_ADJECTIVES, t[k].lower)) ++k;
+  if (!is_word(t, k)) return j;
+  const std::string noun = normalize_word(t[k].lower);
+  if (!listed(COUNTED, noun) || ((noun == "minute" || noun == "hour") && !time_too)) return j;
+  return k + 1;
+}
+
+// The end of a count from k at its number: "2 quick questions", "4 of the 6 questions", "3
+// significant figures" (with "to" before it), "1 of 3 questions"; k when none.
+size_t count_end(TokenSpan t, size_t k, bool time_too) {
+  if (!plain_integer(t, k, 3) || glued_to_more(t, k)) return k;
+  if (const size_t end = counted_end(t, k + 1, time_too); end > k + 1) return end;
+  // "4 of the 6 questions", "1 of 3 questions".
+  size_t j = k + 1;
+  if (!is_word(t, j) || t[j].lower != "of") return k;
+  ++j;
+  if (is_word(t, j) && t[j].lower == "the") ++j;
+  if (!plain_integer(t, j, 3) || glued_to_more(t, j)) return k;
+  const size_t end = counted_end(t, j + 1, false);
+  return end > j + 1 ? end : k;
+}
+
+// A part number as it is printed on a part, its tokens glued: "2N2222A", "1N4148", "74HC04",
+// "BC337-40", "LM741CN".
+bool part_number_text(std::string_view s) {
+  if (s.size() < 4 || s.size() > 16) return false;
+  size_t i = 0;
+  auto run = [&](auto pred) {
+    const size_t from = i;
+    while (i < s.size() && pred(s[i])) ++i;
+    return i - from;
+  };
+  auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  auto tail = [&] {  // letters and digits, then an optional "-" and a grade ("-40", "-B")
+    run([&](char c) { return upper(c) || digit(c); });
+    if (i < s.size() && s[i] == '-') {
+      ++i;
+      if (run([&](char c) { return upper(c) || digit(c); }) == 0) return false;
+    }
+    return i == s.size();
+  };
+  if (digit(s[0])) {
+    const size_t lead = run(digit);
+    if (lead == 1 && i < s.size() && s[i] == 'N') {  // "1N4148", "2N7000"
+      ++i;
+      return run(digit) >= 3 && tail();
+    }
+    // "74HC04", "54LS00": a logic family.
+    return lead == 2 && (s.starts_with("74") || s.starts_with("54")) && run(upper) >= 1 && run(digit) >= 2 && tail();
+  }
+  return run(upper) >= 2 && run(digit) >= 2 && tail();
+}
+
+// The package sizes of chip resistors and capacitors ("0603").
+constexpr std::string_view PACKAGES[] = {"0201", "0402", "0603", "0805", "1206", "1210", "1812", "2010", "2512"};
+constexpr std::string_view PACKAGE_NOUNS[] = {"size", "package", "parts", "part", "footprint", "smd", "chip"};
+
+// "R7", "U2A", "Q1", "IC3": a reference designator, no input's symbol.
+bool designator_shape(const QuestionToken& w, const WordSet& input_symbols) {
+  if (w.cls != TokenClass::Word || input_symbols.contains(w.lower)) return false;
+  const std::string& s = w.text;
+  size_t letters = 0;
+  while (letters < s.size() && s[letters] >= 'A' && s[letters] <= 'Z') ++letters;
+  size_t end = letters;
+  while (end < s.size() && s[end] >= '0' && s[end] <= '9') ++end;
+  const size_t rest = s.size() - end;
+  return letters >= 1 && letters <= 3 && end - letters >= 1 && end - letters <= 3 &&
+         (rest == 0 || (rest == 1 && s.back() >= 'A' && s.back() <= 'Z'));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stretches
+
+// A mark that bounds a clause: a comma, a semicolon, a colon, a sentence's end, a bracket, a dash
+// written apart.
+bool bounds_clause(TokenSpan t, size_t k) {
+  const std::string& m = t[k].text;
+  // A comma between two plain numbers of a run joins the items of a list ("1, 0.01, 2 part"); before
+  // a value with its unit it ends a clause ("In room 101, 2.5 V for VDD"), and after a label's number
+  // ("sheet 3, 555 timer").
+  if (m == "," && k > 0 && k + 1 < t.size() && t[k - 1].cls == TokenClass::Number && t[k + 1].cls == TokenClass::Number &&
+      !scan_unit_text(t, k + 1) &&
+      ((!t[k].spaced && !t[k + 1].spaced) || (k > 1 && t[k - 2].text == ",") ||
+       (k + 2 < t.size() && (t[k + 2].text == "," || t[k + 2].lower == "and"))))
+    return false;
+  return m == "," || m == ";" || m == ":" || m == "(" || m == ")" || m == "[" || m == "]" || sentence_ends(t, k) ||
+         is_dash_apart(t, k);
+}
+
+constexpr std::string_view PRECISION = "the precision of the answer";
+
+struct Found {
+  size_t first, end;
+  ReadRole role;
+  std::string_view why;
+};
+
+class NoValues {
+ public:
+  NoValues(TokenSpan t, const WordSet& symbols, const WordSet& name_numbers, ReadRecord& record)
+      : t_(t),
+        symbols_(symbols),
+        name_numbers_(name_numbers),
+        record_(record),
+        n_(t.size()),
+        in_found_(t.size(), false),
+        drop_(t.size(), false) {}
+
+  std::vector<bool> read() {
+    read_message_lines();
+    find_expressions();
+    // Parts and packages are read wherever they stand; labels and counts where their clause
+    // states no value; dates and times where their sentence or their heading states none.
+    for (const Found& f : found_) {
+      const bool alone = f.role == ReadRole::DateOrTime ? sentence_states_no_value(f) : clause_states_no_value(f);
+      if (f.role != ReadRole::Designator && f.why != PRECISION && !alone) continue;
+      take(f.first, f.end, f.role, f.why);
+      // What sets off a stretch taken whole at a line's end goes with it ("— Team 4", "— Priya, 3rd
+      // March").
+      if (f.end == n_ || t_[f.end].line_start) {
+        size_t mark = f.first;
+        while (mark > 0 && drop_[mark - 1]) --mark;
+        if (mark > 0 && (t_[mark - 1].text == "," || (is_dash_apart(t_, mark - 1) || (mark - 1 > 0 && t_[mark - 1].text == "-" &&
+                                                                                     t_[mark - 1].spaced && sentence_ends(t_, mark - 2)))))
+          take(mark - 1, mark, ReadRole::Mark);
+      }
+      // A heading taken whole takes its colon or comma ("12/03/2026: ...", "Tue 3 Mar, 14:20: ...").
+      size_t before = f.first;
+      while (before > 0 && drop_[before - 1] && !t_[before].line_start) --before;
+      if ((before == 0 || t_[before].line_start) && f.end < n_ && !t_[f.end].line_start &&
+          (t_[f.end].text == ":" || t_[f.end].text == ","))
+        take(f.end, f.end + 1, ReadRole::Mark);
+    }
+    return std::move(drop_);
+  }
+
+ private:
+  TokenSpan t_;
+  const WordSet& symbols_;
+  const WordSet& name_numbers_;
+  ReadRecord& record_;
+  size_t n_;
+  std::vector<Found> found_;
+  std::vector<bool> in_found_;  // the tokens of what was found, whatever it is
+  std::vector<bool> drop_;
+
+  void take(size_t first, size_t end, ReadRole role, std::string_view why = {}) {
+    for (size_t k = first; k < end && k < n_; ++k) {
+      drop_[k] = true;
+      record_.read(t_[k], role, why);
+    }
+  }
+
+  void found(size_t first, size_t end, ReadRole role, std::string_view why) {
+    found_.push_back({first, end, role, why});
+    std::fill(in_found_.begin() + static_cast<long>(first), in_found_.begin() + static_cast<long>(end), true);
+  }
+
+  size_t line_end(size_t k) const {
+    size_t e = k + 1;
+    while (e < n_ && !t_[e].line_start) ++e;
+    return e;
+  }
+
+  bool word_at(size_t k, std::string_view w) const { return is_word(t_, k) && t_[k].lower == w; }
+
+  // ---- The lines a mail program or a reply adds.
+  void read_message_lines() {
+    for (size_t k = 0; k < n_; k = line_end(k)) {
+      const size_t end = line_end(k);
+      // "Sent from my phone", "Sent from my iPhone", "Get Outlook for Android": a closing line of
+      // words the mail program writes.
+      const bool sent = word_at(k, "sent") && word_at(k + 1, "from");
+      const bool outlook = word_at(k, "get") && word_at(k + 1, "outlook") && word_at(k + 2, "for");
+      if ((sent || outlook) && end - k <= 6 &&
+          std::all_of(t_.begin() + static_cast<long>(k), t_.begin() + static_cast<long>(end),
+                      [](const QuestionToken& w) { return w.cls == TokenClass::Word; })) {
+        take(k, end, ReadRole::MessageLine, "a line the mail program adds");
+        continue;
+      }
+      // "---------- Forwarded message ---------".
+      size_t j = k;
+      while (j < end && t_[j].text == "-") ++j;
+      if (j > k + 2 && (word_at(j, "forwarded") || word_at(j, "original")) && word_at(j + 1, "message")) {
+        size_t dashes = j + 2;
+        while (dashes < end && t_[dashes].text == "-") ++dashes;
+        if (dashes == end) {
+          take(k, end, ReadRole::MessageLine, "a line the mail program adds");
+          continue;
+        }
+      }
+      read_header_line(k, end);
+    }
+    // An address anywhere: "<priya.shah@uni.example>", "priya.shah@uni.example".
+    for (size_t k = 0; k < n_; ++k) {
+      const size_t address = longest_glued(
+          t_, k, [](const QuestionToken& w) { return w.cls != TokenClass::Punctuation || w.text.find_first_of("@._-") == 0; },
+          [](const std::string& text) {
+            const size_t at = text.find('@');
+            return at != std::string::npos && at > 0 && text.find('.', at) != std::string::npos && text.back() != '.';
+          });
+      if (address == k) continue;
+      size_t first = k, end = address;
+      if (first > 0 && t_[first - 1].text == "<" && !t_[first].spaced) --first;
+      if (end < n_ && t_[end].text == ">" && !t_[end].spaced) ++end;
+      take(first, end, ReadRole::MessageLine, "an address");
+      k = end - 1;
+    }
+  }
+
+  // "Re:", "Fwd:", "Subject:", "From: NAME", "Date: DATE" at a line's start: the header of a
+  // message. Its words after "Re:" or "Subject:" are read as any words are.
+  void read_header_line(size_t k, size_t end) {
+    auto prefix = [&](size_t j, std::initializer_list<std::string_view> words) {
+      return is_word(t_, j) && std::find(words.begin(), words.end(), t_[j].lower) != words.end() && text_at(t_, j + 1, ":");
+    };
+    size_t j = k;
+    while (prefix(j, {"re", "fwd", "fw", "subject"})) j += 2;
+    if (j > k) {
+      take(k, j, ReadRole::MessageLine, "the subject line of a message");
+      return;
+    }
+    if (prefix(k, {"from", "to", "cc"})) {
+      // Names and addresses only.
+      bool names = true;
+      for (size_t i = k + 2; i < end && names; ++i) {
+        const QuestionToken& w = t_[i];
+        const size_t last = glued_end(t_, i);
+        if (glued_text(t_, i, last).find('@') != std::string::npos) {
+          i = last;
+          continue;
+        }
+        names = written_as_a_name(w) || w.text == "<" || w.text == ">" || w.text == ",";
+      }
+      if (names) take(k, end, ReadRole::MessageLine, "the header of a forwarded message");
+      return;
+    }
+    if (prefix(k, {"date", "sent"}) && date_end(t_, k + 2) == end) take(k, k + 2, ReadRole::MessageLine, "the header of a message");
+  }
+
+  // ---- Dates, times, labels, counts, parts.
+  void find_expressions() {
+    for (size_t k = 0; k < n_; ++k) {
+      if (drop_[k]) continue;
+      if (t_[k].cls == TokenClass::List && t_[k].text.size() > 2) {
+        const Tokens inner = tokenize_question(std::string_view(t_[k].text).substr(1, t_[k].text.size() - 2));
+        if (!inner.empty() && date_end(inner, 0) == inner.size()) found(k, k + 1, ReadRole::DateOrTime, "");
+        continue;
+      }
+      if (const size_t end = date_end(t_, k); end > k) {
+        // "on", "at" before a date or a time say when, as the date does.
+        found(k, end, ReadRole::DateOrTime, "");
+        k = end - 1;
+        continue;
+      }
+      const size_t part = longest_glued(
+          t_, k, [](const QuestionToken& w) { return w.cls != TokenClass::Punctuation || w.text == "-"; }, part_number_text);
+      // (A part number of one word, "LM741CN", stands in the readers' copy: they read it as a
+      // designator where it stands.)
+      if (part > k + 1) {
+        found(k, part, ReadRole::Designator, "a part number");
+        k = part - 1;
+        continue;
+      }
+      if (is_number(t_, k) && listed(PACKAGES, t_[k].text) && !glued_to_more(t_, k)) {
+        const bool bracketed = k > 0 && (t_[k - 1].text == "(" || (t_[k - 1].text == "," && k > 2 && t_[k - 3].text == "("));
+        const bool named = is_word(t_, k + 1) && listed(PACKAGE_NOUNS, normalize_word(t_[k + 1].lower));
+        if (bracketed || named) {
+          read_package(k, named);
+          continue;
+        }
+      }
+      if (const auto [first, end] = reference_tail(t_, k, symbols_); end > first) {
+        found(first, end, ReadRole::LabelNumber, "");
+        k = end - 1;
+        continue;
+      }
+      if (const size_t end = label_end(t_, k, symbols_); end > k) {
+        found(k, end, ReadRole::LabelNumber, "");
+        k = end - 1;
+        continue;
+      }
+      if (const size_t end = count_end(t_, k, time_allowed(k)); end > k) {
+        // "to 3 significant figures": the precision asked for, which no value is stated to.
+        const size_t first = k > 0 && word_at(k - 1, "to") ? k - 1 : k;
+        found(first, end, ReadRole::Count, precision(k + 1) ? PRECISION : "");
+        k = end - 1;
+        continue;
+      }
+    }
+    // A designator beside a part number in its clause: "U2A is an LM741CN.", "U1 (NE555P):",
+    // "BC337-40 for Q1".
+    for (size_t k = 0; k < n_; ++k)
+      if (!in_found_[k] && designator_shape(t_[k], symbols_) && part_in_clause(k)) found(k, k + 1, ReadRole::Designator, "");
+  }
+
+  // "(0603)", "(R7, 0603)", "(1206 size)", "0603 parts": the package, with a designator and the
+  // brackets around them.
+  void read_package(size_t k, bool named) {
+    size_t first = k, end = named ? k + 2 : k + 1;
+    if (t_[k - 1].text == ",") {
+      if (!designator_shape(t_[k - 2], symbols_)) return;
+      first = k - 3;
+    } else if (t_[k - 1].text == "(") {
+      first = k - 1;
+    }
+    if (t_[first].text == "(") {
+      if (!text_at(t_, end, ")")) return;
+      ++end;
+    }
+    found(first, end, ReadRole::Designator, "a package");
+  }
+
+  // "3 significant figures", "2 d.p.": the precision an answer is given to.
+  bool precision(size_t j) const {
+    if (!is_word(t_, j)) return false;
+    const std::string& w = t_[j].lower;
+    return w == "significant" || w == "sig" || w == "decimal" || w == "sf" || w == "dp" || w == "s" || w == "d";
+  }
+
+  // "Time allowed: 2 hours", "spend 10 minutes on this question": a duration of the paper.
+  bool time_allowed(size_t k) const {
+    return (k >= 3 && t_[k - 1].text == ":" && word_at(k - 2, "allowed") && word_at(k - 3, "time")) ||
+           (k >= 1 && word_at(k - 1, "spend") && word_at(k + 2, "on"));
+  }
+
+  bool part_in_clause(size_t k) const {
+    auto part = [&](size_t j) {
+      return (in_found_[j] && std::any_of(found_.begin(), found_.end(), [&](const Found& f) {
+                return f.first <= j && j < f.end && f.role == ReadRole::Designator;
+              })) ||
+             is_part_number(t_[j]);
+    };
+    for (size_t j = k; j-- > 0 && !(t_[j].text != "(" && bounds_clause(t_, j)) && !t_[j + 1].line_start;)
+      if (part(j)) return true;
+    for (size_t j = k + 1; j < n_ && !t_[j].line_start && !(t_[j].text != "(" && t_[j].text != ")" && bounds_clause(t_, j)); ++j)
+      if (part(j)) return true;
+    return false;
+  }
+
+  // A number of three digits or more of a capability's name, with no unit ("555").
+  bool name_number(size_t k) const {
+    return t_[k].text.size() >= 3 && name_numbers_.contains(t_[k].text) && !glued_to_more(t_, k) &&
+           !(k + 1 < n_ && t_[k + 1].cls == TokenClass::Word && t_[k + 1].spaced && spelled_unit(t_[k + 1].lower));
+  }
+
+  // No number stands in [first, end) but those of what was found.
+  bool states_no_value(size_t first, size_t end) const {
+    for (size_t k = first; k < end; ++k)
+      if ((t_[k].cls == TokenClass::Number || t_[k].cls == TokenClass::List) && !in_found_[k] && !is_reference_number(t_, k) &&
+          !name_number(k))
+        return false;
+    return true;
+  }
+
+  bool clause_states_no_value(const Found& f) const {
+    size_t first = f.first, end = f.end;
+    while (first > 0 && !t_[first].line_start && !bounds_clause(t_, first - 1)) --first;
+    while (end < n_ && !t_[end].line_start && !bounds_clause(t_, end)) ++end;
+    return states_no_value(first, end);
+  }
+
+  // [.., colon) is a heading from its line's start: what was found, marks and words of the closed
+  // table only ("Lab session, Tue 3 Mar 2026, 14:20:"), never a name ("R1 tomorrow:").
+  bool heading(size_t at, size_t colon) const {
+    size_t first = at;
+    while (first > 0 && !t_[first].line_start) --first;
+    for (size_t k = first; k < colon; ++k)
+      if (!in_found_[k] && !drop_[k] && t_[k].cls != TokenClass::Punctuation && !is_value_neutral_word_at(t_, k)) return false;
+    return true;
+  }
+
+  // Its sentence, or the heading it stands in: from a line's start up to ":" ("Tue 3 Mar, 14:20:
+  // RA = ...", "Run 3 (14:20): ...").
+  bool sentence_states_no_value(const Found& f) const {
+    size_t first = f.first;
+    while (first > 0 && !t_[first].line_start && !sentence_ends(t_, first - 1)) --first;
+    size_t colon = f.end;
+    while (colon < n_ && !t_[colon].line_start && t_[colon].text != ":" && !sentence_ends(t_, colon)) ++colon;
+    if (colon < n_ && t_[colon].text == ":" && heading(f.first, colon)) return true;
+    size_t end = f.end;
+    while (end < n_ && !t_[end].line_start && !sentence_ends(t_, end)) ++end;
+    return states_no_value(first, end);
+  }
+};
+
+}  // namespace
+
+std::vector<bool> read_message_and_no_values(TokenSpan tokens, const WordSet& input_symbols, const WordSet& name_numbers,
+                                             ReadRecord& record) {
+  return NoValues(tokens, input_symbols, name_numbers, record).read();
+}
+
+namespace {
+
+bool quote_marker(TokenSpan t, size_t k) { return t[k].text == ">" && (k == 0 || t[k].line_start); }
+
+// The words and numbers of [first, end) without quote markers and line breaks, lower-cased.
+std::vector<std::string_view> plain_run(TokenSpan t, size_t first, size_t end) {
+  std::vector<std::string_view> out;
+  for (size_t k = first; k < end; ++k)
+    if (!quote_marker(t, k)) out.push_back(t[k].lower);
+  return out;
+}
+
+bool holds_run(const std::vector<std::string_view>& text, const std::vector<std::string_view>& run) {
+  if (run.empty()) return true;
+  return std::search(text.begin(), text.end(), run.begin(), run.end()) != text.end();
+}
+
+}  // namespace
+
+std::vector<bool> read_quoted_earlier_message(TokenSpan t, ReadRecord& record) {
+  const size_t n = t.size();
+  std::vector<bool> drop(n, false);
+  // The header: "On Tue, 3 Mar 2026 at 10:12, Priya wrote:", perhaps itself quoted.
+  for (size_t k = 0; k < n; ++k) {
+    if (!(k == 0 || t[k].line_start)) continue;
+    size_t on = quote_marker(t, k) ? k + 1 : k;
+    if (!(on < n && t[on].lower == "on")) continue;
+    // "On", a date and a time, whom it is from (names, an address), "wrote:" ending the line.
+    size_t wrote = date_end(t, on + 1);
+    if (wrote == on + 1) continue;
+    if (wrote < n && t[wrote].text == ",") ++wrote;
+    const size_t names = wrote;
+    while (wrote < n && !t[wrote].line_start &&
+           (written_as_a_name(t[wrote]) || t[wrote].text == "<" || t[wrote].text == ">" ||
+            glued_text(t, wrote, glued_end(t, wrote)).find('@') != std::string::npos))
+      wrote = t[wrote].text == "<" || t[wrote].text == ">" ? wrote + 1 : glued_end(t, wrote) + 1;
+    if (wrote == names || wrote + 1 >= n || t[wrote].lower != "wrote" || t[wrote + 1].text != ":" ||
+        (wrote + 2 < n && !t[wrote + 2].line_start))
+      continue;
+    // The quoted lines after it.
+    size_t end = wrote + 2;
+    while (end < n && t[end].line_start && quote_marker(t, end)) {
+      ++end;
+      while (end < n && !t[end].line_start) ++end;
+    }
+    if (end == wrote + 2) continue;
+    // Every quoted sentence stands in the rest of the question as written.
+    std::vector<std::string_view> rest = plain_run(t, 0, k);
+    const std::vector<std::string_view> after = plain_run(t, end, n);
+    rest.insert(rest.end(), after.begin(), after.end());
+    bool repeats = !rest.empty();
+    size_t sentence = wrote + 2;
+    for (size_t j = wrote + 2; j <= end && repeats; ++j)
+      if (j == end || ends_sentence_at(t, j)) {
+        repeats = holds_run(rest, plain_run(t, sentence, std::min(end, j + 1)));
+        sentence = j + 1;
+      }
+    if (!repeats) continue;
+    for (size_t j = k; j < end; ++j) {
+      drop[j] = true;
+      record.read(t[j], ReadRole::MessageLine, "an earlier message quoted whole, which the question repeats");
+    }
+    k = end - 1;
+  }
+  return drop;
+}
+
+}  // namespace veltra
