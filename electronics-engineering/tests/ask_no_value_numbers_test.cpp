@@ -407,8 +407,13 @@ bool is_sentence(std::string_view entry) {
 // Whether the entry goes at the spot: a sentence after a separator only where a sentence starts,
 // nothing before or right after the question's own label, and a plain phrase at the asked mark
 // or at the end only where no value ends there.
-bool fits(const Entry& e, const Spot& spot, const GeneratedQuestion& q, bool twin) {
+bool fits(const Entry& e, const Spot& spot, const GeneratedQuestion& q, bool twin, bool date) {
   if (!drawn_at(e.places, spot.place)) return false;
+  // A date says when the message was written only in a sentence of its own: at the end of a
+  // question that ends on a statement of values it would say when those values held.
+  if (date && !twin && spot.place == End && !e.text.starts_with('\n') && !q.text.empty() &&
+      std::string_view(".?!").find(q.text.back()) == std::string_view::npos)
+    return false;
   if (spot.place == AfterSeparator && (e.opening || is_sentence(e.text)) && !spot.sentence_start) return false;
   const std::optional<size_t> label = own_label_end(q.text);
   if (label && (spot.place == Start || (spot.place == AfterSeparator && spot.at == *label))) return false;
@@ -582,7 +587,7 @@ void vary(const Model& model, const SolvedQuestion& solved, size_t draws, bool t
     for (const Spot& spot : spots) {
       std::vector<const Entry*> fit;
       for (const Entry* e : usable)
-        if (fits(*e, spot, q, twins)) fit.push_back(e);
+        if (fits(*e, spot, q, twins, POOLS[pool].plain.data() == DATES)) fit.push_back(e);
       if (fit.empty()) continue;
       std::set<std::string> asked;
       for (size_t draw = 0; draw < draws; ++draw) {

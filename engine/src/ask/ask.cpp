@@ -109,16 +109,23 @@ QuestionReading read_question(const Model& model, std::string_view question, std
   leave_out(tokens, read_quoted_earlier_message(tokens, written.record));
   drop_quote_markers(tokens, written.record);
   leave_out(tokens, read_message_and_no_values(tokens, index->input_symbols, index->name_numbers, written.record));
+  // (After the message's titles: a subject line names what the message is about.)
   for (size_t lead = 1; lead != 0;) {
-    lead = leading_label_end(tokens, index->input_symbols);
+    size_t first = 0;
+    while (first < tokens.size() && tokens[first].title) ++first;
+    if (first == tokens.size()) break;
+    const TokenSpan rest = TokenSpan(tokens).subspan(first);
+    lead = leading_label_end(rest, index->input_symbols);
     if (lead != 0) {
-      written.record.read(tokens, 0, lead, ReadRole::Label);
-    } else if ((lead = leading_context_end(tokens)) != 0) {
-      record_leading_context(TokenSpan(tokens).first(lead), written.record);
-    } else if ((lead = greeting_end(tokens)) != 0) {
-      record_greeting(tokens, lead, [&](size_t k) { return reader_knows_word(*index, tokens[k]); }, written.record);
+      written.record.read(rest, 0, lead, ReadRole::Label);
+    } else if ((lead = leading_context_end(rest)) != 0) {
+      record_leading_context(rest.first(lead), written.record);
+    } else if ((lead = greeting_end(rest)) != 0) {
+      record_greeting(rest, lead, [&](size_t k) { return reader_knows_word(*index, rest[k]); }, written.record);
     }
-    tokens.erase(tokens.begin(), tokens.begin() + static_cast<long>(lead));
+    const bool line = lead != 0 && first + lead < tokens.size() && tokens[first].line_start;
+    tokens.erase(tokens.begin() + static_cast<long>(first), tokens.begin() + static_cast<long>(first + lead));
+    if (line) tokens[first].line_start = tokens[first].spaced = true;
   }
 
   const auto [start, end] = narrow_question(tokens);

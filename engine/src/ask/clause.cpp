@@ -1187,9 +1187,11 @@ class ClauseWalk {
       if (opens_phrase || (!own_name && (has_role(t.lower, OPENS) || joiner_opens(b)))) {
         // "1000 for +1 beta": a value no input took, written right before the joiner, is written
         // for this one.
+        // (Not across a line's start: "(tutorial 3)⏎For an 8-bit ADC".)
         const bool value_before =
-            b > 0 && (is_value(b - 1) || names_.is_other_value(b - 1) ||
-                      (t_[b - 1].cls != TokenClass::Word && b > 1 && is_value(b - 2)));  // "50 ‰ for"
+            b > 0 && !t_[b].line_start &&
+            (is_value(b - 1) || names_.is_other_value(b - 1) ||
+             (t_[b - 1].cls != TokenClass::Word && b > 1 && !t_[b - 1].line_start && is_value(b - 2)));  // "50 ‰ for"
         if (has_role(t.lower, OPENS_NAMED) && value_before && !names_.is_placed_value(b - 1) &&
             names_.is_value_of_kind(b - 1) && !is_reference_number(t_, b - 1))
           unread_ = b - 1;
@@ -1597,8 +1599,11 @@ std::vector<bool> asked_phrases(TokenSpan t) {
       std::fill(asked.begin() + static_cast<long>(first), asked.begin() + static_cast<long>(k), true);
     }
   }
-  if (!any)
-    for (size_t j = 0; j < n && (j == 0 || !t[j].line_start) && !separates(j); ++j) asked[j] = true;
+  if (!any) {
+    size_t first = 0;
+    while (first + 1 < n && t[first].title) ++first;  // a subject line or a heading names, and asks nothing
+    for (size_t j = first; j < n && (j == first || !t[j].line_start) && !separates(j); ++j) asked[j] = true;
+  }
   return asked;
 }
 

@@ -261,6 +261,8 @@ constexpr std::string_view REFERENCE_NOUNS[] = {"question", "page", "problem", "
 // the word at k is no such reference.
 std::pair<size_t, size_t> reference_tail(TokenSpan t, size_t k, const WordSet& input_symbols) {
   if (!is_word(t, k) || !listed(REFERENCE_NOUNS, t[k].lower)) return {k, k};
+  for (size_t j = k + 1; j < std::min(t.size(), k + 4); ++j)
+    if (t[j].line_start) return {k, k};
   // "Section B", "Part C": a letter names it.
   // (At a sentence's start any such letter; elsewhere none that is an input's symbol: "section Q".)
   const bool opens = k == 0 || t[k].line_start || sentence_ends(t, k - 1);
@@ -314,7 +316,9 @@ constexpr std::string_view COUNT_ADJECTIVES[] = {"quick", "short", "simple", "sm
 // The end of the words that say what the number before them counts, from j: "significant
 // figures", "s.f.", "decimal places", "d.p.", "questions", "quick questions"; j when none.
 size_t counted_end(TokenSpan t, size_t j, bool time_too) {
-  auto word = [&](size_t k, std::string_view w) { return is_word(t, k) && t[k].lower == w; };
+  // Never on the next line ("K 1⏎Page 3 of 8").
+  auto word = [&](size_t k, std::string_view w) { return is_word(t, k) && !t[k].line_start && t[k].lower == w; };
+  if (j < t.size() && t[j].line_start) return j;
   if (word(j, "significant") && is_word(t, j + 1) && (t[j + 1].lower == "figures" || t[j + 1].lower == "digits"))
     return j + 2;
   if (word(j, "sig") && is_word(t, j + 1) && (t[j + 1].lower == "figs" || t[j + 1].lower == "figures")) return j + 2;
@@ -325,8 +329,8 @@ size_t counted_end(TokenSpan t, size_t j, bool time_too) {
       (t[j + 2].lower == (t[j].lower == "s" ? "f" : "p")) && glued_after(t, j) && glued_after(t, j + 1))
     return text_at(t, j + 3, ".") && glued_after(t, j + 2) ? j + 4 : j + 3;
   size_t k = j;
-  while (is_word(t, k) && listed(COUNT_ADJECTIVES, t[k].lower)) ++k;
-  if (!is_word(t, k)) return j;
+  while (is_word(t, k) && !t[k].line_start && listed(COUNT_ADJECTIVES, t[k].lower)) ++k;
+  if (!is_word(t, k) || t[k].line_start) return j;
   const std::string noun = normalize_word(t[k].lower);
   if (!listed(COUNTED, noun) || ((noun == "minute" || noun == "hour") && !time_too)) return j;
   return k + 1;
@@ -684,7 +688,9 @@ class NoValues {
   bool clause_states_no_value(const Found& f) const {
     size_t first = f.first, end = f.end;
     while (first > 0 && !t_[first].line_start && !bounds_clause(t_, first - 1)) --first;
-    while (end < n_ && !t_[end].line_start && !bounds_clause(t_, end)) ++end;
+    // A dot right after it ends its sentence: it is no abbreviation ("Section B. beta = 120").
+    const bool dot_after = end < n_ && t_[end].text == "." && !t_[end].spaced;
+    while (!dot_after && end < n_ && !t_[end].line_start && !bounds_clause(t_, end)) ++end;
     return states_no_value(first, end);
   }
 
@@ -714,8 +720,20 @@ class NoValues {
 
 }  // namespace
 
-std::vector<bool> read_message_and_no_values(TokenSpan tokens, const WordSet& input_symbols, const WordSet& name_numbers,
+std::vector<bool> read_message_and_no_values(Tokens& tokens, const WordSet& input_symbols, const WordSet& name_numbers,
                                              ReadRecord& record) {
+  // A subject line after its "Re:" or "Subject:", and a heading's line, are titles.
+  for (size_t k = 0; k < tokens.size(); ++k) {
+    if (!(k == 0 || tokens[k].line_start)) continue;
+    size_t j = k;
+    while (j + 1 < tokens.size() && is_word(tokens, j) && text_at(tokens, j + 1, ":") &&
+           (tokens[j].lower == "re" || tokens[j].lower == "fwd" || tokens[j].lower == "fw" || tokens[j].lower == "subject"))
+      j += 2;
+    const bool heading = tokens[k].text == "#";
+    if (j == k && !heading) continue;
+    // (A heading's marks are read where a heading opens the question, with its label.)
+    for (size_t e = k; e < tokens.size() && (e == k || !tokens[e].line_start); ++e) tokens[e].title = tokens[e].text != "#";
+  }
   return NoValues(tokens, input_symbols, name_numbers, record).read();
 }
 

@@ -20,7 +20,8 @@ namespace veltra {
 // The tokens to leave out of the readers' copy, each recorded in its role. `input_symbols` are the
 // model's input symbols, lower-cased: a word written as one is never read as a designator;
 // `name_numbers` the numbers of its capabilities' names ("555"), which state no value.
-std::vector<bool> read_message_and_no_values(TokenSpan tokens, const WordSet& input_symbols, const WordSet& name_numbers,
+// A subject line's words and a heading's are marked as a title (`QuestionToken::title`).
+std::vector<bool> read_message_and_no_values(Tokens& tokens, const WordSet& input_symbols, const WordSet& name_numbers,
                                              ReadRecord& record);
 
 // An earlier message quoted after (or before) the question: its "On ..., NAME wrote:" line and its

@@ -101,7 +101,8 @@ void walk_context(TokenSpan tokens, long from, long step, size_t max_words, Visi
   size_t words = 0;
   for (long i = from; i >= 0 && static_cast<size_t>(i) < tokens.size() && words < max_words; i += step) {
     const QuestionToken& t = tokens[static_cast<size_t>(i)];
-    if (t.cls == TokenClass::Number || t.cls == TokenClass::List) return;
+    // A title names what the message is about, no value ("Subject: CMOS inverter switching threshold").
+    if (t.cls == TokenClass::Number || t.cls == TokenClass::List || t.title) return;
     if (t.cls == TokenClass::Punctuation) {
       if (ends_context(t) || is_dash(tokens, static_cast<size_t>(i))) return;
       // Walking back, a colon with words between it and the value introduces them: what stands
@@ -348,7 +349,9 @@ std::pair<size_t, size_t> find_asked_clause(TokenSpan tokens) {
         return true;
     return false;
   };
+  // With no asking word the question asks in its first clause after its titles.
   size_t start = 0;
+  while (start + 1 < tokens.size() && tokens[start].title) ++start;
   for (size_t i = tokens.size(); i-- > 0;)
     if (tokens[i].cls == TokenClass::Word && opens_asked_clause(tokens[i].lower) && asks_for_something(i, clause_end(i))) {
       start = i;
@@ -367,8 +370,8 @@ std::vector<std::string> asked_phrase_words(TokenSpan tokens) {
   const auto [start, end] = find_asked_clause(tokens);
   if (!tokens.empty() && tokens[start].cls == TokenClass::Word && opens_asked_clause(tokens[start].lower))
     return quantity_phrase_words(tokens, tokens.size(), start + 1, end).head_words;
-  if (tokens.empty() || tokens[0].cls != TokenClass::Word || is_statement_opener(tokens[0].lower)) return {};
-  return quantity_phrase_words(tokens, tokens.size(), 0, end).head_words;
+  if (tokens.empty() || tokens[start].cls != TokenClass::Word || is_statement_opener(tokens[start].lower)) return {};
+  return quantity_phrase_words(tokens, tokens.size(), start, end).head_words;
 }
 
 }  // namespace veltra

@@ -1704,8 +1704,11 @@ class ProcedureReader {
 
   // ---- Step 8: the inputs in declaration order, the needs, and optional inputs mentioned.
   void collect_inputs() {
+    // (A title speaks of the capability, no input: "Re: ADC quantisation SNR with oversampling".)
     WordSet question;
-    for (const std::string& w : question_words(t_)) question.insert(normalize_word(w));
+    for (const QuestionToken& t : t_)
+      if (!t.title)
+        for (const std::string& w : question_words(std::span(&t, 1))) question.insert(normalize_word(w));
     const float rare = rare_word_idf(index_);
     for (const InputSpec& in : p_.inputs) {
       if (auto it = stated_.find(in.symbol); it != stated_.end()) {

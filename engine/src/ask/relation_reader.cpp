@@ -353,9 +353,13 @@ class RelationReader {
       const size_t at = p.value->token;
       record.read(tokens[at], ReadRole::Value);
       record.read(tokens, at + 1, p.value->last + 1, ReadRole::Unit);
+      // The symbol's description as written, its joining words too ("current through").
+      WordSet described = *p.words;
+      for (std::string& w : label_words(p.symbol->desc)) described.insert(std::move(w));
       const size_t from = at > 6 ? at - 6 : 0;
       for (size_t k = from; k < tokens.size() && k <= p.value->last + 3; ++k)
-        if (tokens[k].cls == TokenClass::Word && all_pieces_in(tokens[k], *p.words))
+        if (tokens[k].cls == TokenClass::Word &&
+            (all_pieces_in(tokens[k], *p.words) || described.contains(normalize_word(without_apostrophes(tokens[k].lower)))))
           record.read(tokens[k], ReadRole::InputName, "names the symbol the value is placed on");
     }
     const std::vector<std::string>& name_numbers = relation_name_numbers(r);

@@ -35,6 +35,9 @@ struct QuestionToken {
   bool line_start = false;
   // Its place among the tokens of the question as written, which copies of the question keep.
   uint16_t at = 0;
+  // It stands in a title of the message, a subject line or a heading: it names what the message is
+  // about, and is no clause the question asks in.
+  bool title = false;
 };
 
 using Tokens = std::vector<QuestionToken>;
