@@ -422,6 +422,21 @@ TEST(AskWholeReading, WordsThatChangeAValueLeaveTheQuestionUnsolved) {
       {astable + "\nCheers,\nDoubled", astable + "\nCheers,\nDorothy"},
       {astable + "\nBest,\nHalf Off", astable + "\nBest,\nMax Held"},
       {astable + "\nKind regards,\nReversed", astable + "\nKind regards,\nJo High"},
+      // A date or a time in a value's sentence says when the value held; on its own it says when
+      // the message was written.
+      {"555 astable: RA = 1 kΩ, RB = 10 kΩ on 12/03/2026, C = 100 nF. What is the frequency?",
+       "Date: 12/03/2026.\n" + astable},
+      {"555 astable: RA = 1 kΩ, RB = 10 kΩ at 14:20, C = 100 nF. What is the frequency?", "Lab session, 14:20.\n" + astable},
+      {"On 12/03/2026, RA = 1 kΩ, RB = 10 kΩ and C = 100 nF. What is the frequency of the 555 astable?",
+       "Posted on 12/03/2026.\nRA = 1 kΩ, RB = 10 kΩ and C = 100 nF. What is the frequency of the 555 astable?"},
+      {"555 astable: RA = 1 kΩ, RB = 10 kΩ (12/03/2026), C = 100 nF. What is the frequency?",
+       astable + " [12/03/2026]"},
+      {"555 astable: RA = 1 kΩ, RB = 10 kΩ, C = 100 nF as of Tue 3 Mar 2026. What is the frequency?",
+       "Tue 3 Mar 2026, 14:20: " + astable},
+      // A label or a count in a value's clause may say which value it is.
+      {"555 astable: RA = 1 kΩ, RB = 10 kΩ in run 2, C = 100 nF. What is the frequency?", "Run 2: " + astable},
+      {"555 astable: RA = 1 kΩ, RB = 10 kΩ (2 of them), C = 100 nF. What is the frequency?",
+       astable + " Answer 2 of the 3 questions."},
       // A sign-off stands at the end: a name line before the question is no sign-off.
       {"555 astable: RA = 1 kΩ, RB = 10 kΩ, C = 100 nF.\nThanks,\nHalved\nWhat is the frequency?", thanks},
       {"555 astable: RA = 1 kΩ, RB = 10 kΩ, C = 100 nF.\nThanks,\nDorothy\nWhat is the frequency?", thanks},
