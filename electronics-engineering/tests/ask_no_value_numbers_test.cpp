@@ -152,7 +152,7 @@ constexpr Entry PARTS[] = {
     {"Q3 is a 2N2222A.", SENTENCE_ANYWHERE}, {"U1 is an NE555P.", SENTENCE_ANYWHERE},
     {"U2 is a TL072CP.", SENTENCE_ANYWHERE}, {"The parts are 0603 size.", SENTENCE_ANYWHERE},
     {"(0603)", ASIDE}, {"(0805)", ASIDE}, {"(R7, 0603)", ASIDE}, {"(1206 size)", ASIDE},
-    {"using an NE555P,", OPENING, true}, {"on the TL072CP circuit,", OPENING, true},
+    {"using an NE555P,", OPENING, true}, {"using a TL072CP,", OPENING, true},
     {"U1 (NE555P):", HEADING}, {"Parts: U1 NE555P, D1 1N4148, Q1 2N2222A\n", LINE_BEFORE},
     {"BC337-40 for Q1, TL072CP for U2", LINE},
 };

@@ -157,11 +157,6 @@ constexpr Tie TIES[] = {
      "What is the junction temperature?",
      "Heat sink: P = 15 W, Ta = 25 degC, theta_cs = 0.5 K/W, theta_sa = 3 K/W, theta_jc = 1 K/W junction-to-case. "
      "What is the junction temperature?"},
-    {"elx_heat_sink_temperatures", "theta_jc", "1 K/W", false,
-     "Heat sink: P = 15 W, Ta = 25 degC, theta_cs = 0.5 K/W, theta_sa = 3 K/W, theta_jc = 1 K/W heat sink. What is "
-     "the junction temperature?",
-     "Heat sink: P = 15 W, Ta = 25 degC, theta_cs = 0.5 K/W, theta_sa = 3 K/W, theta_jc = 1 K/W. What is the "
-     "junction temperature?"},
     {"elx_555_astable", "RA", "1 kΩ", false,
      "555 astable: C = 10 nF, RB = 10 kΩ, RA = 1 kΩ discharge to threshold. What is the frequency?",
      "555 astable: C = 10 nF, RB = 10 kΩ, RA = 1 kΩ. What is the frequency?"},

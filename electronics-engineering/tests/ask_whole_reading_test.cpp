@@ -136,6 +136,23 @@ std::vector<std::string> added_words(std::string_view meaning, std::set<std::str
   bool added = false;
   for (size_t i = 0; i <= meaning.size(); ++i) {
     const char c = i < meaning.size() ? meaning[i] : ' ';
+    // A bracket of one or two letters-only words before any addition names the input otherwise
+    // ("current gain (hFE)", "natural (cutoff) frequency"): no addition.
+    if (c == '(' && !added) {
+      const size_t close = meaning.find(')', i);
+      const std::string_view inside = meaning.substr(i + 1, close == std::string_view::npos ? 0 : close - i - 1);
+      const std::vector<std::string> inner = words_of_text(inside);
+      if (close != std::string_view::npos && !inner.empty() && inner.size() <= 2 &&
+          std::all_of(inside.begin(), inside.end(), [](char x) { return std::isalpha(static_cast<unsigned char>(x)) || x == ' '; }) &&
+          std::none_of(inner.begin(), inner.end(), [](const std::string& x) {
+            return std::find(std::begin(TURNING_WORDS), std::end(TURNING_WORDS), x) != std::end(TURNING_WORDS);
+          })) {
+        if (name)
+          for (const std::string& x : inner) name->insert(x);
+        i = close;
+        continue;
+      }
+    }
     if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.') {
       w += c;
       continue;
@@ -488,6 +505,38 @@ TEST(AskWholeReading, ValuesOfAnotherCircuitAnswerNoQuestionAboutOnesOwn) {
        "This is from my homework. 555 monostable: " + mono + ". What is the pulse width? Thank you for your time."},
   };
   expect_unsolved_beside_solved_twins(rows);
+}
+
+// The record says why each token of a question counts as read: the role some step read it in, or
+// "unread" where none did, which is what keeps a reply from being computed.
+TEST(AskWholeReading, TheRecordSaysWhyEachTokenIsRead) {
+  const Model& model = electronics_engineering_model();
+  const std::string question =
+      "Re: 555 question\nDear Dr. Okafor,\nLab 4, Tue 3 Mar 2026, 14:20. My 555 astable (U1, an NE555P) has RA = 1 kΩ, "
+      "RB = 10 kΩ and C = 100 nF. What is the frequency to 3 significant figures?\nThanks,\nPriya\n\nSent from my "
+      "phone";
+  const std::string record = reading_record(model, question);
+  std::cout << record;
+  RecordProperty("record", record);
+  EXPECT_EQ(text_of(ask(model, question), "outcome"), "SOLVED") << record;
+  auto role_of = [&](std::string_view token, size_t nth = 0) {
+    size_t from = 0;
+    for (std::string line; from < record.size(); from = record.find('\n', from) + 1) {
+      line = record.substr(from, record.find('\n', from) - from);
+      if (line.starts_with(std::string(token) + "\t") && nth-- == 0) return line.substr(token.size() + 1);
+    }
+    return std::string("(absent)");
+  };
+  const std::pair<std::string_view, std::string_view> expected[] = {
+      {"Re", "message line"}, {"Okafor", "greeting"},      {"Tue", "date or time"}, {"My", "owner"},
+      {"U1", "designator"},    {"NE555P", "designator"},   {"RA", "input name"},    {"kΩ", "unit"},
+      {"What", "asked phrase"}, {"significant", "count"}, {"Priya", "sign-off"},   {"phone", "message line"},
+  };
+  for (const auto& [token, role] : expected) EXPECT_TRUE(role_of(token).starts_with(role)) << token << ": " << role_of(token);
+  // A word no step reads is recorded as such.
+  const std::string unread = reading_record(model, "555 astable: RA = 1 kΩ, RB = 10 kΩ, C = 100 nF. This was trebled. "
+                                                   "What is the frequency?");
+  EXPECT_NE(unread.find("trebled\tunread"), std::string::npos) << unread;
 }
 
 // A dot leader ("CL.....100 fF", as a parts list aligns its values) joins a name to its value; its

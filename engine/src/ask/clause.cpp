@@ -1025,8 +1025,9 @@ class ClauseWalk {
       // A word of another input's name after the value ties the value to that input
       // ("theta_jc = 1 K/W sink-to-ambient", "... heat sink"), never to the one before.
       // (A kind noun names no one input: "a 10 kΩ load resistance".)
+      // (A word of the capability's own name names the circuit: "14-bit aperture jitter SNR".)
       if (is_word(k) && !names_.is_own_name(k) && !names_.is_other_name(k) && names_.is_other_input_word(k) &&
-          !is_value_neutral_word_at(t_, k) && !noun_kind_of(k)) {
+          !is_value_neutral_word_at(t_, k) && !noun_kind_of(k) && !names_.names_the_circuit(k)) {
         unread_ = k;
         break;
       }

@@ -1,13 +1,17 @@
 // Inside the question reader: the two rules every reading of a question answers to, and the one
 // closed table of words that cannot change a value.
 //
-// 1. A reading is computed only when every token of the whole question is read. A token is read
-//    when it is a value placed on an input with its name, unit and clause; a number the reader
-//    knows as a label, a count or a reference ("Exercise 12:", "(page 12)", "1)"); a name of the
-//    capability where it stands as that name (two of its words together, "current mirror", or one
-//    it is called by alone, "Colpitts", "MOSFET"); a name of an output in an asked clause; a
-//    designator or part number ("(U1)", "NE555"); a mark (quotes, brackets, bullets, separators,
-//    "(a)" labels, "->"); or a word or phrase of the closed table. Any other token, wherever it
+// 1. A reading is computed only when every token of the whole question is read. Each step that
+//    reads a token records it in the question's `ReadRecord`, with the role it read it in: a value
+//    placed on an input with its name, unit and clause; a number the reader knows as a label, a
+//    count, a reference, a date or a time ("Exercise 12:", "(page 12)", "Tue, 3 Mar 2026"); a name
+//    of the capability where it stands as that name (two of its words together, "current mirror",
+//    one it is called by alone, "Colpitts", a misspelling of one beside it); a name of an output in
+//    an asked clause; a note that writes an input's meaning as the pack writes it; a designator or
+//    part number ("(U1)", "NE555"); a mark; a greeting and a sign-off with the names in them; the
+//    words that say whose the circuit is, while the question speaks of one; a line a message
+//    carries ("Sent from my phone"); or a word or phrase of the closed table, in the sense the table
+//    gives it. The check only looks for a token without a record: any such token, wherever it
 //    stands, leaves the reading for the user to complete, and the doubt names the token and its
 //    sentence ("'trebled' in 'This was trebled.' was not read"). Which value a word belongs to
 //    decides only what the form is filled with, never whether the answer is computed.

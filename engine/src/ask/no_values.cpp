@@ -281,11 +281,12 @@ std::pair<size_t, size_t> reference_tail(TokenSpan t, size_t k, const WordSet& i
 // B", "ext. 2231", "Page 3 of 8", "question number 5", "Tutorial sheet 3", "Q5"; k when none.
 size_t label_end(TokenSpan t, size_t k, const WordSet& input_symbols) {
   if (!is_word(t, k)) return k;
-  // "Q5", "Q3b": a question's label in one word.
+  // "Q5", "Q3b": a question's label in one word ("Tutorial sheet 3, Q5:", "Q3 (4 marks):"), with
+  // the dot glued to it ("Q8.").
   const std::string& w = t[k].lower;
   if (w.size() >= 2 && w.size() <= 4 && w[0] == 'q' && digits(std::string_view(w).substr(1, w.size() - (w.back() >= 'a' ? 2 : 1))) &&
       !input_symbols.contains(w))
-    return k + 1;
+    return glued_after(t, k) && t[k + 1].text == "." ? k + 2 : k + 1;
   if (!listed(LABEL_NOUNS, w)) return k;
   size_t j = k + 1;
   if (w == "ext" && text_at(t, j, ".") && glued_after(t, k)) ++j;  // "ext."
@@ -339,14 +340,14 @@ size_t counted_end(TokenSpan t, size_t j, bool time_too) {
 // The end of a count from k at its number: "2 quick questions", "4 of the 6 questions", "3
 // significant figures" (with "to" before it), "1 of 3 questions"; k when none.
 size_t count_end(TokenSpan t, size_t k, bool time_too) {
-  if (!plain_integer(t, k, 3) || glued_to_more(t, k)) return k;
+  if (!plain_integer(t, k, 2) || glued_to_more(t, k)) return k;
   if (const size_t end = counted_end(t, k + 1, time_too); end > k + 1) return end;
   // "4 of the 6 questions", "1 of 3 questions".
   size_t j = k + 1;
   if (!is_word(t, j) || t[j].lower != "of") return k;
   ++j;
   if (is_word(t, j) && t[j].lower == "the") ++j;
-  if (!plain_integer(t, j, 3) || glued_to_more(t, j)) return k;
+  if (!plain_integer(t, j, 2) || glued_to_more(t, j)) return k;
   const size_t end = counted_end(t, j + 1, false);
   return end > j + 1 ? end : k;
 }
@@ -663,6 +664,10 @@ class NoValues {
               })) ||
              is_part_number(t_[j]);
     };
+    // In brackets, anywhere in them: "(U1, an NE555P)".
+    if (k > 0 && t_[k - 1].text == "(")
+      for (size_t j = k + 1; j < n_ && t_[j].text != ")" && t_[j].text != "(" && !t_[j].line_start; ++j)
+        if (part(j)) return true;
     for (size_t j = k; j-- > 0 && !(t_[j].text != "(" && bounds_clause(t_, j)) && !t_[j + 1].line_start;)
       if (part(j)) return true;
     for (size_t j = k + 1; j < n_ && !t_[j].line_start && !(t_[j].text != "(" && t_[j].text != ")" && bounds_clause(t_, j)); ++j)

@@ -854,7 +854,7 @@ class ProcedureReader {
     // A symbol that is also a stop word ("If", "Is") names its input only as declared and not
     // where a sentence opens ("If the supply ...").
     const bool stop = is_stop_word(t_[k].lower);
-    if (stop && (k == 0 || t_[k - 1].text == "." || t_[k - 1].text == "?" || t_[k - 1].text == "!")) return false;
+    if (stop && (k == 0 || t_[k].line_start || t_[k - 1].text == "." || t_[k - 1].text == "?" || t_[k - 1].text == "!")) return false;
     if (!stop && char_count(t_[k].text) >= 3) return true;
     return holds(index_.declared_input_symbols, t_[k].text);
   }
@@ -889,6 +889,7 @@ class ProcedureReader {
   // The symbol written right before the value at `at` ("n 12", "n is 12", "n of 12"),
   // lower-cased: the input it names takes the value when it can.
   std::string written_after(size_t at) const {
+    if (t_[at].line_start) return "";  // a symbol ending the line before names nothing on this one
     size_t b = at;
     if (b > 0 && text_is(t_[b - 1], "(")) --b;  // "n (16)"
     auto word_at = [&](size_t k, std::string_view w) { return t_[k].cls == TokenClass::Word && t_[k].lower == w; };
@@ -2194,8 +2195,7 @@ bool factor_of_input(const Procedure& procedure, TokenSpan tokens, size_t at) {
   if (at + 1 >= tokens.size() || tokens[at + 1].cls != TokenClass::Word || tokens[at + 1].line_start) return false;
   if (at > 0 && !tokens[at].spaced && tokens[at - 1].text == "-") return false;
   if (tokens[at + 1].spaced && tokens[at].text.size() >= 3) return false;
-  return std::any_of(procedure.inputs.begin(), procedure.inputs.end(),
-                     [&](const InputSpec& in) { return text_lower(in.symbol) == tokens[at + 1].lower; });
+  return input_of_symbol(procedure, tokens[at + 1].lower) != nullptr;  // "2 tau_1" too
 }
 
 }  // namespace
