@@ -616,6 +616,13 @@ TEST(AskWholeReading, PlainQuestionsAreSolvedWithTheValuesWritten) {
        "elx_inverting_amplifier", inverting},
       {"### Problem 3\n555 astable: RA = 1 kΩ, RB = 10 kΩ, C = 100 nF. What is the frequency?", "elx_555_astable",
        astable},
+      // A symbol written as a mail program writes a reply's subject, its value after it.
+      {"RE: 1.5kΩ, RC: 2.2 kohm, VCC: 12 V, RF: 220 kohm, VBE: 0.7 V and β: 100. BJT collector-feedback bias: what is the "
+       "collector current?",
+       "elx_bjt_collector_feedback_bias",
+       {{"RE", "1.5 kΩ"}, {"RC", "2.2 kΩ"}, {"VCC", "12 V"}, {"RF", "220 kΩ"}, {"VBE", "0.7 V"}, {"beta", "100"}}},
+      {"RE: 555 timer question\n555 astable: RA = 1 kΩ, RB = 10 kΩ, C = 100 nF. What is the frequency?",
+       "elx_555_astable", astable},
   };
   const Model& model = electronics_engineering_model();
   for (const Plain& row : rows) {

@@ -56,9 +56,11 @@ QuestionReading answer_form(const Model& model, const FormMatch& match, TokenSpa
 // Leaves the marked tokens out of the readers' copy; a line break or a blank before one goes to the
 // token after it, which no longer stands glued to what stood before them.
 void leave_out(Tokens& tokens, const std::vector<bool>& drop) {
-  size_t out = 0;
+  // (Tokens before the first one left out stay where they are.)
+  size_t out = static_cast<size_t>(std::find(drop.begin(), drop.end(), true) - drop.begin());
+  if (out == tokens.size()) return;
   bool line = false, dropped = false;
-  for (size_t i = 0; i < tokens.size(); ++i) {
+  for (size_t i = out; i < tokens.size(); ++i) {
     if (drop[i]) {
       line = line || tokens[i].line_start;
       dropped = true;

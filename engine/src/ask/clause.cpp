@@ -430,6 +430,20 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"your", OWNS, POSSESSIVE},
 };
 
+// Where the entries of a table sorted by its key start and end, by the key's first byte.
+using LetterRanges = std::array<std::pair<uint16_t, uint16_t>, 256>;
+template <class Entry, size_t N, class Key>
+LetterRanges ranges_by_first_letter(const Entry (&table)[N], Key key) {
+  static_assert(N < 65536);
+  LetterRanges out{};
+  for (size_t i = N; i-- > 0;) {
+    auto& [from, to] = out[static_cast<unsigned char>(key(table[i])[0])];
+    if (to == 0) to = static_cast<uint16_t>(i + 1);
+    from = static_cast<uint16_t>(i);
+  }
+  return out;
+}
+
 constexpr bool sorted_words() {
   for (size_t i = 1; i < std::size(CLOSED_WORDS); ++i)
     if (!(CLOSED_WORDS[i - 1].word < CLOSED_WORDS[i].word)) return false;
@@ -438,8 +452,13 @@ constexpr bool sorted_words() {
 static_assert(sorted_words(), "the closed list is kept sorted");
 
 const ClosedWord* closed_entry(std::string_view lower) {
-  const auto* end = std::end(CLOSED_WORDS);
-  const auto* it = std::lower_bound(std::begin(CLOSED_WORDS), end, lower,
+  // (The words by their first letter: the search is short, and none at all for a symbol's letter
+  // no word starts with.)
+  static const LetterRanges by_letter = ranges_by_first_letter(CLOSED_WORDS, [](const ClosedWord& w) { return w.word; });
+  if (lower.empty()) return nullptr;
+  const auto [first, last] = by_letter[static_cast<unsigned char>(lower[0])];
+  const auto* end = std::begin(CLOSED_WORDS) + last;
+  const auto* it = std::lower_bound(std::begin(CLOSED_WORDS) + first, end, lower,
                                     [](const ClosedWord& w, std::string_view x) { return w.word < x; });
   return it != end && it->word == lower ? it : nullptr;
 }
@@ -570,7 +589,14 @@ namespace {
 const ClosedPhrase* closed_phrase_at(TokenSpan tokens, size_t first, bool temperature_taken) {
   if (first >= tokens.size() || tokens[first].cls != TokenClass::Word) return nullptr;
   const std::string_view head = tokens[first].lower;
-  const auto [from, to] = std::equal_range(std::begin(CLOSED_PHRASES), std::end(CLOSED_PHRASES), head, PhraseHead{});
+  // (The phrases by the first letter of their head: most words start none, and the search is
+  // short for those that do.)
+  static const LetterRanges by_letter =
+      ranges_by_first_letter(CLOSED_PHRASES, [](const ClosedPhrase& p) { return p.words[0]; });
+  if (head.empty()) return nullptr;
+  const auto [first_of, end_of] = by_letter[static_cast<unsigned char>(head[0])];
+  const auto [from, to] =
+      std::equal_range(std::begin(CLOSED_PHRASES) + first_of, std::begin(CLOSED_PHRASES) + end_of, head, PhraseHead{});
   for (const ClosedPhrase& p : std::span(from, to)) {
     const size_t n = phrase_size(p);
     if (first + n > tokens.size() || (p.states_temperature && temperature_taken)) continue;
@@ -579,6 +605,16 @@ const ClosedPhrase* closed_phrase_at(TokenSpan tokens, size_t first, bool temper
     if (match) return &p;
   }
   return nullptr;
+}
+
+bool heads_an_owning_phrase(std::string_view lower) {
+  static const std::vector<std::string_view> heads = [] {
+    std::vector<std::string_view> out;
+    for (const ClosedPhrase& p : CLOSED_PHRASES)
+      if (p.owns) out.push_back(p.words[0]);
+    return out;
+  }();
+  return std::find(heads.begin(), heads.end(), lower) != heads.end();
 }
 
 }  // namespace
@@ -1943,6 +1979,11 @@ void record_owners(TokenSpan t, ReadRecord& record) {
     Owner owner;
     bool circuit;  // it says whose a circuit or its values are
   };
+  // (Most questions name no owner: let them go before the phrases are looked up.)
+  const auto speaks_of_an_owner = [](const QuestionToken& w) {
+    return w.cls == TokenClass::Word && (has_role(w.lower, OWNS) || heads_an_owning_phrase(w.lower));
+  };
+  if (std::none_of(t.begin(), t.end(), speaks_of_an_owner)) return;
   std::vector<Found> found;
   for (size_t k = 0; k < t.size(); ++k) {
     if (t[k].cls != TokenClass::Word) continue;

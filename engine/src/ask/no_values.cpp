@@ -5,8 +5,10 @@
 #include <array>
 #include <charconv>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ask/clause.h"
 #include "ask/phrases.h"
@@ -95,6 +97,20 @@ constexpr std::string_view SHORT_WEEKDAYS[] = {"mon", "tue", "tues", "wed", "thu
 // Days said by their place to today.
 constexpr std::string_view DAY_WORDS[] = {"today", "tonight", "yesterday", "tomorrow"};
 
+// A word that may open a date: one of the lists above, or "of" ("of March").
+bool calendar_word(std::string_view lower) {
+  static const std::vector<std::string_view> words = [] {
+    std::vector<std::string_view> out = {"of"};
+    for (const auto& list : {std::span<const std::string_view>(MONTHS), std::span<const std::string_view>(SHORT_MONTHS),
+                             std::span<const std::string_view>(WEEKDAYS), std::span<const std::string_view>(SHORT_WEEKDAYS),
+                             std::span<const std::string_view>(DAY_WORDS)})
+      out.insert(out.end(), list.begin(), list.end());
+    std::sort(out.begin(), out.end());
+    return out;
+  }();
+  return std::binary_search(words.begin(), words.end(), lower);
+}
+
 // "12/03/2026", "8.5.2026", "12-03-2026", "2026-03-12": a day, a month and a year.
 bool numeric_date(std::string_view s) {
   std::array<std::string_view, 3> parts;
@@ -180,6 +196,9 @@ bool year_at(TokenSpan t, size_t k) {
 // of the calendar with their days and years ("Tue, 3 Mar 2026", "3rd of March", "June 2026",
 // "Monday", "today"); k when none starts there.
 size_t date_end(TokenSpan t, size_t k) {
+  // (Only a number or a word of the calendar opens one: most tokens are let go at once.)
+  if (k >= t.size() || t[k].cls == TokenClass::Punctuation) return k;
+  if (t[k].cls == TokenClass::Word && !calendar_word(t[k].lower)) return k;
   if (is_number(t, k)) {
     if (const size_t date = longest_glued(t, k, [](const QuestionToken& w) { return number_or_mark(w, "/.-"); }, numeric_date);
         date > k)
@@ -420,6 +439,22 @@ bool bounds_clause(TokenSpan t, size_t k) {
          is_dash_apart(t, k);
 }
 
+// A number of three digits or more of a capability's name, with no unit ("555").
+bool number_of_a_name(TokenSpan t, size_t k, const WordSet& name_numbers) {
+  return is_number(t, k) && t[k].text.size() >= 3 && name_numbers.contains(t[k].text) && !glued_to_more(t, k) &&
+         !(k + 1 < t.size() && t[k + 1].cls == TokenClass::Word && t[k + 1].spaced && spelled_unit(t[k + 1].lower));
+}
+
+// "Re:", "Fwd:", "Subject:" at j, before a subject. An input's symbol written so with a number
+// after it states that input's value ("RE: 1.5 kΩ, RC: 2.2 kΩ"), save a number of a name ("Re:
+// 555 timer question").
+bool subject_prefix(TokenSpan t, size_t j, const WordSet& input_symbols, const WordSet& name_numbers) {
+  if (!is_word(t, j) || !text_at(t, j + 1, ":")) return false;
+  const std::string& w = t[j].lower;
+  if (w != "re" && w != "fwd" && w != "fw" && w != "subject") return false;
+  return !(input_symbols.contains(w) && is_number(t, j + 2) && !number_of_a_name(t, j + 2, name_numbers));
+}
+
 constexpr std::string_view PRECISION = "the precision of the answer";
 
 struct Found {
@@ -526,6 +561,13 @@ class NoValues {
     }
     // An address anywhere: "<priya.shah@uni.example>", "priya.shah@uni.example".
     for (size_t k = 0; k < n_; ++k) {
+      // (No address where no '@' is glued to the token.)
+      if (const size_t last = glued_end(t_, k);
+          std::none_of(t_.begin() + static_cast<long>(k), t_.begin() + static_cast<long>(last + 1),
+                       [](const QuestionToken& w) { return w.text.find('@') != std::string::npos; })) {
+        k = last;
+        continue;
+      }
       const size_t address = longest_glued(
           t_, k, [](const QuestionToken& w) { return w.cls != TokenClass::Punctuation || w.text.find_first_of("@._-") == 0; },
           [](const std::string& text) {
@@ -548,7 +590,7 @@ class NoValues {
       return is_word(t_, j) && std::find(words.begin(), words.end(), t_[j].lower) != words.end() && text_at(t_, j + 1, ":");
     };
     size_t j = k;
-    while (prefix(j, {"re", "fwd", "fw", "subject"})) j += 2;
+    while (subject_prefix(t_, j, symbols_, name_numbers_)) j += 2;
     if (j > k) {
       take(k, j, ReadRole::MessageLine, "the subject line of a message");
       return;
@@ -586,7 +628,7 @@ class NoValues {
         k = end - 1;
         continue;
       }
-      const size_t part = longest_glued(
+      const size_t part = !glued_after(t_, k) ? k : longest_glued(
           t_, k, [](const QuestionToken& w) { return w.cls != TokenClass::Punctuation || w.text == "-"; }, part_number_text);
       // (A part number of one word, "LM741CN", stands in the readers' copy: they read it as a
       // designator where it stands.)
@@ -675,11 +717,7 @@ class NoValues {
     return false;
   }
 
-  // A number of three digits or more of a capability's name, with no unit ("555").
-  bool name_number(size_t k) const {
-    return t_[k].text.size() >= 3 && name_numbers_.contains(t_[k].text) && !glued_to_more(t_, k) &&
-           !(k + 1 < n_ && t_[k + 1].cls == TokenClass::Word && t_[k + 1].spaced && spelled_unit(t_[k + 1].lower));
-  }
+  bool name_number(size_t k) const { return number_of_a_name(t_, k, name_numbers_); }
 
   // No number stands in [first, end) but those of what was found.
   bool states_no_value(size_t first, size_t end) const {
@@ -731,9 +769,7 @@ std::vector<bool> read_message_and_no_values(Tokens& tokens, const WordSet& inpu
   for (size_t k = 0; k < tokens.size(); ++k) {
     if (!(k == 0 || tokens[k].line_start)) continue;
     size_t j = k;
-    while (j + 1 < tokens.size() && is_word(tokens, j) && text_at(tokens, j + 1, ":") &&
-           (tokens[j].lower == "re" || tokens[j].lower == "fwd" || tokens[j].lower == "fw" || tokens[j].lower == "subject"))
-      j += 2;
+    while (subject_prefix(tokens, j, input_symbols, name_numbers)) j += 2;
     const bool heading = tokens[k].text == "#";
     if (j == k && !heading) continue;
     // (A heading's marks are read where a heading opens the question, with its label.)
