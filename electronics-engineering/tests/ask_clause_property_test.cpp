@@ -1054,16 +1054,6 @@ TEST(AskClause, NoValueChangingWordOfThePoolsIsOnTheClosedList) {
 // another circuit stated as this one's inputs are.
 namespace whole {
 
-using Places = uint16_t;
-
-constexpr Places places_of(std::initializer_list<QuestionPlace> places) {
-  Places mask = 0;
-  for (QuestionPlace p : places) mask |= static_cast<Places>(1u << static_cast<unsigned>(p));
-  return mask;
-}
-
-constexpr bool drawn_at(Places mask, QuestionPlace place) { return (mask >> static_cast<unsigned>(place)) & 1u; }
-
 using enum QuestionPlace;
 
 // Where each kind of entry reads as changing what it stands by.

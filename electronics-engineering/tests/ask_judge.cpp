@@ -104,6 +104,16 @@ std::optional<double> si_in_units(const Model& model, const InputSpec& spec, con
   return q->number * unit.unit().scale + (kind->difference ? 0.0 : unit.unit().offset);
 }
 
+const char* verdict_name(Verdict v) {
+  switch (v) {
+    case Verdict::Right: return "right";
+    case Verdict::SolvedWrong: return "solved wrong";
+    case Verdict::PlacedWrong: return "placed wrong";
+    case Verdict::Open: return "not solved";
+  }
+  return "";
+}
+
 Judgement judge(const Model& model, const GeneratedQuestion& q, const JsonValue& reply) {
   Judgement j;
   const std::string outcome = text_of(reply, "outcome");

@@ -66,6 +66,8 @@ struct Judgement {
 // Right: read as the question's capability, every placed value the meant one and, when SOLVED,
 // the answer compute gives for the meant values.
 Judgement judge(const Model& model, const GeneratedQuestion& q, const JsonValue& reply);
+// "right", "solved wrong", "placed wrong", "not solved": the verdict in a report.
+const char* verdict_name(Verdict v);
 
 // Text helpers of the checks that rewrite generated questions.
 std::string ascii_lower(std::string_view s);

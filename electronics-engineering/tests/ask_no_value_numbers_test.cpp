@@ -55,16 +55,6 @@ using enum QuestionPlace;
 // ---------------------------------------------------------------------------------------------
 // Where an entry is drawn
 
-using Places = uint16_t;
-
-constexpr Places places_of(std::initializer_list<QuestionPlace> places) {
-  Places mask = 0;
-  for (QuestionPlace p : places) mask |= static_cast<Places>(1u << static_cast<unsigned>(p));
-  return mask;
-}
-
-constexpr bool drawn_at(Places mask, QuestionPlace place) { return (mask >> static_cast<unsigned>(place)) & 1u; }
-
 // A heading that opens the question ("Run 3:", "Question 5 of 10:").
 constexpr Places HEADING = places_of({Start});
 // A phrase opening the question or one of its sentences ("In Lab 4,").
@@ -435,16 +425,6 @@ std::string placed(const std::string& text, const Spot& spot, const std::string&
 // ---------------------------------------------------------------------------------------------
 // Reading the reply
 
-const char* verdict_name(Verdict v) {
-  switch (v) {
-    case Verdict::Right: return "right";
-    case Verdict::SolvedWrong: return "solved wrong";
-    case Verdict::PlacedWrong: return "placed wrong";
-    case Verdict::Open: return "not solved";
-  }
-  return "";
-}
-
 // Why the reader left the question: the doubt in the brackets of its message, or the message.
 std::string doubt_of(const JsonValue& reply) {
   const std::string message = text_of(reply, "message");
@@ -607,66 +587,54 @@ void vary(const Model& model, const SolvedQuestion& solved, size_t draws, bool t
   }
 }
 
-TEST(AskNoValue, NumbersAndLinesThatAreNoValuesLeaveARightlySolvedQuestionSolved) {
+// Varies every rightly solved question with the plain entries or with their twins, reports the
+// figure by pool and by place into `output`, and expects no variant that `failure` finds; every
+// place a pool is drawn at must be met often, or an entry whose place never fits would pass unseen.
+template <class Failure>
+void expect_no_failing_variant(bool twins, std::string_view failed, const std::string& output, Failure failure) {
   const Model& model = electronics_engineering_model();
   ASSERT_FALSE(worked_examples().empty());
   const size_t seeds = seeds_from_environment("VELTRA_NO_VALUE_SEEDS");
   const auto [report, questions] = vary_rightly_solved(
-      model, seeds, POOL_COUNT * QUESTION_PLACE_COUNT, [&](const SolvedQuestion& solved, PlaceReport& r) {
-        vary(model, solved, seeds, false, r,
-             [&](const GeneratedQuestion& asked, const JsonValue& reply, const std::string& what) {
-               const Judgement j = judge(model, asked, reply);
-               if (j.verdict == Verdict::Right) return std::optional<std::string>();
-               return std::optional(asked.text + "\n  " + what + ": " + verdict_name(j.verdict) +
-                                    (j.wrong.empty() ? "" : " (" + j.wrong + ")") + " — " + doubt_of(reply) +
-                                    "\n  reply: " + reply_summary(reply) + "\n");
-             });
-      });
+      model, seeds, POOL_COUNT * QUESTION_PLACE_COUNT,
+      [&](const SolvedQuestion& solved, PlaceReport& r) { vary(model, solved, seeds, twins, r, failure); });
   const std::string figure = std::to_string(report.checked()) + " variants of " + std::to_string(questions) +
-                             " rightly solved questions, " + std::to_string(report.failed()) +
-                             " not solved rightly:" + figure_by_pool(report, "failed");
+                             " rightly solved questions, " + std::to_string(report.failed()) + " " +
+                             std::string(failed) + ":" + figure_by_pool(report, twins ? "solved" : "failed");
   std::cout << figure << "\n";
-  RecordProperty("figure", figure);
-  write_output("ask_no_value_numbers.txt", figure + "\n" + report.all());
-  // Every place a pool is drawn at is met often; an entry whose place never fits would pass unseen.
+  ::testing::Test::RecordProperty("figure", figure);
+  write_output(output, figure + "\n" + report.all());
   for (size_t pool = 0; pool < POOL_COUNT; ++pool)
     for (QuestionPlace place : QUESTION_PLACES)
-      if (drawn_at(places_drawn(POOLS[pool].plain), place)) {
+      if (drawn_at(places_drawn(twins ? POOLS[pool].twins : POOLS[pool].plain), place)) {
         EXPECT_GT(report.checked(report_place(pool, place)), 100u)
             << POOLS[pool].name << ", " << question_place_name(place);
       }
   EXPECT_EQ(report.failed(), 0u) << figure << "\n"
-                                 << report.first_of_each(60) << "every variant: " << VELTRA_TEST_OUTPUT
-                                 << "/ask_no_value_numbers.txt";
+                                 << report.first_of_each(60) << "every variant: " << VELTRA_TEST_OUTPUT << "/"
+                                 << output;
+}
+
+TEST(AskNoValue, NumbersAndLinesThatAreNoValuesLeaveARightlySolvedQuestionSolved) {
+  const Model& model = electronics_engineering_model();
+  expect_no_failing_variant(
+      false, "not solved rightly", "ask_no_value_numbers.txt",
+      [&](const GeneratedQuestion& asked, const JsonValue& reply, const std::string& what) {
+        const Judgement j = judge(model, asked, reply);
+        if (j.verdict == Verdict::Right) return std::optional<std::string>();
+        return std::optional(asked.text + "\n  " + what + ": " + verdict_name(j.verdict) +
+                             (j.wrong.empty() ? "" : " (" + j.wrong + ")") + " — " + doubt_of(reply) +
+                             "\n  reply: " + reply_summary(reply) + "\n");
+      });
 }
 
 TEST(AskNoValue, ATwinThatChangesAValueBesideThemLeavesTheQuestionUnsolved) {
-  const Model& model = electronics_engineering_model();
-  ASSERT_FALSE(worked_examples().empty());
-  const size_t seeds = seeds_from_environment("VELTRA_NO_VALUE_SEEDS");
-  const auto [report, questions] = vary_rightly_solved(
-      model, seeds, POOL_COUNT * QUESTION_PLACE_COUNT, [&](const SolvedQuestion& solved, PlaceReport& r) {
-        vary(model, solved, seeds, true, r,
-             [&](const GeneratedQuestion& asked, const JsonValue& reply, const std::string& what) {
-               if (text_of(reply, "outcome") != "SOLVED") return std::optional<std::string>();
-               return std::optional(asked.text + "\n  " + what + ": SOLVED\n  reply: " + reply_summary(reply) + "\n");
-             });
+  expect_no_failing_variant(
+      true, "SOLVED", "ask_no_value_twins.txt",
+      [](const GeneratedQuestion& asked, const JsonValue& reply, const std::string& what) {
+        if (text_of(reply, "outcome") != "SOLVED") return std::optional<std::string>();
+        return std::optional(asked.text + "\n  " + what + ": SOLVED\n  reply: " + reply_summary(reply) + "\n");
       });
-  const std::string figure = std::to_string(report.checked()) + " variants of " + std::to_string(questions) +
-                             " rightly solved questions, " + std::to_string(report.failed()) +
-                             " SOLVED:" + figure_by_pool(report, "solved");
-  std::cout << figure << "\n";
-  RecordProperty("figure", figure);
-  write_output("ask_no_value_twins.txt", figure + "\n" + report.all());
-  for (size_t pool = 0; pool < POOL_COUNT; ++pool)
-    for (QuestionPlace place : QUESTION_PLACES)
-      if (drawn_at(places_drawn(POOLS[pool].twins), place)) {
-        EXPECT_GT(report.checked(report_place(pool, place)), 100u)
-            << POOLS[pool].name << ", " << question_place_name(place);
-      }
-  EXPECT_EQ(report.failed(), 0u) << figure << "\n"
-                                 << report.first_of_each(60) << "every variant: " << VELTRA_TEST_OUTPUT
-                                 << "/ask_no_value_twins.txt";
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -373,16 +373,6 @@ struct Varied {
   std::vector<std::string> failures;  // three lines each: the variant, the rewrite, the reply
 };
 
-const char* verdict_name(Verdict v) {
-  switch (v) {
-    case Verdict::Right: return "right";
-    case Verdict::SolvedWrong: return "solved wrong";
-    case Verdict::PlacedWrong: return "placed wrong";
-    case Verdict::Open: return "not solved";
-  }
-  return "";
-}
-
 // Asks the question and, when the reply is right, one variant for each rewrite that fits it.
 Varied vary(const Model& model, const GeneratedQuestion& q) {
   Varied out;
@@ -474,16 +464,7 @@ TEST(AskPlain, ANeutralRewriteOfARightlySolvedQuestionIsStillSolvedRightly) {
 // courtesy, openers, sub-question labels, homework and lab sentences: none can change a value.
 namespace everywhere {
 
-using Places = uint16_t;
 using enum QuestionPlace;
-
-constexpr Places places_of(std::initializer_list<QuestionPlace> places) {
-  Places mask = 0;
-  for (QuestionPlace p : places) mask |= static_cast<Places>(1u << static_cast<unsigned>(p));
-  return mask;
-}
-
-constexpr bool drawn_at(Places mask, QuestionPlace place) { return (mask >> static_cast<unsigned>(place)) & 1u; }
 
 // Where each kind of entry is drawn:
 // - a greeting at the start of the question;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <functional>
 #include <optional>
 #include <set>
@@ -40,6 +41,17 @@ inline constexpr QuestionPlace QUESTION_PLACES[] = {
 inline constexpr size_t QUESTION_PLACE_COUNT = std::size(QUESTION_PLACES);
 
 const char* question_place_name(QuestionPlace place);
+
+// A set of places, one bit each: where an entry of a pool may be drawn.
+using Places = uint16_t;
+
+constexpr Places places_of(std::initializer_list<QuestionPlace> places) {
+  Places mask = 0;
+  for (QuestionPlace p : places) mask |= static_cast<Places>(1u << static_cast<unsigned>(p));
+  return mask;
+}
+
+constexpr bool drawn_at(Places mask, QuestionPlace place) { return (mask >> static_cast<unsigned>(place)) & 1u; }
 
 // One place in one question.
 struct Spot {

@@ -1548,23 +1548,37 @@ std::string clause_doubt(TokenSpan tokens, const ValueTokens& value, const Claus
          std::string(symbol) + " = " + written + " was not read" + left;
 }
 
-bool is_part_number(const QuestionToken& t) {
-  if (t.cls != TokenClass::Word || t.text.size() < 4) return false;
-  const std::string& s = t.text;
+bool part_number_text(std::string_view s) {
+  if (s.size() < 4 || s.size() > 16) return false;
   size_t i = 0;
-  auto count = [&](auto&& pred) {
+  auto run = [&](auto pred) {
     const size_t from = i;
     while (i < s.size() && pred(s[i])) ++i;
     return i - from;
   };
   auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
   auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  auto rest_plain = [&] { return std::all_of(s.begin() + static_cast<long>(i), s.end(), [&](char c) { return upper(c) || digit(c) || c == '-'; }); };
+  auto tail = [&] {  // letters and digits, then an optional "-" and a grade ("-40", "-B")
+    run([&](char c) { return upper(c) || digit(c); });
+    if (i < s.size() && s[i] == '-') {
+      ++i;
+      if (run([&](char c) { return upper(c) || digit(c); }) == 0) return false;
+    }
+    return i == s.size();
+  };
   if (digit(s[0])) {
-    return count(digit) == 1 && count(upper) == 1 && count(digit) >= 3 && rest_plain();
+    const size_t lead = run(digit);
+    if (lead == 1 && i < s.size() && s[i] == 'N') {  // "1N4148", "2N7000"
+      ++i;
+      return run(digit) >= 3 && tail();
+    }
+    // "74HC04", "54LS00": a logic family.
+    return lead == 2 && (s.starts_with("74") || s.starts_with("54")) && run(upper) >= 1 && run(digit) >= 2 && tail();
   }
-  return count(upper) >= 2 && count(digit) >= 2 && rest_plain();
+  return run(upper) >= 2 && run(digit) >= 2 && tail();
 }
+
+bool is_part_number(const QuestionToken& t) { return t.cls == TokenClass::Word && part_number_text(t.text); }
 
 namespace {
 

@@ -67,8 +67,10 @@ bool names_word_at(const WordSet& set, TokenSpan tokens, size_t k);
 // other word.
 const Unit* noun_kind(std::string_view lower);
 
-// "NE555", "LM741", "MCP6002", "2N3904", "1N4148": a part number, which designates a part and
-// states nothing.
+// "NE555", "LM741", "MCP6002", "2N3904", "1N4148", "74HC04", "BC337-40": a part number as it is
+// printed on a part, which designates the part and states nothing. The text may be that of tokens
+// written glued.
+bool part_number_text(std::string_view s);
 bool is_part_number(const QuestionToken& t);
 
 // The word right before the token at k that points at a part by the designator the token may

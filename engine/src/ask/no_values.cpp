@@ -371,38 +371,6 @@ size_t count_end(TokenSpan t, size_t k, bool time_too) {
   return end > j + 1 ? end : k;
 }
 
-// A part number as it is printed on a part, its tokens glued: "2N2222A", "1N4148", "74HC04",
-// "BC337-40", "LM741CN".
-bool part_number_text(std::string_view s) {
-  if (s.size() < 4 || s.size() > 16) return false;
-  size_t i = 0;
-  auto run = [&](auto pred) {
-    const size_t from = i;
-    while (i < s.size() && pred(s[i])) ++i;
-    return i - from;
-  };
-  auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
-  auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  auto tail = [&] {  // letters and digits, then an optional "-" and a grade ("-40", "-B")
-    run([&](char c) { return upper(c) || digit(c); });
-    if (i < s.size() && s[i] == '-') {
-      ++i;
-      if (run([&](char c) { return upper(c) || digit(c); }) == 0) return false;
-    }
-    return i == s.size();
-  };
-  if (digit(s[0])) {
-    const size_t lead = run(digit);
-    if (lead == 1 && i < s.size() && s[i] == 'N') {  // "1N4148", "2N7000"
-      ++i;
-      return run(digit) >= 3 && tail();
-    }
-    // "74HC04", "54LS00": a logic family.
-    return lead == 2 && (s.starts_with("74") || s.starts_with("54")) && run(upper) >= 1 && run(digit) >= 2 && tail();
-  }
-  return run(upper) >= 2 && run(digit) >= 2 && tail();
-}
-
 // The package sizes of chip resistors and capacitors ("0603").
 constexpr std::string_view PACKAGES[] = {"0201", "0402", "0603", "0805", "1206", "1210", "1812", "2010", "2512"};
 constexpr std::string_view PACKAGE_NOUNS[] = {"size", "package", "parts", "part", "footprint", "smd", "chip"};
