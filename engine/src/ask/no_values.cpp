@@ -18,15 +18,6 @@ namespace veltra {
 
 namespace {
 
-template <size_t N>
-bool listed(const std::string_view (&list)[N], std::string_view w) {
-  return std::find(std::begin(list), std::end(list), w) != std::end(list);
-}
-
-bool is_word(TokenSpan t, size_t k) { return k < t.size() && t[k].cls == TokenClass::Word; }
-bool is_number(TokenSpan t, size_t k) { return k < t.size() && t[k].cls == TokenClass::Number; }
-bool text_at(TokenSpan t, size_t k, std::string_view text) { return k < t.size() && t[k].text == text; }
-
 // The token after k is written right after it, on the same line.
 bool glued_after(TokenSpan t, size_t k) { return k + 1 < t.size() && !t[k + 1].spaced && !t[k + 1].line_start; }
 

@@ -60,11 +60,6 @@ constexpr std::string_view CONNECTOR_WORDS[] = {"of", "in", "for", "about", "aro
 constexpr std::string_view SKIPPED_QUALIFIER_WORDS[] = {"a",  "an",   "of",    "the",   "its",
                                                         "for", "this", "each", "these", "their"};
 
-template <class List>
-bool listed(const List& list, std::string_view word) {
-  return std::find(std::begin(list), std::end(list), word) != std::end(list);
-}
-
 // The article at k opens a phrase of its own: the question, a mark or a word that opens a phrase
 // is before it.
 bool opens_phrase(TokenSpan tokens, size_t k) {

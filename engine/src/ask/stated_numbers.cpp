@@ -18,15 +18,6 @@ namespace veltra {
 
 namespace {
 
-template <class List>
-bool listed(const List& list, std::string_view word) {
-  return std::find(std::begin(list), std::end(list), word) != std::end(list);
-}
-
-bool is_number(TokenSpan tokens, size_t k) { return k < tokens.size() && tokens[k].cls == TokenClass::Number; }
-bool is_word(TokenSpan tokens, size_t k) { return k < tokens.size() && tokens[k].cls == TokenClass::Word; }
-bool text_at(TokenSpan tokens, size_t k, std::string_view text) { return k < tokens.size() && tokens[k].text == text; }
-
 bool is_sign_mark(const QuestionToken& t) {
   return t.cls == TokenClass::Punctuation && (t.text == "-" || t.text == "+");
 }

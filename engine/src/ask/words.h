@@ -2,6 +2,7 @@
 // a query, a documented question or a capability's own texts, and the phrase readers over them.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +43,17 @@ struct QuestionToken {
 
 using Tokens = std::vector<QuestionToken>;
 using TokenSpan = std::span<const QuestionToken>;
+
+// The token at k, where there is one, is a word, a number, or has this text.
+inline bool is_word(TokenSpan t, size_t k) { return k < t.size() && t[k].cls == TokenClass::Word; }
+inline bool is_number(TokenSpan t, size_t k) { return k < t.size() && t[k].cls == TokenClass::Number; }
+inline bool text_at(TokenSpan t, size_t k, std::string_view text) { return k < t.size() && t[k].text == text; }
+
+// The word stands in a list of words.
+template <class List>
+bool listed(const List& list, std::string_view word) {
+  return std::find(std::begin(list), std::end(list), word) != std::end(list);
+}
 
 inline constexpr size_t QUESTION_MAX_CHARS = 2000;
 inline constexpr size_t QUESTION_MAX_TOKENS = 400;
