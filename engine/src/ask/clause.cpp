@@ -617,6 +617,19 @@ bool heads_an_owning_phrase(std::string_view lower) {
   return std::find(heads.begin(), heads.end(), lower) != heads.end();
 }
 
+// A word or a phrase of the closed table starting at k, read in the table's sense: `read(j, why)`
+// for each of its tokens. An owner word or phrase is left to the owners' step, which reads it only
+// while the question speaks of one circuit.
+template <class Read>
+void read_as_table(const ClosedWord& w, size_t k, Read read) {
+  if (!(w.roles & OWNS)) read(k, w.why);
+}
+template <class Read>
+void read_as_table(const ClosedPhrase& p, size_t k, Read read) {
+  if (!p.owns)
+    for (size_t j = k; j < k + phrase_size(p); ++j) read(j, p.why);
+}
+
 }  // namespace
 
 size_t closed_phrase_from(TokenSpan tokens, size_t first, bool temperature_taken) {
@@ -766,14 +779,15 @@ class ClauseWalk {
   bool is_value(size_t k) const { return t_[k].cls == TokenClass::Number || t_[k].cls == TokenClass::List; }
 
   void account(size_t k, ReadRole role, std::string_view why = {}) { read_.push_back({k, {role, why}}); }
+  template <class Entry>
+  void account_table(const Entry& entry, size_t k) {
+    read_as_table(entry, k, [&](size_t j, std::string_view why) { account(j, ReadRole::TableWord, why); });
+  }
 
   // A table word read in the clause; or a mark.
   void account_word(size_t k) {
-    if (const ClosedWord* w = closed_word_at(t_, k)) {
-      if (!(w->roles & OWNS)) account(k, ReadRole::TableWord, w->why);
-    } else {
-      account(k, ReadRole::Mark);
-    }
+    if (const ClosedWord* w = closed_word_at(t_, k)) account_table(*w, k);
+    else account(k, ReadRole::Mark);
   }
 
   void note_own(size_t k) {
@@ -859,7 +873,7 @@ class ClauseWalk {
     // Words of the asked quantity name the question, not right beside the input's own name, which
     // they then qualify ("f max").
     if (const ClosedWord* w = closed_word_at(t_, k)) {
-      if (!(w->roles & OWNS)) account(k, ReadRole::TableWord, w->why);  // an owner word is the owners' step's
+      account_table(*w, k);
       return Step::Account;
     }
     if (names_.is_designator(k) || points_at_designator(t_, k, [&](size_t j) { return names_.is_designator(j); })) {
@@ -1069,8 +1083,7 @@ class ClauseWalk {
       }
       words_after = true;
       if (const ClosedPhrase* phrase = closed_phrase_at(t_, k, names_.takes_temperature())) {
-        if (!phrase->owns)
-          for (size_t j = k; j < k + phrase_size(*phrase); ++j) account(j, ReadRole::TableWord, phrase->why);
+        account_table(*phrase, k);
         k += phrase_size(*phrase) - 1;
         continue;
       }
@@ -1188,9 +1201,7 @@ class ClauseWalk {
       if (const std::optional<size_t> start = phrase_ending_at(b);
           start && !has_role(t.lower, OPENS) && !joiner_opens(b)) {
         words_before = loose_before = true;
-        const ClosedPhrase* phrase = closed_phrase_at(t_, *start, names_.takes_temperature());
-        if (!phrase->owns)
-          for (size_t j = *start; j <= b; ++j) account(j, ReadRole::TableWord, phrase->why);
+        account_table(*closed_phrase_at(t_, *start, names_.takes_temperature()), *start);
         k = *start + 1;
         continue;
       }
@@ -1323,11 +1334,6 @@ constexpr std::string_view TIME_WORDS[] = {
 };
 constexpr std::string_view SIGN_WORDS[] = {"minus", "plus", "negative", "positive", "opposite", "inverse", "reverse"};
 
-template <size_t N>
-bool listed_word(const std::string_view (&list)[N], std::string_view w) {
-  return std::find(std::begin(list), std::end(list), w) != std::end(list);
-}
-
 // A form of a change verb: the stem with "s", "d", "ed", "ing", "es", a final "e" dropped before
 // "ing", or a final consonant doubled ("dropped", "cutting").
 bool changes_a_value(std::string_view w) {
@@ -1349,7 +1355,7 @@ bool changes_a_value(std::string_view w) {
 
 bool is_value_word(std::string_view lower) {
   const std::string w = without_apostrophes(lower);
-  if (listed_word(AMOUNT_WORDS, w) || listed_word(TIME_WORDS, w) || listed_word(SIGN_WORDS, w) || is_arithmetic_word(w) ||
+  if (listed(AMOUNT_WORDS, w) || listed(TIME_WORDS, w) || listed(SIGN_WORDS, w) || is_arithmetic_word(w) ||
       changes_a_value(w))
     return true;
   // "tenfold", "twofold": a multiple; "tenth", "hundredths": a part.
@@ -1358,7 +1364,7 @@ bool is_value_word(std::string_view lower) {
                                   w.substr(amount.size()) == "ths" || w.substr(amount.size()) == "s"))
       return true;
   const std::string n = normalize_word(w);
-  return n != w && (listed_word(AMOUNT_WORDS, n) || is_arithmetic_word(n));
+  return n != w && (listed(AMOUNT_WORDS, n) || is_arithmetic_word(n));
 }
 
 bool is_value_neutral_word(std::string_view lower) {
@@ -1770,7 +1776,7 @@ void record_greeting_and_sign_off(TokenSpan t, const QuestionNames& names, StepR
     const size_t greeting = greeting_end(t.subspan(k));
     // Further on, a greeting stands on a line of its own.
     if (greeting && (k == 0 || k + greeting == n || t[k + greeting].line_start) &&
-        names_people(t, k, k + greeting, [&](size_t j) { return known(j); }))
+        names_people(t, k, k + greeting, known))
       read.read(k, k + greeting, ReadRole::Greeting);
   }
   if (n < 2) return;
@@ -1828,7 +1834,7 @@ void record_whole_question(TokenSpan t, const QuestionNames& names, ReadRecord& 
       continue;
     }
     if (const ClosedPhrase* phrase = t[k].cls == TokenClass::Word ? closed_phrase_at(t, k, names.takes_temperature()) : nullptr) {
-      if (!phrase->owns) read.read(k, k + phrase_size(*phrase), ReadRole::TableWord, phrase->why);
+      read_as_table(*phrase, k, [&](size_t j, std::string_view why) { read.read(j, j + 1, ReadRole::TableWord, why); });
       k += phrase_size(*phrase) - 1;
       continue;
     }
@@ -1914,9 +1920,9 @@ void record_whole_question(TokenSpan t, const QuestionNames& names, ReadRecord& 
       read.read(k, k + 1, ReadRole::Reference);
       continue;
     }
-    if (const ClosedWord* w = closed_word_at(t, k)) {
-      if (!(w->roles & OWNS)) read.read(k, k + 1, ReadRole::TableWord, w->why);
-    } else if (names.is_designator(k)) read.read(k, k + 1, ReadRole::Designator);
+    if (const ClosedWord* w = closed_word_at(t, k))
+      read_as_table(*w, k, [&](size_t j, std::string_view why) { read.read(j, j + 1, ReadRole::TableWord, why); });
+    else if (names.is_designator(k)) read.read(k, k + 1, ReadRole::Designator);
     else if (asks_at(t, k)) read.read(k, k + 1, ReadRole::AskedPhrase, "an asking word");
     else if (points_at_designator(t, k, [&](size_t j) { return names.is_designator(j); }))
       read.read(k, k + 1, ReadRole::Designator, "points at a designator");
@@ -1955,8 +1961,7 @@ size_t leading_context_end(TokenSpan t) {
     const bool heading = (t[k].text == ":" && k > 0 && !has_role(t[k - 1].lower, STATES)) || (t[k].text == ")" && t[0].text == "(") ||
                          ((t[k].text == "*" || t[k].text == "_") && end == k && k > 0 && !t[k].spaced);
     // So does a line's end: "Posted on⏎", the date of which was read on its own.
-    if ((ends_sentence_at(t, k) || t[k].text == "," || heading || t[k + 1 < t.size() ? k + 1 : k].line_start) && k + 1 < t.size())
-      end = k + 1;
+    if (k + 1 < t.size() && (ends_sentence_at(t, k) || t[k].text == "," || heading || t[k + 1].line_start)) end = k + 1;
   }
   return end;
 }
@@ -2007,11 +2012,9 @@ void record_owners(TokenSpan t, ReadRecord& record) {
       k += phrase_size(*phrase) - 1;
       continue;
     }
-    if (!has_role(t[k].lower, OWNS)) continue;
-    const bool possessive = closed_entry(t[k].lower)->why == POSSESSIVE;
-    const bool owns_no_circuit =
-        possessive && k + 1 < t.size() &&
-        std::find(std::begin(OWNED_NO_CIRCUIT), std::end(OWNED_NO_CIRCUIT), t[k + 1].lower) != std::end(OWNED_NO_CIRCUIT);
+    const ClosedWord* w = closed_entry(t[k].lower);
+    if (!w || !(w->roles & OWNS)) continue;
+    const bool owns_no_circuit = w->why == POSSESSIVE && k + 1 < t.size() && listed(OWNED_NO_CIRCUIT, t[k + 1].lower);
     found.push_back({k, k + 1, owner_of(t[k].lower), !owns_no_circuit});
   }
   // Values of one circuit and a question about another ("his notebook ... my circuit") are not
@@ -2026,15 +2029,16 @@ void record_owners(TokenSpan t, ReadRecord& record) {
 }
 
 void record_leading_context(TokenSpan t, ReadRecord& record) {
+  const auto table = [&](size_t j, std::string_view why) { record.read(t[j], ReadRole::TableWord, why); };
   for (size_t k = 0; k < t.size(); ++k) {
     if (const size_t label = k == 0 ? part_label_at(t, k) : 0) {
       record.read(t, k, k + label, ReadRole::Label);
       k += label - 1;
     } else if (const ClosedPhrase* phrase = closed_phrase_at(t, k, true)) {
-      if (!phrase->owns) record.read(t, k, k + phrase_size(*phrase), ReadRole::TableWord, phrase->why);
+      read_as_table(*phrase, k, table);
       k += phrase_size(*phrase) - 1;
     } else if (const ClosedWord* w = t[k].cls == TokenClass::Word ? closed_word_at(t, k) : nullptr) {
-      if (!(w->roles & OWNS)) record.read(t[k], ReadRole::TableWord, w->why);
+      read_as_table(*w, k, table);
     } else if (is_part_number(t[k])) {
       record.read(t[k], ReadRole::Designator, "a part number");
     } else {

@@ -1707,9 +1707,12 @@ class ProcedureReader {
   void collect_inputs() {
     // (A title speaks of the capability, no input: "Re: ADC quantisation SNR with oversampling".)
     WordSet question;
-    for (const QuestionToken& t : t_)
-      if (!t.title)
-        for (const std::string& w : question_words(std::span(&t, 1))) question.insert(normalize_word(w));
+    for (size_t k = 0; k < count();) {
+      size_t end = k;
+      while (end < count() && !t_[end].title) ++end;
+      for (const std::string& w : question_words(t_.subspan(k, end - k))) question.insert(normalize_word(w));
+      k = end + 1;
+    }
     const float rare = rare_word_idf(index_);
     for (const InputSpec& in : p_.inputs) {
       if (auto it = stated_.find(in.symbol); it != stated_.end()) {
@@ -2034,9 +2037,7 @@ std::vector<Tokens> meaning_notes(const InputSpec& input) {
   for (size_t k = 0; k < meaning.size(); ++k) {
     const QuestionToken& m = meaning[k];
     if (m.text == "," || m.text == ";" || m.text == ":") break;
-    if (m.cls == TokenClass::Word &&
-        std::find(std::begin(MEANING_TURNS), std::end(MEANING_TURNS), m.lower) != std::end(MEANING_TURNS))
-      break;
+    if (m.cls == TokenClass::Word && listed(MEANING_TURNS, m.lower)) break;
     if (m.text == "(") {
       // Another name between two of its words ("tail (bias) current"); one after them is a note.
       size_t close = k + 1;
