@@ -637,6 +637,13 @@ size_t closed_phrase_from(TokenSpan tokens, size_t first, bool temperature_taken
   return p ? phrase_size(*p) : 0;
 }
 
+bool in_closed_phrase(TokenSpan tokens, size_t k) {
+  constexpr size_t longest = std::tuple_size_v<decltype(ClosedPhrase::words)>;
+  for (size_t first = k + 1; first-- > 0 && k - first < longest;)
+    if (const ClosedPhrase* p = closed_phrase_at(tokens, first, false); p && first + phrase_size(*p) > k) return true;
+  return false;
+}
+
 namespace {
 
 // "ref. C12", "part U3": the word at k points at the part whose designator follows.
@@ -656,15 +663,6 @@ constexpr KindNoun KIND_NOUNS[] = {
     {"cap", "F"},         {"capacitance", "F"}, {"capacitor", "F"},   {"coil", "H"},       {"current", "A"},
     {"energy", "J"},      {"frequency", "Hz"},  {"inductance", "H"},  {"inductor", "H"},   {"power", "W"},
     {"resistance", "ohm"}, {"resistor", "ohm"}, {"temperature", "K"}, {"time", "s"},       {"voltage", "V"},
-};
-
-// Words that combine or scale values: a capability's name may hold one ("difference
-// amplifier"), but alone beside a value it may say how the value is used.
-constexpr std::string_view ARITHMETIC_WORDS[] = {
-    "divided", "divide",     "ratio",    "times",   "plus",       "minus",    "multiplied", "multiply",
-    "product", "squared",    "square",   "root",    "twice",      "double",   "triple",     "half",
-    "adding",  "add",        "subtract", "subtracting", "difference", "quotient", "reciprocal", "inverse",
-    "percent", "percentage", "fraction", "proportion",  "total",      "combined",
 };
 
 bool in_capitals(std::string_view text) {
@@ -1300,73 +1298,6 @@ bool links_quantity_word(std::string_view lower) { return has_role(lower, LINKS)
 
 bool is_choosing_word(std::string_view lower) { return has_role(lower, CHOOSES); }
 
-bool is_arithmetic_word(std::string_view word) {
-  return std::find(std::begin(ARITHMETIC_WORDS), std::end(ARITHMETIC_WORDS), word) != std::end(ARITHMETIC_WORDS);
-}
-
-namespace {
-
-// Words the reader knows as saying how much, how a value changed, when, or with what sign: never
-// a name, whatever their case ("Hi Twice,", "Thanks,\nValues Halved"). Verbs are listed by their
-// stem, and each of their forms counts ("halve" gives "halved", "halving", "halves").
-constexpr std::string_view AMOUNT_WORDS[] = {
-    "all", "approximately", "about", "almost", "around", "both", "couple", "dozen", "double", "each", "eight",
-    "eighteen", "eighty", "eleven", "enough", "every", "exactly", "extra", "fifteen", "fifty", "five", "few", "fewer",
-    "forty", "four", "fourteen", "half", "hundred", "least", "less", "lot", "many", "maximum", "million", "minimum",
-    "more", "most", "much", "nearly", "nil", "nine", "nineteen", "ninety", "none", "one", "only", "pair", "quarter",
-    "roughly", "seven", "seventeen", "seventy", "several", "six", "sixteen", "sixty", "some", "ten", "thirteen",
-    "thirty", "thousand", "thrice", "three", "triple", "quadruple", "twelve", "twenty", "twice", "two", "zero",
-    "billion", "once", "above", "below", "over", "under", "within", "beyond", "exceeding",
-};
-constexpr std::string_view CHANGE_STEMS[] = {
-    "add", "adjust", "alter", "amend", "boost", "bypass", "change", "correct", "cut", "decrease", "divide", "double",
-    "drop", "flip", "grow", "halve", "increase", "invert", "lower", "modify", "multiply", "negate", "quadruple",
-    "quarter", "raise", "reduce", "remove", "replace", "reverse", "revise", "round", "scale", "short", "shrink",
-    "substitute", "subtract", "swap", "treble", "trim", "triple", "truncate", "tune", "tweak", "update", "upgrade",
-    "downgrade", "shift", "offset", "vary", "drift",
-};
-constexpr std::string_view TIME_WORDS[] = {
-    "after", "afterwards", "ago", "already", "anymore", "before", "beforehand", "currently", "earlier", "eventually",
-    "final", "finally", "first", "former", "formerly", "initial", "initially", "last", "later", "latest", "meanwhile",
-    "new", "newer", "next", "now", "old", "older", "original", "originally", "past", "previous", "previously",
-    "prior", "recently", "second", "since", "soon", "then", "third", "today", "tomorrow", "tonight", "until", "till",
-    "yesterday", "latter",
-};
-constexpr std::string_view SIGN_WORDS[] = {"minus", "plus", "negative", "positive", "opposite", "inverse", "reverse"};
-
-// A form of a change verb: the stem with "s", "d", "ed", "ing", "es", a final "e" dropped before
-// "ing", or a final consonant doubled ("dropped", "cutting").
-bool changes_a_value(std::string_view w) {
-  for (std::string_view stem : CHANGE_STEMS) {
-    if (!w.starts_with(stem.substr(0, stem.size() - 1))) continue;
-    std::string_view rest = w.substr(std::min(w.size(), stem.size()));
-    if (w.substr(0, std::min(w.size(), stem.size())) == stem) {
-      if (rest.empty() || rest == "s" || rest == "d" || rest == "ed" || rest == "es" || rest == "ing") return true;
-      // "dropped", "cutting": the final consonant doubled.
-      if (!rest.empty() && rest[0] == stem.back() && (rest.substr(1) == "ed" || rest.substr(1) == "ing")) return true;
-    }
-    // "halving", "reducing": the final "e" dropped.
-    if (stem.back() == 'e' && w == std::string(stem.substr(0, stem.size() - 1)) + "ing") return true;
-  }
-  return false;
-}
-
-}  // namespace
-
-bool is_value_word(std::string_view lower) {
-  const std::string w = without_apostrophes(lower);
-  if (listed(AMOUNT_WORDS, w) || listed(TIME_WORDS, w) || listed(SIGN_WORDS, w) || is_arithmetic_word(w) ||
-      changes_a_value(w))
-    return true;
-  // "tenfold", "twofold": a multiple; "tenth", "hundredths": a part.
-  for (std::string_view amount : AMOUNT_WORDS)
-    if (w.starts_with(amount) && (w.substr(amount.size()) == "fold" || w.substr(amount.size()) == "th" ||
-                                  w.substr(amount.size()) == "ths" || w.substr(amount.size()) == "s"))
-      return true;
-  const std::string n = normalize_word(w);
-  return n != w && (listed(AMOUNT_WORDS, n) || is_arithmetic_word(n));
-}
-
 bool is_value_neutral_word(std::string_view lower) {
   const ClosedWord* w = closed_entry(lower);
   return w && (w->roles & AFTER_STATING) == 0;
@@ -1677,8 +1608,7 @@ bool written_as_a_name(const QuestionToken& w) {
 }
 
 bool is_name_of_a_person(const QuestionToken& w) {
-  return written_as_a_name(w) && !is_value_neutral_word(w.lower) && !is_value_word(w.lower) &&
-         !noun_kind(normalize_word(w.lower));
+  return written_as_a_name(w) && !is_value_neutral_word(w.lower) && !noun_kind(normalize_word(w.lower));
 }
 
 bool names_people(TokenSpan t, size_t first, size_t end, const std::function<bool(size_t)>& known) {

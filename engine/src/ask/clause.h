@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "ask/read_record.h"
+#include "ask/value_words.h"
 #include "ask/words.h"
 #include "units/units.h"
 
@@ -82,13 +83,6 @@ std::optional<size_t> part_pointer_before(TokenSpan tokens, size_t k);
 // makes a noun ("a find").
 bool asks_at(TokenSpan tokens, size_t k);
 
-// A word that combines or scales values ("ratio", "difference", "twice").
-bool is_arithmetic_word(std::string_view word);
-
-// A word the reader knows as saying how much, how a value changed, when, or with what sign
-// ("twice", "halved", "tenfold", "previously", "minus"), lower-cased, in any of its forms.
-bool is_value_word(std::string_view lower);
-
 // A word of the closed table.
 bool is_value_neutral_word(std::string_view lower);
 
@@ -99,6 +93,10 @@ bool is_value_neutral_word_at(TokenSpan tokens, size_t k);
 // advance"), if one does: its length in tokens. "at room temperature" is one only where no input
 // is a temperature.
 size_t closed_phrase_from(TokenSpan tokens, size_t first, bool temperature_taken);
+
+// The word at k stands in a phrase of the closed table ("many" of "Many thanks", "all" of "Hi
+// all"), whose sense is fixed wherever it stands.
+bool in_closed_phrase(TokenSpan tokens, size_t k);
 
 // A full stop, question or exclamation mark at k; not the dot of an abbreviation ("i.e.",
 // "r.m.s.").
@@ -208,8 +206,8 @@ class QuestionNames {
 // Written as people's names are ("Jo", "O'Neill", "Anne-Marie"), not as symbols ("RB", "C1").
 bool written_as_a_name(const QuestionToken& w);
 
-// ... and no word the reader knows as anything else: a word of the table, a word of amount,
-// change, time, sign or arithmetic ("Twice", "Halved"), a kind noun.
+// ... and no word of the table or kind noun. (A word that can change a value, "Twice", "Halved",
+// is written as a name too: the record refuses it wherever a name is read.)
 bool is_name_of_a_person(const QuestionToken& w);
 
 // The words of [first, end) written as names, titles aside, are names of people, and one of them

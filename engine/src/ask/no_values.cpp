@@ -797,7 +797,9 @@ std::vector<bool> read_quoted_earlier_message(TokenSpan t, ReadRecord& record) {
     if (!repeats) continue;
     for (size_t j = k; j < end; ++j) {
       drop[j] = true;
-      record.read(t[j], ReadRole::MessageLine, "an earlier message quoted whole, which the question repeats");
+      if (j < wrote + 2) record.read(t[j], ReadRole::MessageLine, "the header of an earlier message quoted");
+      else if (quote_marker(t, j)) record.read(t[j], ReadRole::Mark, "a quote marker");
+      else record.read(t[j], ReadRole::Repeated, "an earlier message quoted whole, which the question repeats");
     }
     k = end - 1;
   }

@@ -2230,7 +2230,7 @@ std::vector<bool> unknown_words(const ReaderIndex& index, TokenSpan tokens) {
 
 Reading read_against_procedure(const Model& model, const ReaderIndex& index, const Procedure& procedure,
                                TokenSpan tokens, const WrittenQuestion* written, const std::vector<bool>* unknown) {
-  ReadRecord record = written ? written->record : ReadRecord(tokens.size());
+  ReadRecord record = written ? written->record : ReadRecord(tokens);
   if (!written) record_owners(tokens, record);
   const TokenSpan question = written ? written->tokens : tokens;
   // The reader sees the question without the numbers that belong to the capability's name.

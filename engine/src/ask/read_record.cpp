@@ -1,6 +1,9 @@
 // The record of what read each token of a question.
 #include "ask/read_record.h"
 
+#include "ask/clause.h"
+#include "ask/value_words.h"
+
 namespace veltra {
 
 std::string_view read_role_name(ReadRole role) {
@@ -29,8 +32,14 @@ std::string_view read_role_name(ReadRole role) {
     case ReadRole::AskedPhrase: return "asked phrase";
     case ReadRole::DocumentedForm: return "documented form";
     case ReadRole::Vocabulary: return "vocabulary";
+    case ReadRole::Repeated: return "repeated";
   }
   return "";
+}
+
+ReadRecord::ReadRecord(TokenSpan written) : records_(written.size()), changes_value_(written.size(), false) {
+  for (size_t k = 0; k < written.size(); ++k)
+    changes_value_[k] = written[k].cls == TokenClass::Word && is_value_word(written[k].lower) && !in_closed_phrase(written, k);
 }
 
 std::optional<size_t> ReadRecord::first_unread() const {
@@ -44,8 +53,10 @@ std::string ReadRecord::text(TokenSpan written) const {
   for (size_t k = 0; k < records_.size() && k < written.size(); ++k) {
     out += written[k].text;
     out += '\t';
-    out += read_role_name(records_[k].role);
-    if (!records_[k].why.empty()) {
+    out += records_[k].withheld ? "withheld" : read_role_name(records_[k].role);
+    if (records_[k].role == ReadRole::Unread && changes_value_[k]) {
+      out += " (a word that can change a value)";
+    } else if (!records_[k].why.empty()) {
       out += " (";
       out += records_[k].why;
       out += ')';

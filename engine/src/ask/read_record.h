@@ -40,7 +40,36 @@ enum class ReadRole : uint8_t {
   AskedPhrase,     // an asking word, or the name of an output in an asked phrase
   DocumentedForm,  // a word of a documented question that the question matches
   Vocabulary,      // a phrase of the relations' vocabulary that the relation reader used
+  Repeated,        // a word of an earlier message quoted whole, where it repeats the question's own
 };
+
+// The roles a step gives a token by its shape or its place (a line, a name, a date, a label, a
+// word of the closed table) and not because the pack writes it there. None of them reads a word
+// that can change a value (value_words.h), unless the word stands in a phrase of the closed table
+// whose sense is fixed ("Many thanks", "How much", "Hi all"): the record refuses it, so that no
+// step, present or future, reads "Sent from the old values" or "Thanks,⏎Bigger Values" as
+// harmless. The roles the pack's own names give (its names, symbols, meanings, units, asked
+// outputs, documented questions, vocabulary) read such a word only where the pack writes it, and
+// a quoted earlier message only where it repeats the question's own words, which are read there.
+constexpr bool given_by_shape(ReadRole role) {
+  switch (role) {
+    case ReadRole::TableWord:
+    case ReadRole::Mark:
+    case ReadRole::Label:
+    case ReadRole::Reference:
+    case ReadRole::DateOrTime:
+    case ReadRole::LabelNumber:
+    case ReadRole::Count:
+    case ReadRole::Designator:
+    case ReadRole::Greeting:
+    case ReadRole::SignOff:
+    case ReadRole::MessageLine:
+    case ReadRole::Owner:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // A role in a word: "table word", "capability name".
 std::string_view read_role_name(ReadRole role);
@@ -48,6 +77,7 @@ std::string_view read_role_name(ReadRole role);
 struct TokenRecord {
   ReadRole role = ReadRole::Unread;
   std::string_view why;  // a static text: the table's class, the step's own note
+  bool withheld = false;  // left unread whatever reads it later; `why` says why
 };
 
 // One record for each token of the question as written; a token is recorded by its place there
@@ -56,11 +86,20 @@ struct TokenRecord {
 class ReadRecord {
  public:
   ReadRecord() = default;
-  explicit ReadRecord(size_t tokens) : records_(tokens) {}
+  // The record of the question as written: which of its words can change a value is known before
+  // any step reads one.
+  explicit ReadRecord(TokenSpan written);
 
   void read(const QuestionToken& t, ReadRole role, std::string_view why = {}) {
     TokenRecord& r = records_[t.at];
-    if (r.role == ReadRole::Unread) r = {role, why};
+    if (r.role != ReadRole::Unread || r.withheld || (given_by_shape(role) && changes_value_[t.at])) return;
+    r = {role, why};
+  }
+  // Leaves the token unread whatever a later step reads it as: the owners' step withholds the words
+  // that say whose the circuit is where they speak of two.
+  void withhold(const QuestionToken& t, std::string_view why) {
+    TokenRecord& r = records_[t.at];
+    if (r.role == ReadRole::Unread) r = {ReadRole::Unread, why, true};
   }
   // The tokens [first, end) of a copy of the question.
   void read(TokenSpan tokens, size_t first, size_t end, ReadRole role, std::string_view why = {}) {
@@ -79,6 +118,7 @@ class ReadRecord {
 
  private:
   std::vector<TokenRecord> records_;
+  std::vector<bool> changes_value_;  // a word that can change a value, outside a closed phrase
 };
 
 }  // namespace veltra

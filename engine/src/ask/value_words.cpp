@@ -1,0 +1,145 @@
+// The words that can change a value, and the day words.
+#include "ask/value_words.h"
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ask/words.h"
+
+namespace veltra {
+
+namespace {
+
+// Verbs are listed by their stem, and each of their forms counts ("halve" gives "halved",
+// "halving", "halves").
+constexpr std::string_view TIME_WORDS[] = {
+    "after", "afterwards", "again", "ago", "already", "anymore", "before", "beforehand", "currently", "earlier",
+    "eventually", "final", "finally", "first", "former", "formerly", "initial", "initially", "last", "later",
+    "latest", "latter", "meanwhile", "never", "new", "newer", "newest", "next", "now", "nowadays", "old", "older",
+    "oldest", "original", "originally", "past", "previous", "previously", "prior", "recent", "recently", "second",
+    "since", "soon", "still", "then", "third", "till", "until", "yet",
+};
+constexpr std::string_view AMOUNT_WORDS[] = {
+    "all", "approximately", "about", "almost", "around", "both", "couple", "dozen", "double", "each", "eight",
+    "eighteen", "eighty", "eleven", "enough", "every", "exactly", "extra", "fifteen", "fifty", "five", "few", "fewer",
+    "forty", "four", "fourteen", "half", "hundred", "least", "less", "lot", "many", "maximum", "million", "minimum",
+    "more", "most", "much", "nearly", "nil", "nine", "nineteen", "ninety", "none", "one", "only", "pair", "quarter",
+    "roughly", "seven", "seventeen", "seventy", "several", "six", "sixteen", "sixty", "some", "ten", "thirteen",
+    "thirty", "thousand", "thrice", "three", "triple", "quadruple", "twelve", "twenty", "twice", "two", "zero",
+    "billion", "once", "above", "below", "over", "under", "within", "beyond", "exceeding", "additional",
+};
+constexpr std::string_view COMPARISON_WORDS[] = {
+    "bigger", "biggest", "larger", "largest", "smaller", "smallest", "higher", "highest", "greater", "greatest",
+    "lesser", "lowest", "wider", "widest", "narrower", "longer", "longest", "shorter", "shortest", "faster",
+    "fastest", "slower", "slowest", "stronger", "weaker", "heavier", "lighter", "hotter", "colder", "warmer",
+    "cooler", "louder", "quieter", "deeper", "thicker", "thinner", "tighter", "looser", "steeper", "sharper",
+    "upper", "than", "versus", "vs", "compared",
+};
+constexpr std::string_view CHANGE_STEMS[] = {
+    "add", "adjust", "alter", "amend", "boost", "bypass", "change", "correct", "cut", "decrease", "divide", "double",
+    "drop", "flip", "grow", "halve", "increase", "invert", "lower", "modify", "multiply", "negate", "quadruple",
+    "quarter", "raise", "reduce", "remove", "replace", "reverse", "revise", "round", "scale", "short", "shrink",
+    "substitute", "subtract", "swap", "treble", "trim", "triple", "truncate", "tune", "tweak", "update", "upgrade",
+    "downgrade", "shift", "offset", "vary", "drift", "omit", "exchange", "interchange",
+};
+constexpr std::string_view SIGN_WORDS[] = {"minus", "plus", "negative", "positive", "opposite", "inverse", "reverse"};
+constexpr std::string_view ARITHMETIC_WORDS[] = {
+    "divided", "divide",     "ratio",    "times",   "plus",       "minus",    "multiplied", "multiply",
+    "product", "squared",    "square",   "root",    "twice",      "double",   "triple",     "half",
+    "adding",  "add",        "subtract", "subtracting", "difference", "quotient", "reciprocal", "inverse",
+    "percent", "percentage", "fraction", "proportion",  "total",      "combined",
+};
+constexpr std::string_view CORRECTNESS_WORDS[] = {
+    "wrong", "wrongly", "typo", "typos", "actually", "instead", "not", "mistake", "mistakes", "mistaken",
+    "mistakenly", "incorrect", "incorrectly", "correction", "corrections", "erratum", "errata", "rather", "oops",
+    "meant", "misprint", "except", "unless", "without", "but",
+};
+constexpr std::string_view ANOTHER_WORDS[] = {"other", "another", "different", "else", "alternative", "alternate", "same"};
+
+// Days said by their place to today, and by their names.
+constexpr std::string_view DAY_WORDS[] = {"today", "tonight", "yesterday", "tomorrow", "monday", "tuesday",
+                                          "wednesday", "thursday", "friday", "saturday", "sunday"};
+
+using ClassedWord = std::pair<std::string_view, ValueWordClass>;
+
+// Every listed word with its class, sorted for the binary search; a word of two lists keeps the
+// first class listed here.
+const std::vector<ClassedWord>& classed_words() {
+  static const std::vector<ClassedWord> words = [] {
+    std::vector<ClassedWord> out;
+    const std::pair<std::span<const std::string_view>, ValueWordClass> lists[] = {
+        {TIME_WORDS, ValueWordClass::Time},           {AMOUNT_WORDS, ValueWordClass::Amount},
+        {COMPARISON_WORDS, ValueWordClass::Comparison}, {SIGN_WORDS, ValueWordClass::Sign},
+        {ARITHMETIC_WORDS, ValueWordClass::Arithmetic}, {CORRECTNESS_WORDS, ValueWordClass::Correctness},
+        {ANOTHER_WORDS, ValueWordClass::Another},
+    };
+    for (const auto& [list, cls] : lists)
+      for (std::string_view w : list) out.emplace_back(w, cls);
+    std::stable_sort(out.begin(), out.end(), [](const ClassedWord& a, const ClassedWord& b) { return a.first < b.first; });
+    out.erase(std::unique(out.begin(), out.end(), [](const ClassedWord& a, const ClassedWord& b) { return a.first == b.first; }),
+              out.end());
+    return out;
+  }();
+  return words;
+}
+
+std::optional<ValueWordClass> listed_class(std::string_view w) {
+  const std::vector<ClassedWord>& words = classed_words();
+  const auto it = std::lower_bound(words.begin(), words.end(), w, [](const ClassedWord& a, std::string_view x) { return a.first < x; });
+  if (it != words.end() && it->first == w) return it->second;
+  return std::nullopt;
+}
+
+// A form of a change verb: the stem with "s", "d", "ed", "ing", "es", a final "e" dropped before
+// "ing", or a final consonant doubled ("dropped", "cutting").
+bool changes_a_value(std::string_view w) {
+  for (std::string_view stem : CHANGE_STEMS) {
+    if (!w.starts_with(stem.substr(0, stem.size() - 1))) continue;
+    std::string_view rest = w.substr(std::min(w.size(), stem.size()));
+    if (w.substr(0, std::min(w.size(), stem.size())) == stem) {
+      if (rest.empty() || rest == "s" || rest == "d" || rest == "ed" || rest == "es" || rest == "ing") return true;
+      // "dropped", "cutting": the final consonant doubled.
+      if (!rest.empty() && rest[0] == stem.back() && (rest.substr(1) == "ed" || rest.substr(1) == "ing")) return true;
+    }
+    // "halving", "reducing": the final "e" dropped.
+    if (stem.back() == 'e' && w.size() == stem.size() + 2 && w.ends_with("ing") && w.substr(0, stem.size() - 1) == stem.substr(0, stem.size() - 1))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<ValueWordClass> value_word_class(std::string_view lower) {
+  // (Most words hold no apostrophe: the copy is made only for those that do.)
+  std::string unquoted;
+  std::string_view w = lower;
+  if (lower.find('\'') != std::string_view::npos) {
+    unquoted = without_apostrophes(lower);
+    w = unquoted;
+  }
+  if (w.empty()) return std::nullopt;
+  if (const std::optional<ValueWordClass> c = listed_class(w)) return c;
+  if (changes_a_value(w)) return ValueWordClass::Change;
+  // "tenfold", "twofold": a multiple; "tenth", "hundredths": a part.
+  for (std::string_view amount : AMOUNT_WORDS)
+    if (w.starts_with(amount)) {
+      const std::string_view rest = w.substr(amount.size());
+      if (rest == "fold" || rest == "th" || rest == "ths" || rest == "s") return ValueWordClass::Amount;
+    }
+  const std::string n = normalize_word(w);
+  if (n != w)
+    if (const std::optional<ValueWordClass> c = listed_class(n);
+        c && (*c == ValueWordClass::Amount || *c == ValueWordClass::Arithmetic))
+      return c;
+  return std::nullopt;
+}
+
+bool is_arithmetic_word(std::string_view word) { return listed(ARITHMETIC_WORDS, word); }
+
+bool is_day_word(std::string_view lower) { return listed(DAY_WORDS, lower); }
+
+}  // namespace veltra
