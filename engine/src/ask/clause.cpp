@@ -31,8 +31,8 @@ enum Role : uint16_t {
   LINKS = 128,        // links another quantity's phrase to what stands before it ("3 100 mA for", "a peak swing with")
   GREETS = 256,       // opens a greeting, whose line may name whom it greets ("Dear Professor Lee,")
   SIGNS_OFF = 512,    // thanks or regards on the line before the asker's name ("Kind regards,⏎Priya")
-  OWNS = 1024,        // says whose the circuit is ("my", "his", "she"): read only while the question
-                      // speaks of one circuit, by the step that counts them, never as a table word
+  OWNS = 1024,        // says whose the circuit is ("my", "his", "she", "I" who built it): read only
+                      // by the step that counts them, while the question speaks of one circuit
 };
 
 struct ClosedWord {
@@ -211,6 +211,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"here's", NEUTRAL, PRONOUN},
     {"hey", GREETS, COURTESY},
     {"hi", GREETS, COURTESY},
+    {"him", OWNS, PRONOUN},
     {"his", OWNS, POSSESSIVE},
     {"hiya", GREETS, SIGN_OFF},
     {"hmm", NEUTRAL, FILLER},
@@ -218,10 +219,10 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"homework", NEUTRAL, HOMEWORK},
     {"hope", NEUTRAL, DOING},
     {"hw", NEUTRAL, HOMEWORK},
-    {"i", NEUTRAL, PRONOUN},
-    {"i'd", NEUTRAL, PRONOUN},
-    {"i'm", NEUTRAL, PRONOUN},
-    {"i've", NEUTRAL, PRONOUN},
+    {"i", OWNS, PRONOUN},
+    {"i'd", OWNS, PRONOUN},
+    {"i'm", OWNS, PRONOUN},
+    {"i've", OWNS, PRONOUN},
     {"idk", NEUTRAL, FILLER},
     {"if", OPENS | LINKS, GIVEN},
     {"illustrated", NEUTRAL, SOURCE},
@@ -251,7 +252,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"marked", NEUTRAL, ASIDE},
     {"marks", NEUTRAL, FURNITURE},
     {"may", NEUTRAL, AUXILIARY},
-    {"me", NEUTRAL, PRONOUN},
+    {"me", OWNS, PRONOUN},
     {"method", NEUTRAL, FURNITURE},
     {"might", NEUTRAL, AUXILIARY},
     {"moreover", NEUTRAL, OPENER},
@@ -260,7 +261,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"ms", NEUTRAL, ADDRESS},
     {"must", NEUTRAL, AUXILIARY},
     {"my", OWNS, POSSESSIVE},
-    {"myself", NEUTRAL, PRONOUN},
+    {"myself", OWNS, PRONOUN},
     {"need", ASKS, ASKING},
     {"needful", NEUTRAL, NON_NATIVE},
     {"ngl", NEUTRAL, FILLER},
@@ -369,11 +370,11 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"that's", NEUTRAL, PRONOUN},
     {"the", NEUTRAL, ARTICLE},
     {"their", OWNS, POSSESSIVE},
-    {"them", NEUTRAL, PRONOUN},
+    {"them", OWNS, PRONOUN},
     {"there", NEUTRAL, POINTER},
     {"there's", NEUTRAL, PRONOUN},
     {"these", NEUTRAL, POINTER},
-    {"they", NEUTRAL, PRONOUN},
+    {"they", OWNS, PRONOUN},
     {"this", NEUTRAL, POINTER},
     {"those", NEUTRAL, POINTER},
     {"thx", SIGNS_OFF, COURTESY},
@@ -386,7 +387,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"unit", NEUTRAL, HEADER},
     {"units", NEUTRAL, HEADER},
     {"university", NEUTRAL, HOMEWORK},
-    {"us", NEUTRAL, PRONOUN},
+    {"us", OWNS, PRONOUN},
     {"use", OPENS, USE},
     {"used", NEUTRAL, USE},
     {"uses", OPENS, USE},
@@ -397,10 +398,10 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"want", ASKS, ASKING},
     {"wanted", NEUTRAL, HOMEWORK},
     {"was", STATES, STATING},
-    {"we", NEUTRAL, PRONOUN},
-    {"we'd", NEUTRAL, PRONOUN},
-    {"we're", NEUTRAL, PRONOUN},
-    {"we've", NEUTRAL, PRONOUN},
+    {"we", OWNS, PRONOUN},
+    {"we'd", OWNS, PRONOUN},
+    {"we're", OWNS, PRONOUN},
+    {"we've", OWNS, PRONOUN},
     {"well", NEUTRAL, OPENER},
     {"were", STATES, STATING},
     {"what's", ASKS, ASKING},
@@ -424,9 +425,9 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"yield", NEUTRAL, RESULT},
     {"yields", NEUTRAL, RESULT},
     {"yo", GREETS, SIGN_OFF},
-    {"you", NEUTRAL, PRONOUN},
-    {"you're", NEUTRAL, PRONOUN},
-    {"you've", NEUTRAL, PRONOUN},
+    {"you", OWNS, PRONOUN},
+    {"you're", OWNS, PRONOUN},
+    {"you've", OWNS, PRONOUN},
     {"your", OWNS, POSSESSIVE},
 };
 
@@ -605,16 +606,6 @@ const ClosedPhrase* closed_phrase_at(TokenSpan tokens, size_t first, bool temper
     if (match) return &p;
   }
   return nullptr;
-}
-
-bool heads_an_owning_phrase(std::string_view lower) {
-  static const std::vector<std::string_view> heads = [] {
-    std::vector<std::string_view> out;
-    for (const ClosedPhrase& p : CLOSED_PHRASES)
-      if (p.owns) out.push_back(p.words[0]);
-    return out;
-  }();
-  return std::find(heads.begin(), heads.end(), lower) != heads.end();
 }
 
 // A word or a phrase of the closed table starting at k, read in the table's sense: `read(j, why)`
@@ -1899,64 +1890,224 @@ size_t leading_context_end(TokenSpan t) {
 namespace {
 
 // Whose a circuit is, as an owner word says it: the asker and those with them, the one asked, a
-// man, a woman, others, or the worked example.
-enum class Owner : uint8_t { Asker, Asked, He, She, They, Example };
-
-Owner owner_of(std::string_view lower) {
-  if (lower == "my" || lower == "our") return Owner::Asker;
-  if (lower == "your") return Owner::Asked;
-  if (lower == "his" || lower == "he") return Owner::He;
-  if (lower == "her" || lower == "she") return Owner::She;
-  return Owner::They;
+// man, a woman, or others.
+std::string_view owner_of(std::string_view lower) {
+  static constexpr std::pair<std::string_view, std::string_view> OWNERS[] = {
+      {"my", "asker"},  {"our", "asker"},   {"i", "asker"},     {"i'd", "asker"},   {"i'm", "asker"},
+      {"i've", "asker"}, {"me", "asker"},   {"myself", "asker"}, {"we", "asker"},   {"we'd", "asker"},
+      {"we're", "asker"}, {"we've", "asker"}, {"us", "asker"},  {"your", "asked"},  {"you", "asked"},
+      {"you're", "asked"}, {"you've", "asked"}, {"his", "he"},  {"he", "he"},       {"him", "he"},
+      {"her", "she"},   {"she", "she"},
+  };
+  for (const auto& [word, owner] : OWNERS)
+    if (word == lower) return owner;
+  return "they";
 }
 
-// What a possessive may own that is no circuit and holds no values: the asker's studies and
-// courtesy ("my homework", "your reply", "your time"), or a source of a device's values ("their
-// datasheet"), which is no circuit of theirs.
+// What a possessive may own, or a pronoun have, that is no circuit and holds no values: the
+// asker's studies and courtesy ("my homework", "your reply", "I have a question"), or a source of
+// a device's values ("their datasheet"), which is no circuit of theirs.
 constexpr std::string_view OWNED_NO_CIRCUIT[] = {
-    "advice", "answer", "answers", "assignment", "attention", "booklet", "class", "college", "course",
-    "datasheet", "email", "exam", "friend", "help", "homework", "hw", "lecture", "message", "name",
-    "opinion", "professor", "question", "questions", "reasoning", "reply", "school", "studies", "teacher",
-    "textbook", "thoughts", "time", "tutor", "tutorial", "university", "working",
+    "advice", "answer", "answers", "assignment", "attention", "booklet", "class", "clue", "college", "course",
+    "datasheet", "doubt", "doubts", "email", "exam", "help", "homework", "hw", "idea", "lecture", "message",
+    "name", "opinion", "problem", "query", "question", "questions", "reasoning", "reply", "school", "studies",
+    "textbook", "thoughts", "time", "tutorial", "university", "working",
+};
+
+// People said by what they are to the asker ("my teacher", "a colleague", "the lab"): each is an
+// owner of their own where they build, have, use or measure a circuit.
+constexpr std::string_view PEOPLE[] = {
+    "boss", "brother", "classmate", "colleague", "coworker", "dad", "daughter", "engineer", "father", "friend",
+    "instructor", "lecturer", "mentor", "mother", "mum", "mom", "partner", "professor", "sister", "someone",
+    "somebody", "son", "student", "supervisor", "teacher", "technician", "tutor",
+};
+// ... and those who work together ("the lab built", "our group measured"), who are owners only
+// where they do so: "their lab sheet" is theirs.
+constexpr std::string_view TOGETHER[] = {"group", "lab", "team"};
+
+// What the one before them does with a circuit that makes it theirs: builds, has, uses or measures
+// it ("I built", "they have used", "my teacher measured").
+constexpr std::string_view OWNING_VERBS[] = {
+    "assemble", "assembled", "bought", "breadboarded", "build", "building", "builds", "built", "chose", "chosen",
+    "construct", "constructed", "design", "designed", "designing", "designs", "given", "got", "made", "make",
+    "making", "measure", "measured", "measures", "measuring", "own", "owned", "owns", "picked", "prototyped",
+    "ran", "select", "selected", "simulate", "simulated", "simulating", "soldered", "test", "tested", "testing",
+    "use", "used", "uses", "using", "wire", "wired",
+};
+constexpr std::string_view HAVING_VERBS[] = {"have", "has", "had", "having"};
+// What may stand between one who owns and the verb: auxiliaries, negation and the like.
+constexpr std::string_view BETWEEN_OWNER_AND_VERB[] = {
+    "am",  "are", "be",   "been", "being", "can",   "could", "did",  "do",   "does", "is",   "just",
+    "may", "might", "must", "shall", "should", "was", "were", "will", "would", "also", "both", "all",
+};
+// What one gives a circuit with ("my teacher gave us ..."): the one given it owns it.
+constexpr std::string_view GIVING_VERBS[] = {"gave", "give", "gives", "handed", "lent", "sent"};
+
+// Nouns that label a circuit among others by a number or a letter ("Run 2", "Bench 7", "Board
+// A"), each with the kind it labels: two labels of one kind are two circuits.
+constexpr std::pair<std::string_view, std::string_view> CIRCUIT_LABELS[] = {
+    {"batch", "batch"},       {"bench", "bench"},           {"board", "board"},     {"build", "build"},
+    {"case", "case"},         {"circuit", "circuit"},       {"config", "configuration"},
+    {"configuration", "configuration"}, {"design", "design"}, {"experiment", "experiment"},
+    {"option", "option"},     {"prototype", "prototype"},   {"rev", "revision"},    {"revision", "revision"},
+    {"run", "run"},           {"sample", "sample"},         {"scenario", "scenario"}, {"setup", "setup"},
+    {"test", "test"},         {"trial", "trial"},           {"version", "version"},
+};
+
+// The owners' step: every word that says whose a circuit is, or which of several circuits, and
+// whether the question speaks of one.
+class Owners {
+ public:
+  explicit Owners(TokenSpan t) : t_(t), n_(t.size()) {}
+
+  void record(ReadRecord& record) {
+    find();
+    // Values of one circuit and a question about another ("his notebook ... my circuit", "Run 1:
+    // ... Run 2: what is ...?") are not one question: the words that say so are read only where
+    // every one of a kind says the same owner, and withheld where they do not.
+    for (const Found& f : found_) {
+      if (!f.circuit) {
+        for (size_t k = f.first; k < f.end; ++k) record.read(t_[k], ReadRole::TableWord, f.why);
+      } else if (!one_circuit(f.kind)) {
+        for (size_t k = f.first; k < f.end; ++k) record.withhold(t_[k], "one of two circuits");
+      } else if (f.kind.empty()) {
+        for (size_t k = f.first; k < f.end; ++k) record.read(t_[k], ReadRole::Owner, "whose the circuit is, of the one it speaks of");
+      }
+      // (A label of the one circuit is read where labels are.)
+    }
+  }
+
+ private:
+  struct Found {
+    size_t first, end;
+    std::string kind;  // "" for a person or the worked example; else the kind a label labels
+    std::string owner;
+    bool circuit;  // it says whose or which a circuit or its values are
+    std::string_view why = {};
+  };
+
+  TokenSpan t_;
+  size_t n_;
+  std::vector<Found> found_;
+
+  bool word(size_t k) const { return k < n_ && t_[k].cls == TokenClass::Word; }
+
+  bool one_circuit(const std::string& kind) const {
+    const Found* first = nullptr;
+    for (const Found& f : found_) {
+      if (!f.circuit || f.kind != kind) continue;
+      if (!first) first = &f;
+      else if (f.owner != first->owner) return false;
+    }
+    return true;
+  }
+
+  void find() {
+    for (size_t k = 0; k < n_; ++k) {
+      if (!word(k)) continue;
+      if (const ClosedPhrase* phrase = closed_phrase_at(t_, k, true)) {
+        // A phrase of courtesy reads its own "you" ("thank you for your time"); "the worked example"
+        // owns its values, where "Worked example:" heads a question.
+        if (phrase->owns)
+          found_.push_back({k, k + phrase_size(*phrase), "", "example", k > 0 && word(k - 1) && t_[k - 1].lower == "the", FURNITURE});
+        k += phrase_size(*phrase) - 1;
+        continue;
+      }
+      if (const size_t end = label_end(k); end > k) {
+        found_.push_back({k, end, label_kind(k), label_owner(k, end), true});
+        k = end - 1;
+        continue;
+      }
+      if (const ClosedWord* w = closed_entry(t_[k].lower); w && (w->roles & OWNS)) {
+        found_.push_back({k, k + 1, "", std::string(owner_of(t_[k].lower)), owns(k, w->why == POSSESSIVE), w->why});
+        continue;
+      }
+      if ((listed(PEOPLE, t_[k].lower) || listed(TOGETHER, t_[k].lower)) && names_someone(k) && owns_after(k))
+        found_.push_back({k, k + 1, "", "person " + t_[k].lower, true});
+    }
+  }
+
+  // A possessive owns what it stands before, unless that is no circuit or a person, who is an
+  // owner of their own ("my teacher built ..."). A pronoun owns where it builds, has, uses or
+  // measures ("I built", "they have used"), or is given the circuit ("gave us"); one that asks or
+  // answers owns nothing ("What do you get?", "I want to know").
+  bool owns(size_t k, bool possessive) const {
+    if (possessive)
+      return !(word(k + 1) && (listed(OWNED_NO_CIRCUIT, t_[k + 1].lower) || listed(PEOPLE, t_[k + 1].lower) ||
+                               (listed(TOGETHER, t_[k + 1].lower) && owns_after(k + 1))));
+    if (k > 0 && word(k - 1) && listed(GIVING_VERBS, t_[k - 1].lower)) return true;
+    return owns_after(k);
+  }
+
+  // The words after k say that it builds, has, uses or measures a circuit.
+  bool owns_after(size_t k) const {
+    // A contraction holds its auxiliary ("I've built", "we're using").
+    for (size_t j = k + 1; j < n_ && j < k + 5 && word(j) && !t_[j].line_start; ++j) {
+      const std::string& w = t_[j].lower;
+      if (listed(OWNING_VERBS, w)) return true;
+      if (listed(HAVING_VERBS, w)) {
+        // "have to find", "have been asked": no having; "I have a question": nothing of a circuit.
+        if (word(j + 1) && (t_[j + 1].lower == "to" || listed(BETWEEN_OWNER_AND_VERB, t_[j + 1].lower) ||
+                            listed(OWNING_VERBS, t_[j + 1].lower) || listed(HAVING_VERBS, t_[j + 1].lower)))
+          continue;
+        for (size_t o = j + 1; o < n_ && o < j + 5 && !t_[o].line_start; ++o)
+          if (word(o) && listed(OWNED_NO_CIRCUIT, t_[o].lower)) return false;
+        return true;
+      }
+      if (!listed(BETWEEN_OWNER_AND_VERB, w)) return false;
+    }
+    return false;
+  }
+
+  // The noun at k stands as one who does something: opening its clause, after an article or a
+  // possessive ("My teacher built", "a colleague measured", "the lab uses").
+  bool names_someone(size_t k) const {
+    static constexpr std::string_view DETERMINERS[] = {"a", "an", "the", "this", "that"};
+    const size_t b = k > 0 && word(k - 1) && (listed(DETERMINERS, t_[k - 1].lower) || has_role(t_[k - 1].lower, OWNS)) ? k - 1 : k;
+    return opens_clause_at(t_, b);
+  }
+
+  // "Run 2", "bench #7", "Board A", "Rev. B", "question number 3": a noun that labels a circuit
+  // and its number or letter; "Yesterday:" opening a line or a sentence, a day word heading what
+  // follows. The end of it, or k.
+  size_t label_end(size_t k) const {
+    if (is_day_word(t_[k].lower)) {
+      const bool opens = k == 0 || t_[k].line_start || ends_sentence_at(t_, k - 1);
+      return opens && k + 1 < n_ && t_[k + 1].text == ":" ? k + 1 : k;
+    }
+    if (label_noun(k).empty()) return k;
+    size_t j = k + 1;
+    if (t_[k].lower == "rev" && j < n_ && t_[j].text == "." && !t_[j].spaced) ++j;  // "Rev. B"
+    if (word(j) && (t_[j].lower == "no" || t_[j].lower == "nr" || t_[j].lower == "number")) {
+      ++j;
+      if (j < n_ && t_[j].text == ".") ++j;
+    }
+    if (j < n_ && t_[j].text == "#") ++j;
+    if (j >= n_ || t_[j].line_start) return k;
+    const QuestionToken& id = t_[j];
+    const bool number = id.cls == TokenClass::Number && !id.rewritten && id.text.size() <= 4 &&
+                        std::all_of(id.text.begin(), id.text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool letter = id.cls == TokenClass::Word && id.text.size() == 1 && id.text[0] >= 'A' && id.text[0] <= 'Z' && id.text != "I";
+    if (!number && !letter) return k;
+    // Glued to more, it is no label's number ("Run 2b" aside: a part of one run).
+    if (j + 1 < n_ && !t_[j + 1].spaced && t_[j + 1].cls != TokenClass::Punctuation) return k;
+    return j + 1;
+  }
+
+  std::string_view label_noun(size_t k) const {
+    for (const auto& [noun, kind] : CIRCUIT_LABELS)
+      if (noun == t_[k].lower) return kind;
+    return {};
+  }
+  std::string label_kind(size_t k) const { return is_day_word(t_[k].lower) ? "day" : std::string(label_noun(k)); }
+  std::string label_owner(size_t k, size_t end) const {
+    return is_day_word(t_[k].lower) ? t_[k].lower : t_[end - 1].lower;
+  }
 };
 
 }  // namespace
 
-void record_owners(TokenSpan t, ReadRecord& record) {
-  struct Found {
-    size_t first, end;
-    Owner owner;
-    bool circuit;  // it says whose a circuit or its values are
-  };
-  // (Most questions name no owner: let them go before the phrases are looked up.)
-  const auto speaks_of_an_owner = [](const QuestionToken& w) {
-    return w.cls == TokenClass::Word && (has_role(w.lower, OWNS) || heads_an_owning_phrase(w.lower));
-  };
-  if (std::none_of(t.begin(), t.end(), speaks_of_an_owner)) return;
-  std::vector<Found> found;
-  for (size_t k = 0; k < t.size(); ++k) {
-    if (t[k].cls != TokenClass::Word) continue;
-    if (const ClosedPhrase* phrase = closed_phrase_at(t, k, true)) {
-      // A phrase of courtesy reads its own "your" ("thank you for your time").
-      if (phrase->owns) found.push_back({k, k + phrase_size(*phrase), Owner::Example, true});
-      k += phrase_size(*phrase) - 1;
-      continue;
-    }
-    const ClosedWord* w = closed_entry(t[k].lower);
-    if (!w || !(w->roles & OWNS)) continue;
-    const bool owns_no_circuit = w->why == POSSESSIVE && k + 1 < t.size() && listed(OWNED_NO_CIRCUIT, t[k + 1].lower);
-    found.push_back({k, k + 1, owner_of(t[k].lower), !owns_no_circuit});
-  }
-  // Values of one circuit and a question about another ("his notebook ... my circuit") are not
-  // one question: the owner words are read only where every one says the same owner.
-  const auto counted = std::find_if(found.begin(), found.end(), [](const Found& f) { return f.circuit; });
-  const bool one_circuit = std::all_of(found.begin(), found.end(), [&](const Found& f) {
-    return !f.circuit || f.owner == counted->owner;
-  });
-  for (const Found& f : found)
-    if (!f.circuit || one_circuit)
-      record.read(t, f.first, f.end, ReadRole::Owner, f.circuit ? "whose the circuit is, of the one it speaks of" : "whose that is");
-}
+void record_owners(TokenSpan t, ReadRecord& record) { Owners(t).record(record); }
 
 void record_leading_context(TokenSpan t, ReadRecord& record) {
   const auto table = [&](size_t j, std::string_view why) { record.read(t[j], ReadRole::TableWord, why); };
