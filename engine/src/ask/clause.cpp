@@ -1062,11 +1062,16 @@ class ClauseWalk {
       if (asks(t_, k) && t.lower != "which") break;
       if (names_next_input(k)) break;
       // A word of another input's name after the value ties the value to that input
-      // ("theta_jc = 1 K/W sink-to-ambient", "... heat sink"), never to the one before.
+      // ("theta_cs = 1 K/W junction-to-case", "... heat sink"), never to the one before; after a
+      // named value, a word of an output's name ties it to no input ("theta_jc = 1 K/W
+      // sink-to-ambient"), where a value named by no name before it may qualify the circuit the
+      // output is of ("(10-bit DAC output voltage)").
       // (A kind noun names no one input: "a 10 kΩ load resistance".)
       // (A word of the capability's own name names the circuit: "14-bit aperture jitter SNR".)
-      if (is_word(k) && !names_.is_own_name(k) && !names_.is_other_name(k) && names_.is_other_input_word(k) &&
-          !is_value_neutral_word_at(t_, k) && !noun_kind_of(k) && !names_.names_the_circuit(k)) {
+      const bool named_value = v_.name_first < v_.first || symbol_after();
+      if (is_word(k) && !names_.is_own_name(k) && !names_.is_other_name(k) && !is_value_neutral_word_at(t_, k) &&
+          !noun_kind_of(k) &&
+          ((names_.is_other_input_word(k) && !names_.names_the_circuit(k)) || (named_value && names_.is_output_word(k)))) {
         unread_ = k;
         break;
       }

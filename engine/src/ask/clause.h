@@ -127,6 +127,9 @@ class ClauseNames {
   virtual bool is_other_name(size_t k) const = 0;
   // The word is a word of another input's name ("input" of "input voltage"), no stop word.
   virtual bool is_other_input_word(size_t k) const = 0;
+  // The word is a word of an output's name ("sink-to-ambient" of the largest sink-to-ambient
+  // resistance), no stop word.
+  virtual bool is_output_word(size_t k) const = 0;
   // The token belongs to another value written before this one (its unit: "0.5 V/us at 10 V").
   virtual bool is_other_value(size_t k) const = 0;
   // The word names an input or an output of the capability.

@@ -1206,6 +1206,8 @@ class ProcedureReader {
 
     // ... also as a piece of a hyphenated word of it ("sink" of "sink-to-ambient thermal resistance")
     // that is no piece of the input's own name.
+    bool is_output_word(size_t k) const override { return r_.t_[k].cls == TokenClass::Word && r_.names_output(k); }
+
     bool is_other_input_word(size_t k) const override {
       const QuestionToken& t = r_.t_[k];
       if (t.cls != TokenClass::Word || is_stop_word(t.lower)) return false;
