@@ -1068,10 +1068,10 @@ class ClauseWalk {
       // output is of ("(10-bit DAC output voltage)").
       // (A kind noun names no one input: "a 10 kΩ load resistance".)
       // (A word of the capability's own name names the circuit: "14-bit aperture jitter SNR".)
-      const bool named_value = v_.name_first < v_.first || symbol_after();
       if (is_word(k) && !names_.is_own_name(k) && !names_.is_other_name(k) && !is_value_neutral_word_at(t_, k) &&
           !noun_kind_of(k) &&
-          ((names_.is_other_input_word(k) && !names_.names_the_circuit(k)) || (named_value && names_.is_output_word(k)))) {
+          ((names_.is_other_input_word(k) && !names_.names_the_circuit(k)) ||
+           (names_.is_output_word(k) && (v_.name_first < v_.first || symbol_after())))) {
         unread_ = k;
         break;
       }
