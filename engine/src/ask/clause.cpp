@@ -1268,9 +1268,16 @@ bool ends_sentence_at(TokenSpan t, size_t k) {
   if (t[k].text == "?" || t[k].text == "!") return true;
   if (t[k].text != ".") return false;
   if (t[k].spaced || k == 0 || t[k - 1].cls != TokenClass::Word) return true;
-  // "Dr. Okafor", "Prof. Lee": the dot of a title.
+  // "Dr. Okafor", "Prof. Lee": the dot of a title; not of a unit after its number ("1.36 ms.").
   const ClosedWord* title = closed_entry(t[k - 1].lower);
-  return char_count(t[k - 1].text) > 1 && !(title && title->why == ADDRESS && t[k - 1].text.size() <= 4);
+  if (title && title->why == ADDRESS && t[k - 1].text.size() <= 4 && !(k >= 2 && t[k - 2].cls == TokenClass::Number))
+    return false;
+  if (char_count(t[k - 1].text) > 1) return true;
+  // After a one-letter word ("i.e.", "r.m.s."), only where no number and no lower-case word
+  // follows apart: "... C = 10 nF, L = 1 H. Today is Monday.", "... for n. Find ...".
+  if (k + 1 >= t.size() || !t[k + 1].spaced) return false;
+  const QuestionToken& next = t[k + 1];
+  return next.cls != TokenClass::Number && !(next.cls == TokenClass::Word && !(next.text[0] >= 'A' && next.text[0] <= 'Z'));
 }
 
 std::optional<size_t> part_pointer_before(TokenSpan t, size_t k) {
@@ -1512,6 +1519,18 @@ bool part_number_text(std::string_view s) {
 }
 
 bool is_part_number(const QuestionToken& t) { return t.cls == TokenClass::Word && part_number_text(t.text); }
+
+bool designator_shape(const QuestionToken& w, const WordSet& input_symbols) {
+  if (w.cls != TokenClass::Word || input_symbols.contains(w.lower)) return false;
+  const std::string& s = w.text;
+  size_t letters = 0;
+  while (letters < s.size() && s[letters] >= 'A' && s[letters] <= 'Z') ++letters;
+  size_t end = letters;
+  while (end < s.size() && s[end] >= '0' && s[end] <= '9') ++end;
+  const size_t rest = s.size() - end;  // "U7B": a unit of a package of several
+  return letters >= 1 && letters <= 3 && end - letters >= 1 && end - letters <= 3 &&
+         (rest == 0 || (rest == 1 && s.back() >= 'A' && s.back() <= 'Z'));
+}
 
 namespace {
 

@@ -74,6 +74,10 @@ const Unit* noun_kind(std::string_view lower);
 bool part_number_text(std::string_view s);
 bool is_part_number(const QuestionToken& t);
 
+// "R7", "U2A", "Q1", "IC3": the shape of a reference designator, which no input's symbol
+// (`input_symbols`, lower-cased) has.
+bool designator_shape(const QuestionToken& w, const WordSet& input_symbols);
+
 // The word right before the token at k that points at a part by the designator the token may
 // be ("see R9", "ref. C12", "part U3"), if one does.
 std::optional<size_t> part_pointer_before(TokenSpan tokens, size_t k);

@@ -13,6 +13,7 @@
 #include "ask/clause.h"
 #include "ask/phrases.h"
 #include "ask/stated_numbers.h"
+#include "ask/value_words.h"
 
 namespace veltra {
 
@@ -65,15 +66,6 @@ bool plain_integer(TokenSpan t, size_t k, size_t width) {
   return is_number(t, k) && t[k].text.size() <= width && digits(t[k].text) && !t[k].rewritten;
 }
 
-// A sentence ends at k: where the readers end one, or at the dot after a one-letter unit or symbol
-// that a capitalised word follows ("... C = 10 nF, L = 1 H. Today is Monday.").
-bool sentence_ends(TokenSpan t, size_t k) {
-  if (ends_sentence_at(t, k)) return true;
-  return t[k].text == "." && k + 1 < t.size() && t[k + 1].spaced &&
-         !(t[k + 1].cls == TokenClass::Word && !(t[k + 1].text[0] >= 'A' && t[k + 1].text[0] <= 'Z')) &&
-         t[k + 1].cls != TokenClass::Number;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Dates and times of day
 
@@ -82,24 +74,20 @@ constexpr std::string_view MONTHS[] = {"january", "february", "march",     "apri
 // Short months, and "May", read as a month only beside a day or a year.
 constexpr std::string_view SHORT_MONTHS[] = {"jan", "feb", "mar", "apr", "may", "jun", "jul",
                                              "aug", "sep", "sept", "oct", "nov", "dec"};
-constexpr std::string_view WEEKDAYS[] = {"monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"};
 // Short weekdays ("Sat", "Sun", "Wed" are words too), read as a day only before a date or ",".
 constexpr std::string_view SHORT_WEEKDAYS[] = {"mon", "tue", "tues", "wed", "thu", "thur", "thurs", "fri", "sat", "sun"};
-// Days said by their place to today.
-constexpr std::string_view DAY_WORDS[] = {"today", "tonight", "yesterday", "tomorrow"};
 
-// A word that may open a date: one of the lists above, or "of" ("of March").
+// A word that may open a date: a day word, one of the lists above, or "of" ("of March").
 bool calendar_word(std::string_view lower) {
   static const std::vector<std::string_view> words = [] {
     std::vector<std::string_view> out = {"of"};
     for (const auto& list : {std::span<const std::string_view>(MONTHS), std::span<const std::string_view>(SHORT_MONTHS),
-                             std::span<const std::string_view>(WEEKDAYS), std::span<const std::string_view>(SHORT_WEEKDAYS),
-                             std::span<const std::string_view>(DAY_WORDS)})
+                             std::span<const std::string_view>(SHORT_WEEKDAYS)})
       out.insert(out.end(), list.begin(), list.end());
     std::sort(out.begin(), out.end());
     return out;
   }();
-  return std::binary_search(words.begin(), words.end(), lower);
+  return is_day_word(lower) || std::binary_search(words.begin(), words.end(), lower);
 }
 
 // "12/03/2026", "8.5.2026", "12-03-2026", "2026-03-12": a day, a month and a year.
@@ -199,7 +187,7 @@ size_t date_end(TokenSpan t, size_t k) {
   size_t end = k;
   bool calendar = false;  // a month, a weekday or a day word stands in it
   for (size_t j = k; j < t.size() && (j == k || !t[j].line_start);) {
-    if (is_word(t, j) && (listed(WEEKDAYS, t[j].lower) || listed(DAY_WORDS, t[j].lower))) {
+    if (is_word(t, j) && is_day_word(t[j].lower)) {
       calendar = true;
       end = ++j;
       continue;
@@ -275,7 +263,7 @@ std::pair<size_t, size_t> reference_tail(TokenSpan t, size_t k, const WordSet& i
     if (t[j].line_start) return {k, k};
   // "Section B", "Part C": a letter names it.
   // (At a sentence's start any such letter; elsewhere none that is an input's symbol: "section Q".)
-  const bool opens = k == 0 || t[k].line_start || sentence_ends(t, k - 1);
+  const bool opens = k == 0 || t[k].line_start || ends_sentence_at(t, k - 1);
   if (is_word(t, k + 1) && t[k + 1].text.size() == 1 && t[k + 1].text[0] >= 'A' && t[k + 1].text[0] <= 'F' &&
       !glued_to_more(t, k + 1) && (opens || !input_symbols.contains(t[k + 1].lower)))
     return {k, k + 2};
@@ -366,19 +354,6 @@ size_t count_end(TokenSpan t, size_t k, bool time_too) {
 constexpr std::string_view PACKAGES[] = {"0201", "0402", "0603", "0805", "1206", "1210", "1812", "2010", "2512"};
 constexpr std::string_view PACKAGE_NOUNS[] = {"size", "package", "parts", "part", "footprint", "smd", "chip"};
 
-// "R7", "U2A", "Q1", "IC3": a reference designator, no input's symbol.
-bool designator_shape(const QuestionToken& w, const WordSet& input_symbols) {
-  if (w.cls != TokenClass::Word || input_symbols.contains(w.lower)) return false;
-  const std::string& s = w.text;
-  size_t letters = 0;
-  while (letters < s.size() && s[letters] >= 'A' && s[letters] <= 'Z') ++letters;
-  size_t end = letters;
-  while (end < s.size() && s[end] >= '0' && s[end] <= '9') ++end;
-  const size_t rest = s.size() - end;
-  return letters >= 1 && letters <= 3 && end - letters >= 1 && end - letters <= 3 &&
-         (rest == 0 || (rest == 1 && s.back() >= 'A' && s.back() <= 'Z'));
-}
-
 // ---------------------------------------------------------------------------------------------
 // Stretches
 
@@ -394,7 +369,7 @@ bool bounds_clause(TokenSpan t, size_t k) {
       ((!t[k].spaced && !t[k + 1].spaced) || (k > 1 && t[k - 2].text == ",") ||
        (k + 2 < t.size() && (t[k + 2].text == "," || t[k + 2].lower == "and"))))
     return false;
-  return m == "," || m == ";" || m == ":" || m == "(" || m == ")" || m == "[" || m == "]" || sentence_ends(t, k) ||
+  return m == "," || m == ";" || m == ":" || m == "(" || m == ")" || m == "[" || m == "]" || ends_sentence_at(t, k) ||
          is_dash_apart(t, k);
 }
 
@@ -448,7 +423,7 @@ class NoValues {
         size_t mark = f.first;
         while (mark > 0 && drop_[mark - 1]) --mark;
         if (mark > 0 && (t_[mark - 1].text == "," || (is_dash_apart(t_, mark - 1) || (mark - 1 > 0 && t_[mark - 1].text == "-" &&
-                                                                                     t_[mark - 1].spaced && sentence_ends(t_, mark - 2)))))
+                                                                                     t_[mark - 1].spaced && ends_sentence_at(t_, mark - 2)))))
           take(mark - 1, mark, ReadRole::Mark);
       }
       // A heading taken whole takes its colon or comma ("12/03/2026: ...", "Tue 3 Mar, 14:20: ...").
@@ -710,12 +685,12 @@ class NoValues {
   // RA = ...", "Run 3 (14:20): ...").
   bool sentence_states_no_value(const Found& f) const {
     size_t first = f.first;
-    while (first > 0 && !t_[first].line_start && !sentence_ends(t_, first - 1)) --first;
+    while (first > 0 && !t_[first].line_start && !ends_sentence_at(t_, first - 1)) --first;
     size_t colon = f.end;
-    while (colon < n_ && !t_[colon].line_start && t_[colon].text != ":" && !sentence_ends(t_, colon)) ++colon;
+    while (colon < n_ && !t_[colon].line_start && t_[colon].text != ":" && !ends_sentence_at(t_, colon)) ++colon;
     if (colon < n_ && t_[colon].text == ":" && heading(f.first, colon)) return true;
     size_t end = f.end;
-    while (end < n_ && !t_[end].line_start && !sentence_ends(t_, end)) ++end;
+    while (end < n_ && !t_[end].line_start && !ends_sentence_at(t_, end)) ++end;
     return states_no_value(first, end);
   }
 };

@@ -1347,15 +1347,7 @@ class ProcedureReader {
     // In parentheses alone ("(U7B)"), or after a word that points at a part ("see R9", "ref.
     // C12", "part U3").
     const bool bracketed = k > 0 && exists(k + 1) && text_is(t_[k - 1], "(") && text_is(t_[k + 1], ")");
-    if (!bracketed && !part_pointer_before(t_, k)) return false;
-    size_t letters = 0;
-    while (letters < t.text.size() && t.text[letters] >= 'A' && t.text[letters] <= 'Z') ++letters;
-    size_t digits = letters;
-    while (digits < t.text.size() && t.text[digits] >= '0' && t.text[digits] <= '9') ++digits;
-    const size_t unit = t.text.size() - digits;  // "U7B": a unit of a package of several
-    return letters >= 1 && letters <= 3 && digits - letters >= 1 && digits - letters <= 3 &&
-           (unit == 0 || (unit == 1 && t.text.back() >= 'A' && t.text.back() <= 'Z')) &&
-           !holds(index_.input_symbols, t.lower);
+    return (bracketed || part_pointer_before(t_, k)) && designator_shape(t, index_.input_symbols);
   }
 
   void check_clauses() {
