@@ -1871,10 +1871,6 @@ void record_whole_question(TokenSpan t, const QuestionNames& names, ReadRecord& 
     else if (asks_at(t, k)) read.read(k, k + 1, ReadRole::AskedPhrase, "an asking word");
     else if (points_at_designator(t, k, [&](size_t j) { return names.is_designator(j); }))
       read.read(k, k + 1, ReadRole::Designator, "points at a designator");
-    // "(3 marks)": the word that says what the number in brackets counts.
-    else if (k > 1 && is_reference_number(t, k - 1) && (t[k - 2].text == "(" || t[k - 2].text == "[") && k + 1 < n &&
-             (t[k + 1].text == ")" || t[k + 1].text == "]"))
-      read.read(k, k + 1, ReadRole::Count, "what the number in brackets counts");
   }
   read.into(t, record);
 }

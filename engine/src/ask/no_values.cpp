@@ -551,9 +551,11 @@ class NoValues {
   void find_expressions() {
     for (size_t k = 0; k < n_; ++k) {
       if (drop_[k]) continue;
+      // "[12/03/2026]", "[4 marks]": a date or a count in brackets, written as one token.
       if (t_[k].cls == TokenClass::List && t_[k].text.size() > 2) {
         const Tokens inner = tokenize_question(std::string_view(t_[k].text).substr(1, t_[k].text.size() - 2));
         if (!inner.empty() && date_end(inner, 0) == inner.size()) found(k, k + 1, ReadRole::DateOrTime, "");
+        else if (!inner.empty() && count_end(inner, 0, false) == inner.size()) found(k, k + 1, ReadRole::Count, "");
         continue;
       }
       if (const size_t end = date_end(t_, k); end > k) {
