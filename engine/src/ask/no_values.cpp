@@ -308,7 +308,7 @@ size_t label_end(TokenSpan t, size_t k, const WordSet& input_symbols) {
 }
 
 // What a count of the paper or the message counts.
-constexpr std::string_view COUNTED[] = {"question", "mark", "point", "pt", "page", "problem", "exercise", "attempt",
+constexpr std::string_view COUNTED[] = {"question", "mark", "point", "pt", "pts", "page", "problem", "exercise", "attempt",
                                         "minute", "hour"};
 constexpr std::string_view COUNT_ADJECTIVES[] = {"quick", "short", "simple", "small", "easy", "related"};
 
