@@ -122,8 +122,10 @@ QuestionReading read_question(const Model& model, std::string_view question, std
       written.record.read(rest, 0, lead, ReadRole::Label);
     } else if ((lead = leading_context_end(rest)) != 0) {
       record_leading_context(rest.first(lead), written.record);
-    } else if ((lead = greeting_end(rest)) != 0) {
-      record_greeting(rest, lead, [&](size_t k) { return reader_knows_word(*index, rest[k]); }, written.record);
+    } else if ((lead = greeting_at(rest, 0)) != 0) {
+      read_greeting(
+          rest, 0, lead, [&](size_t k) { return reader_knows_word(*index, rest[k]); },
+          [&](size_t k) { written.record.read(rest[k], ReadRole::Greeting); });
     }
     const bool line = lead != 0 && first + lead < tokens.size() && tokens[first].line_start;
     tokens.erase(tokens.begin() + static_cast<long>(first), tokens.begin() + static_cast<long>(first + lead));

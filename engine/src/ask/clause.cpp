@@ -1653,10 +1653,17 @@ size_t greeting_end(TokenSpan t) {
   return end < n && !t[end].line_start ? end + 1 : end;
 }
 
-void record_greeting(TokenSpan t, size_t end, const std::function<bool(size_t)>& known, ReadRecord& record) {
-  const bool names = names_people(t, 0, end, known);
-  for (size_t k = 0; k < end; ++k)
-    if (names || !written_as_a_name(t[k]) || is_value_neutral_word_at(t, k)) record.read(t[k], ReadRole::Greeting);
+size_t greeting_at(TokenSpan t, size_t k) {
+  if (k > 0 && !t[k].line_start) return k;
+  const size_t end = k + greeting_end(t.subspan(k));
+  return end > k && (k == 0 || end == t.size() || t[end].line_start) ? end : k;
+}
+
+void read_greeting(TokenSpan t, size_t first, size_t end, const std::function<bool(size_t)>& known,
+                   const std::function<void(size_t)>& read) {
+  const bool names = names_people(t, first, end, known);
+  for (size_t k = first; k < end; ++k)
+    if (names || !written_as_a_name(t[k]) || is_value_neutral_word_at(t, k)) read(k);
 }
 
 namespace {
@@ -1716,14 +1723,9 @@ bool closes_message(TokenSpan t, size_t first, size_t end) {
 void record_greeting_and_sign_off(TokenSpan t, const QuestionNames& names, StepRecord& read) {
   const size_t n = t.size();
   auto known = [&](size_t k) { return names.known_word(k); };
-  for (size_t k = 0; k < n; ++k) {
-    if (k > 0 && !t[k].line_start) continue;
-    const size_t greeting = greeting_end(t.subspan(k));
-    // Further on, a greeting stands on a line of its own.
-    if (greeting && (k == 0 || k + greeting == n || t[k + greeting].line_start) &&
-        names_people(t, k, k + greeting, known))
-      read.read(k, k + greeting, ReadRole::Greeting);
-  }
+  for (size_t k = 0; k < n; ++k)
+    if (const size_t end = greeting_at(t, k); end > k)
+      read_greeting(t, k, end, known, [&](size_t j) { read.read(j, j + 1, ReadRole::Greeting); });
   if (n < 2) return;
   size_t last_line = n - 1;
   while (last_line > 0 && !t[last_line].line_start) --last_line;

@@ -227,8 +227,13 @@ bool names_people(TokenSpan tokens, size_t first, size_t end, const std::functio
 // none.
 size_t greeting_end(TokenSpan tokens);
 
-// Records a greeting of `end` tokens: its words, and whom it greets where they are names of people.
-void record_greeting(TokenSpan tokens, size_t end, const std::function<bool(size_t)>& known, ReadRecord& record);
+// The greeting that stands at k: at the question's start ("Hi Priya, 555 astable ..."), or further
+// on, on a line of its own. Its end, or k where none stands there.
+size_t greeting_at(TokenSpan tokens, size_t k);
+
+// Reads the greeting [first, end): its words, and whom it greets where they are names of people.
+void read_greeting(TokenSpan tokens, size_t first, size_t end, const std::function<bool(size_t)>& known,
+                   const std::function<void(size_t)>& read);
 
 // Records what the steps of the whole question read, each token in its role: labels and headings,
 // the closed table, marks, references, designators, the capability's name, the names of outputs
