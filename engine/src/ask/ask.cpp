@@ -108,9 +108,9 @@ QuestionReading read_question(const Model& model, std::string_view question, std
   // route reads the question as if it were not there. What is left out is recorded as read in
   // its role.
   drop_enclosing_marks(tokens, written.record);
-  leave_out(tokens, read_quoted_earlier_message(tokens, written.record));
+  leave_out(tokens, read_quoted_earlier_message(tokens, *index, written.record));
   drop_quote_markers(tokens, written.record);
-  leave_out(tokens, read_message_and_no_values(tokens, index->input_symbols, index->name_numbers, written.record));
+  leave_out(tokens, read_message_and_no_values(tokens, *index, written.record));
   // (After the message's titles: a subject line names what the message is about.)
   for (size_t lead = 1; lead != 0;) {
     size_t first = 0;

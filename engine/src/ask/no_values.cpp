@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,6 +13,8 @@
 
 #include "ask/clause.h"
 #include "ask/phrases.h"
+#include "ask/reader_index.h"
+#include "ask/readers.h"
 #include "ask/stated_numbers.h"
 #include "ask/value_words.h"
 
@@ -399,10 +402,11 @@ struct Found {
 
 class NoValues {
  public:
-  NoValues(TokenSpan t, const WordSet& symbols, const WordSet& name_numbers, ReadRecord& record)
+  NoValues(TokenSpan t, const ReaderIndex& index, ReadRecord& record)
       : t_(t),
-        symbols_(symbols),
-        name_numbers_(name_numbers),
+        index_(index),
+        symbols_(index.input_symbols),
+        name_numbers_(index.name_numbers),
         record_(record),
         n_(t.size()),
         in_found_(t.size(), false),
@@ -438,6 +442,8 @@ class NoValues {
 
  private:
   TokenSpan t_;
+  const ReaderIndex& index_;
+  const std::function<bool(size_t)> known_ = [this](size_t k) { return reader_knows_word(index_, t_[k]); };
   const WordSet& symbols_;
   const WordSet& name_numbers_;
   ReadRecord& record_;
@@ -530,7 +536,7 @@ class NoValues {
       return;
     }
     if (prefix(k, {"from", "to", "cc"})) {
-      // Names and addresses only.
+      // Names of people and addresses only ("From: Dr. Priya Shah <priya@uni.example>").
       bool names = true;
       for (size_t i = k + 2; i < end && names; ++i) {
         const QuestionToken& w = t_[i];
@@ -539,9 +545,9 @@ class NoValues {
           i = last;
           continue;
         }
-        names = written_as_a_name(w) || w.text == "<" || w.text == ">" || w.text == ",";
+        names = written_as_a_name(w) || w.text == "<" || w.text == ">" || w.text == "," || w.text == ".";
       }
-      if (names) take(k, end, ReadRole::MessageLine, "the header of a forwarded message");
+      if (names && names_people(t_, k + 2, end, known_)) take(k, end, ReadRole::MessageLine, "the header of a forwarded message");
       return;
     }
     if (prefix(k, {"date", "sent"}) && date_end(t_, k + 2) == end) take(k, k + 2, ReadRole::MessageLine, "the header of a message");
@@ -699,8 +705,9 @@ class NoValues {
 
 }  // namespace
 
-std::vector<bool> read_message_and_no_values(Tokens& tokens, const WordSet& input_symbols, const WordSet& name_numbers,
-                                             ReadRecord& record) {
+std::vector<bool> read_message_and_no_values(Tokens& tokens, const ReaderIndex& index, ReadRecord& record) {
+  const WordSet& input_symbols = index.input_symbols;
+  const WordSet& name_numbers = index.name_numbers;
   // A subject line after its "Re:" or "Subject:", and a heading's line, are titles.
   for (size_t k = 0; k < tokens.size(); ++k) {
     if (!(k == 0 || tokens[k].line_start)) continue;
@@ -711,7 +718,7 @@ std::vector<bool> read_message_and_no_values(Tokens& tokens, const WordSet& inpu
     // (A heading's marks are read where a heading opens the question, with its label.)
     for (size_t e = k; e < tokens.size() && (e == k || !tokens[e].line_start); ++e) tokens[e].title = tokens[e].text != "#";
   }
-  return NoValues(tokens, input_symbols, name_numbers, record).read();
+  return NoValues(tokens, index, record).read();
 }
 
 namespace {
@@ -733,7 +740,7 @@ bool holds_run(const std::vector<std::string_view>& text, const std::vector<std:
 
 }  // namespace
 
-std::vector<bool> read_quoted_earlier_message(TokenSpan t, ReadRecord& record) {
+std::vector<bool> read_quoted_earlier_message(TokenSpan t, const ReaderIndex& index, ReadRecord& record) {
   const size_t n = t.size();
   std::vector<bool> drop(n, false);
   // The header: "On Tue, 3 Mar 2026 at 10:12, Priya wrote:", perhaps itself quoted.
@@ -751,7 +758,8 @@ std::vector<bool> read_quoted_earlier_message(TokenSpan t, ReadRecord& record) {
             glued_text(t, wrote, glued_end(t, wrote)).find('@') != std::string::npos))
       wrote = t[wrote].text == "<" || t[wrote].text == ">" ? wrote + 1 : glued_end(t, wrote) + 1;
     if (wrote == names || wrote + 1 >= n || t[wrote].lower != "wrote" || t[wrote + 1].text != ":" ||
-        (wrote + 2 < n && !t[wrote + 2].line_start))
+        (wrote + 2 < n && !t[wrote + 2].line_start) ||
+        !names_people(t, names, wrote, [&](size_t j) { return reader_knows_word(index, t[j]); }))
       continue;
     // The quoted lines after it.
     size_t end = wrote + 2;

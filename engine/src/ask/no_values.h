@@ -17,16 +17,17 @@
 
 namespace veltra {
 
-// The tokens to leave out of the readers' copy, each recorded in its role. `input_symbols` are the
-// model's input symbols, lower-cased: a word written as one is never read as a designator;
-// `name_numbers` the numbers of its capabilities' names ("555"), which state no value.
-// A subject line's words and a heading's are marked as a title (`QuestionToken::title`).
-std::vector<bool> read_message_and_no_values(Tokens& tokens, const WordSet& input_symbols, const WordSet& name_numbers,
-                                             ReadRecord& record);
+struct ReaderIndex;
+
+// The tokens to leave out of the readers' copy, each recorded in its role. From the index: the
+// model's input symbols (a word written as one is never read as a designator), the numbers of its
+// capabilities' names ("555"), which state no value, and the words the reader knows (no name of a
+// person). A subject line's words and a heading's are marked as a title (`QuestionToken::title`).
+std::vector<bool> read_message_and_no_values(Tokens& tokens, const ReaderIndex& index, ReadRecord& record);
 
 // An earlier message quoted after (or before) the question: its "On ..., NAME wrote:" line and its
 // quoted lines, where every quoted sentence is one of the question's own or only asks what the
 // question asks. Marked to leave out, and recorded, before the quote markers are dropped.
-std::vector<bool> read_quoted_earlier_message(TokenSpan tokens, ReadRecord& record);
+std::vector<bool> read_quoted_earlier_message(TokenSpan tokens, const ReaderIndex& index, ReadRecord& record);
 
 }  // namespace veltra
