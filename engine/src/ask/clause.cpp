@@ -82,7 +82,7 @@ constexpr std::string_view FRAME = "sets up or asks the question ('imagine', 'sa
 constexpr std::string_view FILLER = "a filler of speech or chat says how the asker talks, not what is asked";
 constexpr std::string_view FURNITURE = "exam or lab furniture: marks, instructions, the report or sheet the answer is for";
 constexpr std::string_view SOURCE = "says where the values were read or are written ('the breadboard', 'part (a)'), which the value itself states";
-constexpr std::string_view MESSAGE = "says how the message was sent or posted, never what it says of a value";
+constexpr std::string_view MESSAGE = "says how the message was sent, posted or written, never what it says of a value";
 constexpr std::string_view NON_NATIVE = "a turn of English as a second language that asks politely ('do the needful', 'please to')";
 
 // Every word here says which thing is meant, how or by whom it is stated, or what the question
@@ -186,6 +186,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"figure", NEUTRAL, ASIDE_PLACE},
     {"folks", NEUTRAL, ADDRESS},
     {"for", OPENS_NAMED | LINKS, FOR},
+    {"formatting", NEUTRAL, MESSAGE},
     {"from", OPENS_NAMED | LINKS, FROM},
     {"furthermore", NEUTRAL, OPENER},
     {"generate", NEUTRAL, RESULT},
@@ -194,6 +195,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"given", OPENS | LINKS, GIVEN},
     {"gives", OPENS, HAVING},
     {"got", OPENS, HAVING},
+    {"grammar", NEUTRAL, MESSAGE},
     {"grateful", NEUTRAL, COURTESY},
     {"greetings", GREETS, COURTESY},
     {"guide", NEUTRAL, NON_NATIVE},
@@ -240,6 +242,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"lab", NEUTRAL, HOMEWORK},
     {"labeled", NEUTRAL, ASIDE},
     {"labelled", NEUTRAL, ASIDE},
+    {"layout", NEUTRAL, MESSAGE},
     {"learning", NEUTRAL, DOING},
     {"lecture", NEUTRAL, HOMEWORK},
     {"let", OPENS, GIVEN},
@@ -344,6 +347,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"someone", NEUTRAL, PRONOUN},
     {"sorry", NEUTRAL, COURTESY},
     {"specified", NEUTRAL, ASIDE},
+    {"spelling", NEUTRAL, MESSAGE},
     {"spend", NEUTRAL, FURNITURE},
     {"stated", NEUTRAL, ASIDE},
     {"steps", NEUTRAL, ASKING},
@@ -415,6 +419,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"with", OPENS | LINKS, WITH},
     {"wonder", ASKS, ASKING},
     {"wondering", ASKS, ASKING},
+    {"wording", NEUTRAL, MESSAGE},
     {"working", NEUTRAL, DOING},
     {"works", NEUTRAL, RESULT},
     {"worksheet", NEUTRAL, HOMEWORK},

@@ -114,10 +114,16 @@ bool numeric_date(std::string_view s) {
   return year_first ? month_day : day_month || month_day;
 }
 
-// "14:20", "9:05": an hour and its minutes.
+// "14:20", "9:05", "19:15:02": an hour and its minutes, and perhaps its seconds.
 bool clock_time(std::string_view s) {
   const size_t colon = s.find(':');
-  if (colon == std::string_view::npos || colon == 0 || colon > 2 || s.size() - colon != 3) return false;
+  if (colon == std::string_view::npos || colon == 0 || colon > 2) return false;
+  if (s.size() - colon == 6 && s[colon + 3] == ':') {
+    const std::string_view sec = s.substr(colon + 4);
+    if (!digits(sec) || number_of(sec) > 59) return false;
+    s = s.substr(0, colon + 3);
+  }
+  if (s.size() - colon != 3) return false;
   const std::string_view h = s.substr(0, colon), m = s.substr(colon + 1);
   return digits(h) && digits(m) && number_of(h) <= 23 && number_of(m) <= 59;
 }
@@ -183,8 +189,14 @@ size_t date_end(TokenSpan t, size_t k) {
   if (t[k].cls == TokenClass::Word && !calendar_word(t[k].lower)) return k;
   if (is_number(t, k)) {
     if (const size_t date = longest_glued(t, k, [](const QuestionToken& w) { return number_or_mark(w, "/.-"); }, numeric_date);
-        date > k)
+        date > k) {
+      // "12/03/2026 19:15", "2026-03-12, 9:05 pm": a time after it.
+      size_t at = date;
+      if (text_at(t, at, ",") || (is_word(t, at) && t[at].lower == "at")) ++at;
+      if (at < t.size() && !t[at].line_start && is_number(t, at))
+        if (const size_t time = time_end(t, at, true); time > at) return time;
       return date;
+    }
     if (const size_t time = time_end(t, k); time > k) return time;
   }
   size_t end = k;
@@ -262,18 +274,23 @@ constexpr std::string_view REFERENCE_NOUNS[] = {"question", "page", "problem", "
 // the word at k is no such reference.
 std::pair<size_t, size_t> reference_tail(TokenSpan t, size_t k, const WordSet& input_symbols) {
   if (!is_word(t, k) || !listed(REFERENCE_NOUNS, t[k].lower)) return {k, k};
-  for (size_t j = k + 1; j < std::min(t.size(), k + 4); ++j)
-    if (t[j].line_start) return {k, k};
+  // (Never across a line: "Section⏎B. ...".)
+  auto on_line = [&](size_t last) {
+    for (size_t j = k + 1; j <= last && j < t.size(); ++j)
+      if (t[j].line_start) return false;
+    return last < t.size();
+  };
   // "Section B", "Part C": a letter names it.
   // (At a sentence's start any such letter; elsewhere none that is an input's symbol: "section Q".)
   const bool opens = k == 0 || t[k].line_start || ends_sentence_at(t, k - 1);
-  if (is_word(t, k + 1) && t[k + 1].text.size() == 1 && t[k + 1].text[0] >= 'A' && t[k + 1].text[0] <= 'F' &&
-      !glued_to_more(t, k + 1) && (opens || !input_symbols.contains(t[k + 1].lower)))
+  if (on_line(k + 1) && is_word(t, k + 1) && t[k + 1].text.size() == 1 && t[k + 1].text[0] >= 'A' &&
+      t[k + 1].text[0] <= 'F' && !glued_to_more(t, k + 1) && (opens || !input_symbols.contains(t[k + 1].lower)))
     return {k, k + 2};
-  if (is_word(t, k + 1) && t[k + 1].lower == "number" && plain_integer(t, k + 2, 4) && !glued_to_more(t, k + 2))
+  if (on_line(k + 2) && is_word(t, k + 1) && t[k + 1].lower == "number" && plain_integer(t, k + 2, 4) &&
+      !glued_to_more(t, k + 2))
     return {k + 1, k + 3};
-  if (plain_integer(t, k + 1, 4) && is_word(t, k + 2) && t[k + 2].lower == "of" && plain_integer(t, k + 3, 4) &&
-      !glued_to_more(t, k + 3))
+  if (on_line(k + 3) && plain_integer(t, k + 1, 4) && is_word(t, k + 2) && t[k + 2].lower == "of" &&
+      plain_integer(t, k + 3, 4) && !glued_to_more(t, k + 3))
     return {k + 2, k + 4};
   return {k, k};
 }
@@ -382,13 +399,13 @@ bool number_of_a_name(TokenSpan t, size_t k, const WordSet& name_numbers) {
          !(k + 1 < t.size() && t[k + 1].cls == TokenClass::Word && t[k + 1].spaced && spelled_unit(t[k + 1].lower));
 }
 
-// "Re:", "Fwd:", "Subject:" at j, before a subject. An input's symbol written so with a number
+// "Re:", "Fwd:", "Subject:", "Title:" at j, before a subject. An input's symbol written so with a number
 // after it states that input's value ("RE: 1.5 kΩ, RC: 2.2 kΩ"), save a number of a name ("Re:
 // 555 timer question").
 bool subject_prefix(TokenSpan t, size_t j, const WordSet& input_symbols, const WordSet& name_numbers) {
   if (!is_word(t, j) || !text_at(t, j + 1, ":")) return false;
   const std::string& w = t[j].lower;
-  if (w != "re" && w != "fwd" && w != "fw" && w != "subject") return false;
+  if (w != "re" && w != "fwd" && w != "fw" && w != "subject" && w != "title") return false;
   return !(input_symbols.contains(w) && is_number(t, j + 2) && !number_of_a_name(t, j + 2, name_numbers));
 }
 
@@ -417,7 +434,12 @@ class NoValues {
     find_expressions();
     // Parts and packages are read wherever they stand; labels and counts where their clause
     // states no value; dates and times where their sentence or their heading states none.
+    // A time that opens a line as a chat or a log writes it is read wherever it stands.
     for (const Found& f : found_) {
+      if (const size_t end = timestamp_end(f); end > f.first) {
+        take(f.first, end, ReadRole::DateOrTime, "the time a chat or a log writes at a line's start");
+        continue;
+      }
       const bool alone = f.role == ReadRole::DateOrTime ? sentence_states_no_value(f) : clause_states_no_value(f);
       if (f.role != ReadRole::Designator && f.why != PRECISION && !alone) continue;
       take(f.first, f.end, f.role, f.why);
@@ -451,6 +473,24 @@ class NoValues {
   std::vector<Found> found_;
   std::vector<bool> in_found_;  // the tokens of what was found, whatever it is
   std::vector<bool> drop_;
+
+  // "[19:15]", "(14:02)", "[12/03/2026 19:15]", "19:15 -" opening a line: a date or time with a
+  // time of day in it, in brackets or set off by a dash. The end of it with its marks, or
+  // `f.first`.
+  size_t timestamp_end(const Found& f) const {
+    if (f.role != ReadRole::DateOrTime) return f.first;
+    size_t first = f.first, end = f.end;
+    const bool bracket = first > 0 && (t_[first - 1].text == "(" || t_[first - 1].text == "[") && end < n_ &&
+                         t_[end].text == (t_[first - 1].text == "(" ? ")" : "]");
+    if (bracket) --first;
+    if (!(first == 0 || t_[first].line_start)) return f.first;
+    bool clock = false;
+    for (size_t k = f.first; k < f.end; ++k)
+      clock = clock || t_[k].text.find(':') != std::string::npos || (t_[k].cls == TokenClass::Word && (t_[k].lower == "am" || t_[k].lower == "pm"));
+    if (!clock) return f.first;
+    if (bracket || t_[f.first].cls == TokenClass::List) return bracket ? end + 1 : end;
+    return end < n_ && !t_[end].line_start && (is_dash_apart(t_, end) || t_[end].text == "|") ? end + 1 : f.first;
+  }
 
   void take(size_t first, size_t end, ReadRole role, std::string_view why = {}) {
     for (size_t k = first; k < end && k < n_; ++k) {
@@ -551,6 +591,14 @@ class NoValues {
       return;
     }
     if (prefix(k, {"date", "sent"}) && date_end(t_, k + 2) == end) take(k, k + 2, ReadRole::MessageLine, "the header of a message");
+    // "EDIT: formatting", "Update: spelling": what a post's writer changed in its text, where every
+    // word of it is one of the closed table.
+    if (prefix(k, {"edit", "edited", "update", "updated"})) {
+      for (size_t i = k + 2; i < end; ++i)
+        if (!(t_[i].cls == TokenClass::Punctuation || (t_[i].cls == TokenClass::Word && is_value_neutral_word_at(t_, i))))
+          return;
+      take(k, end, ReadRole::MessageLine, "what the writer changed in the text of the post");
+    }
   }
 
   // ---- Dates, times, labels, counts, parts.
