@@ -480,6 +480,7 @@ struct ClosedPhrase {
   bool states_temperature;  // on the list only where no input is a temperature
   std::string_view why;
   bool owns = false;  // says which example the values come from: read as its owner words are
+  bool own_line = false;  // only as a line of its own, but for the marks around it
 };
 
 constexpr ClosedPhrase CLOSED_PHRASES[] = {
@@ -527,6 +528,7 @@ constexpr ClosedPhrase CLOSED_PHRASES[] = {
     {{"look", "forward", "to"}, false, COURTESY},
     {{"many", "thanks"}, false, "politeness"},
     {{"on", "the", "bench"}, false, "where the circuit is"},
+    {{"original", "message"}, false, MESSAGE, false, true},  // "-----Original Message-----"
     {{"part", "(", "a", ")"}, false, SOURCE},
     {{"please", "to"}, false, NON_NATIVE},
     {{"quick", "question"}, false, "says what the question is"},
@@ -591,6 +593,15 @@ bool ends_a_closed_phrase(std::string_view lower) {
 
 namespace {
 
+// Nothing but marks stands on the line of [first, end) before or after it.
+bool marks_only_around(TokenSpan t, size_t first, size_t end) {
+  for (size_t k = first; k > 0 && !t[k].line_start; --k)
+    if (t[k - 1].cls != TokenClass::Punctuation) return false;
+  for (size_t k = end; k < t.size() && !t[k].line_start; ++k)
+    if (t[k].cls != TokenClass::Punctuation) return false;
+  return true;
+}
+
 // The phrase of the closed table whose words run from `first` on, if one does.
 const ClosedPhrase* closed_phrase_at(TokenSpan tokens, size_t first, bool temperature_taken) {
   if (first >= tokens.size() || tokens[first].cls != TokenClass::Word) return nullptr;
@@ -608,6 +619,7 @@ const ClosedPhrase* closed_phrase_at(TokenSpan tokens, size_t first, bool temper
     if (first + n > tokens.size() || (p.states_temperature && temperature_taken)) continue;
     bool match = true;
     for (size_t i = 1; i < n && match; ++i) match = tokens[first + i].lower == p.words[i];
+    if (match && p.own_line) match = marks_only_around(tokens, first, first + n);
     if (match) return &p;
   }
   return nullptr;

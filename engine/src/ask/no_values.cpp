@@ -788,9 +788,48 @@ bool holds_run(const std::vector<std::string_view>& text, const std::vector<std:
 
 }  // namespace
 
+namespace {
+
+// The end of the quoted lines that start at k: lines that each open with a quote marker.
+size_t quoted_lines_end(TokenSpan t, size_t k) {
+  size_t end = k;
+  while (end < t.size() && (end == 0 || t[end].line_start) && quote_marker(t, end)) {
+    ++end;
+    while (end < t.size() && !t[end].line_start) ++end;
+  }
+  return end;
+}
+
+// Every sentence of the quoted lines [first, end) stands in the question outside [outside, end).
+bool repeats_the_question(TokenSpan t, size_t outside, size_t first, size_t end) {
+  std::vector<std::string_view> rest = plain_run(t, 0, outside);
+  const std::vector<std::string_view> after = plain_run(t, end, t.size());
+  rest.insert(rest.end(), after.begin(), after.end());
+  if (rest.empty()) return false;
+  size_t sentence = first;
+  for (size_t j = first; j <= end; ++j)
+    if (j == end || ends_sentence_at(t, j)) {
+      if (!holds_run(rest, plain_run(t, sentence, std::min(end, j + 1)))) return false;
+      sentence = j + 1;
+    }
+  return true;
+}
+
+}  // namespace
+
 std::vector<bool> read_quoted_earlier_message(TokenSpan t, const ReaderIndex& index, ReadRecord& record) {
   const size_t n = t.size();
   std::vector<bool> drop(n, false);
+  // [first, quote) the header, [quote, end) the quoted lines: the header is read by its shape, the
+  // quoted words as the question's own, which they repeat.
+  auto take = [&](size_t first, size_t quote, size_t end) {
+    for (size_t j = first; j < end; ++j) {
+      drop[j] = true;
+      if (j < quote) record.read(t[j], ReadRole::MessageLine, "the header of an earlier message quoted");
+      else if (quote_marker(t, j)) record.read(t[j], ReadRole::Mark, "a quote marker");
+      else record.read(t[j], ReadRole::Repeated, "an earlier message quoted whole, which the question repeats");
+    }
+  };
   // The header: "On Tue, 3 Mar 2026 at 10:12, Priya wrote:", perhaps itself quoted.
   for (size_t k = 0; k < n; ++k) {
     if (!(k == 0 || t[k].line_start)) continue;
@@ -809,31 +848,16 @@ std::vector<bool> read_quoted_earlier_message(TokenSpan t, const ReaderIndex& in
         (wrote + 2 < n && !t[wrote + 2].line_start) ||
         !names_people(t, names, wrote, [&](size_t j) { return reader_knows_word(index, t[j]); }))
       continue;
-    // The quoted lines after it.
-    size_t end = wrote + 2;
-    while (end < n && t[end].line_start && quote_marker(t, end)) {
-      ++end;
-      while (end < n && !t[end].line_start) ++end;
-    }
-    if (end == wrote + 2) continue;
-    // Every quoted sentence stands in the rest of the question as written.
-    std::vector<std::string_view> rest = plain_run(t, 0, k);
-    const std::vector<std::string_view> after = plain_run(t, end, n);
-    rest.insert(rest.end(), after.begin(), after.end());
-    bool repeats = !rest.empty();
-    size_t sentence = wrote + 2;
-    for (size_t j = wrote + 2; j <= end && repeats; ++j)
-      if (j == end || ends_sentence_at(t, j)) {
-        repeats = holds_run(rest, plain_run(t, sentence, std::min(end, j + 1)));
-        sentence = j + 1;
-      }
-    if (!repeats) continue;
-    for (size_t j = k; j < end; ++j) {
-      drop[j] = true;
-      if (j < wrote + 2) record.read(t[j], ReadRole::MessageLine, "the header of an earlier message quoted");
-      else if (quote_marker(t, j)) record.read(t[j], ReadRole::Mark, "a quote marker");
-      else record.read(t[j], ReadRole::Repeated, "an earlier message quoted whole, which the question repeats");
-    }
+    const size_t end = quoted_lines_end(t, wrote + 2);
+    if (end == wrote + 2 || !repeats_the_question(t, k, wrote + 2, end)) continue;
+    take(k, wrote + 2, end);
+    k = end - 1;
+  }
+  // Quoted lines with no header, before or after the question ("> 555 astable: RA = ...").
+  for (size_t k = 0; k < n; ++k) {
+    if (drop[k] || !(k == 0 || t[k].line_start) || !quote_marker(t, k)) continue;
+    const size_t end = quoted_lines_end(t, k);
+    if (repeats_the_question(t, k, k, end)) take(k, k, end);
     k = end - 1;
   }
   return drop;
