@@ -1747,9 +1747,15 @@ void record_greeting_and_sign_off(TokenSpan t, const QuestionNames& names, StepR
   size_t last_line = n - 1;
   while (last_line > 0 && !t[last_line].line_start) --last_line;
   // The names: the last words of the last line, after a comma or a dash on it, or the line whole.
-  size_t names_at = n;
-  while (names_at > last_line && written_as_a_name(t[names_at - 1])) --names_at;
-  if (names_at == n || n - names_at > 3) return;
+  // ("Dr. Priya Shah": a title's dot stands among them.)
+  size_t names_at = n, words = 0;
+  auto title_dot = [&](size_t k) {
+    const ClosedWord* title = k > last_line ? closed_entry(t[k - 1].lower) : nullptr;
+    return t[k].text == "." && !t[k].spaced && title && title->why == ADDRESS;
+  };
+  while (names_at > last_line && (written_as_a_name(t[names_at - 1]) || title_dot(names_at - 1)))
+    words += t[--names_at].cls == TokenClass::Word ? 1 : 0;
+  if (names_at == n || words > 3) return;
   size_t closing = last_line, closing_end = names_at;
   if (names_at > last_line) {
     if (t[names_at - 1].text == ",") {

@@ -561,6 +561,117 @@ class NoValues {
       take(first, end, ReadRole::MessageLine, "an address");
       k = end - 1;
     }
+    read_signature();
+  }
+
+  // ---- A signature after the sign-off's name: where the asker works and how to reach them.
+  // ("Priya Shah⏎Room 3.14, Building 11⏎Tel +44 20 7946 0911, Ext 4211⏎www.example.ac.uk"). The
+  // lines are read by their shape, each of one kind below; the name before them is left to the
+  // sign-off, and the record refuses any word in them that can change a value.
+  void read_signature() {
+    std::vector<std::pair<size_t, size_t>> lines;
+    for (size_t k = 0; k < n_; k = line_end(k)) lines.emplace_back(k, line_end(k));
+    auto taken = [&](const std::pair<size_t, size_t>& line) {
+      return std::all_of(drop_.begin() + static_cast<long>(line.first), drop_.begin() + static_cast<long>(line.second),
+                         [](bool d) { return d; });
+    };
+    size_t i = lines.size();
+    bool any = false;
+    while (i > 1 && (taken(lines[i - 1]) || signature_line(lines[i - 1].first, lines[i - 1].second))) {
+      any = any || !taken(lines[i - 1]);
+      --i;
+    }
+    if (!any) return;
+    // The line before them ends on a name.
+    size_t last = lines[i - 1].second;
+    while (last > lines[i - 1].first && drop_[last - 1]) --last;
+    if (last == lines[i - 1].first || !written_as_a_name(t_[last - 1])) return;
+    for (size_t j = i; j < lines.size(); ++j)
+      for (size_t k = lines[j].first; k < lines[j].second; ++k)
+        if (!drop_[k]) take(k, k + 1, ReadRole::MessageLine, "a signature");
+  }
+
+  // A word capitalised as names of people, places and firms are ("Baker", "München", "O'Neill").
+  bool capitalised(size_t k) const {
+    const std::string& w = t_[k].text;
+    if (t_[k].cls != TokenClass::Word || w.size() < 2 || !(w[0] >= 'A' && w[0] <= 'Z') || symbols_.contains(t_[k].lower))
+      return false;
+    return std::all_of(w.begin() + 1, w.end(), [](char c) {
+      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '\'' || static_cast<unsigned char>(c) >= 0x80;
+    });
+  }
+
+  // "B12", "NW1", "6XE", "221B": a code of a room, a post code or a house, of letters and digits,
+  // no input's symbol.
+  bool code(size_t k) const {
+    const std::string& w = t_[k].text;
+    if (t_[k].cls == TokenClass::Number) return true;
+    if (t_[k].cls != TokenClass::Word || w.size() > 8 || symbols_.contains(t_[k].lower)) return false;
+    const bool digit = std::any_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return digit && std::all_of(w.begin(), w.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); });
+  }
+
+  // The line [first, end) is a line of a signature: a room, a building, a department, a phone, an
+  // extension ("Room 3.14, Building 11", "Tel: +44 20 7946 0911, Ext 4211", "Dept. of Electrical
+  // Engineering"); a street address or a post code ("221B Baker Street", "London NW1 6XE"); a firm
+  // ("Acme Electronics Ltd"); a web address ("www.example.com").
+  bool signature_line(size_t first, size_t end) const {
+    static constexpr std::string_view OPENERS[] = {
+        "address", "bldg", "building", "cell", "center", "centre", "college", "dept", "department", "division",
+        "e-mail", "email", "ext", "extension", "faculty", "fax", "floor", "institute", "lab", "laboratory", "m",
+        "mob", "mobile", "office", "ph", "phone", "room", "rm", "school", "t", "tel", "telephone", "university",
+        "web", "website", "www",
+    };
+    static constexpr std::string_view STREETS[] = {"avenue", "ave", "boulevard", "blvd", "close", "court", "crescent",
+                                                   "drive", "lane", "ln", "parkway", "place", "rd", "road", "square",
+                                                   "st", "street", "terrace", "way"};
+    static constexpr std::string_view FIRMS[] = {"ag", "bv", "co", "corp", "corporation", "gmbh", "inc", "limited",
+                                                 "llc", "ltd", "plc", "sa"};
+    static constexpr std::string_view ROLES[] = {"engineer", "lecturer", "manager", "professor", "researcher",
+                                                 "student", "technician", "intern", "candidate", "fellow"};
+    static constexpr std::string_view JOINING[] = {"of", "and", "for", "the", "x"};
+    static constexpr std::string_view MARKS = ",.-:()/+|#&@'";
+    bool opener = false, street = false, firm = false, role = false, web = false, number = false, post = false;
+    bool place = false;  // a capitalised name of a place
+    for (size_t k = first; k < end; ++k) {
+      if (drop_[k]) continue;
+      const QuestionToken& w = t_[k];
+      if (w.cls == TokenClass::Punctuation) {
+        if (w.text.size() != 1 || MARKS.find(w.text[0]) == std::string_view::npos) {
+          if (!is_dash_apart(t_, k)) return false;
+        }
+        continue;
+      }
+      const bool glued_dot = glued_text(t_, k, glued_end(t_, k)).find('.') != std::string::npos;
+      if (w.cls == TokenClass::Word && (w.lower == "www" || w.lower == "http" || w.lower == "https") && glued_dot) {
+        web = true;
+        k = glued_end(t_, k);
+        continue;
+      }
+      if (k == first && listed(OPENERS, w.lower)) {
+        // "T:", "M:" only before their colon.
+        opener = w.lower.size() > 1 || text_at(t_, k + 1, ":");
+        if (!opener) return false;
+        continue;
+      }
+      // "221B", "6XE": letters glued to a number are a code with it.
+      if (code(k) || (w.cls == TokenClass::Word && !w.spaced && k > first && t_[k - 1].cls == TokenClass::Number &&
+                      w.text.size() <= 3 && std::all_of(w.text.begin(), w.text.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))) {
+        number = true;
+        // "NW1", "6XE", "94305": a post code.
+        post = post || w.cls == TokenClass::Word || (digits(w.text) && w.text.size() >= 4 && w.text.size() <= 6);
+        continue;
+      }
+      if (w.cls != TokenClass::Word) return false;
+      if (listed(STREETS, w.lower) && capitalised(k)) street = true;
+      else if (listed(FIRMS, w.lower)) firm = true;
+      else if (listed(ROLES, normalize_word(w.lower)) || listed(OPENERS, w.lower)) role = true;
+      else if (capitalised(k)) place = true;
+      else if (!listed(JOINING, w.lower)) return false;
+    }
+    // A street after its house number, a post code beside names of places.
+    const bool address = (street && number && code(first)) || (post && place);
+    return opener || address || firm || role || web || (number && std::all_of(t_.begin() + static_cast<long>(first), t_.begin() + static_cast<long>(end), [](const QuestionToken& w) { return w.cls != TokenClass::Word; }));
   }
 
   // "Re:", "Fwd:", "Subject:", "From: NAME", "Date: DATE" at a line's start: the header of a
