@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "ask/no_values.h"
 #include "ask/phrases.h"
 #include "ask/stated_numbers.h"
 #include "lib/utf8.h"
@@ -1988,22 +1989,11 @@ constexpr std::string_view BETWEEN_OWNER_AND_VERB[] = {
 // What one gives a circuit with ("my teacher gave us ..."): the one given it owns it.
 constexpr std::string_view GIVING_VERBS[] = {"gave", "give", "gives", "handed", "lent", "sent"};
 
-// Nouns that label a circuit among others by a number or a letter ("Run 2", "Bench 7", "Board
-// A"), each with the kind it labels: two labels of one kind are two circuits.
-constexpr std::pair<std::string_view, std::string_view> CIRCUIT_LABELS[] = {
-    {"batch", "batch"},       {"bench", "bench"},           {"board", "board"},     {"build", "build"},
-    {"case", "case"},         {"circuit", "circuit"},       {"config", "configuration"},
-    {"configuration", "configuration"}, {"design", "design"}, {"experiment", "experiment"},
-    {"option", "option"},     {"prototype", "prototype"},   {"rev", "revision"},    {"revision", "revision"},
-    {"run", "run"},           {"sample", "sample"},         {"scenario", "scenario"}, {"setup", "setup"},
-    {"test", "test"},         {"trial", "trial"},           {"version", "version"},
-};
-
 // The owners' step: every word that says whose a circuit is, or which of several circuits, and
 // whether the question speaks of one.
 class Owners {
  public:
-  explicit Owners(TokenSpan t) : t_(t), n_(t.size()) {}
+  Owners(TokenSpan t, const std::function<bool(size_t)>& known) : t_(t), n_(t.size()), known_(known) {}
 
   void record(ReadRecord& record) {
     find();
@@ -2033,6 +2023,7 @@ class Owners {
 
   TokenSpan t_;
   size_t n_;
+  const std::function<bool(size_t)>& known_;  // the reader knows the word: no name of a person
   std::vector<Found> found_;
 
   bool word(size_t k) const { return k < n_ && t_[k].cls == TokenClass::Word; }
@@ -2067,8 +2058,17 @@ class Owners {
         found_.push_back({k, k + 1, "", std::string(owner_of(t_[k].lower)), owns(k, w->why == POSSESSIVE), w->why});
         continue;
       }
-      if ((listed(PEOPLE, t_[k].lower) || listed(TOGETHER, t_[k].lower)) && names_someone(k) && owns_after(k))
+      if ((listed(PEOPLE, t_[k].lower) || listed(TOGETHER, t_[k].lower)) && names_someone(k) && owns_after(k)) {
         found_.push_back({k, k + 1, "", "person " + t_[k].lower, true});
+        continue;
+      }
+      // "Priya built ...", "Dr. Lee measured ...": a person named, who owns what they build.
+      if (const size_t end = named_person_end(k); end > k) {
+        std::string name;
+        for (size_t j = k; j < end; ++j) name += t_[j].lower;
+        found_.push_back({k, end, "", "person " + name, true});
+        k = end - 1;
+      }
     }
   }
 
@@ -2081,6 +2081,10 @@ class Owners {
       return !(word(k + 1) && (listed(OWNED_NO_CIRCUIT, t_[k + 1].lower) || listed(PEOPLE, t_[k + 1].lower) ||
                                (listed(TOGETHER, t_[k + 1].lower) && owns_after(k + 1))));
     if (k > 0 && word(k - 1) && listed(GIVING_VERBS, t_[k - 1].lower)) return true;
+    // "built by him", "designed for us": the one it was made by or for.
+    if (k > 1 && word(k - 1) && (t_[k - 1].lower == "by" || t_[k - 1].lower == "for") && word(k - 2) &&
+        listed(OWNING_VERBS, t_[k - 2].lower))
+      return true;
     return owns_after(k);
   }
 
@@ -2104,6 +2108,20 @@ class Owners {
     return false;
   }
 
+  // The names of a person from k, a title before them aside, where they open a clause and build,
+  // have, use or measure; their end, or k.
+  size_t named_person_end(size_t k) const {
+    if (!opens_clause_at(t_, k)) return k;
+    size_t end = k;
+    if (word(end) && has_role(t_[end].lower, NEUTRAL) && closed_entry(t_[end].lower)->why == ADDRESS) {
+      ++end;  // "Dr", "Prof"
+      if (end < n_ && t_[end].text == "." && !t_[end].spaced) ++end;
+    }
+    const size_t names = end;
+    while (end < n_ && end < names + 3 && word(end) && is_name_of_a_person(t_[end]) && !known_(end)) ++end;
+    return end > names && owns_after(end - 1) ? end : k;
+  }
+
   // The noun at k stands as one who does something: opening its clause, after an article or a
   // possessive ("My teacher built", "a colleague measured", "the lab uses").
   bool names_someone(size_t k) const {
@@ -2112,47 +2130,35 @@ class Owners {
     return opens_clause_at(t_, b);
   }
 
-  // "Run 2", "bench #7", "Board A", "Rev. B", "question number 3": a noun that labels a circuit
-  // and its number or letter; "Yesterday:" opening a line or a sentence, a day word heading what
+  // "Run 2", "bench #7", "Board A", "Rev. B": a label of a circuit among others
+  // (circuit_label_end); "Yesterday:" opening a line or a sentence, a day word heading what
   // follows. The end of it, or k.
   size_t label_end(size_t k) const {
     if (is_day_word(t_[k].lower)) {
       const bool opens = k == 0 || t_[k].line_start || ends_sentence_at(t_, k - 1);
       return opens && k + 1 < n_ && t_[k + 1].text == ":" ? k + 1 : k;
     }
-    if (label_noun(k).empty()) return k;
-    size_t j = k + 1;
-    if (t_[k].lower == "rev" && j < n_ && t_[j].text == "." && !t_[j].spaced) ++j;  // "Rev. B"
-    if (word(j) && (t_[j].lower == "no" || t_[j].lower == "nr" || t_[j].lower == "number")) {
-      ++j;
-      if (j < n_ && t_[j].text == ".") ++j;
-    }
-    if (j < n_ && t_[j].text == "#") ++j;
-    if (j >= n_ || t_[j].line_start) return k;
-    const QuestionToken& id = t_[j];
-    const bool number = id.cls == TokenClass::Number && !id.rewritten && id.text.size() <= 4 &&
-                        std::all_of(id.text.begin(), id.text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const bool letter = id.cls == TokenClass::Word && id.text.size() == 1 && id.text[0] >= 'A' && id.text[0] <= 'Z' && id.text != "I";
-    if (!number && !letter) return k;
-    // Glued to more, it is no label's number ("Run 2b" aside: a part of one run).
-    if (j + 1 < n_ && !t_[j + 1].spaced && t_[j + 1].cls != TokenClass::Punctuation) return k;
-    return j + 1;
+    return circuit_label_end(t_, k);
   }
 
-  std::string_view label_noun(size_t k) const {
-    for (const auto& [noun, kind] : CIRCUIT_LABELS)
-      if (noun == t_[k].lower) return kind;
-    return {};
+  std::string label_kind(size_t k) const {
+    return is_day_word(t_[k].lower) ? "day" : std::string(circuit_label_kind(t_[k].lower));
   }
-  std::string label_kind(size_t k) const { return is_day_word(t_[k].lower) ? "day" : std::string(label_noun(k)); }
+  // The day, or the label's number or letter ("2" of "Run 2", "2 of 3" of "Run 2 of 3").
   std::string label_owner(size_t k, size_t end) const {
-    return is_day_word(t_[k].lower) ? t_[k].lower : t_[end - 1].lower;
+    if (is_day_word(t_[k].lower)) return t_[k].lower;
+    std::string id;
+    for (size_t j = k + 1; j < end; ++j)
+      if (t_[j].cls != TokenClass::Punctuation) id += (id.empty() ? "" : " ") + t_[j].lower;
+    return id;
   }
 };
 
 }  // namespace
 
-void record_owners(TokenSpan t, ReadRecord& record) { Owners(t).record(record); }
+void record_owners(TokenSpan t, const std::function<bool(size_t)>& known, ReadRecord& record) {
+  Owners(t, known).record(record);
+}
 
 void record_leading_context(TokenSpan t, ReadRecord& record) {
   const auto table = [&](size_t j, std::string_view why) { record.read(t[j], ReadRole::TableWord, why); };

@@ -246,12 +246,16 @@ void record_whole_question(TokenSpan tokens, const QuestionNames& names, ReadRec
 // readers read the question as if they were not there.
 size_t leading_context_end(TokenSpan tokens);
 
-// Records the words that say whose the circuit is ("my", "his", "she", "the worked example") as
-// read only while the question speaks of one circuit: where values of one are given and another
-// is asked about ("His notebook has R = 10 kΩ ... my 555 monostable"), none is read. A possessive
-// of something that is no circuit ("my homework", "your reply", "their datasheet") is read as
-// such.
-void record_owners(TokenSpan tokens, ReadRecord& record);
+// Records the words that say whose or which the circuit is as read only while the question
+// speaks of one circuit: a possessive ("my", "his"), a pronoun that builds, has, uses or measures
+// it ("I built", "they have"), a person said by what they are to the asker or by name ("my
+// teacher built", "Priya measured", `known` telling the reader's words from names), "the worked
+// example", and labels of one kind ("Run 1", "Run 2"; "Yesterday:", "Today:"). Where values of one
+// are given and another is asked about ("His notebook has R = 10 kΩ ... my 555 monostable", "Run
+// 1: ... Run 2: what is ...?") they are withheld. A possessive of something that is no circuit
+// ("my homework", "your reply", "their datasheet") and a pronoun that asks ("what do you get?")
+// are read as such.
+void record_owners(TokenSpan tokens, const std::function<bool(size_t)>& known, ReadRecord& record);
 
 // Records the tokens of such sentences and clauses as read, each in its role.
 void record_leading_context(TokenSpan context, ReadRecord& record);

@@ -259,13 +259,33 @@ size_t date_end(TokenSpan t, size_t k) {
 // ---------------------------------------------------------------------------------------------
 // Numbers that label, counts, parts
 
-// Words that name a room, a place of work, a session or a sheet by the number after them. (The
-// words of a question's own label or of a reference, "Question 5", "Page 3", "Lab 4", are read as
-// such where they stand; only what may follow them is read here: "of 10", "number".)
-constexpr std::string_view LABEL_NOUNS[] = {
-    "bench", "batch", "desk", "ext", "extension", "group", "kit", "module", "room", "run", "sample", "seat",
-    "semester", "session", "set", "sheet", "station", "team", "term", "trial", "wafer", "week",
+// Words that name a room, a place of work, a session, a sheet or a circuit among others by the
+// number or the letter after them, each with the kind of circuit it labels where it labels one:
+// two labels of one kind are two circuits (record_owners). (The words of a question's own label or
+// of a reference, "Question 5", "Page 3", "Lab 4", are read as such where they stand; only what
+// may follow them is read here: "of 10", "number".)
+struct LabelNoun {
+  std::string_view word;
+  std::string_view circuit;  // the kind of circuit it labels, "" where it labels none
 };
+constexpr LabelNoun LABEL_NOUNS[] = {
+    {"batch", "batch"},     {"bench", "bench"},       {"board", "board"},   {"build", "build"},
+    {"case", "case"},       {"circuit", "circuit"},   {"config", "configuration"}, {"configuration", "configuration"},
+    {"design", "design"},   {"desk", ""},             {"experiment", "experiment"}, {"ext", ""},
+    {"extension", ""},      {"group", ""},            {"kit", ""},          {"module", ""},
+    {"option", "option"},   {"prototype", "prototype"}, {"rev", "revision"}, {"revision", "revision"},
+    {"room", ""},           {"run", "run"},           {"sample", "sample"}, {"scenario", "scenario"},
+    {"seat", ""},           {"semester", ""},         {"session", ""},      {"set", ""},
+    {"setup", "setup"},     {"sheet", ""},            {"station", ""},      {"team", ""},
+    {"term", ""},           {"test", "test"},         {"trial", "trial"},   {"version", "version"},
+    {"wafer", ""},          {"week", ""},
+};
+
+const LabelNoun* label_noun(std::string_view lower) {
+  for (const LabelNoun& n : LABEL_NOUNS)
+    if (n.word == lower) return &n;
+  return nullptr;
+}
 constexpr std::string_view REFERENCE_NOUNS[] = {"question", "page", "problem", "exercise", "part", "board",
                                                 "task", "sheet", "lab", "section"};
 
@@ -305,16 +325,24 @@ size_t label_end(TokenSpan t, size_t k, const WordSet& input_symbols) {
   if (w.size() >= 2 && w.size() <= 4 && w[0] == 'q' && digits(std::string_view(w).substr(1, w.size() - (w.back() >= 'a' ? 2 : 1))) &&
       !input_symbols.contains(w))
     return glued_after(t, k) && t[k + 1].text == "." ? k + 2 : k + 1;
-  if (!listed(LABEL_NOUNS, w)) return k;
+  if (!label_noun(w)) return k;
   size_t j = k + 1;
-  if (w == "ext" && text_at(t, j, ".") && glued_after(t, k)) ++j;  // "ext."
+  if ((w == "ext" || w == "rev") && text_at(t, j, ".") && glued_after(t, k)) ++j;  // "ext.", "Rev."
   if (is_word(t, j) && (t[j].lower == "number" || t[j].lower == "no" || t[j].lower == "nr")) {
     ++j;
     if (text_at(t, j, ".")) ++j;
   }
   if (text_at(t, j, "#")) ++j;
   if (j < t.size() && t[j].line_start) return k;
-  if (plain_integer(t, j, 6) && !glued_to_more(t, j)) {
+  // "3)" with no bracket open before it numbers the next item ("2) a bridge circuit 3) a forward
+  // drop"), where "(Kit #12)" closes its bracket.
+  auto opened_before = [&] {
+    for (size_t b = k; b > 0 && !t[b].line_start; --b)
+      if (t[b - 1].text == "(") return true;
+    return false;
+  };
+  const bool item_number = glued_after(t, j) && t[j + 1].text == ")" && !opened_before();
+  if (plain_integer(t, j, 6) && !glued_to_more(t, j) && !item_number) {
     ++j;
   } else if (is_word(t, j) && t[j].text.size() == 1 && t[j].text[0] >= 'A' && t[j].text[0] <= 'F' &&
              (j + 1 >= t.size() || !t[j + 1].spaced ? !is_word(t, j + 1) : true) && !input_symbols.contains(t[j].lower)) {
@@ -863,6 +891,19 @@ class NoValues {
 };
 
 }  // namespace
+
+std::string_view circuit_label_kind(std::string_view lower) {
+  const LabelNoun* n = label_noun(lower);
+  return n ? n->circuit : std::string_view();
+}
+
+size_t circuit_label_end(TokenSpan t, size_t k) {
+  if (circuit_label_kind(t[k].lower).empty()) return k;
+  static const WordSet no_symbols;
+  const size_t end = label_end(t, k, no_symbols);
+  // (A label's number, "Run 2", or its letter, "Board A"; not a figure glued to more.)
+  return end > k && !(is_word(t, end - 1) && t[end - 1].text == "I") ? end : k;
+}
 
 std::vector<bool> read_message_and_no_values(Tokens& tokens, const ReaderIndex& index, ReadRecord& record) {
   const WordSet& input_symbols = index.input_symbols;

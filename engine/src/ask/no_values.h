@@ -19,6 +19,12 @@ namespace veltra {
 
 struct ReaderIndex;
 
+// The kind of circuit a label noun labels among others ("run" of "Run 2", "revision" of "Rev B"),
+// "" for a noun that labels none or no label noun; and the end of such a label from k, its noun
+// and its number or letter, or k where none stands there.
+std::string_view circuit_label_kind(std::string_view lower);
+size_t circuit_label_end(TokenSpan tokens, size_t k);
+
 // The tokens to leave out of the readers' copy, each recorded in its role. From the index: the
 // model's input symbols (a word written as one is never read as a designator), the numbers of its
 // capabilities' names ("555"), which state no value, and the words the reader knows (no name of a
