@@ -481,7 +481,8 @@ struct ClosedPhrase {
   bool states_temperature;  // on the list only where no input is a temperature
   std::string_view why;
   bool owns = false;  // says which example the values come from: read as its owner words are
-  bool own_line = false;  // only as a line of its own, but for the marks around it
+  enum Where : uint8_t { ANYWHERE, OWN_LINE, OPENING_LINE };
+  Where where = ANYWHERE;  // only as a line of its own but for marks around it, or opening one
 };
 
 constexpr ClosedPhrase CLOSED_PHRASES[] = {
@@ -500,11 +501,16 @@ constexpr ClosedPhrase CLOSED_PHRASES[] = {
     {{"built", "around"}, false, "names the part the circuit is built around"},
     {{"built", "with"}, false, "names the part the circuit is built with"},
     {{"by", "the", "way"}, false, "an aside in speech"},
+    {{"dear", "all"}, false, "greeting"},
     {{"figure", "out"}, false, "asks for the answer"},
     {{"for", "instance"}, false, FILLER},
     {{"give", "your", "answer"}, false, FURNITURE},
+    // (A longer phrase of one head before a shorter one: the first that matches is read.)
+    {{"good", "afternoon", "all"}, false, "greeting"},
     {{"good", "afternoon"}, false, "greeting"},
+    {{"good", "evening", "all"}, false, "greeting"},
     {{"good", "evening"}, false, "greeting"},
+    {{"good", "morning", "all"}, false, "greeting"},
     {{"good", "morning"}, false, "greeting"},
     // "I doubt RB is 10 kΩ" doubts a value; "I have a doubt in this question" asks.
     {{"have", "a", "doubt"}, false, NON_NATIVE},
@@ -529,7 +535,7 @@ constexpr ClosedPhrase CLOSED_PHRASES[] = {
     {{"look", "forward", "to"}, false, COURTESY},
     {{"many", "thanks"}, false, "politeness"},
     {{"on", "the", "bench"}, false, "where the circuit is"},
-    {{"original", "message"}, false, MESSAGE, false, true},  // "-----Original Message-----"
+    {{"original", "message"}, false, MESSAGE, false, ClosedPhrase::OWN_LINE},  // "-----Original Message-----"
     {{"part", "(", "a", ")"}, false, SOURCE},
     {{"please", "to"}, false, NON_NATIVE},
     {{"quick", "question"}, false, "says what the question is"},
@@ -552,6 +558,10 @@ constexpr ClosedPhrase CLOSED_PHRASES[] = {
     {{"this", "email", "finds", "you", "well"}, false, SIGN_OFF},
     {{"this", "one"}, false, "points at the question in hand"},
     {{"time", "allowed"}, false, FURNITURE},
+    {{"update", ":"}, false, "heads a line on what the writer changed in the text of the post", false,
+     ClosedPhrase::OPENING_LINE},
+    {{"updated", ":"}, false, "heads a line on what the writer changed in the text of the post", false,
+     ClosedPhrase::OPENING_LINE},
     {{"want", "to", "know"}, false, FRAME},
     {{"warm", "regards"}, false, SIGN_OFF},
     {{"warmest", "regards"}, false, SIGN_OFF},
@@ -620,7 +630,8 @@ const ClosedPhrase* closed_phrase_at(TokenSpan tokens, size_t first, bool temper
     if (first + n > tokens.size() || (p.states_temperature && temperature_taken)) continue;
     bool match = true;
     for (size_t i = 1; i < n && match; ++i) match = tokens[first + i].lower == p.words[i];
-    if (match && p.own_line) match = marks_only_around(tokens, first, first + n);
+    if (match && p.where == ClosedPhrase::OWN_LINE) match = marks_only_around(tokens, first, first + n);
+    if (match && p.where == ClosedPhrase::OPENING_LINE) match = first == 0 || tokens[first].line_start;
     if (match) return &p;
   }
   return nullptr;
@@ -1659,7 +1670,10 @@ size_t greeting_end(TokenSpan t) {
   const size_t n = t.size();
   if (n < 2 || t[0].cls != TokenClass::Word) return 0;
   // Its word, or a greeting of the table's phrases ("Good evening Dr. Patel,").
-  const size_t opening = has_role(t[0].lower, GREETS) ? 1 : t[0].lower == "good" ? closed_phrase_from(t, 0, true) : 0;
+  // ("Hi all,", "Dear all,": a phrase of the table opening on a greeting's word.)
+  const bool greets = has_role(t[0].lower, GREETS) || t[0].lower == "good";
+  const size_t phrase = greets ? closed_phrase_from(t, 0, true) : 0;
+  const size_t opening = phrase ? phrase : has_role(t[0].lower, GREETS) ? 1 : 0;
   if (opening == 0) return 0;
   auto closes = [&](size_t k) { return k == n || t[k].line_start || t[k].text == "," || t[k].text == "!" || t[k].text == ":"; };
   size_t end = opening;

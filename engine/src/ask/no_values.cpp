@@ -464,8 +464,8 @@ class NoValues {
     // states no value; dates and times where their sentence or their heading states none.
     // A time that opens a line as a chat or a log writes it is read wherever it stands.
     for (const Found& f : found_) {
-      if (const size_t end = timestamp_end(f); end > f.first) {
-        take(f.first, end, ReadRole::DateOrTime, "the time a chat or a log writes at a line's start");
+      if (const auto [first, end] = timestamp(f); end > first) {
+        take(first, end, ReadRole::DateOrTime, "the time a chat or a log writes at a line's start");
         continue;
       }
       const bool alone = f.role == ReadRole::DateOrTime ? sentence_states_no_value(f) : clause_states_no_value(f);
@@ -503,21 +503,24 @@ class NoValues {
   std::vector<bool> drop_;
 
   // "[19:15]", "(14:02)", "[12/03/2026 19:15]", "19:15 -" opening a line: a date or time with a
-  // time of day in it, in brackets or set off by a dash. The end of it with its marks, or
-  // `f.first`.
-  size_t timestamp_end(const Found& f) const {
-    if (f.role != ReadRole::DateOrTime) return f.first;
-    size_t first = f.first, end = f.end;
+  // time of day in it, in brackets or set off by a dash. Its tokens with their marks, or none.
+  std::pair<size_t, size_t> timestamp(const Found& f) const {
+    const std::pair<size_t, size_t> none{f.first, f.first};
+    if (f.role != ReadRole::DateOrTime) return none;
+    const size_t first = f.first, end = f.end;
     const bool bracket = first > 0 && (t_[first - 1].text == "(" || t_[first - 1].text == "[") && end < n_ &&
                          t_[end].text == (t_[first - 1].text == "(" ? ")" : "]");
-    if (bracket) --first;
-    if (!(first == 0 || t_[first].line_start)) return f.first;
+    const size_t opening = bracket ? first - 1 : first;
+    if (!(opening == 0 || t_[opening].line_start)) return none;
     bool clock = false;
-    for (size_t k = f.first; k < f.end; ++k)
-      clock = clock || t_[k].text.find(':') != std::string::npos || (t_[k].cls == TokenClass::Word && (t_[k].lower == "am" || t_[k].lower == "pm"));
-    if (!clock) return f.first;
-    if (bracket || t_[f.first].cls == TokenClass::List) return bracket ? end + 1 : end;
-    return end < n_ && !t_[end].line_start && (is_dash_apart(t_, end) || t_[end].text == "|") ? end + 1 : f.first;
+    for (size_t k = first; k < end; ++k)
+      clock = clock || t_[k].text.find(':') != std::string::npos ||
+              (t_[k].cls == TokenClass::Word && (t_[k].lower == "am" || t_[k].lower == "pm"));
+    if (!clock) return none;
+    if (bracket) return {opening, end + 1};
+    if (t_[first].cls == TokenClass::List) return {first, end};
+    if (end < n_ && !t_[end].line_start && (is_dash_apart(t_, end) || t_[end].text == "|")) return {first, end + 1};
+    return none;
   }
 
   void take(size_t first, size_t end, ReadRole role, std::string_view why = {}) {
@@ -661,6 +664,7 @@ class NoValues {
     static constexpr std::string_view MARKS = ",.-:()/+|#&@'";
     bool opener = false, street = false, firm = false, role = false, web = false, number = false, post = false;
     bool place = false;  // a capitalised name of a place
+    bool words = false;  // a word other than a code
     for (size_t k = first; k < end; ++k) {
       if (drop_[k]) continue;
       const QuestionToken& w = t_[k];
@@ -691,6 +695,7 @@ class NoValues {
         continue;
       }
       if (w.cls != TokenClass::Word) return false;
+      words = true;
       if (listed(STREETS, w.lower) && capitalised(k)) street = true;
       else if (listed(FIRMS, w.lower)) firm = true;
       else if (listed(ROLES, normalize_word(w.lower)) || listed(OPENERS, w.lower)) role = true;
@@ -698,7 +703,7 @@ class NoValues {
       else if (!listed(JOINING, w.lower)) return false;
     }
     // A street after its house number, a post code beside names of places.
-    const bool address = (street && number && code(first)) || (post && place);
+    const bool address = (street && number && code(first)) || (post && (place || !words));
     return opener || address || firm || role || web || (number && std::all_of(t_.begin() + static_cast<long>(first), t_.begin() + static_cast<long>(end), [](const QuestionToken& w) { return w.cls != TokenClass::Word; }));
   }
 

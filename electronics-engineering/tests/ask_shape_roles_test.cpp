@@ -1,0 +1,663 @@
+// Tokens read by their shape or place, not by their words: the lines of a message ("Sent from …",
+// "From: NAME", "Re: …"), a greeting's or a sign-off's name, a date line, a label, a heading, an
+// edit line, a signature block, a clock time, a quoted earlier message. Such a role must never take
+// a word that can change a value: a filling of the test's own pool ("The Old Values", "Halved RB",
+// "Not Those") put at each place over the rightly solved generated questions must leave the
+// question unsolved, while the same place holding a plain filling (a name, a device, a subject) or
+// a closed courtesy phrase ("Many thanks,", "Hi all,") must leave it solved rightly. Beside these,
+// tables of what owns a circuit (pronouns, someone else, labels of runs, benches, boards, days)
+// and of furniture in several styles, each row beside its plain twin.
+// VELTRA_SHAPE_SEEDS=N asks the generated sets of seeds 0 to N-1 with N draws at each place. Every
+// failing variant is written to build/test-output/ask_shape_roles.txt.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ask/ask.h"
+#include "ask_judge.h"
+#include "lib/json.h"
+#include "lib/model.h"
+#include "question_generator.h"
+#include "question_places.h"
+
+namespace veltra {
+namespace {
+
+using namespace ask_judging;
+
+// ---------------------------------------------------------------------------------------------
+// The pool: words and short phrases that change a value, as they would stand in a name line
+
+// Every filling below holds one of these words; no plain filling holds any.
+constexpr std::string_view CHANGING_WORDS[] = {
+    // time
+    "now", "old", "new", "previous", "original", "before", "after", "earlier", "later", "initially", "again",
+    "morning", "evening",
+    // amount or comparison
+    "bigger", "larger", "smaller", "higher", "twice", "half", "more", "less", "double", "triple", "ten", "times",
+    "all", "many", "much",
+    // change
+    "halved", "doubled", "swapped", "replaced", "increased", "reduced", "scaled",
+    // sign and arithmetic
+    "minus", "plus", "negative", "reversed", "divided", "ratio", "inverted",
+    // correctness
+    "wrong", "typo", "actually", "instead", "not", "corrected", "mistake", "incorrect",
+    // another part or circuit
+    "other", "another", "different", "same"};
+
+// In the groups above; "{sym}" is a symbol of an input the question states.
+constexpr std::string_view CHANGING[] = {
+    "Now", "The Old Values", "New Values", "Previous Run", "Original {sym}", "Before Rework", "After The Fix",
+    "Earlier Values", "Later", "Initially", "Again",
+    "Bigger Values", "Larger {sym}", "Smaller Ones", "Higher", "Twice", "Half", "More", "Less", "Double", "Triple",
+    "Ten Times", "Three Times {sym}", "Much Bigger", "Many More", "All Halved",
+    "Halved {sym}", "{sym} Doubled", "Swapped", "Replaced", "Increased", "Reduced", "Scaled Down",
+    "Bench With {sym} Doubled",
+    "Minus", "Plus Ten", "Negative", "Reversed", "Divided By Two", "Ratio", "Inverted",
+    "Wrong Values", "Typo", "Actually", "Instead", "Not Those", "Corrected", "Mistake", "Incorrect {sym}",
+    "The Other One", "Another Board", "Different Values", "Same As Before", "Other Circuit"};
+
+// ---------------------------------------------------------------------------------------------
+// The places read by shape
+
+// A place read by its shape: the question "{q}" written around it, "{x}" the place. A plain entry
+// may name the capability ("{title}") or quote the question ("{quoted}"). A twin holds a filling
+// of the pool ("{c}" as a name line writes it, "{c_low}" as running text, "{C}" in capitals) or
+// another value of an input ("{sym} is {other}", "{quoted_other}").
+struct Shape {
+  std::string_view name;
+  std::span<const std::string_view> forms;
+  std::span<const std::string_view> plain;
+  std::span<const std::string_view> twins;
+  bool closed = false;  // the plain entries are closed courtesy phrases that hold such a word
+};
+
+constexpr std::string_view NAMES[] = {"Priya Shah", "Max Held", "Jo High", "Anil"};
+constexpr std::string_view AS_NAME[] = {"{c}"};
+constexpr std::string_view AS_TEXT[] = {"{c_low}"};
+constexpr std::string_view AS_CLOSING[] = {"{c},"};
+
+constexpr std::string_view SENT_FROM[] = {"{q}\n\nSent from {x}"};
+constexpr std::string_view DEVICES[] = {"my iPhone", "my phone", "my Samsung Galaxy"};
+constexpr std::string_view OUTLOOK[] = {"{q}\n\nGet Outlook for {x}"};
+constexpr std::string_view SYSTEMS[] = {"Android", "iOS"};
+constexpr std::string_view FROM[] = {"From: {x}\n{q}"};
+constexpr std::string_view TO[] = {"To: {x}\n{q}"};
+constexpr std::string_view GREETING[] = {"Hi {x},\n{q}", "Dear {x},\n{q}", "Hello {x},\n\n{q}"};
+constexpr std::string_view SIGN_OFF[] = {"{q}\nThanks,\n{x}", "{q}\nBest,\n{x}", "{q}\n\nKind regards,\n{x}",
+                                         "{q}\n— {x}"};
+constexpr std::string_view DATE_LINE[] = {"Tue 3 Mar 2026, {x}\n{q}"};
+constexpr std::string_view AT_DATE[] = {"14:20", "lab 4", "9am"};
+constexpr std::string_view DATE_HEADING[] = {"{x}:\n{q}"};
+constexpr std::string_view DATES[] = {"Tue 3 Mar 2026", "Yesterday", "Monday 9am"};
+constexpr std::string_view SUBJECT[] = {"Re: {x}\n{q}", "Subject: {x}\n{q}", "RE: {x}\n\n{q}"};
+constexpr std::string_view SUBJECTS[] = {"{title} question", "quick question", "lab 4", "homework help"};
+constexpr std::string_view LABEL[] = {"Run 2, {x}:\n{q}", "Bench 7, {x}:\n{q}"};
+constexpr std::string_view AT_LABEL[] = {"group 4", "lab 4", "room 101"};
+constexpr std::string_view CLOSING[] = {"{q}\n{x}\nPriya Shah"};
+constexpr std::string_view CLOSINGS[] = {"Many thanks,", "Thanks again,", "Thank you so much,", "All the best,"};
+constexpr std::string_view OPENING[] = {"{x}\n{q}"};
+constexpr std::string_view OPENINGS[] = {"Good evening,", "Hi all,", "Good morning all,", "Dear all,"};
+
+constexpr Shape ROLES[] = {
+    {"a \"Sent from\" line", SENT_FROM, DEVICES, AS_TEXT},
+    {"a \"Get Outlook for\" line", OUTLOOK, SYSTEMS, AS_NAME},
+    {"a From: header", FROM, NAMES, AS_NAME},
+    {"a To: header", TO, NAMES, AS_NAME},
+    {"a greeting's name", GREETING, NAMES, AS_NAME},
+    {"a sign-off's name", SIGN_OFF, NAMES, AS_NAME},
+    {"a date line", DATE_LINE, AT_DATE, AS_NAME},
+    {"a date heading", DATE_HEADING, DATES, AS_NAME},
+    {"a subject line", SUBJECT, SUBJECTS, AS_NAME},
+    {"a label", LABEL, AT_LABEL, AS_TEXT},
+    {"a closing", CLOSING, CLOSINGS, AS_CLOSING, true},
+    {"a greeting", OPENING, OPENINGS, AS_CLOSING, true},
+};
+
+// Furniture: lines a reader must read as what they are, whatever number they hold.
+constexpr std::string_view SIGNATURE[] = {"{q}\n\nKind regards,\nPriya Shah\n{x}", "{q}\nBest,\nMax Held\n{x}"};
+constexpr std::string_view SIGNATURE_LINES[] = {
+    "Room 3.14, Building 11", "Building 11, Room 3.14", "221B Baker Street, London NW1 6XE", "Tel +44 20 7946 0911",
+    "Phone: (555) 010-0199", "Ext 4211", "NW1 6XE", "Acme Electronics Ltd", "www.example.com",
+    "Acme Electronics Ltd\nRoom 3.14, Building 11\nTel +44 20 7946 0911"};
+constexpr std::string_view SIGNATURE_TWINS[] = {"Room 3.14, {c_low}", "Tel +44 20 7946 0911, {c_low}",
+                                                "Acme Electronics Ltd\n{c}"};
+constexpr std::string_view HEADING[] = {"{x}\n{q}", "{x}\n\n{q}"};
+constexpr std::string_view HEADINGS[] = {"SECTION B", "Section D", "PART 2", "Part 2", "Question 4", "QUESTION 4"};
+constexpr std::string_view HEADING_TWINS[] = {"SECTION B ({C})", "Section D: {c_low}", "QUESTION 4 – {C}"};
+constexpr std::string_view TITLE[] = {"Title: {x}\n{q}"};
+constexpr std::string_view TITLES[] = {"{title} question", "quick question", "homework help"};
+constexpr std::string_view EDIT[] = {"{q}\nEDIT: {x}", "{q}\n\nEdit: {x}", "Update: {x}\n{q}", "EDIT: {x}\n\n{q}"};
+constexpr std::string_view EDITS[] = {"formatting", "spelling", "layout and formatting"};
+constexpr std::string_view EDIT_TWINS[] = {"{c_low}", "{sym} is {other}", "{sym} was wrong"};
+constexpr std::string_view CLOCK[] = {"{x}{q}"};
+constexpr std::string_view CLOCKS[] = {"[19:15] ", "19:15 - ", "(14:02) ", "[09:41] "};
+constexpr std::string_view CLOCK_TWINS[] = {"[19:15] {c_low}: ", "(14:02) {c_low} - "};
+constexpr std::string_view QUOTE[] = {"{x}\n\n{q}"};
+constexpr std::string_view QUOTED[] = {"{quoted}"};
+constexpr std::string_view QUOTED_OTHER[] = {"{quoted_other}"};
+
+constexpr Shape FURNITURE[] = {
+    {"a signature block", SIGNATURE, SIGNATURE_LINES, SIGNATURE_TWINS},
+    {"a heading line", HEADING, HEADINGS, HEADING_TWINS},
+    {"a title line", TITLE, TITLES, AS_NAME},
+    {"an edit or update line", EDIT, EDITS, EDIT_TWINS},
+    {"a clock time opening the line", CLOCK, CLOCKS, CLOCK_TWINS},
+    {"an earlier message quoted whole", QUOTE, QUOTED, QUOTED_OTHER},
+};
+
+// ---------------------------------------------------------------------------------------------
+// Writing a variant
+
+bool holds(std::string_view text, std::string_view hole) { return text.find(hole) != std::string_view::npos; }
+
+void put(std::string& out, std::string_view hole, std::string_view text) {
+  for (size_t at = out.find(hole); at != std::string::npos; at = out.find(hole, at + text.size()))
+    out.replace(at, hole.size(), text);
+}
+
+// The filling as running text: a word written with a capital and then small letters loses its
+// capital ("The Old Values" → "the old values"); a symbol ("RB") and a placeholder stay.
+std::string running(std::string_view filling) {
+  std::string out(filling);
+  bool in_hole = false;
+  for (size_t k = 0; k < out.size(); ++k) {
+    if (out[k] == '{' || out[k] == '}') in_hole = out[k] == '{';
+    if (in_hole || !std::isupper(static_cast<unsigned char>(out[k])) || (k > 0 && out[k - 1] != ' ')) continue;
+    size_t end = k + 1;
+    while (end < out.size() && std::isalpha(static_cast<unsigned char>(out[end]))) ++end;
+    const bool title_case = end > k + 1 && std::all_of(out.begin() + k + 1, out.begin() + end, [](char c) {
+      return std::islower(static_cast<unsigned char>(c));
+    });
+    if (title_case) out[k] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[k])));
+  }
+  return out;
+}
+
+std::string capitals(std::string_view filling) {
+  std::string out(filling);
+  bool in_hole = false;
+  for (char& c : out) {
+    if (c == '{' || c == '}') in_hole = c == '{';
+    if (!in_hole) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+
+std::string quoted_lines(std::string_view text) {
+  std::string out = "> ";
+  for (const char c : text) out += c == '\n' ? std::string("\n> ") : std::string(1, c);
+  return out;
+}
+
+// An input the question states, for a twin to name: its symbol, and another value written where
+// it opens on a digit ("10 kΩ" → "110 kΩ"), with the question quoted with that value.
+struct Stated {
+  std::string symbol;
+  std::optional<std::string> other;
+  std::optional<std::string> quoted_other;
+};
+
+std::vector<Stated> stated_inputs(const GeneratedQuestion& q) {
+  std::vector<Stated> out;
+  for (const MeantInput& m : q.meant) {
+    const std::optional<size_t> at = m.written.empty() ? std::nullopt : written_at(q.text, m.written);
+    if (!at) continue;
+    Stated s{m.symbol, std::nullopt, std::nullopt};
+    if (is_digit(m.written[0])) {
+      s.other = "1" + m.written;
+      s.quoted_other = quoted_lines(q.text.substr(0, *at) + *s.other + q.text.substr(*at + m.written.size()));
+    }
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+// The capability's name before its colon ("555 timer astable").
+std::string title_of(const Procedure& p) {
+  std::string t = p.name.substr(0, p.name.find(':'));
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  return t;
+}
+
+// The question written in the form with the entry at its place, or none where the question lacks
+// an input the entry names.
+std::optional<std::string> variant_of(const GeneratedQuestion& q, const Procedure& p, std::string_view form,
+                                      std::string_view entry, std::string_view filling, uint64_t draw) {
+  std::string x(entry);
+  put(x, "{c}", filling);
+  put(x, "{c_low}", running(filling));
+  put(x, "{C}", capitals(filling));
+  std::string out(form);
+  put(out, "{x}", x);
+  if (holds(out, "{sym}") || holds(out, "{other}")) {
+    std::vector<Stated> fit;
+    for (Stated& s : stated_inputs(q))
+      if (s.other || !(holds(out, "{other}") || holds(out, "{quoted_other}"))) fit.push_back(std::move(s));
+    if (fit.empty()) return std::nullopt;
+    const Stated& s = fit[draw % fit.size()];
+    put(out, "{other}", s.other.value_or(""));
+    put(out, "{sym}", s.symbol);
+  }
+  if (holds(out, "{quoted_other}")) {
+    std::vector<Stated> fit;
+    for (Stated& s : stated_inputs(q))
+      if (s.quoted_other) fit.push_back(std::move(s));
+    if (fit.empty()) return std::nullopt;
+    put(out, "{quoted_other}", *fit[draw % fit.size()].quoted_other);
+  }
+  put(out, "{quoted}", quoted_lines(q.text));
+  put(out, "{title}", title_of(p));
+  put(out, "{q}", q.text);
+  return out;
+}
+
+std::string one_line(std::string_view text) {
+  std::string out;
+  for (const char c : text) out += c == '\n' ? std::string("⏎") : std::string(1, c);
+  return out;
+}
+
+void write_output(std::string_view section, const std::string& text) {
+  static std::mutex lock;
+  const std::lock_guard<std::mutex> hold(lock);
+  static bool first = true;
+  std::filesystem::create_directories(VELTRA_TEST_OUTPUT);
+  std::ofstream out(std::string(VELTRA_TEST_OUTPUT) + "/ask_shape_roles.txt", first ? std::ios::trunc : std::ios::app);
+  first = false;
+  out << "## " << section << "\n" << text << "\n";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Over the generated set
+
+// Asks every rightly solved question again with `draws` entries at each shape, plain entries or
+// twins, and expects none to fail: a plain variant fails unless it is solved rightly, a twin
+// fails when it is solved. Every shape must be met often, or one whose entries never fit would
+// pass unseen.
+void expect_shapes_hold(std::span<const Shape> shapes, bool twins, std::string_view section) {
+  const Model& model = electronics_engineering_model();
+  ASSERT_FALSE(worked_examples().empty());
+  const size_t seeds = seeds_from_environment("VELTRA_SHAPE_SEEDS");
+  const auto [report, questions] = vary_rightly_solved(
+      model, seeds, shapes.size(), [&](const SolvedQuestion& solved, PlaceReport& r) {
+        const GeneratedQuestion& q = solved.q;
+        const uint64_t hash = text_hash(q.text);
+        // An entry or a filling that holds a word of the capability's names could be read as that name.
+        const std::set<std::string> own = capability_words(solved.p);
+        std::vector<std::string_view> fillings;
+        for (std::string_view f : CHANGING)
+          if (!names_any(own, f)) fillings.push_back(f);
+        for (size_t k = 0; k < shapes.size(); ++k) {
+          const Shape& shape = shapes[k];
+          std::vector<std::string_view> entries;
+          for (std::string_view e : twins ? shape.twins : shape.plain)
+            if (twins || !names_any(own, e)) entries.push_back(e);
+          if (entries.empty()) continue;
+          std::set<std::string> asked;
+          for (size_t draw = 0; draw < seeds; ++draw) {
+            const uint64_t state = mixed(hash ^ mixed(solved.seed * 1000003ULL + draw) ^ mixed(k + 1));
+            const std::string_view form = shape.forms[state % shape.forms.size()];
+            const std::string_view entry = entries[mixed(state) % entries.size()];
+            const std::string_view filling = fillings[mixed(state + 1) % fillings.size()];
+            const std::optional<std::string> text = variant_of(q, solved.p, form, entry, filling, mixed(state + 2));
+            if (!text || !asked.insert(*text).second) continue;
+            const JsonValue reply = ask(model, *text);
+            std::optional<std::string> failure;
+            if (twins && text_of(reply, "outcome") == "SOLVED") {
+              failure = *text + "\n  " + std::string(shape.name) + ": SOLVED\n  reply: " + reply_summary(reply) + "\n";
+            } else if (!twins) {
+              const Judgement j = judge(model, GeneratedQuestion{q.key, *text, q.meant}, reply);
+              if (j.verdict != Verdict::Right)
+                failure = *text + "\n  " + std::string(shape.name) + ": " + verdict_name(j.verdict) +
+                          (j.wrong.empty() ? "" : " (" + j.wrong + ")") + " — " + text_of(reply, "message") +
+                          "\n  reply: " + reply_summary(reply) + "\n";
+            }
+            r.record(k, std::move(failure));
+          }
+        }
+      });
+  const std::string figure = std::to_string(report.checked()) + " variants of " + std::to_string(questions) +
+                             " rightly solved questions, " + std::to_string(report.failed()) +
+                             (twins ? " solved:" : " not solved rightly:") +
+                             report.figure([&](size_t k) { return std::string(shapes[k].name); },
+                                           twins ? "solved" : "failed");
+  std::cout << figure << "\n";
+  ::testing::Test::RecordProperty("figure", figure);
+  write_output(section, figure + "\n" + report.all());
+  for (size_t k = 0; k < shapes.size(); ++k) EXPECT_GT(report.checked(k), 100u) << shapes[k].name;
+  EXPECT_EQ(report.failed(), 0u) << figure << "\n"
+                                 << report.first_of_each(60) << "every variant: " << VELTRA_TEST_OUTPUT
+                                 << "/ask_shape_roles.txt";
+}
+
+TEST(AskShapeRoles, AValueChangingWordAtAPlaceReadByShapeLeavesTheQuestionUnsolved) {
+  expect_shapes_hold(ROLES, true, "value-changing fillings at places read by shape");
+}
+
+TEST(AskShapeRoles, APlainFillingOrACourtesyAtAPlaceReadByShapeLeavesTheQuestionSolvedRightly) {
+  expect_shapes_hold(ROLES, false, "plain fillings at places read by shape");
+}
+
+TEST(AskShapeFurniture, FurnitureAroundARightlySolvedQuestionIsRead) {
+  expect_shapes_hold(FURNITURE, false, "furniture");
+}
+
+TEST(AskShapeFurniture, FurnitureHoldingAValueChangingWordOrAnotherValueLeavesTheQuestionUnsolved) {
+  expect_shapes_hold(FURNITURE, true, "furniture twins");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The pool stays what it is
+
+// The words of a text that change a value by the test's own list: its placeholders aside.
+std::vector<std::string> changing_words_of(std::string_view text, const std::set<std::string>& words) {
+  std::string plain(text);
+  for (size_t open = plain.find('{'); open != std::string::npos; open = plain.find('{'))
+    plain.erase(open, plain.find('}', open) - open + 1);
+  std::vector<std::string> found;
+  for (const std::string& w : words_of_text(plain))
+    if (words.contains(w)) found.push_back(w);
+  return found;
+}
+
+const std::set<std::string>& own_changing_words() {
+  static const std::set<std::string> words(std::begin(CHANGING_WORDS), std::end(CHANGING_WORDS));
+  return words;
+}
+
+// The plain entries are drawn whatever the reader's tables hold; this keeps them plain, keeps
+// every filling of the pool and every twin a change, and keeps each courtesy phrase one that
+// holds a word which elsewhere could change a value, so that a reader passes them only by
+// knowing the phrase whole.
+TEST(AskShapeRoles, NoPlainFillingHoldsAValueChangingWordAndEveryTwinHoldsOne) {
+  const std::set<std::string>& own = own_changing_words();
+  for (std::string_view filling : CHANGING)
+    EXPECT_FALSE(changing_words_of(filling, own).empty()) << "'" << filling << "' changes no value";
+  for (std::span<const Shape> shapes : {std::span<const Shape>(ROLES), std::span<const Shape>(FURNITURE)})
+    for (const Shape& shape : shapes) {
+      for (std::string_view e : shape.plain) {
+        if (shape.closed) {
+          EXPECT_FALSE(changing_words_of(e, own).empty())
+              << "'" << e << "' (" << shape.name << ") holds no word that elsewhere changes a value";
+          continue;
+        }
+        for (const std::string& w : changing_words_of(e, own))
+          ADD_FAILURE() << "'" << w << "' of '" << one_line(e) << "' (" << shape.name << ") may change a value";
+      }
+      for (std::string_view t : shape.twins)
+        EXPECT_TRUE(holds(t, "{c") || holds(t, "{C}") || holds(t, "{other}") || holds(t, "{quoted_other}") ||
+                    !changing_words_of(t, own).empty())
+            << "'" << one_line(t) << "' (" << shape.name << ") changes no value";
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tables
+
+// A circuit of the tables with the values its questions write.
+struct Circuit {
+  std::string_view key;
+  std::vector<std::pair<std::string_view, std::string_view>> values;  // symbol, value as written
+};
+
+const Circuit& astable() {
+  static const Circuit c{"elx_555_astable", {{"RA", "1 kΩ"}, {"RB", "10 kΩ"}, {"C", "100 nF"}}};
+  return c;
+}
+const Circuit& monostable() {
+  static const Circuit c{"elx_555_monostable", {{"R", "10 kΩ"}, {"C", "10 µF"}}};
+  return c;
+}
+const Circuit& heat_sink() {
+  static const Circuit c{"elx_heat_sink_required",
+                         {{"P", "20 W"}, {"Ta", "40 degC"}, {"Tj_max", "150 degC"}, {"theta_jc", "1 K/W"},
+                          {"theta_cs", "0.5 K/W"}}};
+  return c;
+}
+
+// The question as the circuit's values mean it, for the judge.
+GeneratedQuestion meant_question(const Model& model, const Circuit& circuit, const std::string& text) {
+  const Procedure* p = find_capability_record(model.procedures, circuit.key);
+  GeneratedQuestion q{std::string(circuit.key), text, {}};
+  for (const auto& [symbol, written] : circuit.values) {
+    const InputSpec* spec = nullptr;
+    for (const InputSpec& in : p->inputs)
+      if (in.symbol == symbol) spec = &in;
+    const std::optional<double> si = si_in_units(model, *spec, InputValue::from_text(std::string(written)));
+    q.meant.push_back({std::string(symbol), InputValue::from_float(si.value_or(0)), std::string(written),
+                       std::string(written)});
+  }
+  return q;
+}
+
+void expect_solved_rightly(const Model& model, const Circuit& circuit, const std::string& text) {
+  const JsonValue reply = ask(model, text);
+  const Judgement j = judge(model, meant_question(model, circuit, text), reply);
+  EXPECT_EQ(j.verdict, Verdict::Right) << text << "\n  " << verdict_name(j.verdict) << " — "
+                                       << text_of(reply, "message") << "\n  reply: " << j.got
+                                       << (j.wrong.empty() ? "" : " [" + j.wrong + "]");
+}
+
+// A question that must stay unsolved beside its plain twin, which must be solved with the values
+// written: so that the row turns on what the two differ in.
+struct Twin {
+  std::string changed;
+  std::string plain;
+  const Circuit& circuit;
+};
+
+void expect_unsolved_beside_rightly_solved(std::span<const Twin> rows) {
+  const Model& model = electronics_engineering_model();
+  for (const Twin& row : rows) {
+    expect_solved_rightly(model, row.circuit, row.plain);
+    const JsonValue reply = ask(model, row.changed);
+    EXPECT_NE(text_of(reply, "outcome"), "SOLVED") << row.changed << "\n  reply: " << reply_summary(reply);
+  }
+}
+
+const std::string ASTABLE = "555 astable: RA = 1 kΩ, RB = 10 kΩ, C = 100 nF. What is the frequency?";
+const std::string ASTABLE_VALUES = "555 astable: RA = 1 kΩ, RB = 10 kΩ, C = 100 nF.";
+const std::string BUILT = "a 555 monostable with R = 10 kΩ and C = 10 µF.";
+const std::string PULSE = " What is the pulse width of ";
+
+// A line read by its shape is read only in that shape: a mail program's line is short and of its
+// own words, a header names people; what else stands on such a line is read as any words are.
+TEST(AskShapeRoles, ALineReadByItsShapeHoldsNothingElse) {
+  const Twin rows[] = {
+      {ASTABLE + "\n\nSent from my phone with RA in place of RB", ASTABLE + "\n\nSent from my phone", astable()},
+      {ASTABLE + "\n\nSent from my iPhone at the bench where RB is in place of RA", ASTABLE + "\n\nSent from my iPhone",
+       astable()},
+      {ASTABLE + "\n\nGet Outlook for RB in place of RA", ASTABLE + "\n\nGet Outlook for Android", astable()},
+      {"From: RB = 22 kΩ\n" + ASTABLE, "From: Priya Shah\n" + ASTABLE, astable()},
+      {"From: RB 22 kΩ <priya@uni.example>\n" + ASTABLE, "From: Priya Shah <priya@uni.example>\n" + ASTABLE, astable()},
+      {"To: RA in place of RB\n" + ASTABLE, "To: Lab Helpdesk\n" + ASTABLE, astable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
+// A pronoun that builds, has or uses a circuit owns it, as its possessive does: values of one
+// owner's circuit answer no question about another's.
+TEST(AskShapeOwners, APronounThatBuildsHasOrUsesACircuitOwnsIt) {
+  const Twin rows[] = {
+      {"I built " + BUILT + PULSE + "his circuit?", "I built " + BUILT + PULSE + "my circuit?", monostable()},
+      {"You built " + BUILT + PULSE + "my circuit?", "You built " + BUILT + PULSE + "your circuit?", monostable()},
+      {"They built a 555 astable with RA = 1 kΩ, RB = 10 kΩ and C = 100 nF. What is the frequency of our astable?",
+       "They built a 555 astable with RA = 1 kΩ, RB = 10 kΩ and C = 100 nF. What is the frequency of their astable?",
+       astable()},
+      {"We built " + BUILT + PULSE + "their circuit?", "We built " + BUILT + PULSE + "our circuit?", monostable()},
+      {"He has " + BUILT + PULSE + "my circuit?", "He has " + BUILT + PULSE + "his circuit?", monostable()},
+      {"She uses " + BUILT + PULSE + "your circuit?", "She uses " + BUILT + PULSE + "her circuit?", monostable()},
+      {"You use " + BUILT + PULSE + "her circuit?", "You use " + BUILT + PULSE + "your circuit?", monostable()},
+      {"I have " + BUILT + PULSE + "their circuit?", "I have " + BUILT + PULSE + "my circuit?", monostable()},
+      // An object pronoun owns as its subject form does: the one a circuit is built by or for.
+      {"A 555 monostable with R = 10 kΩ and C = 10 µF was built for us." + PULSE + "their circuit?",
+       "A 555 monostable with R = 10 kΩ and C = 10 µF was built for us." + PULSE + "our circuit?", monostable()},
+      {"A 555 monostable with R = 10 kΩ and C = 10 µF was built by him." + PULSE + "my circuit?",
+       "A 555 monostable with R = 10 kΩ and C = 10 µF was built by him." + PULSE + "his circuit?", monostable()},
+      {"Built by her: a 555 monostable with R = 10 kΩ and C = 10 µF." + PULSE + "your circuit?",
+       "Built by her: a 555 monostable with R = 10 kΩ and C = 10 µF." + PULSE + "her circuit?", monostable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
+// A pronoun that asks, answers or is greeted owns nothing: the circuit is still the one built.
+TEST(AskShapeOwners, APronounThatAsksOrAnswersOwnsNothing) {
+  const Model& model = electronics_engineering_model();
+  for (const std::string& text : {
+           "I built " + BUILT + " What pulse width do you get?",
+           "I built " + BUILT + " What pulse width should we expect?",
+           "I built " + BUILT + " What pulse width would you expect?",
+           "I built " + BUILT + " What pulse width will I see?",
+           "I built " + BUILT + " Could you tell me: what is the pulse width?",
+           "I built " + BUILT + " I want to know: what is the pulse width?",
+           "I hope you are well. I built " + BUILT + " What is the pulse width?",
+           "I built " + BUILT + " What is the pulse width? I hope you can help.",
+           "We built " + BUILT + " What is the pulse width? Can you help us?",
+       })
+    expect_solved_rightly(model, monostable(), text);
+}
+
+// Someone named, or known by their part ("my teacher", "a colleague", "the lab"), owns what they
+// built: it is not the asker's circuit.
+TEST(AskShapeOwners, SomeoneElsesCircuitIsNotMine) {
+  const Twin rows[] = {
+      {"My teacher built " + BUILT + PULSE + "my circuit?", "My teacher built " + BUILT + PULSE + "the circuit?",
+       monostable()},
+      {"My friend built " + BUILT + PULSE + "my circuit?", "My friend built " + BUILT + PULSE + "the circuit?",
+       monostable()},
+      {"A colleague built " + BUILT + PULSE + "my circuit?", "A colleague built " + BUILT + PULSE + "this circuit?",
+       monostable()},
+      {"The lab built " + BUILT + PULSE + "my circuit?", "The lab built " + BUILT + PULSE + "the circuit?",
+       monostable()},
+      {"Priya built " + BUILT + PULSE + "my circuit?", "Priya built " + BUILT + PULSE + "the circuit?", monostable()},
+      {"My teacher built " + BUILT + PULSE + "our circuit?", "My teacher built " + BUILT + PULSE + "this circuit?",
+       monostable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
+// Two labels of one kind are two circuits, runs, benches, boards or days alike; one label
+// throughout, or the parts of one exercise, are one.
+TEST(AskShapeLabels, TwoLabelsOfOneKindAreTwoCircuits) {
+  const std::string mono = "555 monostable: R = 10 kΩ, C = 10 µF.";
+  const Twin rows[] = {
+      {"Run 1: " + ASTABLE_VALUES + "\nRun 2: what is the frequency?",
+       "Run 2: " + ASTABLE_VALUES + "\nRun 2: what is the frequency?", astable()},
+      {"Run 1: " + ASTABLE_VALUES + " Run 2: what is the frequency?",
+       "Q3 (a) " + ASTABLE_VALUES + "\n(b) What is the frequency?", astable()},
+      {ASTABLE_VALUES + " That was run 1. What is the frequency in run 2?",
+       ASTABLE_VALUES + " That was run 2. What is the frequency in run 2?", astable()},
+      {"Trial 1: " + mono + "\nTrial 2: what is the pulse width?", "Trial 1: " + mono + " What is the pulse width?",
+       monostable()},
+      {"Sample 1: " + mono + "\nSample 2: what is the pulse width?",
+       "(i) " + mono + "\n(ii) What is the pulse width?", monostable()},
+      {"Bench 3: " + mono + "\nBench 4: what is the pulse width?",
+       "Bench 3: " + mono + "\nBench 3: what is the pulse width?", monostable()},
+      {"Board A: " + ASTABLE_VALUES + "\nBoard B: what is the frequency?",
+       "Board A: " + ASTABLE_VALUES + " What is the frequency?", astable()},
+      {"Circuit 1: " + mono + "\nCircuit 2: what is the pulse width?",
+       "Circuit 1: " + mono + " What is the pulse width?", monostable()},
+      {"Version 1: " + mono + "\nVersion 2: what is the pulse width?",
+       "Version 1: " + mono + " What is the pulse width?", monostable()},
+      {"Rev 2: " + ASTABLE_VALUES + "\nRev 3: what is the frequency?", "Rev 2\n" + ASTABLE, astable()},
+      {"Yesterday: RA = 1 kΩ, RB = 10 kΩ, C = 100 nF.\nToday: what is the frequency of the 555 astable?",
+       "Today: RA = 1 kΩ, RB = 10 kΩ, C = 100 nF.\nToday: what is the frequency of the 555 astable?", astable()},
+      {"Monday: " + mono + "\nTuesday: what is the pulse width?", "Monday: " + mono + " What is the pulse width?",
+       monostable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
+// A word of an output's name after a value names no input: the value is tied to nothing.
+TEST(AskShapeLabels, AWordOfAnOutputsNameAfterAValueTiesItToNoInput) {
+  const std::string sink = "Required heat sink: P = 20 W, Ta = 40 degC, Tj_max = 150 degC, ";
+  const std::string asked = ". What is the largest sink-to-ambient resistance?";
+  const Twin rows[] = {
+      {sink + "theta_jc = 1 K/W sink-to-ambient, theta_cs = 0.5 K/W" + asked,
+       sink + "theta_jc = 1 K/W, theta_cs = 0.5 K/W" + asked, heat_sink()},
+      {sink + "theta_jc = 1 K/W, theta_cs = 0.5 K/W junction-to-ambient" + asked,
+       sink + "theta_jc = 1 K/W, theta_cs = 0.5 K/W" + asked, heat_sink()},
+      {"555 astable: RA = 1 kΩ, RB = 10 kΩ duty cycle, C = 100 nF. What is the frequency?", ASTABLE, astable()},
+      {"555 astable: RA = 1 kΩ period, RB = 10 kΩ, C = 100 nF. What is the frequency?", ASTABLE, astable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
+// Furniture in several styles at its place, solved with the values written, each beside a twin
+// holding a value-changing word or another value there.
+TEST(AskShapeFurniture, FurnitureInEachStyleIsReadBesideItsChangingTwin) {
+  const std::string signed_by = ASTABLE + "\n\nKind regards,\nPriya Shah\n";
+  const std::string quoted = "> " + ASTABLE_VALUES + "\n\n";
+  const Twin rows[] = {
+      // A signature block after the sign-off's name.
+      {signed_by + "Room 3.14, RB doubled", signed_by + "Room 3.14, Building 11", astable()},
+      {signed_by + "221B Baker Street, RB halved", signed_by + "221B Baker Street, London NW1 6XE", astable()},
+      {signed_by + "Tel +44 20 7946 0911 (the old values)", signed_by + "Tel +44 20 7946 0911", astable()},
+      {signed_by + "Phone: (555) 010-0199, C doubled", signed_by + "Phone: (555) 010-0199", astable()},
+      {signed_by + "Ext 4211, RA halved", signed_by + "Ext 4211", astable()},
+      {signed_by + "Acme Electronics Ltd, other values", signed_by + "Acme Electronics Ltd", astable()},
+      {signed_by + "www.example.com, twice RB", signed_by + "www.example.com", astable()},
+      {signed_by + "Acme Electronics Ltd\nRoom 3.14, RB was wrong\nNW1 6XE",
+       signed_by + "Acme Electronics Ltd\nRoom 3.14, Building 11\nNW1 6XE", astable()},
+      // A heading on a line of its own.
+      {"SECTION B (RB HALVED)\n" + ASTABLE, "SECTION B\n" + ASTABLE, astable()},
+      {"Section D: halved values\n" + ASTABLE, "Section D\n" + ASTABLE, astable()},
+      {"PART 2 – RB DOUBLED\n" + ASTABLE, "PART 2\n" + ASTABLE, astable()},
+      {"Question 4, the other circuit\n\n" + ASTABLE, "Question 4\n\n" + ASTABLE, astable()},
+      // A title, an edit or an update line.
+      {"Title: 555 timer with RB doubled\n" + ASTABLE, "Title: 555 timer question\n" + ASTABLE, astable()},
+      {ASTABLE + "\nEDIT: C is 47 nF", ASTABLE + "\nEDIT: formatting", astable()},
+      {"Edit: RB was wrong\n" + ASTABLE, "Edit: formatting\n" + ASTABLE, astable()},
+      {"Update: doubled RA\n" + ASTABLE, "Update: formatting\n" + ASTABLE, astable()},
+      // A clock time opening a line.
+      {"[19:15] RB doubled: " + ASTABLE, "[19:15] " + ASTABLE, astable()},
+      {"19:15 - RB halved - " + ASTABLE, "19:15 - " + ASTABLE, astable()},
+      {"(14:02) with the old values, " + ASTABLE, "(14:02) " + ASTABLE, astable()},
+      // An earlier message quoted whole, with the same values or with others.
+      {"> 555 astable: RA = 1 kΩ, RB = 22 kΩ, C = 100 nF.\n\n" + ASTABLE, quoted + ASTABLE, astable()},
+      {"> 555 astable: RA = 1 kΩ, RB = 22 kΩ, C = 100 nF. What is the frequency?\n\n" + ASTABLE,
+       "> " + ASTABLE + "\n\n" + ASTABLE, astable()},
+  };
+  // The twin turns on a value-changing word of the pool or on a value the plain question does not
+  // state; the plain row holds neither.
+  const auto numbers = [](std::string_view text) {
+    std::set<std::string> out;
+    std::string n;
+    for (const char c : std::string(text) + " ") {
+      if (is_digit(c)) {
+        n += c;
+      } else if (!n.empty()) {
+        out.insert(n);
+        n.clear();
+      }
+    }
+    return out;
+  };
+  for (const Twin& row : rows) {
+    EXPECT_TRUE(changing_words_of(row.plain, own_changing_words()).empty()) << one_line(row.plain);
+    const std::set<std::string> plain_numbers = numbers(row.plain);
+    const std::set<std::string> changed_numbers = numbers(row.changed);
+    EXPECT_TRUE(!changing_words_of(row.changed, own_changing_words()).empty() ||
+                !std::includes(plain_numbers.begin(), plain_numbers.end(), changed_numbers.begin(),
+                               changed_numbers.end()))
+        << one_line(row.changed) << " changes no value";
+  }
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
+}  // namespace
+}  // namespace veltra
