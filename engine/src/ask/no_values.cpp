@@ -281,10 +281,25 @@ constexpr LabelNoun LABEL_NOUNS[] = {
     {"wafer", ""},          {"week", ""},
 };
 
+constexpr bool sorted_label_nouns() {
+  for (size_t i = 1; i < std::size(LABEL_NOUNS); ++i)
+    if (!(LABEL_NOUNS[i - 1].word < LABEL_NOUNS[i].word)) return false;
+  return true;
+}
+static_assert(sorted_label_nouns(), "the label nouns are kept sorted");
+
 const LabelNoun* label_noun(std::string_view lower) {
-  for (const LabelNoun& n : LABEL_NOUNS)
-    if (n.word == lower) return &n;
-  return nullptr;
+  // (Most words start with a letter no label noun starts with.)
+  static const std::array<bool, 256> first = [] {
+    std::array<bool, 256> out{};
+    for (const LabelNoun& n : LABEL_NOUNS) out[static_cast<unsigned char>(n.word[0])] = true;
+    return out;
+  }();
+  if (lower.empty() || !first[static_cast<unsigned char>(lower[0])]) return nullptr;
+  const auto* end = std::end(LABEL_NOUNS);
+  const auto* it = std::lower_bound(std::begin(LABEL_NOUNS), end, lower,
+                                    [](const LabelNoun& n, std::string_view x) { return n.word < x; });
+  return it != end && it->word == lower ? it : nullptr;
 }
 constexpr std::string_view REFERENCE_NOUNS[] = {"question", "page", "problem", "exercise", "part", "board",
                                                 "task", "sheet", "lab", "section"};
@@ -600,6 +615,8 @@ class NoValues {
   // lines are read by their shape, each of one kind below; the name before them is left to the
   // sign-off, and the record refuses any word in them that can change a value.
   void read_signature() {
+    // (A question of one line has none.)
+    if (std::none_of(t_.begin(), t_.end(), [](const QuestionToken& w) { return w.line_start; })) return;
     std::vector<std::pair<size_t, size_t>> lines;
     for (size_t k = 0; k < n_; k = line_end(k)) lines.emplace_back(k, line_end(k));
     auto taken = [&](const std::pair<size_t, size_t>& line) {

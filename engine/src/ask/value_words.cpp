@@ -2,6 +2,8 @@
 #include "ask/value_words.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <utility>
@@ -88,15 +90,42 @@ const std::vector<ClassedWord>& classed_words() {
 
 std::optional<ValueWordClass> listed_class(std::string_view w) {
   const std::vector<ClassedWord>& words = classed_words();
-  const auto it = std::lower_bound(words.begin(), words.end(), w, [](const ClassedWord& a, std::string_view x) { return a.first < x; });
-  if (it != words.end() && it->first == w) return it->second;
+  // (Most words start with a letter few listed words start with: the search is cut to those.)
+  static const std::array<std::pair<uint16_t, uint16_t>, 256> by_letter = [&] {
+    std::array<std::pair<uint16_t, uint16_t>, 256> out{};
+    for (size_t i = words.size(); i-- > 0;) {
+      auto& [from, to] = out[static_cast<unsigned char>(words[i].first[0])];
+      if (to == 0) to = static_cast<uint16_t>(i + 1);
+      from = static_cast<uint16_t>(i);
+    }
+    return out;
+  }();
+  const auto [from, to] = by_letter[static_cast<unsigned char>(w[0])];
+  const auto it = std::lower_bound(words.begin() + from, words.begin() + to, w,
+                                   [](const ClassedWord& a, std::string_view x) { return a.first < x; });
+  if (it != words.begin() + to && it->first == w) return it->second;
   return std::nullopt;
+}
+
+// The entries of a list by their first letter, so that a word is compared only with those that
+// share it (most words of a question start none of them).
+using ByLetter = std::array<std::vector<std::string_view>, 26>;
+template <size_t N>
+ByLetter by_first_letter(const std::string_view (&list)[N]) {
+  ByLetter out;
+  for (std::string_view w : list) out[static_cast<size_t>(w[0] - 'a')].push_back(w);
+  return out;
+}
+std::span<const std::string_view> starting_with(const ByLetter& table, std::string_view w) {
+  if (w.empty() || w[0] < 'a' || w[0] > 'z') return {};
+  return table[static_cast<size_t>(w[0] - 'a')];
 }
 
 // A form of a change verb: the stem with "s", "d", "ed", "ing", "es", a final "e" dropped before
 // "ing", or a final consonant doubled ("dropped", "cutting").
 bool changes_a_value(std::string_view w) {
-  for (std::string_view stem : CHANGE_STEMS) {
+  static const ByLetter stems = by_first_letter(CHANGE_STEMS);
+  for (std::string_view stem : starting_with(stems, w)) {
     if (!w.starts_with(stem.substr(0, stem.size() - 1))) continue;
     std::string_view rest = w.substr(std::min(w.size(), stem.size()));
     if (w.substr(0, std::min(w.size(), stem.size())) == stem) {
@@ -125,11 +154,14 @@ std::optional<ValueWordClass> value_word_class(std::string_view lower) {
   if (const std::optional<ValueWordClass> c = listed_class(w)) return c;
   if (changes_a_value(w)) return ValueWordClass::Change;
   // "tenfold", "twofold": a multiple; "tenth", "hundredths": a part.
-  for (std::string_view amount : AMOUNT_WORDS)
+  static const ByLetter amounts = by_first_letter(AMOUNT_WORDS);
+  for (std::string_view amount : starting_with(amounts, w))
     if (w.starts_with(amount)) {
       const std::string_view rest = w.substr(amount.size());
       if (rest == "fold" || rest == "th" || rest == "ths" || rest == "s") return ValueWordClass::Amount;
     }
+  // A plural: "halves", "doubles" are read above; "quarters", "ratios" here.
+  if (!w.ends_with('s')) return std::nullopt;
   const std::string n = normalize_word(w);
   if (n != w)
     if (const std::optional<ValueWordClass> c = listed_class(n);
@@ -140,6 +172,10 @@ std::optional<ValueWordClass> value_word_class(std::string_view lower) {
 
 bool is_arithmetic_word(std::string_view word) { return listed(ARITHMETIC_WORDS, word); }
 
-bool is_day_word(std::string_view lower) { return listed(DAY_WORDS, lower); }
+bool is_day_word(std::string_view lower) {
+  static const ByLetter days = by_first_letter(DAY_WORDS);
+  const std::span<const std::string_view> same = starting_with(days, lower);
+  return std::find(same.begin(), same.end(), lower) != same.end();
+}
 
 }  // namespace veltra
