@@ -578,6 +578,18 @@ TEST(AskShapeLabels, TwoLabelsOfOneKindAreTwoCircuits) {
        "Today: RA = 1 kΩ, RB = 10 kΩ, C = 100 nF.\nToday: what is the frequency of the 555 astable?", astable()},
       {"Monday: " + mono + "\nTuesday: what is the pulse width?", "Monday: " + mono + " What is the pulse width?",
        monostable()},
+      {"Run A: " + mono + "\nRun B: what is the pulse width?", "Run A: " + mono + "\nRun A: what is the pulse width?",
+       monostable()},
+      {"Trial #1: " + mono + " Trial #2: what is the pulse width?", "Trial #1: " + mono + " What is the pulse width?",
+       monostable()},
+      {"Rev. A: " + ASTABLE_VALUES + "\nRev. B: what is the frequency?", "Rev. A: " + ASTABLE, astable()},
+      {"Group 2: " + mono + "\nGroup 3: what is the pulse width?", "Group 2: " + mono + "\nWhat is the pulse width?",
+       monostable()},
+      {"Day 1: " + mono + "\nDay 2: what is the pulse width?", "Day 1: " + mono + " What is the pulse width?",
+       monostable()},
+      {"Run 1: R = 10 kΩ and C = 10 µF. What would run 2 give for the pulse width of the 555 monostable?",
+       "Run 2: R = 10 kΩ and C = 10 µF. What would run 2 give for the pulse width of the 555 monostable?",
+       monostable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
 }

@@ -269,16 +269,16 @@ struct LabelNoun {
   std::string_view circuit;  // the kind of circuit it labels, "" where it labels none
 };
 constexpr LabelNoun LABEL_NOUNS[] = {
-    {"batch", "batch"},     {"bench", "bench"},       {"board", "board"},   {"build", "build"},
-    {"case", "case"},       {"circuit", "circuit"},   {"config", "configuration"}, {"configuration", "configuration"},
-    {"design", "design"},   {"desk", ""},             {"experiment", "experiment"}, {"ext", ""},
-    {"extension", ""},      {"group", ""},            {"kit", ""},          {"module", ""},
-    {"option", "option"},   {"prototype", "prototype"}, {"rev", "revision"}, {"revision", "revision"},
-    {"room", ""},           {"run", "run"},           {"sample", "sample"}, {"scenario", "scenario"},
-    {"seat", ""},           {"semester", ""},         {"session", ""},      {"set", ""},
-    {"setup", "setup"},     {"sheet", ""},            {"station", ""},      {"team", ""},
-    {"term", ""},           {"test", "test"},         {"trial", "trial"},   {"version", "version"},
-    {"wafer", ""},          {"week", ""},
+    {"batch", "batch"},       {"bench", "bench"},         {"board", "board"},         {"build", "build"},
+    {"case", "case"},         {"circuit", "circuit"},     {"config", "configuration"}, {"configuration", "configuration"},
+    {"day", "day"},           {"design", "design"},       {"desk", ""},               {"experiment", "experiment"},
+    {"ext", ""},              {"extension", ""},          {"group", "group"},         {"kit", "kit"},
+    {"module", ""},           {"option", "option"},       {"prototype", "prototype"}, {"rev", "revision"},
+    {"revision", "revision"}, {"room", ""},               {"run", "run"},             {"sample", "sample"},
+    {"scenario", "scenario"}, {"seat", ""},               {"semester", ""},           {"session", ""},
+    {"set", ""},              {"setup", "setup"},         {"sheet", ""},              {"station", "station"},
+    {"team", "team"},         {"term", ""},               {"test", "test"},           {"trial", "trial"},
+    {"version", "version"},   {"wafer", "wafer"},         {"week", "week"},
 };
 
 constexpr bool sorted_label_nouns() {
@@ -330,6 +330,11 @@ std::pair<size_t, size_t> reference_tail(TokenSpan t, size_t k, const WordSet& i
   return {k, k};
 }
 
+// [k, end) opens a line and a colon or the line's end follows it: a heading ("Run A:").
+bool heads_a_line(TokenSpan t, size_t k, size_t end) {
+  return (k == 0 || t[k].line_start) && (end == t.size() || t[end].line_start || t[end].text == ":");
+}
+
 // The end of a number that labels, from k at its word: "Bench 7", "Kit #12", "room 101", "Section
 // B", "ext. 2231", "Page 3 of 8", "question number 5", "Tutorial sheet 3", "Q5"; k when none.
 size_t label_end(TokenSpan t, size_t k, const WordSet& input_symbols) {
@@ -360,8 +365,9 @@ size_t label_end(TokenSpan t, size_t k, const WordSet& input_symbols) {
   if (plain_integer(t, j, 6) && !glued_to_more(t, j) && !item_number) {
     ++j;
   } else if (is_word(t, j) && t[j].text.size() == 1 && t[j].text[0] >= 'A' && t[j].text[0] <= 'F' &&
-             (j + 1 >= t.size() || !t[j + 1].spaced ? !is_word(t, j + 1) : true) && !input_symbols.contains(t[j].lower)) {
-    ++j;  // "Section B"
+             (j + 1 >= t.size() || !t[j + 1].spaced ? !is_word(t, j + 1) : true) &&
+             (!input_symbols.contains(t[j].lower) || heads_a_line(t, k, j + 1))) {
+    ++j;  // "Section B"; "Run A:" heading its line, though A is a symbol
   } else {
     return k;
   }
