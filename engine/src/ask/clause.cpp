@@ -1981,8 +1981,8 @@ constexpr std::string_view PEOPLE[] = {
     "instructor", "lecturer", "mentor", "mother", "mum", "mom", "partner", "professor", "sister", "someone",
     "somebody", "son", "student", "supervisor", "teacher", "technician", "tutor",
 };
-// ... and those who work together ("the lab built", "our group measured"), who are owners only
-// where they do so: "their lab sheet" is theirs.
+// ... and those who work together ("the lab built", "a team measured"), who are owners only where
+// they do so, and whose a possessive says where it stands before them ("our lab built" is ours).
 constexpr std::string_view TOGETHER[] = {"group", "lab", "team"};
 
 // What the one before them does with a circuit that makes it theirs: builds, has, uses or measures
@@ -2072,7 +2072,10 @@ class Owners {
         found_.push_back({k, k + 1, "", std::string(owner_of(t_[k].lower)), owns(k, w->why == POSSESSIVE), w->why});
         continue;
       }
-      if ((listed(PEOPLE, t_[k].lower) || listed(TOGETHER, t_[k].lower)) && names_someone(k) && owns_after(k)) {
+      // (A lab or a team of someone's is theirs: "our lab built" is ours.)
+      const bool possessed = k > 0 && word(k - 1) && has_role(t_[k - 1].lower, OWNS);
+      if ((listed(PEOPLE, t_[k].lower) || (listed(TOGETHER, t_[k].lower) && !possessed)) && names_someone(k) &&
+          owns_after(k)) {
         found_.push_back({k, k + 1, "", "person " + t_[k].lower, true});
         continue;
       }
@@ -2091,9 +2094,7 @@ class Owners {
   // measures ("I built", "they have used"), or is given the circuit ("gave us"); one that asks or
   // answers owns nothing ("What do you get?", "I want to know").
   bool owns(size_t k, bool possessive) const {
-    if (possessive)
-      return !(word(k + 1) && (listed(OWNED_NO_CIRCUIT, t_[k + 1].lower) || listed(PEOPLE, t_[k + 1].lower) ||
-                               (listed(TOGETHER, t_[k + 1].lower) && owns_after(k + 1))));
+    if (possessive) return !(word(k + 1) && (listed(OWNED_NO_CIRCUIT, t_[k + 1].lower) || listed(PEOPLE, t_[k + 1].lower)));
     if (k > 0 && word(k - 1) && listed(GIVING_VERBS, t_[k - 1].lower)) return true;
     // "built by him", "designed for us": the one it was made by or for.
     if (k > 1 && word(k - 1) && (t_[k - 1].lower == "by" || t_[k - 1].lower == "for") && word(k - 2) &&
