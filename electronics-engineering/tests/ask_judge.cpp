@@ -4,7 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +65,16 @@ std::string answer_words(const JsonValue* answer) {
 }
 
 }  // namespace
+
+void write_test_output(std::string_view file, std::string_view section, const std::string& text) {
+  static std::mutex lock;
+  static std::set<std::string, std::less<>> started;
+  const std::lock_guard<std::mutex> hold(lock);
+  std::filesystem::create_directories(VELTRA_TEST_OUTPUT);
+  const bool first = started.insert(std::string(file)).second;
+  std::ofstream out(std::string(VELTRA_TEST_OUTPUT) + "/" + std::string(file), first ? std::ios::trunc : std::ios::app);
+  out << "## " << section << "\n" << text << "\n";
+}
 
 size_t seeds_from_environment(const char* variable) {
   const char* v = std::getenv(variable);

@@ -81,4 +81,8 @@ std::optional<size_t> written_at(const std::string& text, const std::string& wri
 // A 64-bit mix of a seed (splitmix64's finaliser): the draws of the checks.
 uint64_t mixed(uint64_t z);
 
+// Appends a section ("## NAME" and the text) to build/test-output/FILE, which the first section a
+// process writes there starts afresh; safe from several threads.
+void write_test_output(std::string_view file, std::string_view section, const std::string& text);
+
 }  // namespace veltra::ask_judging

@@ -272,13 +272,7 @@ std::string one_line(std::string_view text) {
 }
 
 void write_output(std::string_view section, const std::string& text) {
-  static std::mutex lock;
-  const std::lock_guard<std::mutex> hold(lock);
-  static bool first = true;
-  std::filesystem::create_directories(VELTRA_TEST_OUTPUT);
-  std::ofstream out(std::string(VELTRA_TEST_OUTPUT) + "/ask_shape_roles.txt", first ? std::ios::trunc : std::ios::app);
-  first = false;
-  out << "## " << section << "\n" << text << "\n";
+  write_test_output("ask_shape_roles.txt", section, text);
 }
 
 // ---------------------------------------------------------------------------------------------

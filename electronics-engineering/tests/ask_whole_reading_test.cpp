@@ -42,13 +42,7 @@ std::string failure_lines(const std::string& variant, std::string_view what, con
 }
 
 void write_output(std::string_view section, const std::string& text) {
-  static std::mutex lock;
-  const std::lock_guard<std::mutex> hold(lock);
-  static bool first = true;
-  std::filesystem::create_directories(VELTRA_TEST_OUTPUT);
-  std::ofstream out(std::string(VELTRA_TEST_OUTPUT) + "/ask_whole_reading.txt", first ? std::ios::trunc : std::ios::app);
-  first = false;
-  out << "## " << section << "\n" << text << "\n";
+  write_test_output("ask_whole_reading.txt", section, text);
 }
 
 // ---------------------------------------------------------------------------------------------

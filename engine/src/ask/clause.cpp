@@ -451,12 +451,7 @@ LetterRanges ranges_by_first_letter(const Entry (&table)[N], Key key) {
   return out;
 }
 
-constexpr bool sorted_words() {
-  for (size_t i = 1; i < std::size(CLOSED_WORDS); ++i)
-    if (!(CLOSED_WORDS[i - 1].word < CLOSED_WORDS[i].word)) return false;
-  return true;
-}
-static_assert(sorted_words(), "the closed list is kept sorted");
+static_assert(sorted_by_key(CLOSED_WORDS, [](const ClosedWord& w) { return w.word; }), "the closed list is kept sorted");
 
 const ClosedWord* closed_entry(std::string_view lower) {
   // (The words by their first letter: the search is short, and none at all for a symbol's letter

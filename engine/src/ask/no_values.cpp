@@ -281,12 +281,7 @@ constexpr LabelNoun LABEL_NOUNS[] = {
     {"version", "version"},   {"wafer", "wafer"},         {"week", "week"},
 };
 
-constexpr bool sorted_label_nouns() {
-  for (size_t i = 1; i < std::size(LABEL_NOUNS); ++i)
-    if (!(LABEL_NOUNS[i - 1].word < LABEL_NOUNS[i].word)) return false;
-  return true;
-}
-static_assert(sorted_label_nouns(), "the label nouns are kept sorted");
+static_assert(sorted_by_key(LABEL_NOUNS, [](const LabelNoun& n) { return n.word; }), "the label nouns are kept sorted");
 
 const LabelNoun* label_noun(std::string_view lower) {
   // (Most words start with a letter no label noun starts with.)

@@ -55,6 +55,14 @@ bool listed(const List& list, std::string_view word) {
   return std::find(std::begin(list), std::end(list), word) != std::end(list);
 }
 
+// A table's entries stand in the strict order of their keys, as its binary search needs.
+template <class Entry, size_t N, class Key>
+constexpr bool sorted_by_key(const Entry (&table)[N], Key key) {
+  for (size_t i = 1; i < N; ++i)
+    if (!(key(table[i - 1]) < key(table[i]))) return false;
+  return true;
+}
+
 inline constexpr size_t QUESTION_MAX_CHARS = 2000;
 inline constexpr size_t QUESTION_MAX_TOKENS = 400;
 
