@@ -521,6 +521,10 @@ TEST(AskShapeOwners, APronounThatAsksOrAnswersOwnsNothing) {
            "I hope you are well. I built " + BUILT + " What is the pulse width?",
            "I built " + BUILT + " What is the pulse width? I hope you can help.",
            "We built " + BUILT + " What is the pulse width? Can you help us?",
+           // One supposed, or told where to write, owns no circuit of their own.
+           "Let's say you build this. I built " + BUILT + " What is the pulse width?",
+           "Imagine you've got this circuit. I have " + BUILT + " What pulse width do I get?",
+           "I have " + BUILT + " What pulse width do I get? Sketch the circuit in your notebook.",
        })
     expect_solved_rightly(model, monostable(), text);
 }
@@ -599,6 +603,9 @@ TEST(AskShapeLabels, AWordOfAnOutputsNameAfterAValueTiesItToNoInput) {
        sink + "theta_jc = 1 K/W, theta_cs = 0.5 K/W" + asked, heat_sink()},
       {"555 astable: RA = 1 kΩ, RB = 10 kΩ duty cycle, C = 100 nF. What is the frequency?", ASTABLE, astable()},
       {"555 astable: RA = 1 kΩ period, RB = 10 kΩ, C = 100 nF. What is the frequency?", ASTABLE, astable()},
+      // On the next line, after the number of the name, the output's name is the question's.
+      {"- R = 10 kΩ\n- C = 10 µF pulse width\n555 monostable: what is the pulse width?",
+       "- R = 10 kΩ\n- C = 10 µF\n555 monostable pulse width: what is the pulse width?", monostable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
 }

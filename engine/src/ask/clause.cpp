@@ -190,6 +190,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"formatting", NEUTRAL, MESSAGE},
     {"from", OPENS_NAMED | LINKS, FROM},
     {"furthermore", NEUTRAL, OPENER},
+    {"gave", OPENS, HAVING},
     {"generate", NEUTRAL, RESULT},
     {"generates", NEUTRAL, RESULT},
     {"get", NEUTRAL, ASKING},
@@ -2089,13 +2090,35 @@ class Owners {
   // measures ("I built", "they have used"), or is given the circuit ("gave us"); one that asks or
   // answers owns nothing ("What do you get?", "I want to know").
   bool owns(size_t k, bool possessive) const {
-    if (possessive) return !(word(k + 1) && (listed(OWNED_NO_CIRCUIT, t_[k + 1].lower) || listed(PEOPLE, t_[k + 1].lower)));
+    if (possessive)
+      return !(word(k + 1) && (listed(OWNED_NO_CIRCUIT, t_[k + 1].lower) || listed(PEOPLE, t_[k + 1].lower))) &&
+             !in_instruction(k);
+    // "Let's say you build this", "if you use": one supposed owns nothing.
+    static constexpr std::string_view SUPPOSING[] = {"assume", "assuming", "if", "imagine", "pretend", "say",
+                                                     "suppose", "supposing", "when"};
+    if (k > 0 && word(k - 1) && listed(SUPPOSING, t_[k - 1].lower)) return false;
     if (k > 0 && word(k - 1) && listed(GIVING_VERBS, t_[k - 1].lower)) return true;
     // "built by him", "designed for us": the one it was made by or for.
     if (k > 1 && word(k - 1) && (t_[k - 1].lower == "by" || t_[k - 1].lower == "for") && word(k - 2) &&
         listed(OWNING_VERBS, t_[k - 2].lower))
       return true;
     return owns_after(k);
+  }
+
+  // The word at k stands in an instruction to the one who answers, a sentence that opens on what
+  // they are to do and states no value ("Sketch the circuit in your notebook."): what it says is
+  // theirs is where they write, no circuit.
+  bool in_instruction(size_t k) const {
+    static constexpr std::string_view INSTRUCTIONS[] = {"describe", "draw", "explain", "justify", "label", "list",
+                                                        "plot", "record", "show", "sketch", "state", "tabulate",
+                                                        "write"};
+    size_t first = k;
+    while (first > 0 && !t_[first].line_start && !ends_sentence_at(t_, first - 1)) --first;
+    if (word(first) && t_[first].lower == "please") ++first;
+    if (!word(first) || !listed(INSTRUCTIONS, t_[first].lower)) return false;
+    for (size_t j = first; j < n_ && (j == first || !t_[j].line_start) && !ends_sentence_at(t_, j); ++j)
+      if (t_[j].cls == TokenClass::Number || t_[j].cls == TokenClass::List) return false;
+    return true;
   }
 
   // The words after k say that it builds, has, uses or measures a circuit.

@@ -2258,9 +2258,15 @@ Reading read_against_procedure(const Model& model, const ReaderIndex& index, con
   Tokens rest;
   std::vector<size_t> origin;
   size_t next_misspelt = 0;
+  bool line = false;  // a number taken out opened a line: the token after it opens it now
   for (size_t i = 0; i < tokens.size(); ++i) {
-    if (named[i]) continue;
+    if (named[i]) {
+      line = line || tokens[i].line_start;
+      continue;
+    }
     rest.push_back(tokens[i]);
+    rest.back().line_start = rest.back().line_start || line;
+    line = false;
     if (next_misspelt < misspelt.size() && misspelt[next_misspelt].first == i) rest.back().lower = misspelt[next_misspelt++].second;
     origin.push_back(i);
   }
