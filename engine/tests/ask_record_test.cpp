@@ -1,0 +1,98 @@
+// The record of what read each token keeps its invariant itself: a role given by a token's shape or
+// place never takes a word that can change a value, but inside a phrase of the closed table, and a
+// withheld token stays unread whatever reads it later.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "ask/read_record.h"
+#include "ask/value_words.h"
+#include "ask/words.h"
+
+namespace veltra {
+namespace {
+
+// The place of the first token written so.
+size_t at(const Tokens& tokens, std::string_view text) {
+  for (size_t k = 0; k < tokens.size(); ++k)
+    if (tokens[k].text == text) return k;
+  ADD_FAILURE() << "no token " << text;
+  return 0;
+}
+
+constexpr ReadRole SHAPE_ROLES[] = {ReadRole::TableWord,   ReadRole::Mark,        ReadRole::Label,
+                                    ReadRole::Reference,   ReadRole::DateOrTime,  ReadRole::LabelNumber,
+                                    ReadRole::Count,       ReadRole::Designator,  ReadRole::Greeting,
+                                    ReadRole::SignOff,     ReadRole::MessageLine, ReadRole::Owner};
+constexpr ReadRole PACK_ROLES[] = {ReadRole::CapabilityName, ReadRole::MisspeltName, ReadRole::Synonym,
+                                   ReadRole::MeaningNote,    ReadRole::Value,        ReadRole::Unit,
+                                   ReadRole::InputName,      ReadRole::KindNoun,     ReadRole::AskedPhrase,
+                                   ReadRole::DocumentedForm, ReadRole::Vocabulary,   ReadRole::Repeated};
+
+TEST(ReadRecordInvariant, NoRoleGivenByShapeReadsAWordThatCanChangeAValue) {
+  const Tokens tokens = tokenize_question("Sent from the old values\nThanks,\nBigger Priya");
+  for (const ReadRole role : SHAPE_ROLES) {
+    ReadRecord record(tokens);
+    for (const QuestionToken& t : tokens) record.read(t, role);
+    EXPECT_FALSE(record.is_read(tokens[at(tokens, "old")])) << read_role_name(role);
+    EXPECT_FALSE(record.is_read(tokens[at(tokens, "Bigger")])) << read_role_name(role);
+    EXPECT_TRUE(record.is_read(tokens[at(tokens, "Sent")])) << read_role_name(role);
+    EXPECT_TRUE(record.is_read(tokens[at(tokens, "Priya")])) << read_role_name(role);
+    EXPECT_EQ(record.first_unread(), at(tokens, "old")) << read_role_name(role);
+  }
+  // The roles the pack's own names give read such a word where the pack writes it.
+  for (const ReadRole role : PACK_ROLES) {
+    ReadRecord record(tokens);
+    record.read(tokens[at(tokens, "old")], role);
+    EXPECT_TRUE(record.is_read(tokens[at(tokens, "old")])) << read_role_name(role);
+  }
+}
+
+TEST(ReadRecordInvariant, APhraseOfTheClosedTableReadsItsOwnWordsOnly) {
+  const Tokens tokens = tokenize_question("Many thanks, Hi all, how much\n-----Original Message-----\nall original");
+  ReadRecord record(tokens);
+  for (const QuestionToken& t : tokens) record.read(t, ReadRole::SignOff);
+  EXPECT_TRUE(record.is_read(tokens[at(tokens, "Many")]));
+  EXPECT_TRUE(record.is_read(tokens[at(tokens, "all")]));
+  EXPECT_TRUE(record.is_read(tokens[at(tokens, "much")]));
+  EXPECT_TRUE(record.is_read(tokens[at(tokens, "Original")]));
+  // The same words outside such a phrase stay unread.
+  EXPECT_FALSE(record.is_read(tokens[tokens.size() - 2]));
+  EXPECT_FALSE(record.is_read(tokens.back()));
+}
+
+TEST(ReadRecordInvariant, AWithheldTokenStaysUnread) {
+  const Tokens tokens = tokenize_question("his circuit");
+  ReadRecord record(tokens);
+  record.withhold(tokens[0], "one of two circuits");
+  for (const ReadRole role : PACK_ROLES) record.read(tokens[0], role);
+  record.read(tokens[0], ReadRole::Owner);
+  EXPECT_FALSE(record.is_read(tokens[0]));
+  EXPECT_NE(record.text(tokens).find("his\twithheld (one of two circuits)"), std::string::npos) << record.text(tokens);
+}
+
+// The one list, by class: a word in any of its forms, and the day words, which are dates.
+TEST(ValueWords, EachClassInItsFormsAndDayWordsAreNone) {
+  const std::pair<std::string_view, ValueWordClass> cases[] = {
+      {"previously", ValueWordClass::Time},     {"original", ValueWordClass::Time},
+      {"tenfold", ValueWordClass::Amount},      {"hundredths", ValueWordClass::Amount},
+      {"bigger", ValueWordClass::Comparison},   {"than", ValueWordClass::Comparison},
+      {"halving", ValueWordClass::Change},      {"dropped", ValueWordClass::Change},
+      {"swaps", ValueWordClass::Change},        {"negative", ValueWordClass::Sign},
+      {"ratios", ValueWordClass::Arithmetic},   {"typo", ValueWordClass::Correctness},
+      {"instead", ValueWordClass::Correctness}, {"another", ValueWordClass::Another},
+  };
+  for (const auto& [word, cls] : cases) {
+    const std::optional<ValueWordClass> got = value_word_class(word);
+    EXPECT_TRUE(got && *got == cls) << word;
+  }
+  for (std::string_view word : {"today", "yesterday", "monday", "priya", "astable", "high", "max", "held"})
+    EXPECT_FALSE(is_value_word(word)) << word;
+  EXPECT_TRUE(is_day_word("yesterday"));
+  EXPECT_TRUE(is_day_word("sunday"));
+  EXPECT_FALSE(is_day_word("week"));
+}
+
+}  // namespace
+}  // namespace veltra
