@@ -31,12 +31,13 @@ constexpr ReadRole PACK_ROLES[] = {ReadRole::CapabilityName, ReadRole::MisspeltN
                                    ReadRole::DocumentedForm, ReadRole::Vocabulary,   ReadRole::Repeated};
 
 TEST(ReadRecordInvariant, NoRoleGivenByShapeReadsAWordThatCanChangeAValue) {
-  const Tokens tokens = tokenize_question("Sent from the old values\nThanks,\nBigger Priya");
+  const Tokens tokens = tokenize_question("Sent from the old values\nThanks,\nBigger Priya Half-Values");
   for (const ReadRole role : SHAPE_ROLES) {
     ReadRecord record(tokens);
     for (const QuestionToken& t : tokens) record.read(t, role);
     EXPECT_FALSE(record.is_read(tokens[at(tokens, "old")])) << read_role_name(role);
     EXPECT_FALSE(record.is_read(tokens[at(tokens, "Bigger")])) << read_role_name(role);
+    EXPECT_FALSE(record.is_read(tokens[at(tokens, "Half-Values")])) << read_role_name(role);
     EXPECT_TRUE(record.is_read(tokens[at(tokens, "Sent")])) << read_role_name(role);
     EXPECT_TRUE(record.is_read(tokens[at(tokens, "Priya")])) << read_role_name(role);
     EXPECT_EQ(record.first_unread(), at(tokens, "old")) << read_role_name(role);
@@ -82,6 +83,7 @@ TEST(ValueWords, EachClassInItsFormsAndDayWordsAreNone) {
       {"swaps", ValueWordClass::Change},        {"negative", ValueWordClass::Sign},
       {"ratios", ValueWordClass::Arithmetic},   {"typo", ValueWordClass::Correctness},
       {"instead", ValueWordClass::Correctness}, {"another", ValueWordClass::Another},
+      {"prev", ValueWordClass::Time},           {"avg", ValueWordClass::Arithmetic},
   };
   for (const auto& [word, cls] : cases) {
     const std::optional<ValueWordClass> got = value_word_class(word);

@@ -1964,10 +1964,12 @@ std::string_view owner_of(std::string_view lower) {
 // asker's studies and courtesy ("my homework", "your reply", "I have a question"), or a source of
 // a device's values ("their datasheet"), which is no circuit of theirs.
 constexpr std::string_view OWNED_NO_CIRCUIT[] = {
-    "advice", "answer", "answers", "assignment", "attention", "booklet", "class", "clue", "college", "course",
-    "datasheet", "doubt", "doubts", "email", "exam", "help", "homework", "hw", "idea", "lecture", "message",
-    "name", "opinion", "problem", "query", "question", "questions", "reasoning", "reply", "school", "studies",
-    "textbook", "thoughts", "time", "tutorial", "university", "working",
+    "advice", "answer", "answers", "assignment", "assistance", "attention", "booklet", "class", "clue", "college",
+    "comments", "consideration", "course", "datasheet", "doubt", "doubts", "email", "exam", "expertise",
+    "explanation", "feedback", "guidance", "help", "homework", "hw", "idea", "kindness", "lecture", "message",
+    "name", "opinion", "patience", "problem", "query", "question", "questions", "reasoning", "reply", "response",
+    "school", "studies", "suggestions", "support", "textbook", "thoughts", "time", "tutorial", "university",
+    "working",
 };
 
 // People said by what they are to the asker ("my teacher", "a colleague", "the lab"): each is an

@@ -1,6 +1,9 @@
 // The record of what read each token of a question.
 #include "ask/read_record.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "ask/clause.h"
 #include "ask/value_words.h"
 
@@ -37,9 +40,21 @@ std::string_view read_role_name(ReadRole role) {
   return "";
 }
 
+namespace {
+
+// The word, or a piece of it between hyphens ("Half-Values"), can change a value.
+bool holds_value_word(std::string_view lower) {
+  if (is_value_word(lower)) return true;
+  if (lower.find('-') == std::string_view::npos) return false;
+  const std::vector<std::string_view> pieces = hyphen_pieces(lower);
+  return std::any_of(pieces.begin(), pieces.end(), [](std::string_view p) { return !p.empty() && is_value_word(p); });
+}
+
+}  // namespace
+
 ReadRecord::ReadRecord(TokenSpan written) : records_(written.size()), changes_value_(written.size(), false) {
   for (size_t k = 0; k < written.size(); ++k)
-    changes_value_[k] = written[k].cls == TokenClass::Word && is_value_word(written[k].lower) && !in_closed_phrase(written, k);
+    changes_value_[k] = written[k].cls == TokenClass::Word && holds_value_word(written[k].lower) && !in_closed_phrase(written, k);
 }
 
 std::optional<size_t> ReadRecord::first_unread() const {

@@ -21,8 +21,8 @@ constexpr std::string_view TIME_WORDS[] = {
     "after", "afterwards", "again", "ago", "already", "anymore", "before", "beforehand", "currently", "earlier",
     "eventually", "final", "finally", "first", "former", "formerly", "initial", "initially", "last", "later",
     "latest", "latter", "meanwhile", "never", "new", "newer", "newest", "next", "now", "nowadays", "old", "older",
-    "oldest", "original", "originally", "past", "previous", "previously", "prior", "recent", "recently", "second",
-    "since", "soon", "still", "then", "third", "till", "until", "yet",
+    "oldest", "orig", "original", "originally", "past", "prev", "previous", "previously", "prior", "recent",
+    "recently", "second", "since", "soon", "still", "then", "third", "till", "until", "yet",
 };
 constexpr std::string_view AMOUNT_WORDS[] = {
     "all", "approximately", "about", "almost", "around", "both", "couple", "dozen", "double", "each", "eight",
@@ -31,7 +31,7 @@ constexpr std::string_view AMOUNT_WORDS[] = {
     "more", "most", "much", "nearly", "nil", "nine", "nineteen", "ninety", "none", "one", "only", "pair", "quarter",
     "roughly", "seven", "seventeen", "seventy", "several", "six", "sixteen", "sixty", "some", "ten", "thirteen",
     "thirty", "thousand", "thrice", "three", "triple", "quadruple", "twelve", "twenty", "twice", "two", "zero",
-    "billion", "once", "above", "below", "over", "under", "within", "beyond", "exceeding", "additional",
+    "billion", "once", "above", "below", "over", "under", "within", "beyond", "exceeding", "additional", "approx",
 };
 constexpr std::string_view COMPARISON_WORDS[] = {
     "bigger", "biggest", "larger", "largest", "smaller", "smallest", "higher", "highest", "greater", "greatest",
@@ -54,12 +54,15 @@ constexpr std::string_view ARITHMETIC_WORDS[] = {
     "adding",  "add",        "subtract", "subtracting", "difference", "quotient", "reciprocal", "inverse",
     "percent", "percentage", "fraction", "proportion",  "total",      "combined",
 };
+// ... and what no capability's name combines values by, though it says what is made of them.
+constexpr std::string_view MADE_OF_VALUES[] = {"avg", "average", "diff", "mean", "sum"};
 constexpr std::string_view CORRECTNESS_WORDS[] = {
     "wrong", "wrongly", "typo", "typos", "actually", "instead", "not", "mistake", "mistakes", "mistaken",
     "mistakenly", "incorrect", "incorrectly", "correction", "corrections", "erratum", "errata", "rather", "oops",
     "meant", "misprint", "except", "unless", "without", "but",
 };
-constexpr std::string_view ANOTHER_WORDS[] = {"other", "another", "different", "else", "alternative", "alternate", "same"};
+constexpr std::string_view ANOTHER_WORDS[] = {"other", "another", "different", "else", "alternative", "alternate", "alt",
+                                              "same"};
 
 // Days said by their place to today, and by their names.
 constexpr std::string_view DAY_WORDS[] = {"today", "tonight", "yesterday", "tomorrow", "monday", "tuesday",
@@ -75,7 +78,8 @@ const std::vector<ClassedWord>& classed_words() {
     const std::pair<std::span<const std::string_view>, ValueWordClass> lists[] = {
         {TIME_WORDS, ValueWordClass::Time},           {AMOUNT_WORDS, ValueWordClass::Amount},
         {COMPARISON_WORDS, ValueWordClass::Comparison}, {SIGN_WORDS, ValueWordClass::Sign},
-        {ARITHMETIC_WORDS, ValueWordClass::Arithmetic}, {CORRECTNESS_WORDS, ValueWordClass::Correctness},
+        {ARITHMETIC_WORDS, ValueWordClass::Arithmetic}, {MADE_OF_VALUES, ValueWordClass::Arithmetic},
+        {CORRECTNESS_WORDS, ValueWordClass::Correctness},
         {ANOTHER_WORDS, ValueWordClass::Another},
     };
     for (const auto& [list, cls] : lists)
