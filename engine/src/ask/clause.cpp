@@ -542,6 +542,8 @@ constexpr ClosedPhrase CLOSED_PHRASES[] = {
     {{"say", "we", "have"}, false, FRAME},
     {{"say", "you", "have"}, false, FRAME},
     {{"say", "you've", "got"}, false, FRAME},
+    {{"short", "question"}, false, "says what the question is"},
+    {{"short", "questions"}, false, "says what the questions are"},
     {{"sorry", "to", "bother", "you"}, false, COURTESY},
     {{"take", "care"}, false, SIGN_OFF},
     {{"thank", "you", "for", "your", "time"}, false, COURTESY},

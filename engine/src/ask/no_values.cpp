@@ -672,7 +672,7 @@ class NoValues {
         "web", "website", "www",
     };
     static constexpr std::string_view STREETS[] = {"avenue", "ave", "boulevard", "blvd", "close", "court", "crescent",
-                                                   "drive", "lane", "ln", "parkway", "place", "rd", "road", "square",
+                                                   "drive", "lane", "ln", "parkway", "place", "rd", "road",
                                                    "st", "street", "terrace", "way"};
     static constexpr std::string_view FIRMS[] = {"ag", "bv", "co", "corp", "corporation", "gmbh", "inc", "limited",
                                                  "llc", "ltd", "plc", "sa"};
