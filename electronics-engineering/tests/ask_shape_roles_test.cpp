@@ -585,6 +585,8 @@ TEST(AskShapeLabels, TwoLabelsOfOneKindAreTwoCircuits) {
        monostable()},
       {"Day 1: " + mono + "\nDay 2: what is the pulse width?", "Day 1: " + mono + " What is the pulse width?",
        monostable()},
+      {"In the evening: " + mono + "\nIn the morning: what is the pulse width?",
+       "In the evening: " + mono + " What is the pulse width?", monostable()},
       {"Run 1: R = 10 kΩ and C = 10 µF. What would run 2 give for the pulse width of the 555 monostable?",
        "Run 2: R = 10 kΩ and C = 10 µF. What would run 2 give for the pulse width of the 555 monostable?",
        monostable()},

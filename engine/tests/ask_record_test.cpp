@@ -63,6 +63,17 @@ TEST(ReadRecordInvariant, APhraseOfTheClosedTableReadsItsOwnWordsOnly) {
   EXPECT_FALSE(record.is_read(tokens.back()));
 }
 
+// A day word is a date: read as one, and in no other role a step gives by shape.
+TEST(ReadRecordInvariant, ADayWordIsReadOnlyAsADate) {
+  const Tokens tokens = tokenize_question("Thanks, Yesterday Good morning");
+  for (const ReadRole role : SHAPE_ROLES) {
+    ReadRecord record(tokens);
+    for (const QuestionToken& t : tokens) record.read(t, role);
+    EXPECT_EQ(record.is_read(tokens[at(tokens, "Yesterday")]), role == ReadRole::DateOrTime) << read_role_name(role);
+    EXPECT_TRUE(record.is_read(tokens[at(tokens, "morning")])) << read_role_name(role);  // "Good morning"
+  }
+}
+
 TEST(ReadRecordInvariant, AWithheldTokenStaysUnread) {
   const Tokens tokens = tokenize_question("his circuit");
   ReadRecord record(tokens);

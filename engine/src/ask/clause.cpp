@@ -2168,11 +2168,17 @@ class Owners {
   }
 
   // "Run 2", "bench #7", "Board A", "Rev. B": a label of a circuit among others
-  // (circuit_label_end); "Yesterday:" opening a line or a sentence, a day word heading what
-  // follows. The end of it, or k.
+  // (circuit_label_end); "Yesterday:", "On Monday:", a day word heading what follows. The end of
+  // it, or k.
   size_t label_end(size_t k) const {
     if (is_day_word(t_[k].lower)) {
-      const bool opens = k == 0 || t_[k].line_start || ends_sentence_at(t_, k - 1);
+      // "Yesterday:", "On Monday:", "In the morning:": words of the table before it, from where a
+      // line or a sentence opens.
+      size_t first = k;
+      while (first > 0 && !t_[first].line_start && !ends_sentence_at(t_, first - 1) && word(first - 1) &&
+             is_value_neutral_word(t_[first - 1].lower))
+        --first;
+      const bool opens = first == 0 || t_[first].line_start || ends_sentence_at(t_, first - 1);
       return opens && k + 1 < n_ && t_[k + 1].text == ":" ? k + 1 : k;
     }
     return circuit_label_end(t_, k);

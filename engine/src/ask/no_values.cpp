@@ -202,7 +202,8 @@ size_t date_end(TokenSpan t, size_t k) {
   size_t end = k;
   bool calendar = false;  // a month, a weekday or a day word stands in it
   for (size_t j = k; j < t.size() && (j == k || !t[j].line_start);) {
-    if (is_word(t, j) && is_day_word(t[j].lower)) {
+    // (Not a day word of a phrase of the table: "Good morning".)
+    if (is_word(t, j) && is_day_word(t[j].lower) && !in_closed_phrase(t, j)) {
       calendar = true;
       end = ++j;
       continue;

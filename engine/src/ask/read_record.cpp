@@ -52,9 +52,14 @@ bool holds_value_word(std::string_view lower) {
 
 }  // namespace
 
-ReadRecord::ReadRecord(TokenSpan written) : records_(written.size()), changes_value_(written.size(), false) {
-  for (size_t k = 0; k < written.size(); ++k)
-    changes_value_[k] = written[k].cls == TokenClass::Word && holds_value_word(written[k].lower) && !in_closed_phrase(written, k);
+ReadRecord::ReadRecord(TokenSpan written) : records_(written.size()), bound_(written.size(), Bound::Free) {
+  for (size_t k = 0; k < written.size(); ++k) {
+    if (written[k].cls != TokenClass::Word) continue;
+    const Bound bound = holds_value_word(written[k].lower) ? Bound::ValueWord
+                        : is_day_word(written[k].lower)    ? Bound::DayWord
+                                                           : Bound::Free;
+    if (bound != Bound::Free && !in_closed_phrase(written, k)) bound_[k] = bound;
+  }
 }
 
 std::optional<size_t> ReadRecord::first_unread() const {
@@ -69,8 +74,8 @@ std::string ReadRecord::text(TokenSpan written) const {
     out += written[k].text;
     out += '\t';
     out += records_[k].withheld ? "withheld" : read_role_name(records_[k].role);
-    if (records_[k].role == ReadRole::Unread && changes_value_[k]) {
-      out += " (a word that can change a value)";
+    if (records_[k].role == ReadRole::Unread && bound_[k] != Bound::Free) {
+      out += bound_[k] == Bound::ValueWord ? " (a word that can change a value)" : " (a day, read only as a date)";
     } else if (!records_[k].why.empty()) {
       out += " (";
       out += records_[k].why;

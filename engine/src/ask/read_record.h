@@ -48,7 +48,8 @@ enum class ReadRole : uint8_t {
 // that can change a value (value_words.h), unless the word stands in a phrase of the closed table
 // whose sense is fixed ("Many thanks", "How much", "Hi all"): the record refuses it, so that no
 // step, present or future, reads "Sent from the old values" or "Thanks,⏎Bigger Values" as
-// harmless. The roles the pack's own names give (its names, symbols, meanings, units, asked
+// harmless. A day word ("Yesterday", "Monday") is a date: of these roles, only a date's reads it.
+// The roles the pack's own names give (its names, symbols, meanings, units, asked
 // outputs, documented questions, vocabulary) read such a word only where the pack writes it, and
 // a quoted earlier message only where it repeats the question's own words, which are read there.
 constexpr bool given_by_shape(ReadRole role) {
@@ -92,7 +93,7 @@ class ReadRecord {
 
   void read(const QuestionToken& t, ReadRole role, std::string_view why = {}) {
     TokenRecord& r = records_[t.at];
-    if (r.role != ReadRole::Unread || r.withheld || (given_by_shape(role) && changes_value_[t.at])) return;
+    if (r.role != ReadRole::Unread || r.withheld || !allowed(t.at, role)) return;
     r = {role, why};
   }
   // Leaves the token unread whatever a later step reads it as: the owners' step withholds the words
@@ -118,7 +119,19 @@ class ReadRecord {
 
  private:
   std::vector<TokenRecord> records_;
-  std::vector<bool> changes_value_;  // a word that can change a value, outside a closed phrase
+  // What binds a word outside a phrase of the closed table: it can change a value, or it is a day
+  // word, a date read only as one.
+  enum class Bound : uint8_t { Free, ValueWord, DayWord };
+  std::vector<Bound> bound_;
+
+  bool allowed(size_t k, ReadRole role) const {
+    switch (bound_[k]) {
+      case Bound::Free: return true;
+      case Bound::ValueWord: return !given_by_shape(role);
+      case Bound::DayWord: return !given_by_shape(role) || role == ReadRole::DateOrTime;
+    }
+    return false;
+  }
 };
 
 }  // namespace veltra

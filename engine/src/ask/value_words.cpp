@@ -22,7 +22,8 @@ constexpr std::string_view TIME_WORDS[] = {
     "eventually", "final", "finally", "first", "former", "formerly", "initial", "initially", "last", "later",
     "latest", "latter", "meanwhile", "never", "new", "newer", "newest", "next", "now", "nowadays", "old", "older",
     "oldest", "orig", "original", "originally", "past", "prev", "previous", "previously", "prior", "recent",
-    "recently", "second", "since", "soon", "still", "then", "third", "till", "until", "yet",
+    "recently", "second", "since", "soon", "still", "then", "third", "till", "until", "yet", "present", "future",
+    "subsequent", "preceding", "upcoming", "lately",
 };
 constexpr std::string_view AMOUNT_WORDS[] = {
     "all", "approximately", "about", "almost", "around", "both", "couple", "dozen", "double", "each", "eight",
@@ -38,15 +39,17 @@ constexpr std::string_view COMPARISON_WORDS[] = {
     "lesser", "lowest", "wider", "widest", "narrower", "longer", "longest", "shorter", "shortest", "faster",
     "fastest", "slower", "slowest", "stronger", "weaker", "heavier", "lighter", "hotter", "colder", "warmer",
     "cooler", "louder", "quieter", "deeper", "thicker", "thinner", "tighter", "looser", "steeper", "sharper",
-    "upper", "than", "versus", "vs", "compared",
+    "upper", "than", "versus", "vs", "compared", "better", "worse", "worst",
 };
 constexpr std::string_view CHANGE_STEMS[] = {
     "add", "adjust", "alter", "amend", "boost", "bypass", "change", "correct", "cut", "decrease", "divide", "double",
     "drop", "flip", "grow", "halve", "increase", "invert", "lower", "modify", "multiply", "negate", "quadruple",
     "quarter", "raise", "reduce", "remove", "replace", "reverse", "revise", "round", "scale", "short", "shrink",
     "substitute", "subtract", "swap", "treble", "trim", "triple", "truncate", "tune", "tweak", "update", "upgrade",
-    "downgrade", "shift", "offset", "vary", "drift", "omit", "exchange", "interchange",
+    "downgrade", "shift", "offset", "vary", "drift", "omit", "exchange", "interchange", "ignore", "disregard",
 };
+// Past forms no stem gives.
+constexpr std::string_view CHANGED_WORDS[] = {"fallen", "fell", "grew", "grown", "risen", "rose", "shrank", "shrunk"};
 constexpr std::string_view SIGN_WORDS[] = {"minus", "plus", "negative", "positive", "opposite", "inverse", "reverse"};
 constexpr std::string_view ARITHMETIC_WORDS[] = {
     "divided", "divide",     "ratio",    "times",   "plus",       "minus",    "multiplied", "multiply",
@@ -59,14 +62,15 @@ constexpr std::string_view MADE_OF_VALUES[] = {"avg", "average", "diff", "mean",
 constexpr std::string_view CORRECTNESS_WORDS[] = {
     "wrong", "wrongly", "typo", "typos", "actually", "instead", "not", "mistake", "mistakes", "mistaken",
     "mistakenly", "incorrect", "incorrectly", "correction", "corrections", "erratum", "errata", "rather", "oops",
-    "meant", "misprint", "except", "unless", "without", "but",
+    "meant", "misprint", "except", "unless", "without", "but", "whoops", "mistyped", "misread", "nothing",
 };
 constexpr std::string_view ANOTHER_WORDS[] = {"other", "another", "different", "else", "alternative", "alternate", "alt",
                                               "same"};
 
-// Days said by their place to today, and by their names.
-constexpr std::string_view DAY_WORDS[] = {"today", "tonight", "yesterday", "tomorrow", "monday", "tuesday",
-                                          "wednesday", "thursday", "friday", "saturday", "sunday"};
+// Days said by their place to today, and by their names, and the parts of a day.
+constexpr std::string_view DAY_WORDS[] = {"afternoon", "evening", "friday", "monday", "morning", "night",
+                                          "saturday", "sunday", "thursday", "today", "tomorrow", "tonight",
+                                          "tuesday", "wednesday", "yesterday"};
 
 using ClassedWord = std::pair<std::string_view, ValueWordClass>;
 
@@ -77,7 +81,8 @@ const std::vector<ClassedWord>& classed_words() {
     std::vector<ClassedWord> out;
     const std::pair<std::span<const std::string_view>, ValueWordClass> lists[] = {
         {TIME_WORDS, ValueWordClass::Time},           {AMOUNT_WORDS, ValueWordClass::Amount},
-        {COMPARISON_WORDS, ValueWordClass::Comparison}, {SIGN_WORDS, ValueWordClass::Sign},
+        {COMPARISON_WORDS, ValueWordClass::Comparison}, {CHANGED_WORDS, ValueWordClass::Change},
+        {SIGN_WORDS, ValueWordClass::Sign},
         {ARITHMETIC_WORDS, ValueWordClass::Arithmetic}, {MADE_OF_VALUES, ValueWordClass::Arithmetic},
         {CORRECTNESS_WORDS, ValueWordClass::Correctness},
         {ANOTHER_WORDS, ValueWordClass::Another},

@@ -29,10 +29,11 @@ inline bool is_value_word(std::string_view lower) { return value_word_class(lowe
 // hold one ("difference amplifier"), but alone beside a value it may say how the value is used.
 bool is_arithmetic_word(std::string_view word);
 
-// "today", "yesterday", "tonight", "tomorrow", "Monday": a day said by its place to today or by
-// its name. A day word is a date, read where a date is read; two of them heading the values and
-// the question ("Yesterday: ... Today: ...") are two circuits. It is no value word: on its own it
-// says when a message was written.
+// "today", "yesterday", "tomorrow", "Monday", "morning": a day said by its place to today or by
+// its name, or a part of a day. A day word is a date, read where a date is read and in no other
+// role a step gives by shape; two of them heading the values and the question ("Yesterday: ...
+// Today: ...") are two circuits. It is no value word: on its own it says when a message was
+// written.
 bool is_day_word(std::string_view lower);
 
 }  // namespace veltra
