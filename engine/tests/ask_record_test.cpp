@@ -95,6 +95,7 @@ TEST(ValueWords, EachClassInItsFormsAndDayWordsAreNone) {
       {"ratios", ValueWordClass::Arithmetic},   {"typo", ValueWordClass::Correctness},
       {"instead", ValueWordClass::Correctness}, {"another", ValueWordClass::Another},
       {"prev", ValueWordClass::Time},           {"avg", ValueWordClass::Arithmetic},
+      {"modified", ValueWordClass::Change},     {"varies", ValueWordClass::Change},
   };
   for (const auto& [word, cls] : cases) {
     const std::optional<ValueWordClass> got = value_word_class(word);

@@ -50,11 +50,20 @@ bool holds_value_word(std::string_view lower) {
   return std::any_of(pieces.begin(), pieces.end(), [](std::string_view p) { return !p.empty() && is_value_word(p); });
 }
 
+// "Ex. 3", "Ex 3": the short form of "exercise" before its number, where "ex" says "former"
+// elsewhere ("ex values").
+bool label_abbreviation(TokenSpan t, size_t k) {
+  if (t[k].lower != "ex") return false;
+  size_t j = k + 1;
+  if (j < t.size() && (t[j].text == "." || t[j].text == "#")) ++j;
+  return j < t.size() && t[j].cls == TokenClass::Number;
+}
+
 }  // namespace
 
 ReadRecord::ReadRecord(TokenSpan written) : records_(written.size()), bound_(written.size(), Bound::Free) {
   for (size_t k = 0; k < written.size(); ++k) {
-    if (written[k].cls != TokenClass::Word) continue;
+    if (written[k].cls != TokenClass::Word || label_abbreviation(written, k)) continue;
     const Bound bound = holds_value_word(written[k].lower) ? Bound::ValueWord
                         : is_day_word(written[k].lower)    ? Bound::DayWord
                                                            : Bound::Free;

@@ -23,7 +23,7 @@ constexpr std::string_view TIME_WORDS[] = {
     "latest", "latter", "meanwhile", "never", "new", "newer", "newest", "next", "now", "nowadays", "old", "older",
     "oldest", "orig", "original", "originally", "past", "prev", "previous", "previously", "prior", "recent",
     "recently", "second", "since", "soon", "still", "then", "third", "till", "until", "yet", "present", "future",
-    "subsequent", "preceding", "upcoming", "lately",
+    "subsequent", "preceding", "upcoming", "lately", "ex",
 };
 constexpr std::string_view AMOUNT_WORDS[] = {
     "all", "approximately", "about", "almost", "around", "both", "couple", "dozen", "double", "each", "eight",
@@ -63,6 +63,7 @@ constexpr std::string_view CORRECTNESS_WORDS[] = {
     "wrong", "wrongly", "typo", "typos", "actually", "instead", "not", "mistake", "mistakes", "mistaken",
     "mistakenly", "incorrect", "incorrectly", "correction", "corrections", "erratum", "errata", "rather", "oops",
     "meant", "misprint", "except", "unless", "without", "but", "whoops", "mistyped", "misread", "nothing",
+    "guess", "guessed", "guesses",
 };
 constexpr std::string_view ANOTHER_WORDS[] = {"other", "another", "different", "else", "alternative", "alternate", "alt",
                                               "same"};
@@ -142,8 +143,12 @@ bool changes_a_value(std::string_view w) {
       // "dropped", "cutting": the final consonant doubled.
       if (!rest.empty() && rest[0] == stem.back() && (rest.substr(1) == "ed" || rest.substr(1) == "ing")) return true;
     }
-    // "halving", "reducing": the final "e" dropped.
-    if (stem.back() == 'e' && w.size() == stem.size() + 2 && w.ends_with("ing") && w.substr(0, stem.size() - 1) == stem.substr(0, stem.size() - 1))
+    // "halving", "reducing": the final "e" dropped; "modified", "varies": a final "y" turned.
+    const std::string_view root = stem.substr(0, stem.size() - 1);
+    if (stem.back() == 'e' && w.size() == stem.size() + 2 && w.ends_with("ing") && w.substr(0, root.size()) == root)
+      return true;
+    if (stem.back() == 'y' && w.size() == stem.size() + 2 && (w.ends_with("ied") || w.ends_with("ies")) &&
+        w.substr(0, root.size()) == root)
       return true;
   }
   return false;
