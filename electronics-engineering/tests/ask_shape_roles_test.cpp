@@ -525,6 +525,7 @@ TEST(AskShapeOwners, APronounThatAsksOrAnswersOwnsNothing) {
            "Let's say you build this. I built " + BUILT + " What is the pulse width?",
            "Imagine you've got this circuit. I have " + BUILT + " What pulse width do I get?",
            "I have " + BUILT + " What pulse width do I get? Sketch the circuit in your notebook.",
+           "He built " + BUILT + " What is the pulse width of his circuit?\n\nSent from my iPhone",
        })
     expect_solved_rightly(model, monostable(), text);
 }

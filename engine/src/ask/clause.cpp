@@ -1963,15 +1963,16 @@ std::string_view owner_of(std::string_view lower) {
 }
 
 // What a possessive may own, or a pronoun have, that is no circuit and holds no values: the
-// asker's studies and courtesy ("my homework", "your reply", "I have a question"), or a source of
-// a device's values ("their datasheet"), which is no circuit of theirs.
+// asker's studies and courtesy ("my homework", "your reply", "I have a question"), what a message
+// was sent from ("my phone"), or a source of a device's values ("their datasheet"), which is no
+// circuit of theirs.
 constexpr std::string_view OWNED_NO_CIRCUIT[] = {
-    "advice", "answer", "answers", "assignment", "assistance", "attention", "booklet", "class", "clue", "college",
-    "comments", "consideration", "course", "datasheet", "doubt", "doubts", "email", "exam", "expertise",
-    "explanation", "feedback", "guidance", "help", "homework", "hw", "idea", "kindness", "lecture", "message",
-    "name", "opinion", "patience", "problem", "query", "question", "questions", "reasoning", "reply", "response",
-    "school", "studies", "suggestions", "support", "textbook", "thoughts", "time", "tutorial", "university",
-    "working",
+    "advice", "android", "answer", "answers", "assignment", "assistance", "attention", "booklet", "class", "clue",
+    "college", "comments", "computer", "consideration", "course", "datasheet", "device", "doubt", "doubts",
+    "email", "exam", "expertise", "explanation", "feedback", "guidance", "help", "homework", "hw", "idea",
+    "ipad", "iphone", "kindness", "laptop", "lecture", "message", "mobile", "name", "opinion", "patience",
+    "phone", "problem", "query", "question", "questions", "reasoning", "reply", "response", "school", "studies",
+    "suggestions", "support", "tablet", "textbook", "thoughts", "time", "tutorial", "university", "working",
 };
 
 // People said by what they are to the asker ("my teacher", "a colleague", "the lab"): each is an
