@@ -438,20 +438,6 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"your", OWNS, POSSESSIVE},
 };
 
-// Where the entries of a table sorted by its key start and end, by the key's first byte.
-using LetterRanges = std::array<std::pair<uint16_t, uint16_t>, 256>;
-template <class Entry, size_t N, class Key>
-LetterRanges ranges_by_first_letter(const Entry (&table)[N], Key key) {
-  static_assert(N < 65536);
-  LetterRanges out{};
-  for (size_t i = N; i-- > 0;) {
-    auto& [from, to] = out[static_cast<unsigned char>(key(table[i])[0])];
-    if (to == 0) to = static_cast<uint16_t>(i + 1);
-    from = static_cast<uint16_t>(i);
-  }
-  return out;
-}
-
 static_assert(sorted_by_key(CLOSED_WORDS, [](const ClosedWord& w) { return w.word; }), "the closed list is kept sorted");
 
 const ClosedWord* closed_entry(std::string_view lower) {

@@ -285,15 +285,11 @@ constexpr LabelNoun LABEL_NOUNS[] = {
 static_assert(sorted_by_key(LABEL_NOUNS, [](const LabelNoun& n) { return n.word; }), "the label nouns are kept sorted");
 
 const LabelNoun* label_noun(std::string_view lower) {
-  // (Most words start with a letter no label noun starts with.)
-  static const std::array<bool, 256> first = [] {
-    std::array<bool, 256> out{};
-    for (const LabelNoun& n : LABEL_NOUNS) out[static_cast<unsigned char>(n.word[0])] = true;
-    return out;
-  }();
-  if (lower.empty() || !first[static_cast<unsigned char>(lower[0])]) return nullptr;
-  const auto* end = std::end(LABEL_NOUNS);
-  const auto* it = std::lower_bound(std::begin(LABEL_NOUNS), end, lower,
+  static const LetterRanges by_letter = ranges_by_first_letter(LABEL_NOUNS, [](const LabelNoun& n) { return n.word; });
+  if (lower.empty()) return nullptr;
+  const auto [from, to] = by_letter[static_cast<unsigned char>(lower[0])];
+  const auto* end = std::begin(LABEL_NOUNS) + to;
+  const auto* it = std::lower_bound(std::begin(LABEL_NOUNS) + from, end, lower,
                                     [](const LabelNoun& n, std::string_view x) { return n.word < x; });
   return it != end && it->word == lower ? it : nullptr;
 }

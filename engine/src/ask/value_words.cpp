@@ -100,16 +100,7 @@ const std::vector<ClassedWord>& classed_words() {
 
 std::optional<ValueWordClass> listed_class(std::string_view w) {
   const std::vector<ClassedWord>& words = classed_words();
-  // (Most words start with a letter few listed words start with: the search is cut to those.)
-  static const std::array<std::pair<uint16_t, uint16_t>, 256> by_letter = [&] {
-    std::array<std::pair<uint16_t, uint16_t>, 256> out{};
-    for (size_t i = words.size(); i-- > 0;) {
-      auto& [from, to] = out[static_cast<unsigned char>(words[i].first[0])];
-      if (to == 0) to = static_cast<uint16_t>(i + 1);
-      from = static_cast<uint16_t>(i);
-    }
-    return out;
-  }();
+  static const LetterRanges by_letter = ranges_by_first_letter(words, [](const ClassedWord& w) { return w.first; });
   const auto [from, to] = by_letter[static_cast<unsigned char>(w[0])];
   const auto it = std::lower_bound(words.begin() + from, words.begin() + to, w,
                                    [](const ClassedWord& a, std::string_view x) { return a.first < x; });

@@ -55,6 +55,21 @@ bool listed(const List& list, std::string_view word) {
   return std::find(std::begin(list), std::end(list), word) != std::end(list);
 }
 
+// Where the entries of a table sorted by its key start and end, by the key's first byte (empty
+// keys aside): a word is then searched only among those that share its first letter, and not at
+// all where none does.
+using LetterRanges = std::array<std::pair<uint16_t, uint16_t>, 256>;
+template <class Table, class Key>
+LetterRanges ranges_by_first_letter(const Table& table, Key key) {
+  LetterRanges out{};
+  for (size_t i = std::size(table); i-- > 0;) {
+    auto& [from, to] = out[static_cast<unsigned char>(key(table[i])[0])];
+    if (to == 0) to = static_cast<uint16_t>(i + 1);
+    from = static_cast<uint16_t>(i);
+  }
+  return out;
+}
+
 // A table's entries stand in the strict order of their keys, as its binary search needs.
 template <class Entry, size_t N, class Key>
 constexpr bool sorted_by_key(const Entry (&table)[N], Key key) {
