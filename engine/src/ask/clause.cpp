@@ -443,13 +443,9 @@ static_assert(sorted_by_key(CLOSED_WORDS, [](const ClosedWord& w) { return w.wor
 const ClosedWord* closed_entry(std::string_view lower) {
   // (The words by their first letter: the search is short, and none at all for a symbol's letter
   // no word starts with.)
-  static const LetterRanges by_letter = ranges_by_first_letter(CLOSED_WORDS, [](const ClosedWord& w) { return w.word; });
-  if (lower.empty()) return nullptr;
-  const auto [first, last] = by_letter[static_cast<unsigned char>(lower[0])];
-  const auto* end = std::begin(CLOSED_WORDS) + last;
-  const auto* it = std::lower_bound(std::begin(CLOSED_WORDS) + first, end, lower,
-                                    [](const ClosedWord& w, std::string_view x) { return w.word < x; });
-  return it != end && it->word == lower ? it : nullptr;
+  constexpr auto word = [](const ClosedWord& w) { return w.word; };
+  static const LetterRanges by_letter = ranges_by_first_letter(CLOSED_WORDS, word);
+  return find_sorted(CLOSED_WORDS, by_letter, lower, word);
 }
 
 bool has_role(std::string_view lower, uint16_t role) {

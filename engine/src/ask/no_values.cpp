@@ -285,13 +285,9 @@ constexpr LabelNoun LABEL_NOUNS[] = {
 static_assert(sorted_by_key(LABEL_NOUNS, [](const LabelNoun& n) { return n.word; }), "the label nouns are kept sorted");
 
 const LabelNoun* label_noun(std::string_view lower) {
-  static const LetterRanges by_letter = ranges_by_first_letter(LABEL_NOUNS, [](const LabelNoun& n) { return n.word; });
-  if (lower.empty()) return nullptr;
-  const auto [from, to] = by_letter[static_cast<unsigned char>(lower[0])];
-  const auto* end = std::begin(LABEL_NOUNS) + to;
-  const auto* it = std::lower_bound(std::begin(LABEL_NOUNS) + from, end, lower,
-                                    [](const LabelNoun& n, std::string_view x) { return n.word < x; });
-  return it != end && it->word == lower ? it : nullptr;
+  constexpr auto word = [](const LabelNoun& n) { return n.word; };
+  static const LetterRanges by_letter = ranges_by_first_letter(LABEL_NOUNS, word);
+  return find_sorted(LABEL_NOUNS, by_letter, lower, word);
 }
 constexpr std::string_view REFERENCE_NOUNS[] = {"question", "page", "problem", "exercise", "part", "board",
                                                 "task", "sheet", "lab", "section"};

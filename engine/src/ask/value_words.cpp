@@ -99,13 +99,10 @@ const std::vector<ClassedWord>& classed_words() {
 }
 
 std::optional<ValueWordClass> listed_class(std::string_view w) {
-  const std::vector<ClassedWord>& words = classed_words();
-  static const LetterRanges by_letter = ranges_by_first_letter(words, [](const ClassedWord& w) { return w.first; });
-  const auto [from, to] = by_letter[static_cast<unsigned char>(w[0])];
-  const auto it = std::lower_bound(words.begin() + from, words.begin() + to, w,
-                                   [](const ClassedWord& a, std::string_view x) { return a.first < x; });
-  if (it != words.begin() + to && it->first == w) return it->second;
-  return std::nullopt;
+  constexpr auto word = [](const ClassedWord& c) { return c.first; };
+  static const LetterRanges by_letter = ranges_by_first_letter(classed_words(), word);
+  const ClassedWord* found = find_sorted(classed_words(), by_letter, w, word);
+  return found ? std::optional(found->second) : std::nullopt;
 }
 
 // The entries of a list by their first letter, so that a word is compared only with those that

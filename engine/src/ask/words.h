@@ -70,6 +70,19 @@ LetterRanges ranges_by_first_letter(const Table& table, Key key) {
   return out;
 }
 
+// The entry of a table sorted by its key whose key is the word, looked up among those that share
+// its first letter (`ranges`, the table's `ranges_by_first_letter`); nullptr where none is.
+template <class Table, class Key>
+auto find_sorted(const Table& table, const LetterRanges& ranges, std::string_view word, Key key)
+    -> decltype(&*std::begin(table)) {
+  if (word.empty()) return nullptr;
+  const auto [from, to] = ranges[static_cast<unsigned char>(word[0])];
+  const auto end = std::begin(table) + to;
+  const auto it = std::lower_bound(std::begin(table) + from, end, word,
+                                   [&](const auto& entry, std::string_view x) { return key(entry) < x; });
+  return it != end && key(*it) == word ? &*it : nullptr;
+}
+
 // A table's entries stand in the strict order of their keys, as its binary search needs.
 template <class Entry, size_t N, class Key>
 constexpr bool sorted_by_key(const Entry (&table)[N], Key key) {
