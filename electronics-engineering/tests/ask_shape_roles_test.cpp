@@ -543,6 +543,8 @@ TEST(AskShapeOwners, SomeoneElsesCircuitIsNotMine) {
       {"The lab built " + BUILT + PULSE + "my circuit?", "The lab built " + BUILT + PULSE + "the circuit?",
        monostable()},
       {"Priya built " + BUILT + PULSE + "my circuit?", "Priya built " + BUILT + PULSE + "the circuit?", monostable()},
+      {"Dr. Lee built " + BUILT + PULSE + "my circuit?", "Dr. Lee built " + BUILT + PULSE + "the circuit?",
+       monostable()},
       {"My teacher built " + BUILT + PULSE + "our circuit?", "My teacher built " + BUILT + PULSE + "this circuit?",
        monostable()},
   };

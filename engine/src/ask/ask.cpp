@@ -101,7 +101,7 @@ QuestionReading read_question(const Model& model, std::string_view question, std
   const std::shared_ptr<const ReaderIndex> index = reader_index(model);
   const Tokens as_written = tokens;
   WrittenQuestion written{as_written, ReadRecord(as_written)};
-  record_owners(as_written, [&](size_t k) { return reader_knows_word(*index, as_written[k]); }, written.record);
+  record_owners(as_written, knows_word_at(*index, as_written), written.record);
   // Marks that only set off a name or a value are not read, nor sentences of context before the
   // question that hold only words of the closed table ("Here is a problem from my homework."). A
   // leading label ("Exercise 12:") names the question; its number is no stated value, and every
@@ -123,9 +123,8 @@ QuestionReading read_question(const Model& model, std::string_view question, std
     } else if ((lead = leading_context_end(rest)) != 0) {
       record_leading_context(rest.first(lead), written.record);
     } else if ((lead = greeting_at(rest, 0)) != 0) {
-      read_greeting(
-          rest, 0, lead, [&](size_t k) { return reader_knows_word(*index, rest[k]); },
-          [&](size_t k) { written.record.read(rest[k], ReadRole::Greeting); });
+      read_greeting(rest, 0, lead, knows_word_at(*index, rest),
+                    [&](size_t k) { written.record.read(rest[k], ReadRole::Greeting); });
     }
     const bool line = lead != 0 && first + lead < tokens.size() && tokens[first].line_start;
     tokens.erase(tokens.begin() + static_cast<long>(first), tokens.begin() + static_cast<long>(first + lead));

@@ -2128,18 +2128,14 @@ class Owners {
     return false;
   }
 
-  // The names of a person from k, a title before them aside, where they open a clause and build,
-  // have, use or measure; their end, or k.
+  // The names of a person from k, where they open a clause and build, have, use or measure; their
+  // end, or k. (A title before them is a word of the table, and its dot opens the clause: "Dr.
+  // Lee measured".)
   size_t named_person_end(size_t k) const {
     if (!opens_clause_at(t_, k)) return k;
     size_t end = k;
-    if (word(end) && has_role(t_[end].lower, NEUTRAL) && closed_entry(t_[end].lower)->why == ADDRESS) {
-      ++end;  // "Dr", "Prof"
-      if (end < n_ && t_[end].text == "." && !t_[end].spaced) ++end;
-    }
-    const size_t names = end;
-    while (end < n_ && end < names + 3 && word(end) && is_name_of_a_person(t_[end]) && !known_(end)) ++end;
-    return end > names && owns_after(end - 1) ? end : k;
+    while (end < n_ && end < k + 3 && word(end) && is_name_of_a_person(t_[end]) && !known_(end)) ++end;
+    return end > k && owns_after(end - 1) ? end : k;
   }
 
   // The noun at k stands as one who does something: opening its clause, after an article or a

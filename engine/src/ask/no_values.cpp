@@ -459,8 +459,7 @@ class NoValues {
   NoValues(TokenSpan t, const ReaderIndex& index, ReadRecord& record)
       : t_(t),
         index_(index),
-        symbols_(index.input_symbols),
-        name_numbers_(index.name_numbers),
+        known_(knows_word_at(index, t)),
         record_(record),
         n_(t.size()),
         in_found_(t.size(), false),
@@ -501,10 +500,8 @@ class NoValues {
 
  private:
   TokenSpan t_;
-  const ReaderIndex& index_;
-  const std::function<bool(size_t)> known_ = [this](size_t k) { return reader_knows_word(index_, t_[k]); };
-  const WordSet& symbols_;
-  const WordSet& name_numbers_;
+  const ReaderIndex& index_;  // the input symbols, the numbers of the names
+  const std::function<bool(size_t)> known_;
   ReadRecord& record_;
   size_t n_;
   std::vector<Found> found_;
@@ -636,21 +633,24 @@ class NoValues {
   // A word capitalised as names of people, places and firms are ("Baker", "München", "O'Neill").
   bool capitalised(size_t k) const {
     const std::string& w = t_[k].text;
-    if (t_[k].cls != TokenClass::Word || w.size() < 2 || !(w[0] >= 'A' && w[0] <= 'Z') || symbols_.contains(t_[k].lower))
+    if (t_[k].cls != TokenClass::Word || w.size() < 2 || !(w[0] >= 'A' && w[0] <= 'Z') || index_.input_symbols.contains(t_[k].lower))
       return false;
     return std::all_of(w.begin() + 1, w.end(), [](char c) {
       return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '\'' || static_cast<unsigned char>(c) >= 0x80;
     });
   }
 
-  // "B12", "NW1", "6XE", "221B": a code of a room, a post code or a house, of letters and digits,
-  // no input's symbol.
+  // "B12", "NW1", a number, or the letters glued to one ("6XE", "221B"): a code of a room, a post
+  // code or a house, no input's symbol.
   bool code(size_t k) const {
     const std::string& w = t_[k].text;
     if (t_[k].cls == TokenClass::Number) return true;
-    if (t_[k].cls != TokenClass::Word || w.size() > 8 || symbols_.contains(t_[k].lower)) return false;
+    if (t_[k].cls != TokenClass::Word || w.size() > 8 || index_.input_symbols.contains(t_[k].lower)) return false;
+    const auto capital = [](char c) { return c >= 'A' && c <= 'Z'; };
+    if (!t_[k].spaced && k > 0 && t_[k - 1].cls == TokenClass::Number && w.size() <= 3)
+      return std::all_of(w.begin(), w.end(), capital);
     const bool digit = std::any_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; });
-    return digit && std::all_of(w.begin(), w.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); });
+    return digit && std::all_of(w.begin(), w.end(), [&](char c) { return (c >= '0' && c <= '9') || capital(c); });
   }
 
   // The line [first, end) is a line of a signature: a room, a building, a department, a phone, an
@@ -697,9 +697,7 @@ class NoValues {
         if (!opener) return false;
         continue;
       }
-      // "221B", "6XE": letters glued to a number are a code with it.
-      if (code(k) || (w.cls == TokenClass::Word && !w.spaced && k > first && t_[k - 1].cls == TokenClass::Number &&
-                      w.text.size() <= 3 && std::all_of(w.text.begin(), w.text.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))) {
+      if (code(k)) {
         number = true;
         // "NW1", "6XE", "94305": a post code.
         post = post || w.cls == TokenClass::Word || (digits(w.text) && w.text.size() >= 4 && w.text.size() <= 6);
@@ -715,7 +713,10 @@ class NoValues {
     }
     // A street after its house number, a post code beside names of places.
     const bool address = (street && number && code(first)) || (post && (place || !words));
-    return opener || address || firm || role || web || (number && std::all_of(t_.begin() + static_cast<long>(first), t_.begin() + static_cast<long>(end), [](const QuestionToken& w) { return w.cls != TokenClass::Word; }));
+    // A phone number: numbers and marks only.
+    const bool phone = number && std::none_of(t_.begin() + static_cast<long>(first), t_.begin() + static_cast<long>(end),
+                                              [](const QuestionToken& w) { return w.cls == TokenClass::Word; });
+    return opener || address || firm || role || web || phone;
   }
 
   // "Re:", "Fwd:", "Subject:", "From: NAME", "Date: DATE" at a line's start: the header of a
@@ -725,7 +726,7 @@ class NoValues {
       return is_word(t_, j) && std::find(words.begin(), words.end(), t_[j].lower) != words.end() && text_at(t_, j + 1, ":");
     };
     size_t j = k;
-    while (subject_prefix(t_, j, symbols_, name_numbers_)) j += 2;
+    while (subject_prefix(t_, j, index_.input_symbols, index_.name_numbers)) j += 2;
     if (j > k) {
       take(k, j, ReadRole::MessageLine, "the subject line of a message");
       return;
@@ -790,12 +791,12 @@ class NoValues {
           continue;
         }
       }
-      if (const auto [first, end] = reference_tail(t_, k, symbols_); end > first) {
+      if (const auto [first, end] = reference_tail(t_, k, index_.input_symbols); end > first) {
         found(first, end, ReadRole::LabelNumber, "");
         k = end - 1;
         continue;
       }
-      if (const size_t end = label_end(t_, k, symbols_); end > k) {
+      if (const size_t end = label_end(t_, k, index_.input_symbols); end > k) {
         found(k, end, ReadRole::LabelNumber, "");
         k = end - 1;
         continue;
@@ -811,7 +812,7 @@ class NoValues {
     // A designator beside a part number in its clause: "U2A is an LM741CN.", "U1 (NE555P):",
     // "BC337-40 for Q1".
     for (size_t k = 0; k < n_; ++k)
-      if (!in_found_[k] && designator_shape(t_[k], symbols_) && part_in_clause(k)) found(k, k + 1, ReadRole::Designator, "");
+      if (!in_found_[k] && designator_shape(t_[k], index_.input_symbols) && part_in_clause(k)) found(k, k + 1, ReadRole::Designator, "");
   }
 
   // "(0603)", "(R7, 0603)", "(1206 size)", "0603 parts": the package, with a designator and the
@@ -819,7 +820,7 @@ class NoValues {
   void read_package(size_t k, bool named) {
     size_t first = k, end = named ? k + 2 : k + 1;
     if (t_[k - 1].text == ",") {
-      if (!designator_shape(t_[k - 2], symbols_)) return;
+      if (!designator_shape(t_[k - 2], index_.input_symbols)) return;
       first = k - 3;
     } else if (t_[k - 1].text == "(") {
       first = k - 1;
@@ -862,7 +863,7 @@ class NoValues {
     return false;
   }
 
-  bool name_number(size_t k) const { return number_of_a_name(t_, k, name_numbers_); }
+  bool name_number(size_t k) const { return number_of_a_name(t_, k, index_.name_numbers); }
 
   // No number stands in [first, end) but those of what was found.
   bool states_no_value(size_t first, size_t end) const {
@@ -1014,7 +1015,7 @@ std::vector<bool> read_quoted_earlier_message(TokenSpan t, const ReaderIndex& in
       wrote = t[wrote].text == "<" || t[wrote].text == ">" ? wrote + 1 : glued_end(t, wrote) + 1;
     if (wrote == names || wrote + 1 >= n || t[wrote].lower != "wrote" || t[wrote + 1].text != ":" ||
         (wrote + 2 < n && !t[wrote + 2].line_start) ||
-        !names_people(t, names, wrote, [&](size_t j) { return reader_knows_word(index, t[j]); }))
+        !names_people(t, names, wrote, knows_word_at(index, t)))
       continue;
     const size_t end = quoted_lines_end(t, wrote + 2);
     if (end == wrote + 2 || !repeats_the_question(t, k, wrote + 2, end)) continue;

@@ -2225,7 +2225,7 @@ std::vector<bool> unknown_words(const ReaderIndex& index, TokenSpan tokens) {
 Reading read_against_procedure(const Model& model, const ReaderIndex& index, const Procedure& procedure,
                                TokenSpan tokens, const WrittenQuestion* written, const std::vector<bool>* unknown) {
   ReadRecord record = written ? written->record : ReadRecord(tokens);
-  if (!written) record_owners(tokens, [&](size_t k) { return reader_knows_word(index, tokens[k]); }, record);
+  if (!written) record_owners(tokens, knows_word_at(index, tokens), record);
   const TokenSpan question = written ? written->tokens : tokens;
   // The reader sees the question without the numbers that belong to the capability's name.
   const auto own = std::find_if(index.capabilities.begin(), index.capabilities.end(),

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,10 @@ std::vector<bool> meaning_note_tokens(const Procedure& procedure, TokenSpan toke
 // A word of the model's texts, a stop or asking word, a word of the closed table, or a symbol of
 // an input: a word the reader knows as something.
 bool reader_knows_word(const ReaderIndex& index, const QuestionToken& t);
+// ... as asked of the token at k of `tokens`, which the steps that read names take.
+inline std::function<bool(size_t)> knows_word_at(const ReaderIndex& index, TokenSpan tokens) {
+  return [&index, tokens](size_t k) { return reader_knows_word(index, tokens[k]); };
+}
 
 // A bare number that is one of the capability's own name numbers ("555" in "a 555 astable"):
 // it is part of the capability's name, not a stated value. A number after "=" or ":", or with a
