@@ -423,6 +423,13 @@ const Circuit& heat_sink() {
   return c;
 }
 
+const Circuit& emitter_bias() {
+  static const Circuit c{"elx_bjt_emitter_bias",
+                         {{"VCC", "10 V"}, {"VEE", "10 V"}, {"RB", "10 kΩ"}, {"RC", "4.7 kΩ"}, {"RE", "10 kΩ"},
+                          {"beta", "100"}, {"VBE", "0.7 V"}}};
+  return c;
+}
+
 // The question as the circuit's values mean it, for the judge.
 GeneratedQuestion meant_question(const Model& model, const Circuit& circuit, const std::string& text) {
   const Procedure* p = find_capability_record(model.procedures, circuit.key);
@@ -674,6 +681,122 @@ TEST(AskShapeFurniture, FurnitureInEachStyleIsReadBesideItsChangingTwin) {
                                changed_numbers.end()))
         << one_line(row.changed) << " changes no value";
   }
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
+// A line read by its shape names no quantity, part or circuit: an input's symbol, a factor, a
+// part's noun or a value's, on a mail program's line, in a header's, a greeting's or a sign-off's
+// name, leaves the question unsolved; a device or a person, initials included, is read.
+TEST(AskShapeRoles, ALineReadByItsShapeNamesNoQuantityPartOrCircuit) {
+  const std::string mono = "555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width?";
+  const Twin rows[] = {
+      {mono + "\n\nSent from RB upped", mono + "\n\nSent from my iPhone", monostable()},
+      {mono + "\n\nSent from R x2", mono + "\n\nSent from my Samsung Galaxy", monostable()},
+      {mono + "\n\nSent from the replacement C", mono + "\n\nSent from my phone", monostable()},
+      {mono + "\n\nSent from the bumped-up board", mono + "\n\nSent from my iPad", monostable()},
+      {mono + "\n\nSent from 2x c", mono + "\n\nSent from Mail for Windows", monostable()},
+      {mono + "\n\nGet Outlook for tweaked caps", mono + "\n\nGet Outlook for iOS", monostable()},
+      {"From: Upped Values\n" + mono, "From: Priya Shah\n" + mono, monostable()},
+      {"From: Bumped Board\n" + mono, "From: R. Patel <r.patel@uni.example>\n" + mono, monostable()},
+      {"Hi RB,\n" + mono, "Hi R. Patel,\n" + mono, monostable()},
+      {mono + "\nRegards,\nRescaled Values", mono + "\nRegards,\nPriya", monostable()},
+      {mono + "\nThanks,\nC Resistor", mono + "\nThanks,\nC. Wu", monostable()},
+      {mono + "\n— Fifth Board", mono + "\n— Priya", monostable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
+// An earlier message quoted whole repeats the question only where what it holds stands outside
+// every quote: a change quoted twice vouches for neither copy, the values quoted twice are read.
+TEST(AskShapeFurniture, AChangeQuotedTwiceVouchesForNeitherCopy) {
+  const std::string mono = "555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width?";
+  const std::string values = "555 monostable: R = 10 kΩ, C = 10 µF.";
+  const Twin rows[] = {
+      {"> C was doubled.\n" + mono + "\n> C was doubled.", "> " + values + "\n" + mono + "\n> " + values, monostable()},
+      {"> R is now 22 kΩ.\n\n" + mono + "\n\n> R is now 22 kΩ.", "> " + mono + "\n\n" + mono + "\n\n> " + mono,
+       monostable()},
+      {"> C was doubled.\n> C was doubled.\n\n" + mono, "> " + values + "\n> " + values + "\n\n" + mono, monostable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
+// A word of an output's name after a value unties it only where it qualifies the value; a run of
+// the capability's name set off in brackets or after "in a" names the circuit, and ties nothing.
+TEST(AskShapeLabels, TheCapabilitysNameAfterTheLastValueTiesNothing) {
+  const std::string bias = "VCC = 10 V, VEE = 10 V, RB = 10 kΩ, RC = 4.7 kΩ, RE = 10 kΩ, beta = 100, VBE = 0.7 V";
+  const Twin rows[] = {
+      {"R = 10 kΩ and C = 10 µF pulse width. What is the pulse width of the 555 monostable?",
+       "R = 10 kΩ and C = 10 µF (555 monostable pulse width). What is the pulse width?", monostable()},
+      {"R = 10 kΩ and C = 10 µF pulse width (555 monostable). What is the pulse width?",
+       "R = 10 kΩ, C = 10 µF in a 555 monostable pulse width circuit. What is the pulse width?", monostable()},
+      {"BJT emitter bias: " + bias + " emitter. What is the emitter current?",
+       "BJT emitter bias: " + bias + " (dual-supply emitter bias). What is the emitter current?", emitter_bias()},
+      {bias + " emitter current. What is the emitter current of the dual-supply emitter bias?",
+       bias + " in a dual-supply emitter bias circuit. What is the emitter current?", emitter_bias()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
+// "his", "her" and "their" point back to the one other person named, who is one person or many;
+// "my" asks about one's own circuit, which is another. The reply says why it was not answered.
+TEST(AskShapeOwners, APronounPointsBackToThePersonNamed) {
+  const Twin rows[] = {
+      {"My teacher built " + BUILT + PULSE + "my circuit?", "My teacher built " + BUILT + PULSE + "his monostable?",
+       monostable()},
+      {"Priya built " + BUILT + PULSE + "my circuit?", "Priya built " + BUILT + PULSE + "her circuit?", monostable()},
+      {"My supervisor built " + BUILT + PULSE + "our circuit?", "My supervisor built " + BUILT + PULSE + "their circuit?",
+       monostable()},
+      {"The students built " + BUILT + PULSE + "my circuit?", "The students built " + BUILT + PULSE + "their circuit?",
+       monostable()},
+      {"My classmates built " + BUILT + PULSE + "your circuit?",
+       "My classmates built " + BUILT + PULSE + "their circuit?", monostable()},
+      {"Our TAs built " + BUILT + PULSE + "our circuit?", "We built " + BUILT + PULSE + "our circuit?", monostable()},
+      {"The technicians used " + BUILT + PULSE + "my circuit?", "The technicians used " + BUILT + PULSE + "the circuit?",
+       monostable()},
+      {"My teacher and Priya built " + BUILT + PULSE + "his circuit?", "Priya built " + BUILT + PULSE + "the circuit?",
+       monostable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+  const Model& model = electronics_engineering_model();
+  EXPECT_NE(text_of(ask(model, "My teacher built " + BUILT + PULSE + "my circuit?"), "message")
+                .find("two circuits: my teacher's and mine"),
+            std::string::npos);
+  EXPECT_NE(text_of(ask(model, "Run 1: " + ASTABLE_VALUES + "\nRun 2: what is the frequency?"), "message")
+                .find("two circuits: Run 1 and Run 2"),
+            std::string::npos);
+}
+
+// An instrument is no circuit, whoever's it is; the one asked to measure answers and owns nothing.
+TEST(AskShapeOwners, AnInstrumentOrOneAskedToMeasureOwnsNoCircuit) {
+  const Twin rows[] = {
+      {"I have " + BUILT + " What pulse width did you measure on your board?",
+       "I have " + BUILT + " What pulse width would you measure with your scope?", monostable()},
+      {"I built " + BUILT + " What pulse width does your circuit give?",
+       "I built " + BUILT + " What pulse width should I see on my Rigol scope?", monostable()},
+      {"We built " + BUILT + " What pulse width does their prototype give?",
+       "We built " + BUILT + " What pulse width do we see on our bench multimeter?", monostable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
+// A date heading what follows is a day's label, as a day word is: two of them are two circuits,
+// one of them labels the one. So is a kind of label after a word that tells it from others.
+TEST(AskShapeLabels, TwoDatedHeadingsOrNamedRunsAreTwoCircuits) {
+  const Twin rows[] = {
+      {"Tuesday 3 March: " + ASTABLE_VALUES + "\nWednesday 4 March: what is the frequency?",
+       "Tuesday 3 March: " + ASTABLE_VALUES + " What is the frequency?", astable()},
+      {"Mon 3 Mar: " + ASTABLE_VALUES + "\nTue 4 Mar: what is the frequency?",
+       "Mon 3 Mar: " + ASTABLE_VALUES + "\nWhat is the frequency?", astable()},
+      {"12/03/2026: " + ASTABLE_VALUES + "\n13/03/2026: what is the frequency?",
+       "12/03/2026: " + ASTABLE_VALUES + " What is the frequency?", astable()},
+      {"3 March 2026, 14:20: " + ASTABLE_VALUES + "\nMonday: what is the frequency?",
+       "3 March 2026, 14:20: " + ASTABLE_VALUES + "\n14:35: what is the frequency?", astable()},
+      {"Morning run: " + ASTABLE_VALUES + "\nEvening run: what is the frequency?",
+       "Morning run: " + ASTABLE_VALUES + " What is the frequency?", astable()},
+      {"Cold trial: 555 monostable: R = 10 kΩ, C = 10 µF.\nHot trial: what is the pulse width?",
+       "Trial 4 – 555 monostable with R = 10 kΩ and C = 10 µF. What pulse width should this trial give?",
+       monostable()},
+  };
   expect_unsolved_beside_rightly_solved(rows);
 }
 

@@ -84,6 +84,46 @@ TEST(ReadRecordInvariant, AWithheldTokenStaysUnread) {
   EXPECT_NE(record.text(tokens).find("his\twithheld (one of two circuits)"), std::string::npos) << record.text(tokens);
 }
 
+// A name or a line read by its shape never holds a word that names a quantity, a part or a circuit:
+// an input's symbol (as declared, or in small letters), a unit, a part's noun. Other roles read
+// them, and an initial before a surname, a line's key and an address are no symbols.
+TEST(ReadRecordInvariant, NoNameReadsAWordThatNamesAQuantity) {
+  const WordSet lower = {"rb", "r", "c", "t", "is", "ios"}, declared = {"RB", "R", "C", "T", "Is", "Ios"};
+  const InputSymbols symbols{&lower, &declared};
+  const Tokens tokens = tokenize_question("RB rb kΩ board Caps\nR. Patel C Is iOS\nT: r.b@uni.example");
+  for (const ReadRole role : {ReadRole::Greeting, ReadRole::SignOff, ReadRole::MessageLine, ReadRole::Label,
+                              ReadRole::Value}) {
+    ReadRecord record(tokens, symbols);
+    for (const QuestionToken& t : tokens) record.read(t, role);
+    const bool name = read_as_a_name(role);
+    for (const size_t k : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, size_t{4}, at(tokens, "C")})
+      EXPECT_EQ(record.is_read(tokens[k]), !name) << tokens[k].text << " as " << read_role_name(role);
+    for (std::string_view word : {"R", "Patel", "Is", "iOS", "T", "b"})
+      EXPECT_TRUE(record.is_read(tokens[at(tokens, word)])) << word << " as " << read_role_name(role);
+  }
+}
+
+// The words inside a bracketed list are bound as any words are; factors and ordinals can change a
+// value.
+TEST(ReadRecordInvariant, AListsWordsAndFactorsAreBound) {
+  const Tokens tokens = tokenize_question("[doubled, halved] [4 marks] [Monday] x2 2x fifth nth");
+  ReadRecord record(tokens);
+  for (const QuestionToken& t : tokens) record.read(t, ReadRole::Count);
+  EXPECT_FALSE(record.is_read(tokens[0]));
+  EXPECT_TRUE(record.is_read(tokens[1]));
+  EXPECT_FALSE(record.is_read(tokens[2]));  // a day, read only as a date
+  for (std::string_view word : {"x2", "x", "fifth", "nth"}) EXPECT_FALSE(record.is_read(tokens[at(tokens, word)])) << word;
+}
+
+// What the user is told of a withheld token: why, where the step said so.
+TEST(ReadRecordInvariant, AWithheldTokenSaysWhy) {
+  const Tokens tokens = tokenize_question("My teacher built it. What is my pulse width?");
+  ReadRecord record(tokens);
+  record.withhold(tokens[1], "one of two circuits", "two circuits: my teacher's and mine");
+  EXPECT_EQ(record.doubt(tokens, 1), "two circuits: my teacher's and mine");
+  EXPECT_EQ(record.doubt(tokens, 0), "'My' in 'My teacher built it.' was not read");
+}
+
 // The one list, by class: a word in any of its forms, and the day words, which are dates.
 TEST(ValueWords, EachClassInItsFormsAndDayWordsAreNone) {
   const std::pair<std::string_view, ValueWordClass> cases[] = {
@@ -96,6 +136,8 @@ TEST(ValueWords, EachClassInItsFormsAndDayWordsAreNone) {
       {"instead", ValueWordClass::Correctness}, {"another", ValueWordClass::Another},
       {"prev", ValueWordClass::Time},           {"avg", ValueWordClass::Arithmetic},
       {"modified", ValueWordClass::Change},     {"varies", ValueWordClass::Change},
+      {"fifth", ValueWordClass::Amount},        {"ninth", ValueWordClass::Amount},
+      {"upped", ValueWordClass::Change},        {"rescaled", ValueWordClass::Change},
   };
   for (const auto& [word, cls] : cases) {
     const std::optional<ValueWordClass> got = value_word_class(word);

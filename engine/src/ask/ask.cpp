@@ -100,7 +100,7 @@ QuestionReading read_question(const Model& model, std::string_view question, std
     return make_outcome(OUTCOME_UNRECOGNIZED_FORMAT, "Type a question, e.g. one of the documented examples.");
   const std::shared_ptr<const ReaderIndex> index = reader_index(model);
   const Tokens as_written = tokens;
-  WrittenQuestion written{as_written, ReadRecord(as_written)};
+  WrittenQuestion written{as_written, ReadRecord(as_written, {&index->input_symbols, &index->declared_input_symbols})};
   record_owners(as_written, knows_word_at(*index, as_written), written.record);
   // Marks that only set off a name or a value are not read, nor sentences of context before the
   // question that hold only words of the closed table ("Here is a problem from my homework."). A

@@ -258,6 +258,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"marks", NEUTRAL, FURNITURE},
     {"may", NEUTRAL, AUXILIARY},
     {"me", OWNS, PRONOUN},
+    {"measure", NEUTRAL, ASKING},
     {"method", NEUTRAL, FURNITURE},
     {"might", NEUTRAL, AUXILIARY},
     {"moreover", NEUTRAL, OPENER},
@@ -892,6 +893,27 @@ class ClauseWalk {
     return Step::Account;
   }
 
+  // The word at k stands in a run of the capability's name set off from the value by a bracket or
+  // by "in a" ("10 µF (555 monostable pulse width)", "in a dual-supply emitter bias stage"): the
+  // run names the circuit, and a word of an output's name in it qualifies no value. A run of an
+  // output's words alone names that output ("10 kΩ (duty cycle)").
+  bool in_set_off_name_run(size_t k) const {
+    auto circuit = [&](size_t j) { return j < n_ && is_word(j) && !t_[j].line_start && names_.names_the_circuit(j); };
+    size_t first = k, end = k + 1;
+    while (first > v_.last + 1 && circuit(first - 1) && !t_[first].line_start) --first;
+    while (circuit(end)) ++end;
+    size_t words = 0;
+    bool names_circuit = false;
+    for (size_t j = first; j < end; ++j) {
+      if (is_stop_word(t_[j].lower)) continue;
+      ++words;
+      names_circuit = names_circuit || !names_.is_output_word(j);
+    }
+    if (words < 2 || !names_circuit || first <= v_.last + 1) return false;
+    const size_t b = first - 1;
+    return t_[b].text == "(" || (is_article(b) && b > v_.last + 1 && t_[b - 1].lower == "in");
+  }
+
   // A choice written in words names itself; that is no name to qualify ("minimum Chebyshev filter
   // order").
   bool beside_own_name(size_t k) const {
@@ -1076,11 +1098,12 @@ class ClauseWalk {
       // sink-to-ambient"), where a value named by no name before it may qualify the circuit the
       // output is of ("(10-bit DAC output voltage)").
       // (A kind noun names no one input: "a 10 kΩ load resistance".)
-      // (A word of the capability's own name names the circuit: "14-bit aperture jitter SNR".)
+      // (A word of the capability's own name names the circuit: "14-bit aperture jitter SNR", and
+      // so does a run of them set off from the value: "(555 monostable pulse width)".)
       if (is_word(k) && !names_.is_own_name(k) && !names_.is_other_name(k) && !is_value_neutral_word_at(t_, k) &&
           !noun_kind_of(k) &&
           ((names_.is_other_input_word(k) && !names_.names_the_circuit(k)) ||
-           (names_.is_output_word(k) && (v_.name_first < v_.first || symbol_after())))) {
+           (names_.is_output_word(k) && (v_.name_first < v_.first || symbol_after()) && !in_set_off_name_run(k)))) {
         unread_ = k;
         break;
       }
@@ -1631,6 +1654,15 @@ bool written_as_a_name(const QuestionToken& w) {
   return true;
 }
 
+size_t initial_at(TokenSpan t, size_t k) {
+  const std::string& w = t[k].text;
+  const bool letter = t[k].cls == TokenClass::Word && w.size() == 1 && w[0] >= 'A' && w[0] <= 'Z';
+  return letter && k + 2 < t.size() && t[k + 1].text == "." && !t[k + 1].spaced && t[k + 2].spaced &&
+                 !t[k + 2].line_start && written_as_a_name(t[k + 2])
+             ? 2
+             : 0;
+}
+
 bool is_name_of_a_person(const QuestionToken& w) {
   return written_as_a_name(w) && !is_value_neutral_word(w.lower) && !noun_kind(normalize_word(w.lower));
 }
@@ -1638,7 +1670,8 @@ bool is_name_of_a_person(const QuestionToken& w) {
 bool names_people(TokenSpan t, size_t first, size_t end, const std::function<bool(size_t)>& known) {
   bool any = false, one_unknown = false;
   for (size_t k = first; k < end; ++k) {
-    if (!written_as_a_name(t[k]) || is_value_neutral_word_at(t, k)) continue;  // a title: "Dr", "Professor"
+    // (A title, "Dr", "Professor", and an initial, "R.", name no one alone.)
+    if (!written_as_a_name(t[k]) || is_value_neutral_word_at(t, k)) continue;
     if (!is_name_of_a_person(t[k])) return false;
     any = true;
     one_unknown = one_unknown || !known(k);
@@ -1658,7 +1691,7 @@ size_t greeting_end(TokenSpan t) {
   auto closes = [&](size_t k) { return k == n || t[k].line_start || t[k].text == "," || t[k].text == "!" || t[k].text == ":"; };
   size_t end = opening;
   for (; end < n && end < 6 && !closes(end); ++end)
-    if (!(is_read_mark(t, end) || is_value_neutral_word_at(t, end) || written_as_a_name(t[end]) ||
+    if (!(is_read_mark(t, end) || is_value_neutral_word_at(t, end) || written_as_a_name(t[end]) || initial_at(t, end) ||
           (t[end].text == "/" && !t[end].spaced)))  // "Dear Sir/Madam,"
       return 0;
   if (end == opening || !closes(end)) return 0;
@@ -1748,7 +1781,8 @@ void record_greeting_and_sign_off(TokenSpan t, const QuestionNames& names, StepR
     const ClosedWord* title = k > last_line ? closed_entry(t[k - 1].lower) : nullptr;
     return t[k].text == "." && !t[k].spaced && title && title->why == ADDRESS;
   };
-  while (names_at > last_line && (written_as_a_name(t[names_at - 1]) || title_dot(names_at - 1)))
+  auto initial = [&](size_t k) { return initial_at(t, k) || (k > last_line && t[k].text == "." && initial_at(t, k - 1)); };
+  while (names_at > last_line && (written_as_a_name(t[names_at - 1]) || title_dot(names_at - 1) || initial(names_at - 1)))
     words += t[--names_at].cls == TokenClass::Word ? 1 : 0;
   if (names_at == n || words > 3) return;
   size_t closing = last_line, closing_end = names_at;
@@ -1930,43 +1964,64 @@ size_t leading_context_end(TokenSpan t) {
 namespace {
 
 // Whose a circuit is, as an owner word says it: the asker and those with them, the one asked, a
-// man, a woman, or others.
-std::string_view owner_of(std::string_view lower) {
-  static constexpr std::pair<std::string_view, std::string_view> OWNERS[] = {
-      {"my", "asker"},  {"our", "asker"},   {"i", "asker"},     {"i'd", "asker"},   {"i'm", "asker"},
-      {"i've", "asker"}, {"me", "asker"},   {"myself", "asker"}, {"we", "asker"},   {"we'd", "asker"},
-      {"we're", "asker"}, {"we've", "asker"}, {"us", "asker"},  {"your", "asked"},  {"you", "asked"},
-      {"you're", "asked"}, {"you've", "asked"}, {"his", "he"},  {"he", "he"},       {"him", "he"},
-      {"her", "she"},   {"she", "she"},
-  };
-  for (const auto& [word, owner] : OWNERS)
-    if (word == lower) return owner;
-  return "they";
+// man, a woman, or others; and what the user is told it is ("mine", "ours").
+struct OwnerWord {
+  std::string_view word, owner, told;
+};
+constexpr OwnerWord OWNER_WORDS[] = {
+    {"my", "asker", "mine"},  {"i", "asker", "mine"},    {"i'd", "asker", "mine"},  {"i'm", "asker", "mine"},
+    {"i've", "asker", "mine"}, {"me", "asker", "mine"},  {"myself", "asker", "mine"}, {"our", "asker", "ours"},
+    {"we", "asker", "ours"},  {"we'd", "asker", "ours"}, {"we're", "asker", "ours"}, {"we've", "asker", "ours"},
+    {"us", "asker", "ours"},  {"your", "asked", "yours"}, {"you", "asked", "yours"}, {"you're", "asked", "yours"},
+    {"you've", "asked", "yours"}, {"his", "he", "his"},  {"he", "he", "his"},      {"him", "he", "his"},
+    {"her", "she", "hers"},   {"she", "she", "hers"},    {"their", "they", "theirs"}, {"they", "they", "theirs"},
+    {"them", "they", "theirs"},
+};
+const OwnerWord& owner_word(std::string_view lower) {
+  for (const OwnerWord& w : OWNER_WORDS)
+    if (w.word == lower) return w;
+  return OWNER_WORDS[std::size(OWNER_WORDS) - 1];
 }
 
 // What a possessive may own, or a pronoun have, that is no circuit and holds no values: the
-// asker's studies and courtesy ("my homework", "your reply", "I have a question"), what a message
-// was sent from ("my phone"), or a source of a device's values ("their datasheet"), which is no
-// circuit of theirs.
+// asker's studies and courtesy ("my homework", "your reply", "I have a question"), or a source of
+// a device's values ("their datasheet"), which is no circuit of theirs.
 constexpr std::string_view OWNED_NO_CIRCUIT[] = {
-    "advice", "android", "answer", "answers", "assignment", "assistance", "attention", "booklet", "class", "clue",
-    "college", "comments", "computer", "consideration", "course", "datasheet", "device", "doubt", "doubts",
-    "email", "exam", "expertise", "explanation", "feedback", "guidance", "help", "homework", "hw", "idea",
-    "ipad", "iphone", "kindness", "laptop", "lecture", "message", "mobile", "name", "opinion", "patience",
-    "phone", "problem", "query", "question", "questions", "reasoning", "reply", "response", "school", "studies",
-    "suggestions", "support", "tablet", "textbook", "thoughts", "time", "tutorial", "university", "working",
+    "advice", "answer", "answers", "assignment", "assistance", "attention", "booklet", "class", "clue", "college",
+    "comments", "consideration", "course", "datasheet", "doubt", "doubts", "email", "exam", "expertise",
+    "explanation", "feedback", "guidance", "help", "homework", "hw", "idea", "kindness", "lecture", "message",
+    "name", "opinion", "patience", "problem", "query", "question", "questions", "reasoning", "reply", "response",
+    "school", "studies", "suggestions", "support", "textbook", "thoughts", "time", "tutorial", "university", "working",
+};
+// ... and an instrument one measures or works with ("your scope", "my multimeter", "our bench
+// supply", "my Fluke DMM"): the circuit it is used on is still the one spoken of.
+constexpr std::string_view INSTRUMENTS[] = {
+    "analyser", "analyzer", "calculator", "dmm", "equipment", "generator", "instrument", "instruments", "meter",
+    "multimeter", "oscilloscope", "probe", "probes", "psu", "scope", "simulator", "software", "supply", "tools",
+};
+constexpr std::string_view INSTRUMENT = "an instrument one measures or works with, which holds no circuit's values";
+// The words an instrument's name may hold before it: its kind, or its make written as a name.
+constexpr std::string_view INSTRUMENT_KINDS[] = {
+    "analog", "analogue", "bench", "benchtop", "digital", "function", "handheld", "lab", "logic", "network",
+    "own", "power", "signal", "spectrum", "trusty", "usb",
 };
 
-// People said by what they are to the asker ("my teacher", "a colleague", "the lab"): each is an
-// owner of their own where they build, have, use or measure a circuit.
+// People said by what they are to the asker ("my teacher", "a colleague", "the students"), one or
+// many: each is an owner of their own where they build, have, use or measure a circuit.
 constexpr std::string_view PEOPLE[] = {
-    "boss", "brother", "classmate", "colleague", "coworker", "dad", "daughter", "engineer", "father", "friend",
-    "instructor", "lecturer", "mentor", "mother", "mum", "mom", "partner", "professor", "sister", "someone",
-    "somebody", "son", "student", "supervisor", "teacher", "technician", "tutor",
+    "boss", "brother", "classmate", "colleague", "coworker", "dad", "daughter", "demonstrator", "engineer", "father",
+    "friend", "instructor", "lecturer", "mentor", "mother", "mum", "mom", "partner", "professor", "sister",
+    "someone", "somebody", "son", "student", "supervisor", "ta", "teacher", "technician", "tutor",
 };
+bool names_people_by_part(std::string_view lower) {
+  return listed(PEOPLE, lower) || (lower.ends_with('s') && listed(PEOPLE, lower.substr(0, lower.size() - 1)));
+}
 // ... and those who work together ("the lab built", "a team measured"), who are owners only where
 // they do so, and whose a possessive says where it stands before them ("our lab built" is ours).
-constexpr std::string_view TOGETHER[] = {"group", "lab", "team"};
+bool works_together(std::string_view lower) {
+  const LabelNoun* n = label_noun(lower);
+  return n && (n->uses & LabelNoun::TOGETHER);
+}
 
 // What the one before them does with a circuit that makes it theirs: builds, has, uses or measures
 // it ("I built", "they have used", "my teacher measured").
@@ -1985,6 +2040,12 @@ constexpr std::string_view BETWEEN_OWNER_AND_VERB[] = {
 };
 // What one gives a circuit with ("my teacher gave us ..."): the one given it owns it.
 constexpr std::string_view GIVING_VERBS[] = {"gave", "give", "gives", "handed", "lent", "sent"};
+// An auxiliary that asks, before the one who is to answer ("What would you measure?", "Do you
+// get ...?"): a circuit is no more theirs for it. ("Did you build ...?" asks what they did.)
+constexpr std::string_view ASKING_AUXILIARIES[] = {"can", "could", "do", "does", "may", "might", "shall", "should",
+                                                   "will", "would"};
+// Words that point at a label named elsewhere ("this trial", "the run").
+constexpr std::string_view POINTING[] = {"that", "the", "this"};
 
 // The owners' step: every word that says whose a circuit is, or which of several circuits, and
 // whether the question speaks of one.
@@ -1994,16 +2055,19 @@ class Owners {
 
   void record(ReadRecord& record) {
     find();
+    resolve_pronouns();
     // Values of one circuit and a question about another ("his notebook ... my circuit", "Run 1:
     // ... Run 2: what is ...?") are not one question: the words that say so are read only where
     // every one of a kind says the same owner, and withheld where they do not.
     for (const Found& f : found_) {
       if (!f.circuit) {
         for (size_t k = f.first; k < f.end; ++k) record.read(t_[k], ReadRole::TableWord, f.why);
-      } else if (!one_circuit(f.kind)) {
-        for (size_t k = f.first; k < f.end; ++k) record.withhold(t_[k], "one of two circuits");
+      } else if (const std::optional<std::string> two = two_circuits(f.kind)) {
+        for (size_t k = f.first; k < f.end; ++k) record.withhold(t_[k], "one of two circuits", *two);
       } else if (f.kind.empty()) {
         for (size_t k = f.first; k < f.end; ++k) record.read(t_[k], ReadRole::Owner, "whose the circuit is, of the one it speaks of");
+      } else if (f.owner.empty()) {
+        for (size_t k = f.first; k < f.end; ++k) record.read(t_[k], ReadRole::Label, "the label named again");
       }
       // (A label of the one circuit is read where labels are.)
     }
@@ -2013,9 +2077,10 @@ class Owners {
   struct Found {
     size_t first, end;
     std::string kind;  // "" for a person or the worked example; else the kind a label labels
-    std::string owner;
+    std::string owner;  // "" for a label named again ("this trial"), which is the one named
     bool circuit;  // it says whose or which a circuit or its values are
     std::string_view why = {};
+    std::string told = {};  // as the user is told it ("my teacher's", "Run 2")
   };
 
   TokenSpan t_;
@@ -2025,65 +2090,165 @@ class Owners {
 
   bool word(size_t k) const { return k < n_ && t_[k].cls == TokenClass::Word; }
 
-  bool one_circuit(const std::string& kind) const {
+  // The words as written, a determiner that opens them in small letters ("the students").
+  std::string written(size_t first, size_t end) const {
+    if (end <= first) return "";
+    std::string out = written_text(t_, first, end - 1);
+    if (word(first) && determines(first) && !out.empty() && out[0] >= 'A' && out[0] <= 'Z') out[0] = static_cast<char>(out[0] - 'A' + 'a');
+    return out;
+  }
+
+  // "two circuits: my teacher's and mine", where the ones of a kind say two owners; none where
+  // they say one.
+  std::optional<std::string> two_circuits(const std::string& kind) const {
     const Found* first = nullptr;
     for (const Found& f : found_) {
-      if (!f.circuit || f.kind != kind) continue;
+      if (!f.circuit || f.kind != kind || f.owner.empty()) continue;
       if (!first) first = &f;
-      else if (f.owner != first->owner) return false;
+      else if (f.owner != first->owner) return "two circuits: " + first->told + " and " + f.told;
     }
-    return true;
+    return std::nullopt;
+  }
+
+  // "his", "her" and "their" point back to the one other person named ("My teacher built ... his
+  // monostable"); where none or several are named they stay owners of their own.
+  void resolve_pronouns() {
+    const Found* person = nullptr;
+    for (const Found& f : found_) {
+      if (!f.owner.starts_with("person ")) continue;
+      if (person && person->owner != f.owner) return;
+      person = &f;
+    }
+    if (!person) return;
+    const std::string owner = person->owner;
+    for (Found& f : found_)
+      if (f.circuit && (f.owner == "he" || f.owner == "she" || f.owner == "they")) f.owner = owner;
   }
 
   void find() {
     for (size_t k = 0; k < n_; ++k) {
-      if (!word(k)) continue;
-      if (const ClosedPhrase* phrase = closed_phrase_at(t_, k, true)) {
-        // A phrase of courtesy reads its own "you" ("thank you for your time"); "the worked example"
-        // owns its values, where "Worked example:" heads a question.
-        if (phrase->owns)
-          found_.push_back({k, k + phrase_size(*phrase), "", "example", k > 0 && word(k - 1) && t_[k - 1].lower == "the", FURNITURE});
-        k += phrase_size(*phrase) - 1;
-        continue;
-      }
-      if (const size_t end = label_end(k); end > k) {
-        found_.push_back({k, end, label_kind(k), label_owner(k, end), true});
+      // A line the mail program writes is read as such ("Sent from my iPhone").
+      if (const size_t end = mail_program_line_end(t_, k); end > k) {
         k = end - 1;
         continue;
       }
+      if (!word(k) && t_[k].cls != TokenClass::Number) continue;
+      if (const ClosedPhrase* phrase = word(k) ? closed_phrase_at(t_, k, true) : nullptr) {
+        // A phrase of courtesy reads its own "you" ("thank you for your time"); "the worked example"
+        // owns its values, where "Worked example:" heads a question.
+        if (phrase->owns)
+          found_.push_back({k, k + phrase_size(*phrase), "", "example", k > 0 && word(k - 1) && t_[k - 1].lower == "the",
+                            FURNITURE, "the worked example's"});
+        k += phrase_size(*phrase) - 1;
+        continue;
+      }
+      if (const size_t end = label_at(k); end > k) {
+        k = end - 1;
+        continue;
+      }
+      if (!word(k)) continue;
       if (const ClosedWord* w = closed_entry(t_[k].lower); w && (w->roles & OWNS)) {
-        found_.push_back({k, k + 1, "", std::string(owner_of(t_[k].lower)), owns(k, w->why == POSSESSIVE), w->why});
+        const OwnerWord& o = owner_word(t_[k].lower);
+        // "your scope": the instrument is read with its possessive.
+        if (const size_t end = w->why == POSSESSIVE ? instrument_end(k + 1) : k + 1; end > k + 1) {
+          found_.push_back({k, end, "", std::string(o.owner), false, INSTRUMENT});
+          k = end - 1;
+          continue;
+        }
+        found_.push_back({k, k + 1, "", std::string(o.owner), owns(k, w->why == POSSESSIVE), w->why, std::string(o.told)});
         continue;
       }
       // (A lab or a team of someone's is theirs: "our lab built" is ours.)
       const bool possessed = k > 0 && word(k - 1) && has_role(t_[k - 1].lower, OWNS);
-      if ((listed(PEOPLE, t_[k].lower) || (listed(TOGETHER, t_[k].lower) && !possessed)) && names_someone(k) &&
+      if ((names_people_by_part(t_[k].lower) || (works_together(t_[k].lower) && !possessed)) && names_someone(k) &&
           owns_after(k)) {
-        found_.push_back({k, k + 1, "", "person " + t_[k].lower, true});
+        const size_t told = k > 0 && word(k - 1) && determines(k - 1) ? k - 1 : k;
+        found_.push_back({k, k + 1, "", "person " + normalize_word(t_[k].lower), true, {}, possessive(written(told, k + 1))});
         continue;
       }
       // "Priya built ...", "Dr. Lee measured ...": a person named, who owns what they build.
       if (const size_t end = named_person_end(k); end > k) {
         std::string name;
         for (size_t j = k; j < end; ++j) name += t_[j].lower;
-        found_.push_back({k, end, "", "person " + name, true});
+        const size_t told = k > 1 && t_[k - 1].text == "." && closed_entry(t_[k - 2].lower) ? k - 2 : k;
+        found_.push_back({k, end, "", "person " + name, true, {}, possessive(written(told, end))});
         k = end - 1;
       }
     }
   }
 
+  static std::string possessive(std::string name) { return name + (name.ends_with('s') ? "'" : "'s"); }
+
+  // A word before a noun that says which one or whose ("the", "a", "my").
+  bool determines(size_t k) const {
+    static constexpr std::string_view DETERMINERS[] = {"a", "an", "the", "this", "that"};
+    return listed(DETERMINERS, t_[k].lower) || has_role(t_[k].lower, OWNS);
+  }
+
+  // A label of a circuit among others at k: "Run 2", "bench #7", "Board A", "Rev. B"
+  // (circuit_label_end); a date heading what follows ("Yesterday:", "On Monday:", "Tuesday 3
+  // March:", "12/03/2026:"); a kind of label after a word that tells it from others, heading its
+  // line or after a day word ("Morning run:", "the evening run"); or one named again ("this
+  // trial"). Found with its end, or k where none stands there.
+  size_t label_at(size_t k) {
+    if (const size_t end = day_label_end(k); end > k) {
+      std::string day;
+      for (size_t j = k; j < end; ++j)
+        if (t_[j].cls != TokenClass::Punctuation) day += (day.empty() ? "" : " ") + t_[j].lower;
+      found_.push_back({k, end, "day", day, true, {}, written(k, end)});
+      return end;
+    }
+    if (!word(k)) return k;
+    const std::string_view kind = circuit_label_kind(t_[k].lower);
+    if (kind.empty()) return k;
+    if (const size_t end = circuit_label_end(t_, k); end > k) {
+      std::string id;  // its number or letter ("2" of "Run 2", "2 of 3" of "Run 2 of 3")
+      for (size_t j = k + 1; j < end; ++j)
+        if (t_[j].cls != TokenClass::Punctuation) id += (id.empty() ? "" : " ") + t_[j].lower;
+      found_.push_back({k, end, std::string(kind), id, true, {}, written(k, end)});
+      return end;
+    }
+    if (k == 0 || !word(k - 1)) return k;
+    const QuestionToken& before = t_[k - 1];
+    if (listed(POINTING, before.lower)) {
+      found_.push_back({k, k + 1, std::string(kind), "", true, {}, written(k - 1, k + 1)});
+      return k + 1;
+    }
+    // (Not of a circuit's own name: "an astable circuit", "the timing design".)
+    if (kind == "circuit" || kind == "design" || kind == "build") return k;
+    const bool heading = (k - 1 == 0 || before.line_start) &&
+                         (k + 1 == n_ || t_[k + 1].line_start || t_[k + 1].text == ":" || is_dash_apart(t_, k + 1));
+    if (!(heading || is_day_word(before.lower)) || is_stop_word(before.lower) ||
+        (is_value_neutral_word(before.lower) && !is_day_word(before.lower)))
+      return k;
+    found_.push_back({k - 1, k + 1, std::string(kind), before.lower, true, {}, written(k - 1, k + 1)});
+    return k + 1;
+  }
+
+  // "Yesterday:", "On Monday:", "In the morning:", "Tuesday 3 March:", "12/03/2026:": a date
+  // heading what follows, after words of the table from where a line or a sentence opens. Its end
+  // before the colon, or k.
+  size_t day_label_end(size_t k) const {
+    size_t first = k;
+    while (first > 0 && !t_[first].line_start && !ends_sentence_at(t_, first - 1) && word(first - 1) &&
+           is_value_neutral_word(t_[first - 1].lower))
+      --first;
+    if (!(first == 0 || t_[first].line_start || ends_sentence_at(t_, first - 1))) return k;
+    return day_heading_end(t_, k);
+  }
+
   // A possessive owns what it stands before, unless that is no circuit or a person, who is an
   // owner of their own ("my teacher built ..."). A pronoun owns where it builds, has, uses or
   // measures ("I built", "they have used"), or is given the circuit ("gave us"); one that asks or
-  // answers owns nothing ("What do you get?", "I want to know").
+  // answers owns nothing ("What do you get?", "What would you measure?", "I want to know").
   bool owns(size_t k, bool possessive) const {
     if (possessive)
-      return !(word(k + 1) && (listed(OWNED_NO_CIRCUIT, t_[k + 1].lower) || listed(PEOPLE, t_[k + 1].lower))) &&
-             !in_instruction(k);
+      return !(word(k + 1) && (owns_no_circuit(k + 1) || names_people_by_part(t_[k + 1].lower))) && !in_instruction(k);
     // "Let's say you build this", "if you use": one supposed owns nothing.
     static constexpr std::string_view SUPPOSING[] = {"assume", "assuming", "if", "imagine", "pretend", "say",
                                                      "suppose", "supposing", "when"};
     if (k > 0 && word(k - 1) && listed(SUPPOSING, t_[k - 1].lower)) return false;
+    if (k > 0 && word(k - 1) && listed(ASKING_AUXILIARIES, t_[k - 1].lower) && in_question(k)) return false;
     if (k > 0 && word(k - 1) && listed(GIVING_VERBS, t_[k - 1].lower)) return true;
     // "built by him", "designed for us": the one it was made by or for.
     if (k > 1 && word(k - 1) && (t_[k - 1].lower == "by" || t_[k - 1].lower == "for") && word(k - 2) &&
@@ -2092,6 +2257,28 @@ class Owners {
     return owns_after(k);
   }
 
+  // The noun after a possessive at k is no circuit: the asker's studies or courtesy ("my
+  // homework"), or an instrument.
+  bool owns_no_circuit(size_t k) const { return listed(OWNED_NO_CIRCUIT, t_[k].lower) || instrument_end(k) > k; }
+
+  // An instrument from k, its kind or make before it ("scope", "bench supply", "Fluke DMM"): its
+  // end, or k.
+  size_t instrument_end(size_t k) const {
+    for (size_t j = k; j < k + 3 && word(j) && (j == k || !t_[j].line_start); ++j) {
+      if (listed(INSTRUMENTS, t_[j].lower)) return j + 1;
+      if (!listed(INSTRUMENT_KINDS, t_[j].lower) && !written_as_a_name(t_[j]) && !in_capitals(t_[j].text)) return k;
+    }
+    return k;
+  }
+
+  // The word at k stands in a sentence that asks: it ends with "?".
+  bool in_question(size_t k) const {
+    for (size_t j = k; j < n_ && (j == k || !t_[j].line_start); ++j) {
+      if (t_[j].text == "?") return true;
+      if (ends_sentence_at(t_, j)) return false;
+    }
+    return false;
+  }
   // The word at k stands in an instruction to the one who answers, a sentence that opens on what
   // they are to do and states no value ("Sketch the circuit in your notebook."): what it says is
   // theirs is where they write, no circuit.
@@ -2134,45 +2321,17 @@ class Owners {
   size_t named_person_end(size_t k) const {
     if (!opens_clause_at(t_, k)) return k;
     size_t end = k;
-    while (end < n_ && end < k + 3 && word(end) && is_name_of_a_person(t_[end]) && !known_(end)) ++end;
+    while (end < n_ && end < k + 3 && word(end) && (is_name_of_a_person(t_[end]) || initial_at(t_, end)) &&
+           !known_(end))
+      end += initial_at(t_, end) ? 2 : 1;
     return end > k && owns_after(end - 1) ? end : k;
   }
 
   // The noun at k stands as one who does something: opening its clause, after an article or a
   // possessive ("My teacher built", "a colleague measured", "the lab uses").
   bool names_someone(size_t k) const {
-    static constexpr std::string_view DETERMINERS[] = {"a", "an", "the", "this", "that"};
-    const size_t b = k > 0 && word(k - 1) && (listed(DETERMINERS, t_[k - 1].lower) || has_role(t_[k - 1].lower, OWNS)) ? k - 1 : k;
+    const size_t b = k > 0 && word(k - 1) && determines(k - 1) ? k - 1 : k;
     return opens_clause_at(t_, b);
-  }
-
-  // "Run 2", "bench #7", "Board A", "Rev. B": a label of a circuit among others
-  // (circuit_label_end); "Yesterday:", "On Monday:", a day word heading what follows. The end of
-  // it, or k.
-  size_t label_end(size_t k) const {
-    if (is_day_word(t_[k].lower)) {
-      // "Yesterday:", "On Monday:", "In the morning:": words of the table before it, from where a
-      // line or a sentence opens.
-      size_t first = k;
-      while (first > 0 && !t_[first].line_start && !ends_sentence_at(t_, first - 1) && word(first - 1) &&
-             is_value_neutral_word(t_[first - 1].lower))
-        --first;
-      const bool opens = first == 0 || t_[first].line_start || ends_sentence_at(t_, first - 1);
-      return opens && k + 1 < n_ && t_[k + 1].text == ":" ? k + 1 : k;
-    }
-    return circuit_label_end(t_, k);
-  }
-
-  std::string label_kind(size_t k) const {
-    return is_day_word(t_[k].lower) ? "day" : std::string(circuit_label_kind(t_[k].lower));
-  }
-  // The day, or the label's number or letter ("2" of "Run 2", "2 of 3" of "Run 2 of 3").
-  std::string label_owner(size_t k, size_t end) const {
-    if (is_day_word(t_[k].lower)) return t_[k].lower;
-    std::string id;
-    for (size_t j = k + 1; j < end; ++j)
-      if (t_[j].cls != TokenClass::Punctuation) id += (id.empty() ? "" : " ") + t_[j].lower;
-    return id;
   }
 };
 

@@ -213,6 +213,10 @@ class QuestionNames {
 // Written as people's names are ("Jo", "O'Neill", "Anne-Marie"), not as symbols ("RB", "C1").
 bool written_as_a_name(const QuestionToken& w);
 
+// "R. Patel", "C. Wu": a capital letter with its dot before a name written as one, the initial of
+// a name and no symbol; its tokens (the letter and its dot, 2), or 0 where none stands at k.
+size_t initial_at(TokenSpan tokens, size_t k);
+
 // ... and no word of the table or kind noun. (A word that can change a value, "Twice", "Halved",
 // is written as a name too: the record refuses it wherever a name is read.)
 bool is_name_of_a_person(const QuestionToken& w);

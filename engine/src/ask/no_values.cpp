@@ -260,43 +260,71 @@ size_t date_end(TokenSpan t, size_t k) {
 // ---------------------------------------------------------------------------------------------
 // Numbers that label, counts, parts
 
-// Words that name a room, a place of work, a session, a sheet or a circuit among others by the
-// number or the letter after them, each with the kind of circuit it labels where it labels one:
-// two labels of one kind are two circuits (record_owners). (The words of a question's own label or
-// of a reference, "Question 5", "Page 3", "Lab 4", are read as such where they stand; only what
-// may follow them is read here: "of 10", "number".)
-struct LabelNoun {
-  std::string_view word;
-  std::string_view circuit;  // the kind of circuit it labels, "" where it labels none
-};
+// Sorted, for the binary search. (A question's own label or a reference, "Question 5", "Page 3",
+// is read as such where it stands; only what may follow its number is read here: "of 10".)
+constexpr uint8_t LABELS = LabelNoun::LABELS, REFERS = LabelNoun::REFERS, TOGETHER = LabelNoun::TOGETHER;
 constexpr LabelNoun LABEL_NOUNS[] = {
-    {"batch", "batch"},       {"bench", "bench"},         {"board", "board"},         {"build", "build"},
-    {"case", "case"},         {"circuit", "circuit"},     {"config", "configuration"}, {"configuration", "configuration"},
-    {"day", "day"},           {"design", "design"},       {"desk", ""},               {"experiment", "experiment"},
-    {"ext", ""},              {"extension", ""},          {"group", "group"},         {"kit", "kit"},
-    {"module", ""},           {"option", "option"},       {"prototype", "prototype"}, {"rev", "revision"},
-    {"revision", "revision"}, {"room", ""},               {"run", "run"},             {"sample", "sample"},
-    {"scenario", "scenario"}, {"seat", ""},               {"semester", ""},           {"session", ""},
-    {"set", ""},              {"setup", "setup"},         {"sheet", ""},              {"station", "station"},
-    {"team", "team"},         {"term", ""},               {"test", "test"},           {"trial", "trial"},
-    {"version", "version"},   {"wafer", "wafer"},         {"week", "week"},
+    {"batch", "batch", LABELS},
+    {"bench", "bench", LABELS},
+    {"board", "board", LABELS | REFERS},
+    {"build", "build", LABELS},
+    {"case", "case", LABELS},
+    {"circuit", "circuit", LABELS},
+    {"config", "configuration", LABELS},
+    {"configuration", "configuration", LABELS},
+    {"day", "day", LABELS},
+    {"design", "design", LABELS},
+    {"desk", "", LABELS},
+    {"exercise", "", REFERS},
+    {"experiment", "experiment", LABELS},
+    {"ext", "", LABELS},
+    {"extension", "", LABELS},
+    {"group", "group", LABELS | TOGETHER},
+    {"kit", "kit", LABELS},
+    {"lab", "", REFERS | TOGETHER},
+    {"module", "", LABELS},
+    {"option", "option", LABELS},
+    {"page", "", REFERS},
+    {"part", "", REFERS},
+    {"problem", "", REFERS},
+    {"prototype", "prototype", LABELS},
+    {"question", "", REFERS},
+    {"rev", "revision", LABELS},
+    {"revision", "revision", LABELS},
+    {"room", "", LABELS},
+    {"run", "run", LABELS},
+    {"sample", "sample", LABELS},
+    {"scenario", "scenario", LABELS},
+    {"seat", "", LABELS},
+    {"section", "", REFERS},
+    {"semester", "", LABELS},
+    {"session", "", LABELS},
+    {"set", "", LABELS},
+    {"setup", "setup", LABELS},
+    {"sheet", "", LABELS | REFERS},
+    {"station", "station", LABELS},
+    {"task", "", REFERS},
+    {"team", "team", LABELS | TOGETHER},
+    {"term", "", LABELS},
+    {"test", "test", LABELS},
+    {"trial", "trial", LABELS},
+    {"version", "version", LABELS},
+    {"wafer", "wafer", LABELS},
+    {"week", "week", LABELS},
 };
 
 static_assert(sorted_by_key(LABEL_NOUNS, [](const LabelNoun& n) { return n.word; }), "the label nouns are kept sorted");
 
-const LabelNoun* label_noun(std::string_view lower) {
-  constexpr auto word = [](const LabelNoun& n) { return n.word; };
-  static const LetterRanges by_letter = ranges_by_first_letter(LABEL_NOUNS, word);
-  return find_sorted(LABEL_NOUNS, by_letter, lower, word);
+bool refers(std::string_view lower) {
+  const LabelNoun* n = label_noun(lower);
+  return n && (n->uses & REFERS);
 }
-constexpr std::string_view REFERENCE_NOUNS[] = {"question", "page", "problem", "exercise", "part", "board",
-                                                "task", "sheet", "lab", "section"};
 
 // "number" of "question number 5", "of 10" of "Question 5 of 10", "Page 3 of 8": what a reference
 // to a question or a page says beside its number. The first of them, and their end; none where
 // the word at k is no such reference.
 std::pair<size_t, size_t> reference_tail(TokenSpan t, size_t k, const WordSet& input_symbols) {
-  if (!is_word(t, k) || !listed(REFERENCE_NOUNS, t[k].lower)) return {k, k};
+  if (!is_word(t, k) || !refers(t[k].lower)) return {k, k};
   // (Never across a line: "Section⏎B. ...".)
   auto on_line = [&](size_t last) {
     for (size_t j = k + 1; j <= last && j < t.size(); ++j)
@@ -333,7 +361,7 @@ size_t label_end(TokenSpan t, size_t k, const WordSet& input_symbols) {
   if (w.size() >= 2 && w.size() <= 4 && w[0] == 'q' && digits(std::string_view(w).substr(1, w.size() - (w.back() >= 'a' ? 2 : 1))) &&
       !input_symbols.contains(w))
     return glued_after(t, k) && t[k + 1].text == "." ? k + 2 : k + 1;
-  if (!label_noun(w)) return k;
+  if (const LabelNoun* noun = label_noun(w); !noun || !(noun->uses & LABELS)) return k;
   size_t j = k + 1;
   if ((w == "ext" || w == "rev") && text_at(t, j, ".") && glued_after(t, k)) ++j;  // "ext.", "Rev."
   if (is_word(t, j) && (t[j].lower == "number" || t[j].lower == "no" || t[j].lower == "nr")) {
@@ -553,13 +581,7 @@ class NoValues {
   void read_message_lines() {
     for (size_t k = 0; k < n_; k = line_end(k)) {
       const size_t end = line_end(k);
-      // "Sent from my phone", "Sent from my iPhone", "Get Outlook for Android": a closing line of
-      // words the mail program writes.
-      const bool sent = word_at(k, "sent") && word_at(k + 1, "from");
-      const bool outlook = word_at(k, "get") && word_at(k + 1, "outlook") && word_at(k + 2, "for");
-      if ((sent || outlook) && end - k <= 6 &&
-          std::all_of(t_.begin() + static_cast<long>(k), t_.begin() + static_cast<long>(end),
-                      [](const QuestionToken& w) { return w.cls == TokenClass::Word; })) {
+      if (mail_program_line_end(t_, k) == end) {
         take(k, end, ReadRole::MessageLine, "a line the mail program adds");
         continue;
       }
@@ -741,7 +763,7 @@ class NoValues {
           i = last;
           continue;
         }
-        names = written_as_a_name(w) || w.text == "<" || w.text == ">" || w.text == "," || w.text == ".";
+        names = written_as_a_name(w) || initial_at(t_, i) || w.text == "<" || w.text == ">" || w.text == "," || w.text == ".";
       }
       if (names && names_people(t_, k + 2, end, known_)) take(k, end, ReadRole::MessageLine, "the header of a forwarded message");
       return;
@@ -909,6 +931,31 @@ class NoValues {
 
 }  // namespace
 
+const LabelNoun* label_noun(std::string_view lower) {
+  constexpr auto word = [](const LabelNoun& n) { return n.word; };
+  static const LetterRanges by_letter = ranges_by_first_letter(LABEL_NOUNS, word);
+  return find_sorted(LABEL_NOUNS, by_letter, lower, word);
+}
+
+size_t mail_program_line_end(TokenSpan t, size_t k) {
+  if (!(k == 0 || t[k].line_start)) return k;
+  const bool sent = is_word(t, k + 1) && t[k].lower == "sent" && t[k + 1].lower == "from";
+  const bool outlook = is_word(t, k + 2) && t[k].lower == "get" && t[k + 1].lower == "outlook" && t[k + 2].lower == "for";
+  if (!is_word(t, k) || !(sent || outlook)) return k;
+  size_t end = k + 1;
+  while (end < t.size() && !t[end].line_start) ++end;
+  const bool words = std::all_of(t.begin() + static_cast<long>(k), t.begin() + static_cast<long>(end),
+                                 [](const QuestionToken& w) { return w.cls == TokenClass::Word; });
+  return words && end - k <= 6 ? end : k;
+}
+
+size_t day_heading_end(TokenSpan t, size_t k) {
+  const size_t end = date_end(t, k);
+  // (A time alone, "14:20:", names no day: a log's lines are of one circuit.)
+  if (end == k || time_end(t, k) == end || end >= t.size() || t[end].line_start || t[end].text != ":") return k;
+  return end;
+}
+
 std::string_view circuit_label_kind(std::string_view lower) {
   const LabelNoun* n = label_noun(lower);
   return n ? n->circuit : std::string_view();
@@ -969,11 +1016,18 @@ size_t quoted_lines_end(TokenSpan t, size_t k) {
   return end;
 }
 
-// Every sentence of the quoted lines [first, end) stands in the question outside [outside, end).
+// Every sentence of the quoted lines [first, end) stands in the question outside every quoted
+// line, the header [outside, first) aside: a change quoted twice vouches for neither copy.
 bool repeats_the_question(TokenSpan t, size_t outside, size_t first, size_t end) {
-  std::vector<std::string_view> rest = plain_run(t, 0, outside);
-  const std::vector<std::string_view> after = plain_run(t, end, t.size());
-  rest.insert(rest.end(), after.begin(), after.end());
+  std::vector<std::string_view> rest;
+  for (size_t k = 0; k < t.size();) {
+    if ((k == 0 || t[k].line_start) && quote_marker(t, k)) {
+      k = quoted_lines_end(t, k);
+      continue;
+    }
+    if (k < outside || k >= first) rest.push_back(t[k].lower);
+    ++k;
+  }
   if (rest.empty()) return false;
   size_t sentence = first;
   for (size_t j = first; j <= end; ++j)
@@ -1010,7 +1064,7 @@ std::vector<bool> read_quoted_earlier_message(TokenSpan t, const ReaderIndex& in
     if (wrote < n && t[wrote].text == ",") ++wrote;
     const size_t names = wrote;
     while (wrote < n && !t[wrote].line_start &&
-           (written_as_a_name(t[wrote]) || t[wrote].text == "<" || t[wrote].text == ">" ||
+           (written_as_a_name(t[wrote]) || initial_at(t, wrote) || t[wrote].text == "<" || t[wrote].text == ">" ||
             glued_text(t, wrote, glued_end(t, wrote)).find('@') != std::string::npos))
       wrote = t[wrote].text == "<" || t[wrote].text == ">" ? wrote + 1 : glued_end(t, wrote) + 1;
     if (wrote == names || wrote + 1 >= n || t[wrote].lower != "wrote" || t[wrote + 1].text != ":" ||

@@ -10,6 +10,8 @@
 // written, and stay unanswered.
 #pragma once
 
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "ask/read_record.h"
@@ -19,11 +21,33 @@ namespace veltra {
 
 struct ReaderIndex;
 
+// A noun that names a room, a place of work, a session, a sheet, a circuit among others or a group
+// of people, with what it names: by a number or a letter after it, a label ("Bench 7", "Run 2",
+// "Section B"), perhaps one of a kind of circuit, two of which are two circuits (record_owners); a
+// reference to a question, a page or a part of the paper ("Question 5", "Page 3 of 8"); people who
+// work together ("the lab built", "a team measured"), who own what they build.
+struct LabelNoun {
+  enum Use : uint8_t { LABELS = 1, REFERS = 2, TOGETHER = 4 };
+  std::string_view word;
+  std::string_view circuit;  // the kind of circuit it labels, "" where it labels none
+  uint8_t uses;
+};
+const LabelNoun* label_noun(std::string_view lower);
+
 // The kind of circuit a label noun labels among others ("run" of "Run 2", "revision" of "Rev B"),
 // "" for a noun that labels none or no label noun; and the end of such a label from k, its noun
 // and its number or letter, or k where none stands there.
 std::string_view circuit_label_kind(std::string_view lower);
 size_t circuit_label_end(TokenSpan tokens, size_t k);
+
+// "Sent from my iPhone", "Get Outlook for Android": a line the mail program writes, of at most six
+// words, from k at its start; its end, or k where none stands there.
+size_t mail_program_line_end(TokenSpan tokens, size_t k);
+
+// A date that heads what follows from k ("Tuesday 3 March:", "12/03/2026:", "Mon 3 Mar, 14:20:",
+// "Monday:"): the end of the date, at its colon; k where none stands there. A time alone ("14:20:")
+// names no day.
+size_t day_heading_end(TokenSpan tokens, size_t k);
 
 // The tokens to leave out of the readers' copy, each recorded in its role. From the index: the
 // model's input symbols (a word written as one is never read as a designator), the numbers of its

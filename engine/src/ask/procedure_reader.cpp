@@ -1582,7 +1582,7 @@ class ProcedureReader {
     if (!reading_.complete()) return;
     record_placements();
     record_whole_question(t_, ReadingNames(*this), record_);
-    if (const std::optional<size_t> k = record_.first_unread()) doubt(unread_token_doubt(question_, *k));
+    if (const std::optional<size_t> k = record_.first_unread()) doubt(record_.doubt(question_, *k));
     reading_.record = std::move(record_);
   }
 
@@ -1812,6 +1812,7 @@ class ProcedureReader {
         continue;
       }
       if (t.cls != TokenClass::Word || is_designator(i) || is_value_neutral_word_at(t_, i)) continue;
+      if (record_.at(t.at).role == ReadRole::Label) continue;  // a label named again ("this trial")
       if (const size_t phrase = closed_phrase_from(t_, i, takes_temperature())) {  // "built around"
         i += phrase - 1;
         continue;
@@ -2224,7 +2225,8 @@ std::vector<bool> unknown_words(const ReaderIndex& index, TokenSpan tokens) {
 
 Reading read_against_procedure(const Model& model, const ReaderIndex& index, const Procedure& procedure,
                                TokenSpan tokens, const WrittenQuestion* written, const std::vector<bool>* unknown) {
-  ReadRecord record = written ? written->record : ReadRecord(tokens);
+  ReadRecord record =
+      written ? written->record : ReadRecord(tokens, {&index.input_symbols, &index.declared_input_symbols});
   if (!written) record_owners(tokens, knows_word_at(index, tokens), record);
   const TokenSpan question = written ? written->tokens : tokens;
   // The reader sees the question without the numbers that belong to the capability's name.

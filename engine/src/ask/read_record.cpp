@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ask/clause.h"
+#include "ask/stated_numbers.h"
 #include "ask/value_words.h"
 
 namespace veltra {
@@ -59,14 +60,79 @@ bool label_abbreviation(TokenSpan t, size_t k) {
   return j < t.size() && t[j].cls == TokenClass::Number;
 }
 
+// "RE: ...", "T: +44 20 7946 0911": a word that keys its line, as a subject line or a signature's
+// phone is keyed.
+bool keys_its_line(TokenSpan t, size_t k) {
+  return (k == 0 || t[k].line_start) && k + 1 < t.size() && t[k + 1].text == ":" && !t[k + 1].spaced;
+}
+
+// A piece of an address written glued ("t.nguyen@uni.example", "www.rb-labs.example").
+bool in_address(TokenSpan t, size_t k) {
+  size_t first = k, last = k;
+  while (first > 0 && !t[first].spaced && !t[first].line_start) --first;
+  while (last + 1 < t.size() && !t[last + 1].spaced && !t[last + 1].line_start) ++last;
+  if (t[first].lower == "www" || t[first].lower == "http" || t[first].lower == "https") return true;
+  for (size_t j = first; j <= last; ++j)
+    if (t[j].text.find('@') != std::string::npos) return true;
+  return false;
+}
+
+// An input's symbol: as declared ("RB", "Vin"), or in small letters ("rb"); no stop word ("As",
+// "is") and no word written in mixed case otherwise ("iOS", "Ra").
+bool is_input_symbol(std::string_view text, std::string_view lower, const InputSymbols& symbols) {
+  if (!symbols.lower || is_stop_word(lower)) return false;
+  return symbols.declared->contains(text) || (text == lower && symbols.lower->contains(lower));
+}
+
+// The word at k names a quantity, a part or a circuit, which no name holds: an input's symbol, or
+// one piece of a hyphenated word ("RB-upped"), a noun of a part ("board", "caps"), or a unit ("kΩ",
+// "mA"), where it is written as no name ("Ms", "Pa") and is no word of the closed table.
+bool names_a_quantity(TokenSpan t, size_t k, const InputSymbols& symbols) {
+  const QuestionToken& w = t[k];
+  if (initial_at(t, k) || keys_its_line(t, k) || in_address(t, k)) return false;
+  if (is_input_symbol(w.text, w.lower, symbols) || is_part_noun(w.lower)) return true;
+  if (w.lower.find('-') != std::string::npos) {
+    const std::vector<std::string_view> text = hyphen_pieces(w.text), lower = hyphen_pieces(w.lower);
+    for (size_t i = 0; i < text.size() && i < lower.size(); ++i)
+      if (!lower[i].empty() && (is_input_symbol(text[i], lower[i], symbols) || is_part_noun(lower[i]))) return true;
+  }
+  if (written_as_a_name(w) || is_value_neutral_word(w.lower) || char_count(w.text) > 12) return false;
+  return parse_unit(w.text).ok() || spelled_unit(w.lower);
+}
+
 }  // namespace
 
-ReadRecord::ReadRecord(TokenSpan written) : records_(written.size()), bound_(written.size(), Bound::Free) {
+ReadRecord::Bound ReadRecord::word_bound(TokenSpan t, size_t k, const InputSymbols& symbols) {
+  if (holds_value_word(t[k].lower) || is_factor_mark(t, k)) return Bound::ValueWord;
+  if (is_day_word(t[k].lower)) return Bound::DayWord;
+  return names_a_quantity(t, k, symbols) ? Bound::NamesQuantity : Bound::Free;
+}
+
+ReadRecord::Bound ReadRecord::list_bound(const QuestionToken& list, const InputSymbols& symbols) {
+  if (list.text.size() < 2) return Bound::Free;
+  const Tokens inner = tokenize_question(std::string_view(list.text).substr(1, list.text.size() - 2));
+  bool day = false, quantity = false;
+  for (size_t k = 0; k < inner.size(); ++k) {
+    Bound b = Bound::Free;
+    if (inner[k].cls == TokenClass::List) b = list_bound(inner[k], symbols);
+    else if (inner[k].cls == TokenClass::Word && !in_closed_phrase(inner, k)) b = word_bound(inner, k, symbols);
+    if (b == Bound::ValueWord) return b;
+    day = day || b == Bound::DayWord;
+    quantity = quantity || b == Bound::NamesQuantity;
+  }
+  return day ? Bound::DayWord : quantity ? Bound::NamesQuantity : Bound::Free;
+}
+
+ReadRecord::ReadRecord(TokenSpan written, const InputSymbols& symbols)
+    : records_(written.size()), bound_(written.size(), Bound::Free) {
   for (size_t k = 0; k < written.size(); ++k) {
-    if (written[k].cls != TokenClass::Word || label_abbreviation(written, k)) continue;
-    const Bound bound = holds_value_word(written[k].lower) ? Bound::ValueWord
-                        : is_day_word(written[k].lower)    ? Bound::DayWord
-                                                           : Bound::Free;
+    const QuestionToken& w = written[k];
+    Bound bound = Bound::Free;
+    if (w.cls == TokenClass::List) {
+      bound = list_bound(w, symbols);  // "[doubled, halved]": the words inside are read as any
+    } else if (w.cls == TokenClass::Word && !label_abbreviation(written, k)) {
+      bound = word_bound(written, k, symbols);
+    }
     if (bound != Bound::Free && !in_closed_phrase(written, k)) bound_[k] = bound;
   }
 }
@@ -77,6 +143,12 @@ std::optional<size_t> ReadRecord::first_unread() const {
   return std::nullopt;
 }
 
+std::string ReadRecord::doubt(TokenSpan written, size_t k) const {
+  for (const auto& [at, doubt] : doubts_)
+    if (at == k) return doubt;
+  return unread_token_doubt(written, k);
+}
+
 std::string ReadRecord::text(TokenSpan written) const {
   std::string out;
   for (size_t k = 0; k < records_.size() && k < written.size(); ++k) {
@@ -84,7 +156,9 @@ std::string ReadRecord::text(TokenSpan written) const {
     out += '\t';
     out += records_[k].withheld ? "withheld" : read_role_name(records_[k].role);
     if (records_[k].role == ReadRole::Unread && bound_[k] != Bound::Free) {
-      out += bound_[k] == Bound::ValueWord ? " (a word that can change a value)" : " (a day, read only as a date)";
+      out += bound_[k] == Bound::ValueWord ? " (a word that can change a value)"
+             : bound_[k] == Bound::DayWord ? " (a day, read only as a date)"
+                                           : " (names a quantity, a part or a circuit, which no name holds)";
     } else if (!records_[k].why.empty()) {
       out += " (";
       out += records_[k].why;

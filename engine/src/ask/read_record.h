@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ask/words.h"
@@ -72,8 +73,22 @@ constexpr bool given_by_shape(ReadRole role) {
   }
 }
 
+// The roles a step gives a line or a name by its shape: a greeting's or a sign-off's name, a mail
+// program's line, a header. None of them reads a word that names a quantity, a part or a circuit
+// ("RB", "kΩ", "x2", "board"): a name or a device holds none ("Sent from R x2", "Thanks,⏎Bumped
+// Board").
+constexpr bool read_as_a_name(ReadRole role) {
+  return role == ReadRole::Greeting || role == ReadRole::SignOff || role == ReadRole::MessageLine;
+}
+
 // A role in a word: "table word", "capability name".
 std::string_view read_role_name(ReadRole role);
+
+// The model's input symbols, by which a word names a quantity: lower-cased, and as declared.
+struct InputSymbols {
+  const WordSet* lower = nullptr;
+  const WordSet* declared = nullptr;
+};
 
 struct TokenRecord {
   ReadRole role = ReadRole::Unread;
@@ -87,9 +102,10 @@ struct TokenRecord {
 class ReadRecord {
  public:
   ReadRecord() = default;
-  // The record of the question as written: which of its words can change a value is known before
+  // The record of the question as written: which of its words can change a value, or name a
+  // quantity (`symbols`, the model's input symbols lower-cased and as declared), is known before
   // any step reads one.
-  explicit ReadRecord(TokenSpan written);
+  explicit ReadRecord(TokenSpan written, const InputSymbols& symbols = {});
 
   void read(const QuestionToken& t, ReadRole role, std::string_view why = {}) {
     TokenRecord& r = records_[t.at];
@@ -97,10 +113,13 @@ class ReadRecord {
     r = {role, why};
   }
   // Leaves the token unread whatever a later step reads it as: the owners' step withholds the words
-  // that say whose the circuit is where they speak of two.
-  void withhold(const QuestionToken& t, std::string_view why) {
+  // that say whose the circuit is where they speak of two. `doubt` says so to the user ("two
+  // circuits: my teacher's and mine").
+  void withhold(const QuestionToken& t, std::string_view why, std::string doubt = {}) {
     TokenRecord& r = records_[t.at];
-    if (r.role == ReadRole::Unread) r = {ReadRole::Unread, why, true};
+    if (r.role != ReadRole::Unread || r.withheld) return;
+    r = {ReadRole::Unread, why, true};
+    if (!doubt.empty()) doubts_.emplace_back(t.at, std::move(doubt));
   }
   // The tokens [first, end) of a copy of the question.
   void read(TokenSpan tokens, size_t first, size_t end, ReadRole role, std::string_view why = {}) {
@@ -114,21 +133,29 @@ class ReadRecord {
   // The first token of the question as written that nothing read.
   std::optional<size_t> first_unread() const;
 
+  // What the user is told of the unread token k: why it was withheld, or that it was not read
+  // ("'trebled' in 'This was trebled.' was not read").
+  std::string doubt(TokenSpan written, size_t k) const;
+
   // A line for each token of the question as written: the token, then its role and why.
   std::string text(TokenSpan written) const;
 
  private:
   std::vector<TokenRecord> records_;
-  // What binds a word outside a phrase of the closed table: it can change a value, or it is a day
-  // word, a date read only as one.
-  enum class Bound : uint8_t { Free, ValueWord, DayWord };
+  std::vector<std::pair<size_t, std::string>> doubts_;  // of the withheld tokens that say why
+  // What binds a word outside a phrase of the closed table: it can change a value; it is a day
+  // word, a date read only as one; or it names a quantity, a part or a circuit, which no name holds.
+  enum class Bound : uint8_t { Free, ValueWord, DayWord, NamesQuantity };
   std::vector<Bound> bound_;
+  static Bound word_bound(TokenSpan tokens, size_t k, const InputSymbols& symbols);
+  static Bound list_bound(const QuestionToken& list, const InputSymbols& symbols);
 
   bool allowed(size_t k, ReadRole role) const {
     switch (bound_[k]) {
       case Bound::Free: return true;
       case Bound::ValueWord: return !given_by_shape(role);
       case Bound::DayWord: return !given_by_shape(role) || role == ReadRole::DateOrTime;
+      case Bound::NamesQuantity: return !read_as_a_name(role);
     }
     return false;
   }

@@ -388,7 +388,7 @@ class RelationReader {
     }
     record_whole_question(tokens, RelationNames(index_, r, target, own, tokens), record);
     if (const std::optional<size_t> k = record.first_unread())
-      reading.doubts.push_back(unread_token_doubt(written.tokens, *k));
+      reading.doubts.push_back(record.doubt(written.tokens, *k));
     reading.record = std::move(record);
   }
 

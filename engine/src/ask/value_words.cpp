@@ -33,6 +33,9 @@ constexpr std::string_view AMOUNT_WORDS[] = {
     "roughly", "seven", "seventeen", "seventy", "several", "six", "sixteen", "sixty", "some", "ten", "thirteen",
     "thirty", "thousand", "thrice", "three", "triple", "quadruple", "twelve", "twenty", "twice", "two", "zero",
     "billion", "once", "above", "below", "over", "under", "within", "beyond", "exceeding", "additional", "approx",
+    // ordinals no number and "th" give
+    "fifth", "eighth", "ninth", "twelfth", "twentieth", "thirtieth", "fortieth", "fiftieth", "sixtieth",
+    "seventieth", "eightieth", "ninetieth", "nth", "umpteenth",
 };
 constexpr std::string_view COMPARISON_WORDS[] = {
     "bigger", "biggest", "larger", "largest", "smaller", "smallest", "higher", "highest", "greater", "greatest",
@@ -47,9 +50,11 @@ constexpr std::string_view CHANGE_STEMS[] = {
     "quarter", "raise", "reduce", "remove", "replace", "reverse", "revise", "round", "scale", "short", "shrink",
     "substitute", "subtract", "swap", "treble", "trim", "triple", "truncate", "tune", "tweak", "update", "upgrade",
     "downgrade", "shift", "offset", "vary", "drift", "omit", "exchange", "interchange", "ignore", "disregard",
+    "bump", "resize", "rescale", "rework",
 };
-// Past forms no stem gives.
-constexpr std::string_view CHANGED_WORDS[] = {"fallen", "fell", "grew", "grown", "risen", "rose", "shrank", "shrunk"};
+// Past forms no stem gives, and "upped", whose stem is a word of every kind.
+constexpr std::string_view CHANGED_WORDS[] = {"fallen", "fell", "grew", "grown", "risen", "rose", "shrank", "shrunk",
+                                              "upped", "upping"};
 constexpr std::string_view SIGN_WORDS[] = {"minus", "plus", "negative", "positive", "opposite", "inverse", "reverse"};
 constexpr std::string_view ARITHMETIC_WORDS[] = {
     "divided", "divide",     "ratio",    "times",   "plus",       "minus",    "multiplied", "multiply",
@@ -170,6 +175,33 @@ std::optional<ValueWordClass> value_word_class(std::string_view lower) {
         c && (*c == ValueWordClass::Amount || *c == ValueWordClass::Arithmetic))
       return c;
   return std::nullopt;
+}
+
+bool is_factor_mark(TokenSpan t, size_t k) {
+  if (t[k].cls != TokenClass::Word) return false;
+  const std::string_view w = t[k].lower;
+  // "x2", "x10": the mark glued before its factor.
+  if (w.size() >= 2 && w.size() <= 4 && w[0] == 'x' &&
+      std::all_of(w.begin() + 1, w.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return true;
+  // "2x", "10 x": the mark after its number, glued to it or alone before no other number.
+  if (w != "x" || k == 0 || t[k - 1].cls != TokenClass::Number || t[k].line_start) return false;
+  return !t[k].spaced || !(k + 1 < t.size() && t[k + 1].cls == TokenClass::Number && !t[k + 1].line_start);
+}
+
+bool is_part_noun(std::string_view lower) {
+  static constexpr std::string_view PARTS[] = {
+      "board",    "breadboard", "bench",      "bjt",       "cap",        "capacitor", "chip",      "circuit",
+      "coil",     "component",  "diode",      "fet",       "ic",         "inductor",  "jfet",      "led",
+      "mosfet",   "op-amp",     "opamp",      "pcb",       "pot",        "potentiometer", "prototype", "reading",
+      "resistor", "setting",    "stripboard", "transistor", "trimmer",   "value",     "veroboard", "zener",
+  };
+  static const ByLetter parts = by_first_letter(PARTS);
+  const std::span<const std::string_view> same = starting_with(parts, lower);
+  if (std::find(same.begin(), same.end(), lower) != same.end()) return true;
+  if (!lower.ends_with('s')) return false;
+  const std::string singular = normalize_word(lower);
+  return singular != lower && std::find(same.begin(), same.end(), singular) != same.end();
 }
 
 bool is_arithmetic_word(std::string_view word) { return listed(ARITHMETIC_WORDS, word); }

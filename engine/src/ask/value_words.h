@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "ask/words.h"
+
 namespace veltra {
 
 enum class ValueWordClass : uint8_t {
@@ -24,6 +26,14 @@ enum class ValueWordClass : uint8_t {
 // "ten"), if it can change a value.
 std::optional<ValueWordClass> value_word_class(std::string_view lower);
 inline bool is_value_word(std::string_view lower) { return value_word_class(lower).has_value(); }
+
+// "x2", "2x", "10 x": a mark that scales a value by the number it is written with; a word that can
+// change a value, as "twice" is.
+bool is_factor_mark(TokenSpan tokens, size_t k);
+
+// A noun of a part, a circuit or a value ("board", "caps", "resistor", "values"): what a value is
+// of, which no name of a person or a device holds.
+bool is_part_noun(std::string_view lower);
 
 // A word that combines or scales values ("ratio", "difference", "twice"): a capability's name may
 // hold one ("difference amplifier"), but alone beside a value it may say how the value is used.
