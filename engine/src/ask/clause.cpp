@@ -454,6 +454,9 @@ bool has_role(std::string_view lower, uint16_t role) {
   return w && (w->roles & role) != 0;
 }
 
+// "EDIT:", "Update:" opening a line: what a post's writer changed in its text follows.
+constexpr std::string_view EDITS = "heads a line on what the writer changed in the text of the post";
+
 // Phrases about the circuit or the setting, each word of which is known not to touch a value.
 struct ClosedPhrase {
   std::array<std::string_view, 6> words;  // "" past the last
@@ -481,6 +484,8 @@ constexpr ClosedPhrase CLOSED_PHRASES[] = {
     {{"built", "with"}, false, "names the part the circuit is built with"},
     {{"by", "the", "way"}, false, "an aside in speech"},
     {{"dear", "all"}, false, "greeting"},
+    {{"edit", ":"}, false, EDITS, false, ClosedPhrase::OPENING_LINE},
+    {{"edited", ":"}, false, EDITS, false, ClosedPhrase::OPENING_LINE},
     {{"figure", "out"}, false, "asks for the answer"},
     {{"for", "instance"}, false, FILLER},
     {{"give", "your", "answer"}, false, FURNITURE},
@@ -498,6 +503,7 @@ constexpr ClosedPhrase CLOSED_PHRASES[] = {
     {{"hello", "all"}, false, "greeting"},
     {{"hey", "all"}, false, "greeting"},
     {{"hi", "all"}, false, "greeting"},
+    {{"hooked", "up"}, false, "says the circuit was put together"},
     {{"how", "big"}, false, "asks for the answer"},
     {{"how", "high"}, false, "asks for the answer"},
     {{"how", "large"}, false, "asks for the answer"},
@@ -539,13 +545,12 @@ constexpr ClosedPhrase CLOSED_PHRASES[] = {
     {{"this", "email", "finds", "you", "well"}, false, SIGN_OFF},
     {{"this", "one"}, false, "points at the question in hand"},
     {{"time", "allowed"}, false, FURNITURE},
-    {{"update", ":"}, false, "heads a line on what the writer changed in the text of the post", false,
-     ClosedPhrase::OPENING_LINE},
-    {{"updated", ":"}, false, "heads a line on what the writer changed in the text of the post", false,
-     ClosedPhrase::OPENING_LINE},
+    {{"update", ":"}, false, EDITS, false, ClosedPhrase::OPENING_LINE},
+    {{"updated", ":"}, false, EDITS, false, ClosedPhrase::OPENING_LINE},
     {{"want", "to", "know"}, false, FRAME},
     {{"warm", "regards"}, false, SIGN_OFF},
     {{"warmest", "regards"}, false, SIGN_OFF},
+    {{"wired", "up"}, false, "says the circuit was put together"},
     {{"work", "out"}, false, "asks for the answer"},
     {{"worked", "example"}, false, FURNITURE, true},
     {{"yours", "faithfully"}, false, SIGN_OFF},
@@ -636,6 +641,11 @@ void read_as_table(const ClosedPhrase& p, size_t k, Read read) {
 size_t closed_phrase_from(TokenSpan tokens, size_t first, bool temperature_taken) {
   const ClosedPhrase* p = closed_phrase_at(tokens, first, temperature_taken);
   return p ? phrase_size(*p) : 0;
+}
+
+size_t edit_line_opening(TokenSpan tokens, size_t k) {
+  const ClosedPhrase* p = closed_phrase_at(tokens, k, true);
+  return p && p->why == EDITS ? phrase_size(*p) : 0;
 }
 
 bool in_closed_phrase(TokenSpan tokens, size_t k) {

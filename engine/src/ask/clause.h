@@ -98,6 +98,10 @@ bool is_value_neutral_word_at(TokenSpan tokens, size_t k);
 // is a temperature.
 size_t closed_phrase_from(TokenSpan tokens, size_t first, bool temperature_taken);
 
+// "EDIT:", "Edited:", "Update:", "Updated:" opening a line at k: the phrase of the table that heads
+// a line on what a post's writer changed in its text; its length, or 0.
+size_t edit_line_opening(TokenSpan tokens, size_t k);
+
 // The word at k stands in a phrase of the closed table ("many" of "Many thanks", "all" of "Hi
 // all"), whose sense is fixed wherever it stands.
 bool in_closed_phrase(TokenSpan tokens, size_t k);

@@ -454,8 +454,9 @@ bool bounds_clause(TokenSpan t, size_t k) {
       ((!t[k].spaced && !t[k + 1].spaced) || (k > 1 && t[k - 2].text == ",") ||
        (k + 2 < t.size() && (t[k + 2].text == "," || t[k + 2].lower == "and"))))
     return false;
-  return m == "," || m == ";" || m == ":" || m == "(" || m == ")" || m == "[" || m == "]" || ends_sentence_at(t, k) ||
-         is_dash_apart(t, k);
+  // (A bracketed list closes on itself: "Q3 [4 marks] A 555 ...".)
+  return m == "," || m == ";" || m == ":" || m == "(" || m == ")" || m == "[" || m == "]" || t[k].cls == TokenClass::List ||
+         ends_sentence_at(t, k) || is_dash_apart(t, k);
 }
 
 // A number of three digits or more of a capability's name, with no unit ("555").
@@ -480,6 +481,38 @@ struct Found {
   size_t first, end;
   ReadRole role;
   std::string_view why;
+};
+
+// What a token of a signature's line is, by its shape.
+enum SignatureWord : uint16_t {
+  MARK = 1,           // a comma, a dot, a bracket, a plus, a bar, a dash written apart
+  OPENER = 2,         // a word that says what the line holds, opening it ("Room", "Tel", "Dept.", "www")
+  CODE = 4,           // a number, or a code of a room, a house or a post code ("B12", "221B", "x4211")
+  POST = 8,           // ... that may be a post code ("NW1", "6XE", "94305")
+  STREET = 16,        // a word of a street ("Street", "Road", "Ave")
+  FIRM = 32,          // a word of a firm's name ("Ltd", "GmbH", "Inc")
+  ROLE = 64,          // a role, or a kind of place further on ("Technician", "Building")
+  PLACE = 128,        // a word capitalised as a name of a place or a firm ("Baker", "London", "Acme")
+  JOINING_WORD = 256, // "of", "and", "for", "the"
+  WEB = 512,          // a web address ("www.example.com")
+  LETTERED = 1024,    // a code written with letters ("B12", "NW1", "x4211")
+};
+constexpr uint16_t WORDS = OPENER | STREET | FIRM | ROLE | PLACE | JOINING_WORD | WEB;
+
+// The lines of a signature, by what they open with, must hold and never hold.
+struct LineShape {
+  std::string_view what;
+  uint16_t opens, holds, never;
+};
+constexpr LineShape SIGNATURE_LINES[] = {
+    {"a room, a building, a department or a phone, by the word that opens it", OPENER, 0, 0},
+    {"a street address after its house number", CODE, STREET | CODE, 0},
+    {"a post code beside names of places", 0, POST | PLACE, 0},
+    {"a post code alone", 0, POST, WORDS},
+    {"a firm", 0, FIRM, 0},
+    {"a role", 0, ROLE, 0},
+    {"a web address", 0, WEB, 0},
+    {"a phone number: numbers and marks only", 0, CODE, WORDS | LETTERED},
 };
 
 class NoValues {
@@ -554,7 +587,12 @@ class NoValues {
     if (bracket) return {opening, end + 1};
     if (t_[first].cls == TokenClass::List) return {first, end};
     if (end < n_ && !t_[end].line_start && (is_dash_apart(t_, end) || t_[end].text == "|")) return {first, end + 1};
-    return none;
+    // "14:11 wired up ...": a clock time of two digits' hour before the words of a log's line, no
+    // unit of its own.
+    const bool log = end < n_ && !t_[end].line_start && t_[end].spaced && t_[end].cls == TokenClass::Word &&
+                     t_[first].cls == TokenClass::Number && t_[first].text.size() == 2 && glued_after(t_, first) &&
+                     t_[first + 1].text == ":" && !scan_unit_text(t_, end - 1) && !spelled_unit(t_[end].lower);
+    return log ? std::pair{first, end} : none;
   }
 
   void take(size_t first, size_t end, ReadRole role, std::string_view why = {}) {
@@ -625,31 +663,96 @@ class NoValues {
 
   // ---- A signature after the sign-off's name: where the asker works and how to reach them.
   // ("Priya Shah⏎Room 3.14, Building 11⏎Tel +44 20 7946 0911, Ext 4211⏎www.example.ac.uk"). The
-  // lines are read by their shape, each of one kind below; the name before them is left to the
-  // sign-off, and the record refuses any word in them that can change a value.
+  // lines are read by their shape (SIGNATURE_LINES); the name before them is left to the sign-off,
+  // and the record refuses any word in them that can change a value or names a quantity. The
+  // name's own line may carry a piece of it ("John Smith, Tel: ...", "John (ext. 2231)", "Priya
+  // Shah | Acme Electronics Ltd"), and a second signature may follow a rule ("--") under the name
+  // it repeats.
   void read_signature() {
     // (A question of one line has none.)
     if (std::none_of(t_.begin(), t_.end(), [](const QuestionToken& w) { return w.line_start; })) return;
     std::vector<std::pair<size_t, size_t>> lines;
     for (size_t k = 0; k < n_; k = line_end(k)) lines.emplace_back(k, line_end(k));
-    auto taken = [&](const std::pair<size_t, size_t>& line) {
-      return std::all_of(drop_.begin() + static_cast<long>(line.first), drop_.begin() + static_cast<long>(line.second),
+    auto taken = [&](size_t i) {
+      return std::all_of(drop_.begin() + static_cast<long>(lines[i].first), drop_.begin() + static_cast<long>(lines[i].second),
                          [](bool d) { return d; });
     };
+    auto signature = [&](size_t i) { return taken(i) || signature_line(lines[i].first, lines[i].second); };
+    std::vector<std::pair<size_t, size_t>> pieces;  // what to read as the signature
     size_t i = lines.size();
-    bool any = false;
-    while (i > 1 && (taken(lines[i - 1]) || signature_line(lines[i - 1].first, lines[i - 1].second))) {
-      any = any || !taken(lines[i - 1]);
-      --i;
+    // (A line of names with a piece after them is the name's own: "John (ext. 2231)".)
+    while (i > 1 && signature(i - 1) && piece_at(lines[i - 1]) == lines[i - 1].second) pieces.push_back(lines[--i]);
+    // "John⏎--⏎John Smith⏎Lab Technician": a rule, and the name repeated under it.
+    if (i > 2 && rule_line(lines[i - 2].first, lines[i - 2].second) && names_of_a_person(lines[i - 1].first, piece_at(lines[i - 1])) &&
+        repeats_name(lines[i - 1], lines[i - 3])) {
+      const size_t cut = piece_at(lines[i - 1]);
+      pieces.emplace_back(lines[i - 2].first, cut);
+      pieces.emplace_back(cut, lines[i - 1].second);
+      i -= 2;
     }
-    if (!any) return;
-    // The line before them ends on a name.
-    size_t last = lines[i - 1].second;
+    // The name's line, and a piece of the signature on it.
+    const size_t cut = piece_at(lines[i - 1]);
+    pieces.emplace_back(cut, lines[i - 1].second);
+    if (std::all_of(pieces.begin(), pieces.end(), [&](const auto& p) {
+          return std::all_of(drop_.begin() + static_cast<long>(p.first), drop_.begin() + static_cast<long>(p.second), [](bool d) { return d; });
+        }))
+      return;
+    // ... which ends on a name.
+    size_t last = cut;
     while (last > lines[i - 1].first && drop_[last - 1]) --last;
     if (last == lines[i - 1].first || !written_as_a_name(t_[last - 1])) return;
-    for (size_t j = i; j < lines.size(); ++j)
-      for (size_t k = lines[j].first; k < lines[j].second; ++k)
+    for (const auto& [first, end] : pieces)
+      for (size_t k = first; k < end; ++k)
         if (!drop_[k]) take(k, k + 1, ReadRole::MessageLine, "a signature");
+  }
+
+  // Where a piece of a signature starts on the name's line: after the names, a comma, a bar or a
+  // bracket that opens the rest of the line, which is a line of a signature ("John Smith, Tel:
+  // +44 ...", "John (ext. 2231)"); the line's end where none does.
+  size_t piece_at(const std::pair<size_t, size_t>& line) const {
+    const auto [first, end] = line;
+    size_t names = first;  // where the names before a separator start
+    for (size_t k = first + 1; k + 1 < end; ++k) {
+      const std::string& m = t_[k].text;
+      if (!(m == "," || m == "|" || m == "(" || is_dash_apart(t_, k))) continue;
+      if (names_of_a_person(names, k) &&
+          (m == "(" ? t_[end - 1].text == ")" && signature_line(k + 1, end - 1) : signature_line(k + 1, end)))
+        return k;
+      names = k + 1;
+    }
+    return end;
+  }
+
+  // [first, end) names a person: names, initials and titles, one name at least ("John Smith",
+  // "Dr. Priya Shah", "R. Patel"); no firm, street or role ("Acme Ltd").
+  bool names_of_a_person(size_t first, size_t end) const {
+    bool name = false;
+    for (size_t k = first; k < end; ++k) {
+      if (initial_at(t_, k)) {
+        ++k;
+        continue;
+      }
+      if (is_name_of_a_person(t_[k]) && signature_word(k, first) == PLACE) name = true;
+      else if (!(t_[k].text == "." || (written_as_a_name(t_[k]) && is_value_neutral_word_at(t_, k)))) return false;
+    }
+    return name;
+  }
+
+  // "--", "—", "__": a rule a mail program or the writer sets above a signature.
+  bool rule_line(size_t first, size_t end) const {
+    return end > first && end - first <= 3 && std::all_of(t_.begin() + static_cast<long>(first), t_.begin() + static_cast<long>(end), [](const QuestionToken& w) {
+             return w.text == "-" || w.text == "\u2014" || w.text == "\u2013" || w.text == "_";
+           });
+  }
+
+  // The names of the line repeat a name that ends the line before the rule ("John⏎--⏎John Smith").
+  bool repeats_name(const std::pair<size_t, size_t>& names, const std::pair<size_t, size_t>& before) const {
+    size_t last = before.second;
+    while (last > before.first && drop_[last - 1]) --last;
+    if (last == before.first || !written_as_a_name(t_[last - 1])) return false;
+    for (size_t k = names.first; k < names.second; ++k)
+      if (t_[k].text == t_[last - 1].text) return true;
+    return false;
   }
 
   // A word capitalised as names of people, places and firms are ("Baker", "München", "O'Neill").
@@ -663,11 +766,12 @@ class NoValues {
   }
 
   // "B12", "NW1", a number, or the letters glued to one ("6XE", "221B"): a code of a room, a post
-  // code or a house, no input's symbol.
+  // code or a house, no input's symbol; "x4211", an extension.
   bool code(size_t k) const {
     const std::string& w = t_[k].text;
     if (t_[k].cls == TokenClass::Number) return true;
     if (t_[k].cls != TokenClass::Word || w.size() > 8 || index_.input_symbols.contains(t_[k].lower)) return false;
+    if (w.size() >= 5 && w[0] == 'x' && digits(std::string_view(w).substr(1))) return true;
     const auto capital = [](char c) { return c >= 'A' && c <= 'Z'; };
     if (!t_[k].spaced && k > 0 && t_[k - 1].cls == TokenClass::Number && w.size() <= 3)
       return std::all_of(w.begin(), w.end(), capital);
@@ -675,11 +779,9 @@ class NoValues {
     return digit && std::all_of(w.begin(), w.end(), [&](char c) { return (c >= '0' && c <= '9') || capital(c); });
   }
 
-  // The line [first, end) is a line of a signature: a room, a building, a department, a phone, an
-  // extension ("Room 3.14, Building 11", "Tel: +44 20 7946 0911, Ext 4211", "Dept. of Electrical
-  // Engineering"); a street address or a post code ("221B Baker Street", "London NW1 6XE"); a firm
-  // ("Acme Electronics Ltd"); a web address ("www.example.com").
-  bool signature_line(size_t first, size_t end) const {
+  // What a token of a signature's line is, by its shape (SignatureWord); 0 for what no signature
+  // holds.
+  uint16_t signature_word(size_t k, size_t first) const {
     static constexpr std::string_view OPENERS[] = {
         "address", "bldg", "building", "cell", "center", "centre", "college", "dept", "department", "division",
         "e-mail", "email", "ext", "extension", "faculty", "fax", "floor", "institute", "lab", "laboratory", "m",
@@ -695,50 +797,42 @@ class NoValues {
                                                  "student", "technician", "intern", "candidate", "fellow"};
     static constexpr std::string_view JOINING[] = {"of", "and", "for", "the", "x"};
     static constexpr std::string_view MARKS = ",.-:()/+|#&@'";
-    bool opener = false, street = false, firm = false, role = false, web = false, number = false, post = false;
-    bool place = false;  // a capitalised name of a place
-    bool words = false;  // a word other than a code
+    const QuestionToken& w = t_[k];
+    if (w.cls == TokenClass::Punctuation)
+      return (w.text.size() == 1 && MARKS.find(w.text[0]) != std::string_view::npos) || is_dash_apart(t_, k) ? MARK : 0;
+    if (w.cls == TokenClass::Word && (w.lower == "www" || w.lower == "http" || w.lower == "https") &&
+        glued_text(t_, k, glued_end(t_, k)).find('.') != std::string::npos)
+      return WEB;
+    // "T:", "M:" open a line only before their colon.
+    if (k == first && listed(OPENERS, w.lower)) return w.lower.size() > 1 || text_at(t_, k + 1, ":") ? OPENER : 0;
+    // "NW1", "6XE", "94305": a post code.
+    if (code(k)) {
+      if (w.cls == TokenClass::Word) return CODE | POST | LETTERED;
+      return digits(w.text) && w.text.size() >= 4 && w.text.size() <= 6 ? CODE | POST : CODE;
+    }
+    if (w.cls != TokenClass::Word) return 0;
+    if (listed(STREETS, w.lower) && capitalised(k)) return STREET;
+    if (listed(FIRMS, w.lower)) return FIRM;
+    if (listed(ROLES, normalize_word(w.lower)) || listed(OPENERS, w.lower)) return ROLE;
+    if (capitalised(k)) return PLACE;
+    return listed(JOINING, w.lower) ? JOINING_WORD : 0;
+  }
+
+  // The line [first, end) is a line of a signature: one of SIGNATURE_LINES.
+  bool signature_line(size_t first, size_t end) const {
+    uint16_t holds = 0;
     for (size_t k = first; k < end; ++k) {
       if (drop_[k]) continue;
-      const QuestionToken& w = t_[k];
-      if (w.cls == TokenClass::Punctuation) {
-        if (w.text.size() != 1 || MARKS.find(w.text[0]) == std::string_view::npos) {
-          if (!is_dash_apart(t_, k)) return false;
-        }
-        continue;
-      }
-      const bool glued_dot = glued_text(t_, k, glued_end(t_, k)).find('.') != std::string::npos;
-      if (w.cls == TokenClass::Word && (w.lower == "www" || w.lower == "http" || w.lower == "https") && glued_dot) {
-        web = true;
-        k = glued_end(t_, k);
-        continue;
-      }
-      if (k == first && listed(OPENERS, w.lower)) {
-        // "T:", "M:" only before their colon.
-        opener = w.lower.size() > 1 || text_at(t_, k + 1, ":");
-        if (!opener) return false;
-        continue;
-      }
-      if (code(k)) {
-        number = true;
-        // "NW1", "6XE", "94305": a post code.
-        post = post || w.cls == TokenClass::Word || (digits(w.text) && w.text.size() >= 4 && w.text.size() <= 6);
-        continue;
-      }
-      if (w.cls != TokenClass::Word) return false;
-      words = true;
-      if (listed(STREETS, w.lower) && capitalised(k)) street = true;
-      else if (listed(FIRMS, w.lower)) firm = true;
-      else if (listed(ROLES, normalize_word(w.lower)) || listed(OPENERS, w.lower)) role = true;
-      else if (capitalised(k)) place = true;
-      else if (!listed(JOINING, w.lower)) return false;
+      const uint16_t w = signature_word(k, first);
+      if (w == 0) return false;
+      holds |= w;
+      if (w == WEB) k = glued_end(t_, k);
     }
-    // A street after its house number, a post code beside names of places.
-    const bool address = (street && number && code(first)) || (post && (place || !words));
-    // A phone number: numbers and marks only.
-    const bool phone = number && std::none_of(t_.begin() + static_cast<long>(first), t_.begin() + static_cast<long>(end),
-                                              [](const QuestionToken& w) { return w.cls == TokenClass::Word; });
-    return opener || address || firm || role || web || phone;
+    const uint16_t opening = signature_word(first, first);
+    return std::any_of(std::begin(SIGNATURE_LINES), std::end(SIGNATURE_LINES), [&](const LineShape& shape) {
+      return (shape.opens == 0 || (opening & shape.opens)) && (holds & shape.holds) == shape.holds &&
+             (holds & shape.never) == 0;
+    });
   }
 
   // "Re:", "Fwd:", "Subject:", "From: NAME", "Date: DATE" at a line's start: the header of a
@@ -771,8 +865,8 @@ class NoValues {
     if (prefix(k, {"date", "sent"}) && date_end(t_, k + 2) == end) take(k, k + 2, ReadRole::MessageLine, "the header of a message");
     // "EDIT: formatting", "Update: spelling": what a post's writer changed in its text, where every
     // word of it is one of the closed table.
-    if (prefix(k, {"edit", "edited", "update", "updated"})) {
-      for (size_t i = k + 2; i < end; ++i)
+    if (const size_t opening = edit_line_opening(t_, k)) {
+      for (size_t i = k + opening; i < end; ++i)
         if (!(t_[i].cls == TokenClass::Punctuation || (t_[i].cls == TokenClass::Word && is_value_neutral_word_at(t_, i))))
           return;
       take(k, end, ReadRole::MessageLine, "what the writer changed in the text of the post");
@@ -869,11 +963,16 @@ class NoValues {
 
   bool part_in_clause(size_t k) const {
     auto part = [&](size_t j) {
-      return (in_found_[j] && std::any_of(found_.begin(), found_.end(), [&](const Found& f) {
-                return f.first <= j && j < f.end && f.role == ReadRole::Designator;
-              })) ||
-             is_part_number(t_[j]);
+      return j < n_ && ((in_found_[j] && std::any_of(found_.begin(), found_.end(), [&](const Found& f) {
+                          return f.first <= j && j < f.end && f.role == ReadRole::Designator;
+                        })) ||
+                        is_part_number(t_[j]));
     };
+    // "U2A, an LM741CN,": the part named after a comma, as a name is set beside another.
+    if (text_at(t_, k + 1, ",") && !t_[k + 2 < n_ ? k + 2 : k + 1].line_start) {
+      const size_t after = word_at(k + 2, "a") || word_at(k + 2, "an") ? k + 3 : k + 2;
+      if (part(after)) return true;
+    }
     // In brackets, anywhere in them: "(U1, an NE555P)".
     if (k > 0 && t_[k - 1].text == "(")
       for (size_t j = k + 1; j < n_ && t_[j].text != ")" && t_[j].text != "(" && !t_[j].line_start; ++j)
@@ -897,6 +996,7 @@ class NoValues {
   }
 
   bool clause_states_no_value(const Found& f) const {
+    if (f.end == f.first + 1 && t_[f.first].cls == TokenClass::List) return true;  // "[4 marks]", its own clause
     size_t first = f.first, end = f.end;
     while (first > 0 && !t_[first].line_start && !bounds_clause(t_, first - 1)) --first;
     // A dot right after it ends its sentence: it is no abbreviation ("Section B. beta = 120").
