@@ -702,6 +702,11 @@ TEST(AskShapeRoles, ALineReadByItsShapeNamesNoQuantityPartOrCircuit) {
       {mono + "\nRegards,\nRescaled Values", mono + "\nRegards,\nPriya", monostable()},
       {mono + "\nThanks,\nC Resistor", mono + "\nThanks,\nC. Wu", monostable()},
       {mono + "\n— Fifth Board", mono + "\n— Priya", monostable()},
+      // A symbol of the capability's own inputs, which no other check finds unmentioned.
+      {ASTABLE + "\n\nSent from my RB", ASTABLE + "\n\nSent from my iPhone", astable()},
+      {"Hi RA,\n" + ASTABLE, "Hi Ravi,\n" + ASTABLE, astable()},
+      {ASTABLE + "\nThanks,\nRB Shah", ASTABLE + "\nThanks,\nR. Shah", astable()},
+      {"From: RA Patel\n" + ASTABLE, "From: R. Patel\n" + ASTABLE, astable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
 }
@@ -796,6 +801,40 @@ TEST(AskShapeLabels, TwoDatedHeadingsOrNamedRunsAreTwoCircuits) {
       {"Cold trial: 555 monostable: R = 10 kΩ, C = 10 µF.\nHot trial: what is the pulse width?",
        "Trial 4 – 555 monostable with R = 10 kΩ and C = 10 µF. What pulse width should this trial give?",
        monostable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
+// Furniture as mail, lab logs and exam papers write it, each beside a twin that carries a change
+// at the same place.
+TEST(AskShapeFurniture, MoreFurnitureIsReadBesideItsChangingTwin) {
+  const std::string mono = "555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width?";
+  const std::string log = "14:11 wired up a 555 astable with RA = 1 kΩ, RB = 10 kΩ, C = 100 nF\n14:20 ";
+  const std::string around = "A 555 monostable built around U2A, ";
+  const std::string has = " has R = 10 kΩ and C = 10 µF. What is the pulse width?";
+  const Twin rows[] = {
+      // The name's line carries a piece of the signature.
+      {mono + "\n\nRegards,\nJohn Smith, Tel: +44 20 7946 0911, C doubled",
+       mono + "\n\nRegards,\nJohn Smith, Tel: +44 20 7946 0911 ext. 4211", monostable()},
+      {mono + "\nThanks,\nJohn (ext. 2231, C doubled)", mono + "\nThanks,\nJohn (ext. 2231)", monostable()},
+      {mono + "\nThanks,\nPriya Shah | R halved", mono + "\nThanks,\nPriya Shah | Acme Electronics Ltd", monostable()},
+      // A second signature under a rule, repeating the name.
+      {mono + "\nThanks,\nJohn\n--\nJohn Smith\nR halved", mono + "\nThanks,\nJohn\n--\nJohn Smith\nLab Technician",
+       monostable()},
+      {mono + "\nThanks,\nJohn\n--\nBigger Values", mono + "\nBest regards,\nPriya\n-- \nPriya Shah\nDept. of Physics",
+       monostable()},
+      // An exam's heading and a question's label with its marks.
+      {"SECTION B\nQ3 [4 marks, C doubled] A 555 monostable" + has, "SECTION B\nQ3 [4 marks] A 555 monostable" + has,
+       monostable()},
+      // A lab log's clock times.
+      {log + "halved RB, what frequency should it give?", log + "what frequency should it give?", astable()},
+      {"14:11 doubled RB on a 555 astable with RA = 1 kΩ, RB = 10 kΩ, C = 100 nF\n14:20 what frequency should it give?",
+       "09:05 built a 555 astable with RA = 1 kΩ, RB = 10 kΩ, C = 100 nF.\n09:30 What is the frequency?", astable()},
+      // The label named again, and a designator with its part after a comma.
+      {"Trial 4 – 555 monostable with R = 10 kΩ and C = 10 µF. What pulse width should trial 5 give?",
+       "Trial 4 – 555 monostable with R = 10 kΩ and C = 10 µF. What pulse width should this trial give?",
+       monostable()},
+      {around + "a different LM741CN," + has, around + "an LM741CN," + has, monostable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
 }
