@@ -738,6 +738,12 @@ TEST(AskShapeLabels, TheCapabilitysNameAfterTheLastValueTiesNothing) {
        "BJT emitter bias: " + bias + " (dual-supply emitter bias). What is the emitter current?", emitter_bias()},
       {bias + " emitter current. What is the emitter current of the dual-supply emitter bias?",
        bias + " in a dual-supply emitter bias circuit. What is the emitter current?", emitter_bias()},
+      // A run whose head names an output of the value's own kind may say the value is that output's.
+      {"Required heat sink: P = 20 W, Ta = 40 degC, Tj_max = 150 degC, theta_jc = 1 K/W, theta_cs = 0.5 K/W "
+       "(required heat sink sink-to-ambient). What is the largest sink-to-ambient resistance?",
+       "Required heat sink: P = 20 W, Ta = 40 degC, Tj_max = 150 degC, theta_jc = 1 K/W, theta_cs = 0.5 K/W "
+       "(required heat sink). What is the largest sink-to-ambient resistance?",
+       heat_sink()},
   };
   expect_unsolved_beside_rightly_solved(rows);
 }
@@ -780,6 +786,18 @@ TEST(AskShapeOwners, AnInstrumentOrOneAskedToMeasureOwnsNoCircuit) {
        "I built " + BUILT + " What pulse width should I see on my Rigol scope?", monostable()},
       {"We built " + BUILT + " What pulse width does their prototype give?",
        "We built " + BUILT + " What pulse width do we see on our bench multimeter?", monostable()},
+      // An instrument may be the circuit itself; one who is asked whether they own one owns it.
+      {"His function generator is a 555 astable with RA = 1 kΩ, RB = 10 kΩ, C = 100 nF. What frequency does my "
+       "function generator give?",
+       "I built a 555 astable with RA = 1 kΩ, RB = 10 kΩ and C = 100 nF. What frequency should I see on my scope?",
+       astable()},
+      {"Does he use a 555 monostable with R = 10 kΩ and C = 10 µF? What pulse width does my circuit give?",
+       "I have " + BUILT + " What pulse width would you measure?", monostable()},
+      // One supposed owns the circuit the supposition states; "mine" sets a circuit against it.
+      {"If you built a 555 monostable with R = 10 kΩ and C = 10 µF, what pulse width would mine give?",
+       "If you built a 555 monostable with R = 10 kΩ and C = 10 µF, what pulse width would it give?", monostable()},
+      {"555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width?\nEDIT: also for mine",
+       "555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width?\nEDIT: formatting", monostable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
 }
@@ -801,6 +819,15 @@ TEST(AskShapeLabels, TwoDatedHeadingsOrNamedRunsAreTwoCircuits) {
       {"Cold trial: 555 monostable: R = 10 kΩ, C = 10 µF.\nHot trial: what is the pulse width?",
        "Trial 4 – 555 monostable with R = 10 kΩ and C = 10 µF. What pulse width should this trial give?",
        monostable()},
+      // A date alone on its line heads what follows, and the day the asked sentence names is asked of.
+      {"12.03.2026\n555 monostable: R = 10 kΩ, C = 10 µF.\n13.03.2026\nWhat is the pulse width?",
+       "12.03.2026\n555 monostable: R = 10 kΩ, C = 10 µF.\nWhat is the pulse width?", monostable()},
+      {"**Monday**\n555 monostable: R = 10 kΩ, C = 10 µF.\n**Tuesday**\nWhat is the pulse width?",
+       "**Monday**\n555 monostable: R = 10 kΩ, C = 10 µF.\nWhat is the pulse width?", monostable()},
+      {"Monday: 555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width on Tuesday?",
+       "Monday: 555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width on Monday?", monostable()},
+      {"Session 1: 555 monostable: R = 10 kΩ, C = 10 µF.\nSession 2: what is the pulse width?",
+       "Session 1: 555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width?", monostable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
 }

@@ -213,6 +213,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"her", OWNS, POSSESSIVE},
     {"here", NEUTRAL, POINTER},
     {"here's", NEUTRAL, PRONOUN},
+    {"hers", OWNS, POSSESSIVE},
     {"hey", GREETS, COURTESY},
     {"hi", GREETS, COURTESY},
     {"him", OWNS, PRONOUN},
@@ -261,6 +262,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"measure", NEUTRAL, ASKING},
     {"method", NEUTRAL, FURNITURE},
     {"might", NEUTRAL, AUXILIARY},
+    {"mine", OWNS, POSSESSIVE},
     {"moreover", NEUTRAL, OPENER},
     {"mr", NEUTRAL, ADDRESS},
     {"mrs", NEUTRAL, ADDRESS},
@@ -287,6 +289,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"oscillates", NEUTRAL, RESULT},
     {"oscillating", NEUTRAL, RESULT},
     {"our", OWNS, POSSESSIVE},
+    {"ours", OWNS, POSSESSIVE},
     {"parameter", NEUTRAL, HEADER},
     {"parameters", NEUTRAL, HEADER},
     {"parts", NEUTRAL, FURNITURE},
@@ -377,6 +380,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"that's", NEUTRAL, PRONOUN},
     {"the", NEUTRAL, ARTICLE},
     {"their", OWNS, POSSESSIVE},
+    {"theirs", OWNS, POSSESSIVE},
     {"them", OWNS, PRONOUN},
     {"there", NEUTRAL, POINTER},
     {"there's", NEUTRAL, PRONOUN},
@@ -437,6 +441,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"you're", OWNS, PRONOUN},
     {"you've", OWNS, PRONOUN},
     {"your", OWNS, POSSESSIVE},
+    {"yours", OWNS, POSSESSIVE},
 };
 
 static_assert(sorted_by_key(CLOSED_WORDS, [](const ClosedWord& w) { return w.word; }), "the closed list is kept sorted");
@@ -643,6 +648,10 @@ size_t closed_phrase_from(TokenSpan tokens, size_t first, bool temperature_taken
   return p ? phrase_size(*p) : 0;
 }
 
+bool in_capitals(std::string_view text) {
+  return text.size() >= 2 && std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
 size_t edit_line_opening(TokenSpan tokens, size_t k) {
   const ClosedPhrase* p = closed_phrase_at(tokens, k, true);
   return p && p->why == EDITS ? phrase_size(*p) : 0;
@@ -676,9 +685,6 @@ constexpr KindNoun KIND_NOUNS[] = {
     {"resistance", "ohm"}, {"resistor", "ohm"}, {"temperature", "K"}, {"time", "s"},       {"voltage", "V"},
 };
 
-bool in_capitals(std::string_view text) {
-  return text.size() >= 2 && std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-}
 
 // "⑴", "⒈", "①", "⒜", "ⓐ", "Ⓐ": a label in one character.
 bool is_enclosed_label(const QuestionToken& t) {
@@ -906,7 +912,9 @@ class ClauseWalk {
   // The word at k stands in a run of the capability's name set off from the value by a bracket or
   // by "in a" ("10 µF (555 monostable pulse width)", "in a dual-supply emitter bias stage"): the
   // run names the circuit, and a word of an output's name in it qualifies no value. A run of an
-  // output's words alone names that output ("10 kΩ (duty cycle)").
+  // output's words alone names that output ("10 kΩ (duty cycle)"), and so does one whose last word,
+  // its head, names an output of the value's own kind, which the value may be ("1 K/W (heat sink
+  // sink-to-ambient)"), where "(dual-supply emitter bias)" names a bias.
   bool in_set_off_name_run(size_t k) const {
     auto circuit = [&](size_t j) { return j < n_ && is_word(j) && !t_[j].line_start && names_.names_the_circuit(j); };
     size_t first = k, end = k + 1;
@@ -919,7 +927,7 @@ class ClauseWalk {
       ++words;
       names_circuit = names_circuit || !names_.is_output_word(j);
     }
-    if (words < 2 || !names_circuit || first <= v_.last + 1) return false;
+    if (words < 2 || !names_circuit || first <= v_.last + 1 || names_.is_output_word_of_kind(end - 1)) return false;
     const size_t b = first - 1;
     return t_[b].text == "(" || (is_article(b) && b > v_.last + 1 && t_[b - 1].lower == "in");
   }
@@ -1979,7 +1987,8 @@ struct OwnerWord {
   std::string_view word, owner, told;
 };
 constexpr OwnerWord OWNER_WORDS[] = {
-    {"my", "asker", "mine"},  {"i", "asker", "mine"},    {"i'd", "asker", "mine"},  {"i'm", "asker", "mine"},
+    {"my", "asker", "mine"},  {"mine", "asker", "mine"}, {"ours", "asker", "ours"}, {"yours", "asked", "yours"},
+    {"hers", "she", "hers"},  {"theirs", "they", "theirs"}, {"i", "asker", "mine"},    {"i'd", "asker", "mine"},  {"i'm", "asker", "mine"},
     {"i've", "asker", "mine"}, {"me", "asker", "mine"},  {"myself", "asker", "mine"}, {"our", "asker", "ours"},
     {"we", "asker", "ours"},  {"we'd", "asker", "ours"}, {"we're", "asker", "ours"}, {"we've", "asker", "ours"},
     {"us", "asker", "ours"},  {"your", "asked", "yours"}, {"you", "asked", "yours"}, {"you're", "asked", "yours"},
@@ -2003,13 +2012,18 @@ constexpr std::string_view OWNED_NO_CIRCUIT[] = {
     "name", "opinion", "patience", "problem", "query", "question", "questions", "reasoning", "reply", "response",
     "school", "studies", "suggestions", "support", "textbook", "thoughts", "time", "tutorial", "university", "working",
 };
-// ... and an instrument one measures or works with ("your scope", "my multimeter", "our bench
-// supply", "my Fluke DMM"): the circuit it is used on is still the one spoken of.
+// ... and an instrument one measures or works with ("with your scope", "on my multimeter", "from our
+// bench supply", "using my Fluke DMM"): the circuit it is used on is still the one spoken of. (An
+// instrument spoken of otherwise may be the circuit: "His function generator is a 555 astable".)
 constexpr std::string_view INSTRUMENTS[] = {
     "analyser", "analyzer", "calculator", "dmm", "equipment", "generator", "instrument", "instruments", "meter",
-    "multimeter", "oscilloscope", "probe", "probes", "psu", "scope", "simulator", "software", "supply", "tools",
+    "multimeter", "oscilloscope", "probe", "probes", "psu", "scope", "supply",
 };
+// The words before a possessive that say an instrument is used.
+constexpr std::string_view USING[] = {"by", "from", "on", "through", "using", "via", "with"};
 constexpr std::string_view INSTRUMENT = "an instrument one measures or works with, which holds no circuit's values";
+// Possessives that stand for a circuit set against another ("What would mine give?").
+constexpr std::string_view SET_AGAINST[] = {"hers", "mine", "ours", "theirs", "yours"};
 // The words an instrument's name may hold before it: its kind, or its make written as a name.
 constexpr std::string_view INSTRUMENT_KINDS[] = {
     "analog", "analogue", "bench", "benchtop", "digital", "function", "handheld", "lab", "logic", "network",
@@ -2074,9 +2088,12 @@ class Owners {
         for (size_t k = f.first; k < f.end; ++k) record.read(t_[k], ReadRole::TableWord, f.why);
       } else if (const std::optional<std::string> two = two_circuits(f.kind)) {
         for (size_t k = f.first; k < f.end; ++k) record.withhold(t_[k], "one of two circuits", *two);
+      } else if (f.against) {
+        record.withhold(t_[f.first], "a circuit set against another",
+                        "'" + t_[f.first].text + "' sets a circuit against another, whose values are not given");
       } else if (f.kind.empty()) {
         for (size_t k = f.first; k < f.end; ++k) record.read(t_[k], ReadRole::Owner, "whose the circuit is, of the one it speaks of");
-      } else if (f.owner.empty()) {
+      } else if (f.owner.empty() && named_label(f.kind)) {
         for (size_t k = f.first; k < f.end; ++k) record.read(t_[k], ReadRole::Label, "the label named again");
       }
       // (A label of the one circuit is read where labels are.)
@@ -2091,6 +2108,7 @@ class Owners {
     bool circuit;  // it says whose or which a circuit or its values are
     std::string_view why = {};
     std::string told = {};  // as the user is told it ("my teacher's", "Run 2")
+    bool against = false;   // it sets its circuit against another ("mine"): never read
   };
 
   TokenSpan t_;
@@ -2120,6 +2138,11 @@ class Owners {
     return std::nullopt;
   }
 
+  // A label of the kind is named ("Trial 4"), which another names again ("this trial").
+  bool named_label(const std::string& kind) const {
+    return std::any_of(found_.begin(), found_.end(), [&](const Found& f) { return f.kind == kind && !f.owner.empty(); });
+  }
+
   // "his", "her" and "their" point back to the one other person named ("My teacher built ... his
   // monostable"); where none or several are named they stay owners of their own.
   void resolve_pronouns() {
@@ -2142,7 +2165,7 @@ class Owners {
         k = end - 1;
         continue;
       }
-      if (!word(k) && t_[k].cls != TokenClass::Number) continue;
+      if (t_[k].cls == TokenClass::Punctuation) continue;
       if (const ClosedPhrase* phrase = word(k) ? closed_phrase_at(t_, k, true) : nullptr) {
         // A phrase of courtesy reads its own "you" ("thank you for your time"); "the worked example"
         // owns its values, where "Worked example:" heads a question.
@@ -2159,8 +2182,15 @@ class Owners {
       if (!word(k)) continue;
       if (const ClosedWord* w = closed_entry(t_[k].lower); w && (w->roles & OWNS)) {
         const OwnerWord& o = owner_word(t_[k].lower);
-        // "your scope": the instrument is read with its possessive.
-        if (const size_t end = w->why == POSSESSIVE ? instrument_end(k + 1) : k + 1; end > k + 1) {
+        // "mine", "yours": one circuit set against another, whose values the question may not give.
+        if (listed(SET_AGAINST, t_[k].lower)) {
+          found_.push_back({k, k + 1, "", std::string(o.owner), true, w->why, std::string(o.told), true});
+          continue;
+        }
+        // "with your scope": the instrument is read with its possessive.
+        const bool using_it = w->why == POSSESSIVE && k > 1 && word(k - 1) && listed(USING, t_[k - 1].lower) &&
+                              !opens_clause_at(t_, k - 1);
+        if (const size_t end = using_it ? instrument_end(k + 1) : k + 1; end > k + 1) {
           found_.push_back({k, end, "", std::string(o.owner), false, INSTRUMENT});
           k = end - 1;
           continue;
@@ -2201,7 +2231,11 @@ class Owners {
   // line or after a day word ("Morning run:", "the evening run"); or one named again ("this
   // trial"). Found with its end, or k where none stands there.
   size_t label_at(size_t k) {
-    if (const size_t end = day_label_end(k); end > k) {
+    // (A day the asked sentence names is the day asked about: "What is the pulse width on Tuesday?")
+    // (So is a day an edit line names: "EDIT: Tuesday".)
+    if (const size_t date = day_date_end(t_, k),
+        end = date > k ? std::max(day_label_end(k), in_asked_sentence(k) || in_edit_line(k) ? date : k) : k;
+        end > k) {
       std::string day;
       for (size_t j = k; j < end; ++j)
         if (t_[j].cls != TokenClass::Punctuation) day += (day.empty() ? "" : " ") + t_[j].lower;
@@ -2220,7 +2254,8 @@ class Owners {
     }
     if (k == 0 || !word(k - 1)) return k;
     const QuestionToken& before = t_[k - 1];
-    if (listed(POINTING, before.lower)) {
+    // (Those who work together own what they build: "the lab built".)
+    if (listed(POINTING, before.lower) && !(works_together(t_[k].lower) && owns_after(k))) {
       found_.push_back({k, k + 1, std::string(kind), "", true, {}, written(k - 1, k + 1)});
       return k + 1;
     }
@@ -2235,16 +2270,38 @@ class Owners {
     return k + 1;
   }
 
-  // "Yesterday:", "On Monday:", "In the morning:", "Tuesday 3 March:", "12/03/2026:": a date
-  // heading what follows, after words of the table from where a line or a sentence opens. Its end
-  // before the colon, or k.
-  size_t day_label_end(size_t k) const {
+  // The word at k stands on a line that opens on what the writer changed ("EDIT: ...").
+  bool in_edit_line(size_t k) const {
     size_t first = k;
-    while (first > 0 && !t_[first].line_start && !ends_sentence_at(t_, first - 1) && word(first - 1) &&
-           is_value_neutral_word(t_[first - 1].lower))
+    while (first > 0 && !t_[first].line_start) --first;
+    return edit_line_opening(t_, first) > 0;
+  }
+
+  // The word at k stands in a sentence that asks: one that opens with an asking word or ends with
+  // "?".
+  bool in_asked_sentence(size_t k) const {
+    size_t first = k;
+    while (first > 0 && !t_[first].line_start && !ends_sentence_at(t_, first - 1)) --first;
+    if (asks_at(t_, first)) return true;
+    for (size_t j = k; j < n_ && (j == k || !t_[j].line_start); ++j) {
+      if (t_[j].text == "?") return true;
+      if (ends_sentence_at(t_, j)) return false;
+    }
+    return false;
+  }
+
+  // "Yesterday:", "On Monday:", "In the morning:", "Tuesday 3 March:", "12/03/2026:", a date alone
+  // on its line: a date heading what follows, after words of the table from where a line or a
+  // sentence opens. Its end before the colon, or k.
+  size_t day_label_end(size_t k) const {
+    const size_t end = day_heading_end(t_, k);
+    if (end == k) return k;
+    // (Marks may stand before it: "**Monday**", "(Tuesday)".)
+    size_t first = k;
+    while (first > 0 && !t_[first].line_start && !ends_sentence_at(t_, first - 1) &&
+           ((word(first - 1) && is_value_neutral_word(t_[first - 1].lower)) || t_[first - 1].cls == TokenClass::Punctuation))
       --first;
-    if (!(first == 0 || t_[first].line_start || ends_sentence_at(t_, first - 1))) return k;
-    return day_heading_end(t_, k);
+    return first == 0 || t_[first].line_start || ends_sentence_at(t_, first - 1) ? end : k;
   }
 
   // A possessive owns what it stands before, unless that is no circuit or a person, who is an
@@ -2253,12 +2310,14 @@ class Owners {
   // answers owns nothing ("What do you get?", "What would you measure?", "I want to know").
   bool owns(size_t k, bool possessive) const {
     if (possessive)
-      return !(word(k + 1) && (owns_no_circuit(k + 1) || names_people_by_part(t_[k + 1].lower))) && !in_instruction(k);
+      return !(word(k + 1) && (listed(OWNED_NO_CIRCUIT, t_[k + 1].lower) || names_people_by_part(t_[k + 1].lower))) &&
+             !in_instruction(k);
     // "Let's say you build this", "if you use": one supposed owns nothing.
     static constexpr std::string_view SUPPOSING[] = {"assume", "assuming", "if", "imagine", "pretend", "say",
                                                      "suppose", "supposing", "when"};
-    if (k > 0 && word(k - 1) && listed(SUPPOSING, t_[k - 1].lower)) return false;
-    if (k > 0 && word(k - 1) && listed(ASKING_AUXILIARIES, t_[k - 1].lower) && in_question(k)) return false;
+    // ("If you built a 555 monostable with R = 10 kΩ, ..." owns what it states.)
+    if (k > 0 && word(k - 1) && listed(SUPPOSING, t_[k - 1].lower)) return clause_states_a_value(k);
+    if (k > 0 && word(k - 1) && listed(ASKING_AUXILIARIES, t_[k - 1].lower) && asks_for_the_answer(k)) return false;
     if (k > 0 && word(k - 1) && listed(GIVING_VERBS, t_[k - 1].lower)) return true;
     // "built by him", "designed for us": the one it was made by or for.
     if (k > 1 && word(k - 1) && (t_[k - 1].lower == "by" || t_[k - 1].lower == "for") && word(k - 2) &&
@@ -2267,9 +2326,6 @@ class Owners {
     return owns_after(k);
   }
 
-  // The noun after a possessive at k is no circuit: the asker's studies or courtesy ("my
-  // homework"), or an instrument.
-  bool owns_no_circuit(size_t k) const { return listed(OWNED_NO_CIRCUIT, t_[k].lower) || instrument_end(k) > k; }
 
   // An instrument from k, its kind or make before it ("scope", "bench supply", "Fluke DMM"): its
   // end, or k.
@@ -2281,9 +2337,21 @@ class Owners {
     return k;
   }
 
-  // The word at k stands in a sentence that asks: it ends with "?".
-  bool in_question(size_t k) const {
-    for (size_t j = k; j < n_ && (j == k || !t_[j].line_start); ++j) {
+  // The clause of the word at k, up to a comma or its sentence's end, holds a number.
+  bool clause_states_a_value(size_t k) const {
+    for (size_t j = k; j < n_ && (j == k || !t_[j].line_start) && t_[j].text != "," && !ends_sentence_at(t_, j); ++j)
+      if (t_[j].cls == TokenClass::Number || t_[j].cls == TokenClass::List) return true;
+    return false;
+  }
+
+  // The word at k stands in a sentence that asks for the answer and states nothing: it opens with
+  // an asking word, holds no number and ends with "?" ("What pulse width would you measure?").
+  bool asks_for_the_answer(size_t k) const {
+    size_t first = k;
+    while (first > 0 && !t_[first].line_start && !ends_sentence_at(t_, first - 1)) --first;
+    if (!asks_at(t_, first)) return false;
+    for (size_t j = first; j < n_ && (j == first || !t_[j].line_start); ++j) {
+      if (t_[j].cls == TokenClass::Number || t_[j].cls == TokenClass::List) return false;
       if (t_[j].text == "?") return true;
       if (ends_sentence_at(t_, j)) return false;
     }

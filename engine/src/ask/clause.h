@@ -98,6 +98,9 @@ bool is_value_neutral_word_at(TokenSpan tokens, size_t k);
 // is a temperature.
 size_t closed_phrase_from(TokenSpan tokens, size_t first, bool temperature_taken);
 
+// Written in capitals, two letters or more ("ECE", "MA", "OUT").
+bool in_capitals(std::string_view text);
+
 // "EDIT:", "Edited:", "Update:", "Updated:" opening a line at k: the phrase of the table that heads
 // a line on what a post's writer changed in its text; its length, or 0.
 size_t edit_line_opening(TokenSpan tokens, size_t k);
@@ -136,8 +139,10 @@ class ClauseNames {
   // The word is a word of another input's name ("input" of "input voltage"), no stop word.
   virtual bool is_other_input_word(size_t k) const = 0;
   // The word is a word of an output's name ("sink-to-ambient" of the largest sink-to-ambient
-  // resistance), no stop word.
+  // resistance), no stop word; ... of an output of the value's own kind (both plain, or units of
+  // one dimension).
   virtual bool is_output_word(size_t k) const = 0;
+  virtual bool is_output_word_of_kind(size_t k) const = 0;
   // The token belongs to another value written before this one (its unit: "0.5 V/us at 10 V").
   virtual bool is_other_value(size_t k) const = 0;
   // The word names an input or an output of the capability.

@@ -281,7 +281,7 @@ constexpr LabelNoun LABEL_NOUNS[] = {
     {"extension", "", LABELS},
     {"group", "group", LABELS | TOGETHER},
     {"kit", "kit", LABELS},
-    {"lab", "", REFERS | TOGETHER},
+    {"lab", "lab", LABELS | REFERS | TOGETHER},
     {"module", "", LABELS},
     {"option", "option", LABELS},
     {"page", "", REFERS},
@@ -297,15 +297,15 @@ constexpr LabelNoun LABEL_NOUNS[] = {
     {"scenario", "scenario", LABELS},
     {"seat", "", LABELS},
     {"section", "", REFERS},
-    {"semester", "", LABELS},
-    {"session", "", LABELS},
-    {"set", "", LABELS},
+    {"semester", "semester", LABELS},
+    {"session", "session", LABELS},
+    {"set", "set", LABELS},
     {"setup", "setup", LABELS},
     {"sheet", "", LABELS | REFERS},
     {"station", "station", LABELS},
     {"task", "", REFERS},
     {"team", "team", LABELS | TOGETHER},
-    {"term", "", LABELS},
+    {"term", "term", LABELS},
     {"test", "test", LABELS},
     {"trial", "trial", LABELS},
     {"version", "version", LABELS},
@@ -680,8 +680,14 @@ class NoValues {
     auto signature = [&](size_t i) { return taken(i) || signature_line(lines[i].first, lines[i].second); };
     std::vector<std::pair<size_t, size_t>> pieces;  // what to read as the signature
     size_t i = lines.size();
-    // (A line of names with a piece after them is the name's own: "John (ext. 2231)".)
-    while (i > 1 && signature(i - 1) && piece_at(lines[i - 1]) == lines[i - 1].second) pieces.push_back(lines[--i]);
+    while (i > 1 && signature(i - 1)) pieces.push_back(lines[--i]);
+    // (A line of names with a piece after them, read as a line of the signature, is the name's own
+    // where the line before it ends on no name: "Thanks,⏎John (ext. 2231)".)
+    if (i < lines.size() && !ends_on_name(lines[i - 1].first, piece_at(lines[i - 1])) &&
+        piece_at(lines[i]) < lines[i].second) {
+      pieces.pop_back();
+      ++i;
+    }
     // "John⏎--⏎John Smith⏎Lab Technician": a rule, and the name repeated under it.
     if (i > 2 && rule_line(lines[i - 2].first, lines[i - 2].second) && names_of_a_person(lines[i - 1].first, piece_at(lines[i - 1])) &&
         repeats_name(lines[i - 1], lines[i - 3])) {
@@ -698,9 +704,7 @@ class NoValues {
         }))
       return;
     // ... which ends on a name.
-    size_t last = cut;
-    while (last > lines[i - 1].first && drop_[last - 1]) --last;
-    if (last == lines[i - 1].first || !written_as_a_name(t_[last - 1])) return;
+    if (!ends_on_name(lines[i - 1].first, cut)) return;
     for (const auto& [first, end] : pieces)
       for (size_t k = first; k < end; ++k)
         if (!drop_[k]) take(k, k + 1, ReadRole::MessageLine, "a signature");
@@ -745,13 +749,19 @@ class NoValues {
            });
   }
 
+  // The last token of [first, end) that is not read already, where it is written as a name; none.
+  std::optional<size_t> last_name(size_t first, size_t end) const {
+    while (end > first && drop_[end - 1]) --end;
+    return end > first && written_as_a_name(t_[end - 1]) ? std::optional(end - 1) : std::nullopt;
+  }
+  bool ends_on_name(size_t first, size_t end) const { return last_name(first, end).has_value(); }
+
   // The names of the line repeat a name that ends the line before the rule ("John⏎--⏎John Smith").
   bool repeats_name(const std::pair<size_t, size_t>& names, const std::pair<size_t, size_t>& before) const {
-    size_t last = before.second;
-    while (last > before.first && drop_[last - 1]) --last;
-    if (last == before.first || !written_as_a_name(t_[last - 1])) return false;
+    const std::optional<size_t> name = last_name(before.first, before.second);
+    if (!name) return false;
     for (size_t k = names.first; k < names.second; ++k)
-      if (t_[k].text == t_[last - 1].text) return true;
+      if (t_[k].text == t_[*name].text) return true;
     return false;
   }
 
@@ -791,8 +801,6 @@ class NoValues {
     static constexpr std::string_view STREETS[] = {"avenue", "ave", "boulevard", "blvd", "close", "court", "crescent",
                                                    "drive", "lane", "ln", "parkway", "place", "rd", "road",
                                                    "st", "street", "terrace", "way"};
-    static constexpr std::string_view FIRMS[] = {"ag", "bv", "co", "corp", "corporation", "gmbh", "inc", "limited",
-                                                 "llc", "ltd", "plc", "sa"};
     static constexpr std::string_view ROLES[] = {"engineer", "lecturer", "manager", "professor", "researcher",
                                                  "student", "technician", "intern", "candidate", "fellow"};
     static constexpr std::string_view JOINING[] = {"of", "and", "for", "the", "x"};
@@ -812,7 +820,7 @@ class NoValues {
     }
     if (w.cls != TokenClass::Word) return 0;
     if (listed(STREETS, w.lower) && capitalised(k)) return STREET;
-    if (listed(FIRMS, w.lower)) return FIRM;
+    if (is_firm_word(w.lower)) return FIRM;
     if (listed(ROLES, normalize_word(w.lower)) || listed(OPENERS, w.lower)) return ROLE;
     if (capitalised(k)) return PLACE;
     return listed(JOINING, w.lower) ? JOINING_WORD : 0;
@@ -1037,6 +1045,12 @@ const LabelNoun* label_noun(std::string_view lower) {
   return find_sorted(LABEL_NOUNS, by_letter, lower, word);
 }
 
+bool is_firm_word(std::string_view lower) {
+  static constexpr std::string_view FIRMS[] = {"ag", "bv", "co", "corp", "corporation", "gmbh", "inc", "limited",
+                                               "llc", "ltd", "plc", "sa"};
+  return listed(FIRMS, lower);
+}
+
 size_t mail_program_line_end(TokenSpan t, size_t k) {
   if (!(k == 0 || t[k].line_start)) return k;
   const bool sent = is_word(t, k + 1) && t[k].lower == "sent" && t[k + 1].lower == "from";
@@ -1049,11 +1063,27 @@ size_t mail_program_line_end(TokenSpan t, size_t k) {
   return words && end - k <= 6 ? end : k;
 }
 
-size_t day_heading_end(TokenSpan t, size_t k) {
+size_t day_date_end(TokenSpan t, size_t k) {
+  if (k < t.size() && t[k].cls == TokenClass::List && t[k].text.size() >= 2) {  // "[12/03/2026]"
+    const Tokens inner = tokenize_question(std::string_view(t[k].text).substr(1, t[k].text.size() - 2));
+    return !inner.empty() && day_date_end(inner, 0) == inner.size() ? k + 1 : k;
+  }
   const size_t end = date_end(t, k);
-  // (A time alone, "14:20:", names no day: a log's lines are of one circuit.)
-  if (end == k || time_end(t, k) == end || end >= t.size() || t[end].line_start || t[end].text != ":") return k;
-  return end;
+  // (A time alone, "14:20", names no day: a log's lines are of one circuit.)
+  return end == k || time_end(t, k) == end ? k : end;
+}
+
+size_t day_heading_end(TokenSpan t, size_t k) {
+  const size_t end = day_date_end(t, k);
+  if (end == k) return k;
+  if (end < t.size() && !t[end].line_start && t[end].text == ":") return end;
+  // Alone on its line but for marks around it ("12.03.2026", "**Monday**", "Tuesday 3 March -").
+  auto mark = [&](size_t j) { return t[j].cls == TokenClass::Punctuation && t[j].text != "?"; };
+  for (size_t j = k; j > 0 && !t[j].line_start; --j)
+    if (!mark(j - 1)) return k;
+  size_t after = end;
+  while (after < t.size() && !t[after].line_start && after < end + 3 && mark(after)) ++after;
+  return after == t.size() || t[after].line_start ? end : k;
 }
 
 std::string_view circuit_label_kind(std::string_view lower) {

@@ -40,13 +40,20 @@ const LabelNoun* label_noun(std::string_view lower);
 std::string_view circuit_label_kind(std::string_view lower);
 size_t circuit_label_end(TokenSpan tokens, size_t k);
 
+// "Ltd", "GmbH", "Inc": a word that makes the words before it a firm's name.
+bool is_firm_word(std::string_view lower);
+
 // "Sent from my iPhone", "Get Outlook for Android": a line the mail program writes, of at most six
 // words, from k at its start; its end, or k where none stands there.
 size_t mail_program_line_end(TokenSpan tokens, size_t k);
 
-// A date that heads what follows from k ("Tuesday 3 March:", "12/03/2026:", "Mon 3 Mar, 14:20:",
-// "Monday:"): the end of the date, at its colon; k where none stands there. A time alone ("14:20:")
-// names no day.
+// A date from k that names a day ("Tuesday 3 March", "12/03/2026", "[12/03/2026]", "Mon 3 Mar,
+// 14:20", "Monday", "today"): its end, or k where none stands there. A time alone ("14:20") names
+// no day.
+size_t day_date_end(TokenSpan tokens, size_t k);
+
+// ... that heads what follows ("Tuesday 3 March:", "12/03/2026:"), or stands alone on its line but
+// for marks around it ("12.03.2026", "**Monday**"): the end of the date; k where none stands there.
 size_t day_heading_end(TokenSpan tokens, size_t k);
 
 // The tokens to leave out of the readers' copy, each recorded in its role. From the index: the

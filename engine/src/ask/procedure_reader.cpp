@@ -1208,6 +1208,16 @@ class ProcedureReader {
     // that is no piece of the input's own name.
     bool is_output_word(size_t k) const override { return r_.t_[k].cls == TokenClass::Word && r_.names_output(k); }
 
+    bool is_output_word_of_kind(size_t k) const override {
+      if (!is_output_word(k)) return false;
+      for (size_t i = 0; i < r_.p_.outputs.size(); ++i) {
+        const Dimension* dim = kind_dimension(r_.model_, r_.p_.outputs[i].kind);
+        const bool of_kind = p_.dimension ? dim && *dim == *p_.dimension : !dim;
+        if (of_kind && names_word(r_.own_entry().output_names[i], r_.t_[k].lower)) return true;
+      }
+      return false;
+    }
+
     bool is_other_input_word(size_t k) const override {
       const QuestionToken& t = r_.t_[k];
       if (t.cls != TokenClass::Word || is_stop_word(t.lower)) return false;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ask/clause.h"
+#include "ask/no_values.h"
 #include "ask/stated_numbers.h"
 #include "ask/value_words.h"
 
@@ -60,10 +61,11 @@ bool label_abbreviation(TokenSpan t, size_t k) {
   return j < t.size() && t[j].cls == TokenClass::Number;
 }
 
-// "RE: ...", "T: +44 20 7946 0911": a word that keys its line, as a subject line or a signature's
-// phone is keyed.
+// "RE: ...", "Fwd: RE: ...", "T: +44 20 7946 0911": a word that keys its line, as a subject line
+// or a signature's phone is keyed, after the keys before it.
 bool keys_its_line(TokenSpan t, size_t k) {
-  return (k == 0 || t[k].line_start) && k + 1 < t.size() && t[k + 1].text == ":" && !t[k + 1].spaced;
+  if (!(k + 1 < t.size() && t[k + 1].text == ":" && !t[k + 1].spaced)) return false;
+  return k == 0 || t[k].line_start || (k >= 2 && t[k - 1].text == ":" && keys_its_line(t, k - 2));
 }
 
 // A piece of an address written glued ("t.nguyen@uni.example", "www.rb-labs.example").
@@ -84,29 +86,44 @@ bool is_input_symbol(std::string_view text, std::string_view lower, const InputS
   return symbols.declared->contains(text) || (text == lower && symbols.lower->contains(lower));
 }
 
-// The word at k names a quantity, a part or a circuit, which no name holds: an input's symbol, or
-// one piece of a hyphenated word ("RB-upped"), a noun of a part ("board", "caps"), or a unit ("kΩ",
-// "mA"), where it is written as no name ("Ms", "Pa") and is no word of the closed table.
-bool names_a_quantity(TokenSpan t, size_t k, const InputSymbols& symbols) {
-  const QuestionToken& w = t[k];
-  if (initial_at(t, k) || keys_its_line(t, k) || in_address(t, k)) return false;
-  if (is_input_symbol(w.text, w.lower, symbols) || is_part_noun(w.lower)) return true;
-  if (w.lower.find('-') != std::string::npos) {
-    const std::vector<std::string_view> text = hyphen_pieces(w.text), lower = hyphen_pieces(w.lower);
-    for (size_t i = 0; i < text.size() && i < lower.size(); ++i)
-      if (!lower[i].empty() && (is_input_symbol(text[i], lower[i], symbols) || is_part_noun(lower[i]))) return true;
-  }
-  if (written_as_a_name(w) || is_value_neutral_word(w.lower) || char_count(w.text) > 12) return false;
-  return parse_unit(w.text).ok() || spelled_unit(w.lower);
+// A noun of a part in the name of a firm: "Acme Circuits Ltd", "Printed Circuit Boards Inc".
+bool in_firms_name(TokenSpan t, size_t k) {
+  if (!written_as_a_name(t[k])) return false;
+  for (size_t j = k + 1; j < t.size() && j < k + 4 && !t[j].line_start; ++j)
+    if (is_firm_word(t[j].lower)) return true;
+  return false;
+}
+
+// An initial, a line's key or a piece of an address names nothing, whatever it is written as.
+bool names_nothing(TokenSpan t, size_t k) { return initial_at(t, k) || keys_its_line(t, k) || in_address(t, k); }
+
+// A noun of a part, or a piece of a hyphenated word that is one ("bumped-up board").
+bool holds_part_noun(std::string_view lower) {
+  if (lower.find('-') == std::string_view::npos) return is_part_noun(lower);
+  const std::vector<std::string_view> pieces = hyphen_pieces(lower);
+  return std::any_of(pieces.begin(), pieces.end(), [](std::string_view p) { return is_part_noun(p); });
 }
 
 }  // namespace
 
+// The word at k names a quantity, a part or a circuit, which no name holds: an input's symbol, a
+// noun of a part ("board", "caps"), but in a firm's name ("Acme Circuits Ltd"), or a unit ("kΩ",
+// "mA") where it is written as no name ("Ms", "Pa") and is no word of the closed table; whether it
+// is a unit is asked only where a name reads it.
 ReadRecord::Bound ReadRecord::word_bound(TokenSpan t, size_t k, const InputSymbols& symbols) {
-  if (holds_value_word(t[k].lower) || is_factor_mark(t, k)) return Bound::ValueWord;
-  if (is_day_word(t[k].lower)) return Bound::DayWord;
-  return names_a_quantity(t, k, symbols) ? Bound::NamesQuantity : Bound::Free;
+  const QuestionToken& w = t[k];
+  if (holds_value_word(w.lower) || is_factor_mark(t, k)) return Bound::ValueWord;
+  if (is_day_word(w.lower)) return Bound::DayWord;
+  if (is_input_symbol(w.text, w.lower, symbols) || (holds_part_noun(w.lower) && !in_firms_name(t, k)))
+    return names_nothing(t, k) ? Bound::Free : Bound::NamesQuantity;
+  // (A word in capitals is a code or a short name, "MA 02115", "ECE", whatever unit it spells.)
+  if (written_as_a_name(w) || in_capitals(w.text) || w.text.size() > 16 || is_value_neutral_word(w.lower) ||
+      names_nothing(t, k))
+    return Bound::Free;
+  return Bound::MaybeUnit;
 }
+
+bool ReadRecord::is_unit_word(const QuestionToken& w) { return parse_unit(w.text).ok() || spelled_unit(w.lower).has_value(); }
 
 ReadRecord::Bound ReadRecord::list_bound(const QuestionToken& list, const InputSymbols& symbols) {
   if (list.text.size() < 2) return Bound::Free;
@@ -118,7 +135,7 @@ ReadRecord::Bound ReadRecord::list_bound(const QuestionToken& list, const InputS
     else if (inner[k].cls == TokenClass::Word && !in_closed_phrase(inner, k)) b = word_bound(inner, k, symbols);
     if (b == Bound::ValueWord) return b;
     day = day || b == Bound::DayWord;
-    quantity = quantity || b == Bound::NamesQuantity;
+    quantity = quantity || b == Bound::NamesQuantity || (b == Bound::MaybeUnit && is_unit_word(inner[k]));
   }
   return day ? Bound::DayWord : quantity ? Bound::NamesQuantity : Bound::Free;
 }
@@ -133,7 +150,8 @@ ReadRecord::ReadRecord(TokenSpan written, const InputSymbols& symbols)
     } else if (w.cls == TokenClass::Word && !label_abbreviation(written, k)) {
       bound = word_bound(written, k, symbols);
     }
-    if (bound != Bound::Free && !in_closed_phrase(written, k)) bound_[k] = bound;
+    // (No word of a phrase of the table is a unit.)
+    if (bound == Bound::MaybeUnit || (bound != Bound::Free && !in_closed_phrase(written, k))) bound_[k] = bound;
   }
 }
 
@@ -155,7 +173,7 @@ std::string ReadRecord::text(TokenSpan written) const {
     out += written[k].text;
     out += '\t';
     out += records_[k].withheld ? "withheld" : read_role_name(records_[k].role);
-    if (records_[k].role == ReadRole::Unread && bound_[k] != Bound::Free) {
+    if (records_[k].role == ReadRole::Unread && bound_[k] != Bound::Free && bound_[k] != Bound::MaybeUnit) {
       out += bound_[k] == Bound::ValueWord ? " (a word that can change a value)"
              : bound_[k] == Bound::DayWord ? " (a day, read only as a date)"
                                            : " (names a quantity, a part or a circuit, which no name holds)";

@@ -109,7 +109,7 @@ class ReadRecord {
 
   void read(const QuestionToken& t, ReadRole role, std::string_view why = {}) {
     TokenRecord& r = records_[t.at];
-    if (r.role != ReadRole::Unread || r.withheld || !allowed(t.at, role)) return;
+    if (r.role != ReadRole::Unread || r.withheld || !allowed(t, role)) return;
     r = {role, why};
   }
   // Leaves the token unread whatever a later step reads it as: the owners' step withholds the words
@@ -144,18 +144,21 @@ class ReadRecord {
   std::vector<TokenRecord> records_;
   std::vector<std::pair<size_t, std::string>> doubts_;  // of the withheld tokens that say why
   // What binds a word outside a phrase of the closed table: it can change a value; it is a day
-  // word, a date read only as one; or it names a quantity, a part or a circuit, which no name holds.
-  enum class Bound : uint8_t { Free, ValueWord, DayWord, NamesQuantity };
+  // word, a date read only as one; or it names a quantity, a part or a circuit, which no name holds,
+  // or does so if it is a unit.
+  enum class Bound : uint8_t { Free, ValueWord, DayWord, NamesQuantity, MaybeUnit };
   std::vector<Bound> bound_;
   static Bound word_bound(TokenSpan tokens, size_t k, const InputSymbols& symbols);
   static Bound list_bound(const QuestionToken& list, const InputSymbols& symbols);
+  static bool is_unit_word(const QuestionToken& w);
 
-  bool allowed(size_t k, ReadRole role) const {
-    switch (bound_[k]) {
+  bool allowed(const QuestionToken& t, ReadRole role) const {
+    switch (bound_[t.at]) {
       case Bound::Free: return true;
       case Bound::ValueWord: return !given_by_shape(role);
       case Bound::DayWord: return !given_by_shape(role) || role == ReadRole::DateOrTime;
       case Bound::NamesQuantity: return !read_as_a_name(role);
+      case Bound::MaybeUnit: return !read_as_a_name(role) || !is_unit_word(t);
     }
     return false;
   }

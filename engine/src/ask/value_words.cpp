@@ -193,8 +193,8 @@ bool is_part_noun(std::string_view lower) {
   static constexpr std::string_view PARTS[] = {
       "board",    "breadboard", "bench",      "bjt",       "cap",        "capacitor", "chip",      "circuit",
       "coil",     "component",  "diode",      "fet",       "ic",         "inductor",  "jfet",      "led",
-      "mosfet",   "op-amp",     "opamp",      "pcb",       "pot",        "potentiometer", "prototype", "reading",
-      "resistor", "setting",    "stripboard", "transistor", "trimmer",   "value",     "veroboard", "zener",
+      "mosfet",   "op-amp",     "opamp",      "pcb",       "pot",        "potentiometer", "prototype", "resistor",
+      "stripboard", "transistor", "trimmer",  "value",     "veroboard",  "zener",
   };
   static const ByLetter parts = by_first_letter(PARTS);
   const std::span<const std::string_view> same = starting_with(parts, lower);
