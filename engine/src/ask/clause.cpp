@@ -2034,11 +2034,15 @@ constexpr std::string_view INSTRUMENT_KINDS[] = {
 // many: each is an owner of their own where they build, have, use or measure a circuit.
 constexpr std::string_view PEOPLE[] = {
     "boss", "brother", "classmate", "colleague", "coworker", "dad", "daughter", "demonstrator", "engineer", "father",
-    "friend", "instructor", "lecturer", "mentor", "mother", "mum", "mom", "partner", "professor", "sister",
-    "someone", "somebody", "son", "student", "supervisor", "ta", "teacher", "technician", "tutor",
+    "friend", "instructor", "lecturer", "mentor", "mom", "mother", "mum", "partner", "professor", "sister",
+    "somebody", "someone", "son", "student", "supervisor", "ta", "teacher", "technician", "tutor",
 };
+static_assert(sorted_by_key(PEOPLE, [](std::string_view w) { return w; }), "the people are kept sorted");
 bool names_people_by_part(std::string_view lower) {
-  return listed(PEOPLE, lower) || (lower.ends_with('s') && listed(PEOPLE, lower.substr(0, lower.size() - 1)));
+  constexpr auto word = [](std::string_view w) { return w; };
+  static const LetterRanges by_letter = ranges_by_first_letter(PEOPLE, word);
+  return find_sorted(PEOPLE, by_letter, lower, word) ||
+         (lower.ends_with('s') && find_sorted(PEOPLE, by_letter, lower.substr(0, lower.size() - 1), word));
 }
 // ... and those who work together ("the lab built", "a team measured"), who are owners only where
 // they do so, and whose a possessive says where it stands before them ("our lab built" is ours).

@@ -187,6 +187,13 @@ size_t date_end(TokenSpan t, size_t k) {
   // (Only a number or a word of the calendar opens one: most tokens are let go at once.)
   if (k >= t.size() || t[k].cls == TokenClass::Punctuation) return k;
   if (t[k].cls == TokenClass::Word && !calendar_word(t[k].lower)) return k;
+  // (A number opens one only glued to more, "12/03/2026", "14:20", or before a word of the calendar
+  // or of the clock, "3 March", "9 am": most numbers are values with their units.)
+  if (is_number(t, k) && !glued_after(t, k) &&
+      !(is_word(t, k + 1) && !t[k + 1].line_start &&
+        (calendar_word(t[k + 1].lower) || is_meridian(t[k + 1].lower) || t[k + 1].lower == "a" ||
+         t[k + 1].lower == "p")))
+    return k;
   if (is_number(t, k)) {
     if (const size_t date = longest_glued(t, k, [](const QuestionToken& w) { return number_or_mark(w, "/.-"); }, numeric_date);
         date > k) {

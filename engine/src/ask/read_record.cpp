@@ -82,8 +82,8 @@ bool in_address(TokenSpan t, size_t k) {
 // An input's symbol: as declared ("RB", "Vin"), or in small letters ("rb"); no stop word ("As",
 // "is") and no word written in mixed case otherwise ("iOS", "Ra").
 bool is_input_symbol(std::string_view text, std::string_view lower, const InputSymbols& symbols) {
-  if (!symbols.lower || is_stop_word(lower)) return false;
-  return symbols.declared->contains(text) || (text == lower && symbols.lower->contains(lower));
+  if (!symbols.lower || text.size() > 12) return false;
+  return (symbols.declared->contains(text) || (text == lower && symbols.lower->contains(lower))) && !is_stop_word(lower);
 }
 
 // A noun of a part in the name of a firm: "Acme Circuits Ltd", "Printed Circuit Boards Inc".
@@ -116,14 +116,14 @@ ReadRecord::Bound ReadRecord::word_bound(TokenSpan t, size_t k, const InputSymbo
   if (is_day_word(w.lower)) return Bound::DayWord;
   if (is_input_symbol(w.text, w.lower, symbols) || (holds_part_noun(w.lower) && !in_firms_name(t, k)))
     return names_nothing(t, k) ? Bound::Free : Bound::NamesQuantity;
-  // (A word in capitals is a code or a short name, "MA 02115", "ECE", whatever unit it spells.)
-  if (written_as_a_name(w) || in_capitals(w.text) || w.text.size() > 16 || is_value_neutral_word(w.lower) ||
-      names_nothing(t, k))
-    return Bound::Free;
-  return Bound::MaybeUnit;
+  return w.text.size() > 16 ? Bound::Free : Bound::MaybeUnit;
 }
 
-bool ReadRecord::is_unit_word(const QuestionToken& w) { return parse_unit(w.text).ok() || spelled_unit(w.lower).has_value(); }
+// (A word in capitals is a code or a short name, "MA 02115", "ECE", whatever unit it spells.)
+bool ReadRecord::is_unit_word(const QuestionToken& w) {
+  if (written_as_a_name(w) || in_capitals(w.text) || is_value_neutral_word(w.lower)) return false;
+  return parse_unit(w.text).ok() || spelled_unit(w.lower).has_value();
+}
 
 ReadRecord::Bound ReadRecord::list_bound(const QuestionToken& list, const InputSymbols& symbols) {
   if (list.text.size() < 2) return Bound::Free;
@@ -150,8 +150,11 @@ ReadRecord::ReadRecord(TokenSpan written, const InputSymbols& symbols)
     } else if (w.cls == TokenClass::Word && !label_abbreviation(written, k)) {
       bound = word_bound(written, k, symbols);
     }
-    // (No word of a phrase of the table is a unit.)
-    if (bound == Bound::MaybeUnit || (bound != Bound::Free && !in_closed_phrase(written, k))) bound_[k] = bound;
+    // (A phrase of the table frees a word that changes a value or is a day, "Many thanks", "Good
+    // morning"; no phrase of it holds a word that names a quantity.)
+    if (bound == Bound::MaybeUnit || bound == Bound::NamesQuantity ||
+        (bound != Bound::Free && !in_closed_phrase(written, k)))
+      bound_[k] = bound;
   }
 }
 
