@@ -701,6 +701,10 @@ TEST(AskShapeRoles, ALineReadByItsShapeNamesNoQuantityPartOrCircuit) {
       {"Hi RB,\n" + mono, "Hi R. Patel,\n" + mono, monostable()},
       {mono + "\nRegards,\nRescaled Values", mono + "\nRegards,\nPriya", monostable()},
       {mono + "\nThanks,\nC Resistor", mono + "\nThanks,\nC. Wu", monostable()},
+      // (A letter of an address or one that keys a number is no unit: "h.smith@...", "(m)".)
+      {mono + "\nRegards,\nJohn Smith\nh doubled", mono + "\nRegards,\nJohn Smith\nh.smith@example.com", monostable()},
+      {mono + "\nRegards,\nJohn Smith\nTel: 555-0100 (x2)", mono + "\nRegards,\nJohn Smith\nTel: 555-0100 (m)",
+       monostable()},
       {mono + "\n— Fifth Board", mono + "\n— Priya", monostable()},
       // A symbol of the capability's own inputs, which no other check finds unmentioned.
       {ASTABLE + "\n\nSent from my RB", ASTABLE + "\n\nSent from my iPhone", astable()},
@@ -754,7 +758,23 @@ TEST(AskShapeOwners, APronounPointsBackToThePersonNamed) {
   const Twin rows[] = {
       {"My teacher built " + BUILT + PULSE + "my circuit?", "My teacher built " + BUILT + PULSE + "his monostable?",
        monostable()},
-      {"Priya built " + BUILT + PULSE + "my circuit?", "Priya built " + BUILT + PULSE + "her circuit?", monostable()},
+      {"Priya built " + BUILT + PULSE + "my circuit?", "Priya built " + BUILT + PULSE + "their circuit?", monostable()},
+      // ... where it may: a pronoun of the other sex, or one of many, points at someone else, and so
+      // does one where two are named, the one greeted among them.
+      {"My sister built " + BUILT + PULSE + "his circuit?", "My sister built " + BUILT + PULSE + "her circuit?",
+       monostable()},
+      {"Mr. Patel built " + BUILT + PULSE + "her circuit?", "Mrs. Patel built " + BUILT + PULSE + "her circuit?",
+       monostable()},
+      {"The students built " + BUILT + PULSE + "his circuit?", "The students built " + BUILT + PULSE + "their circuit?",
+       monostable()},
+      {"Dear Mary,\nJohn built " + BUILT + PULSE + "her circuit?", "Dear Mary,\nJohn built " + BUILT + PULSE + "the circuit?",
+       monostable()},
+      // One who hooked up, needs or wants a circuit owns it, wherever the clause stands.
+      {"My teacher hooked up " + BUILT + PULSE + "my circuit?", "I hooked up " + BUILT + PULSE + "my circuit?",
+       monostable()},
+      {"I want " + BUILT + PULSE + "your circuit?", "I want " + BUILT + " What is the pulse width?", monostable()},
+      {"The circuit my teacher built is " + BUILT + PULSE + "my circuit?",
+       "The circuit my teacher built is " + BUILT + PULSE + "his circuit?", monostable()},
       {"My supervisor built " + BUILT + PULSE + "our circuit?", "My supervisor built " + BUILT + PULSE + "their circuit?",
        monostable()},
       {"The students built " + BUILT + PULSE + "my circuit?", "The students built " + BUILT + PULSE + "their circuit?",
@@ -798,6 +818,8 @@ TEST(AskShapeOwners, AnInstrumentOrOneAskedToMeasureOwnsNoCircuit) {
        "If you built a 555 monostable with R = 10 kΩ and C = 10 µF, what pulse width would it give?", monostable()},
       {"555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width?\nEDIT: also for mine",
        "555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width?\nEDIT: formatting", monostable()},
+      {"555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width?\nEDIT: yours",
+       "555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width?\nSincerely yours,\nJohn", monostable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
 }

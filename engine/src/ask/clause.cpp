@@ -2016,9 +2016,12 @@ constexpr std::string_view OWNED_NO_CIRCUIT[] = {
 // bench supply", "using my Fluke DMM"): the circuit it is used on is still the one spoken of. (An
 // instrument spoken of otherwise may be the circuit: "His function generator is a 555 astable".)
 constexpr std::string_view INSTRUMENTS[] = {
-    "analyser", "analyzer", "calculator", "dmm", "equipment", "generator", "instrument", "instruments", "meter",
-    "multimeter", "oscilloscope", "probe", "probes", "psu", "scope", "supply",
+    "analyser", "analyzer", "calculator", "dmm", "equipment", "instrument", "instruments", "meter", "multimeter",
+    "oscilloscope", "probe", "probes", "scope",
 };
+// ... and a source of the bench, which is no circuit spoken of ("our bench supply"), where a
+// supply or a generator alone may be one.
+constexpr std::string_view BENCH_SOURCES[] = {"psu", "supply"};
 // The words before a possessive that say an instrument is used.
 constexpr std::string_view USING[] = {"by", "from", "on", "through", "using", "via", "with"};
 constexpr std::string_view INSTRUMENT = "an instrument one measures or works with, which holds no circuit's values";
@@ -2032,17 +2035,41 @@ constexpr std::string_view INSTRUMENT_KINDS[] = {
 
 // People said by what they are to the asker ("my teacher", "a colleague", "the students"), one or
 // many: each is an owner of their own where they build, have, use or measure a circuit.
-constexpr std::string_view PEOPLE[] = {
-    "boss", "brother", "classmate", "colleague", "coworker", "dad", "daughter", "demonstrator", "engineer", "father",
-    "friend", "instructor", "lecturer", "mentor", "mom", "mother", "mum", "partner", "professor", "sister",
-    "somebody", "someone", "son", "student", "supervisor", "ta", "teacher", "technician", "tutor",
+// The pronouns that may point back at a person: "he", "she" and "they" of one of unknown sex.
+constexpr uint8_t POINTED_HE = 1, POINTED_SHE = 2, POINTED_THEY = 4;
+constexpr uint8_t pointed_by(std::string_view pronoun) {
+  return pronoun == "he" ? POINTED_HE : pronoun == "she" ? POINTED_SHE : pronoun == "they" ? POINTED_THEY
+                                                                                            : POINTED_HE | POINTED_SHE;
+}
+
+// A person of the list, with the pronoun that may point back at one of them: "he", "she", or ""
+// for either.
+struct Person {
+  std::string_view word;
+  std::string_view pronoun;
 };
-static_assert(sorted_by_key(PEOPLE, [](std::string_view w) { return w; }), "the people are kept sorted");
-bool names_people_by_part(std::string_view lower) {
-  constexpr auto word = [](std::string_view w) { return w; };
+constexpr Person PEOPLE[] = {
+    {"aunt", "she"},      {"boss", ""},        {"boyfriend", "he"},  {"brother", "he"},   {"classmate", ""},
+    {"colleague", ""},    {"coworker", ""},    {"dad", "he"},        {"daughter", "she"}, {"demonstrator", ""},
+    {"engineer", ""},     {"father", "he"},    {"friend", ""},       {"girlfriend", "she"}, {"husband", "he"},
+    {"instructor", ""},   {"lecturer", ""},    {"mentor", ""},       {"mom", "she"},      {"mother", "she"},
+    {"mum", "she"},       {"partner", ""},     {"professor", ""},    {"sister", "she"},   {"somebody", ""},
+    {"someone", ""},      {"son", "he"},       {"student", ""},      {"supervisor", ""},  {"ta", ""},
+    {"teacher", ""},      {"technician", ""},  {"tutor", ""},        {"uncle", "he"},     {"wife", "she"},
+};
+static_assert(sorted_by_key(PEOPLE, [](const Person& p) { return p.word; }), "the people are kept sorted");
+// The person a word names ("teacher", "students"), and whether it names many.
+const Person* person_of(std::string_view lower, bool& many) {
+  constexpr auto word = [](const Person& p) { return p.word; };
   static const LetterRanges by_letter = ranges_by_first_letter(PEOPLE, word);
-  return find_sorted(PEOPLE, by_letter, lower, word) ||
-         (lower.ends_with('s') && find_sorted(PEOPLE, by_letter, lower.substr(0, lower.size() - 1), word));
+  many = false;
+  if (const Person* p = find_sorted(PEOPLE, by_letter, lower, word)) return p;
+  many = lower.ends_with('s');
+  return many ? find_sorted(PEOPLE, by_letter, lower.substr(0, lower.size() - 1), word) : nullptr;
+}
+bool names_people_by_part(std::string_view lower) {
+  bool many = false;
+  return person_of(lower, many) != nullptr;
 }
 // ... and those who work together ("the lab built", "a team measured"), who are owners only where
 // they do so, and whose a possessive says where it stands before them ("our lab built" is ours).
@@ -2056,11 +2083,14 @@ bool works_together(std::string_view lower) {
 constexpr std::string_view OWNING_VERBS[] = {
     "assemble", "assembled", "bought", "breadboarded", "build", "building", "builds", "built", "chose", "chosen",
     "construct", "constructed", "design", "designed", "designing", "designs", "given", "got", "made", "make",
-    "making", "measure", "measured", "measures", "measuring", "own", "owned", "owns", "picked", "prototyped",
+    "hook", "hooked", "hooking", "hooks", "making", "measure", "measured", "measures", "measuring", "own", "owned",
+    "owns", "picked", "prototyped",
     "ran", "select", "selected", "simulate", "simulated", "simulating", "soldered", "test", "tested", "testing",
     "use", "used", "uses", "using", "wire", "wired",
 };
-constexpr std::string_view HAVING_VERBS[] = {"have", "has", "had", "having"};
+// ... or has, needs or wants it ("he needs a heat sink for ..."), but where "to" follows ("I need to
+// find", "I want to know").
+constexpr std::string_view HAVING_VERBS[] = {"have", "has", "had", "having", "need", "needed", "needs", "want", "wanted", "wants"};
 // What may stand between one who owns and the verb: auxiliaries, negation and the like.
 constexpr std::string_view BETWEEN_OWNER_AND_VERB[] = {
     "am",  "are", "be",   "been", "being", "can",   "could", "did",  "do",   "does", "is",   "just",
@@ -2113,12 +2143,14 @@ class Owners {
     std::string_view why = {};
     std::string told = {};  // as the user is told it ("my teacher's", "Run 2")
     bool against = false;   // it sets its circuit against another ("mine"): never read
+    uint8_t pointed = 0;  // of a person: the pronouns that may point back (POINTED_HE ...)
   };
 
   TokenSpan t_;
   size_t n_;
   const std::function<bool(size_t)>& known_;  // the reader knows the word: no name of a person
   std::vector<Found> found_;
+  bool greets_someone_ = false;  // a greeting names a person
 
   bool word(size_t k) const { return k < n_ && t_[k].cls == TokenClass::Word; }
 
@@ -2142,13 +2174,24 @@ class Owners {
     return std::nullopt;
   }
 
+  // The word at k stands in the words that close a message ("Sincerely yours,", "Regards, yours,"):
+  // from its line's start to a comma or "!" after it that ends the line or comes before a name.
+  bool in_closing(size_t k) const {
+    size_t first = k;
+    while (first > 0 && !t_[first].line_start) --first;
+    if (!(k + 1 < n_ && (t_[k + 1].text == "," || t_[k + 1].text == "!"))) return false;
+    return closes_message(t_, first, k + 2);
+  }
+
   // A label of the kind is named ("Trial 4"), which another names again ("this trial").
   bool named_label(const std::string& kind) const {
     return std::any_of(found_.begin(), found_.end(), [&](const Found& f) { return f.kind == kind && !f.owner.empty(); });
   }
 
   // "his", "her" and "their" point back to the one other person named ("My teacher built ... his
-  // monostable"); where none or several are named they stay owners of their own.
+  // monostable"), where they may ("My sister built ... his circuit" speaks of another, and so does
+  // "her" of what John built, whom the reader knows by no pronoun); where none or several are named,
+  // a greeted person among them ("Dear Mary,"), they stay owners of their own.
   void resolve_pronouns() {
     const Found* person = nullptr;
     for (const Found& f : found_) {
@@ -2156,16 +2199,24 @@ class Owners {
       if (person && person->owner != f.owner) return;
       person = &f;
     }
-    if (!person) return;
+    if (!person || greets_someone_) return;
     const std::string owner = person->owner;
     for (Found& f : found_)
-      if (f.circuit && (f.owner == "he" || f.owner == "she" || f.owner == "they")) f.owner = owner;
+      if (f.circuit && (f.owner == "he" || f.owner == "she" || f.owner == "they") &&
+          (person->pointed & pointed_by(f.owner)))
+        f.owner = owner;
   }
 
   void find() {
     for (size_t k = 0; k < n_; ++k) {
       // A line the mail program writes is read as such ("Sent from my iPhone").
       if (const size_t end = mail_program_line_end(t_, k); end > k) {
+        k = end - 1;
+        continue;
+      }
+      // A person greeted is a person named: "Dear Mary, John built ... her circuit?" speaks of two.
+      if (const size_t end = greeting_at(t_, k); end > k) {
+        for (size_t j = k; j < end; ++j) greets_someone_ = greets_someone_ || is_name_of_a_person(t_[j]);
         k = end - 1;
         continue;
       }
@@ -2186,8 +2237,9 @@ class Owners {
       if (!word(k)) continue;
       if (const ClosedWord* w = closed_entry(t_[k].lower); w && (w->roles & OWNS)) {
         const OwnerWord& o = owner_word(t_[k].lower);
-        // "mine", "yours": one circuit set against another, whose values the question may not give.
-        if (listed(SET_AGAINST, t_[k].lower)) {
+        // "mine", "yours": one circuit set against another, whose values the question may not give;
+        // but "Sincerely yours," closes a message.
+        if (listed(SET_AGAINST, t_[k].lower) && !in_closing(k)) {
           found_.push_back({k, k + 1, "", std::string(o.owner), true, w->why, std::string(o.told), true});
           continue;
         }
@@ -2204,10 +2256,13 @@ class Owners {
       }
       // (A lab or a team of someone's is theirs: "our lab built" is ours.)
       const bool possessed = k > 0 && word(k - 1) && has_role(t_[k - 1].lower, OWNS);
-      if ((names_people_by_part(t_[k].lower) || (works_together(t_[k].lower) && !possessed)) && names_someone(k) &&
-          owns_after(k)) {
+      bool many = false;
+      const Person* person = person_of(t_[k].lower, many);
+      if ((person || (works_together(t_[k].lower) && !possessed)) && owns_after(k)) {
         const size_t told = k > 0 && word(k - 1) && determines(k - 1) ? k - 1 : k;
-        found_.push_back({k, k + 1, "", "person " + normalize_word(t_[k].lower), true, {}, possessive(written(told, k + 1))});
+        const uint8_t pointed = !person || many ? POINTED_THEY : pointed_by(person->pronoun) | POINTED_THEY;
+        found_.push_back({k, k + 1, "", "person " + normalize_word(t_[k].lower), true, {},
+                          possessive(written(told, k + 1)), false, pointed});
         continue;
       }
       // "Priya built ...", "Dr. Lee measured ...": a person named, who owns what they build.
@@ -2215,7 +2270,12 @@ class Owners {
         std::string name;
         for (size_t j = k; j < end; ++j) name += t_[j].lower;
         const size_t told = k > 1 && t_[k - 1].text == "." && closed_entry(t_[k - 2].lower) ? k - 2 : k;
-        found_.push_back({k, end, "", "person " + name, true, {}, possessive(written(told, end))});
+        // (A title says which pronoun points back: "Mr. Patel", "Ms Shah".)
+        const std::string_view title = told < k ? std::string_view(t_[told].lower) : std::string_view();
+        const uint8_t pointed = POINTED_THEY | (title == "mr"                                       ? POINTED_HE
+                                                : title == "mrs" || title == "ms" || title == "miss" ? POINTED_SHE
+                                                                                                     : 0);
+        found_.push_back({k, end, "", "person " + name, true, {}, possessive(written(told, end)), false, pointed});
         k = end - 1;
       }
     }
@@ -2336,6 +2396,7 @@ class Owners {
   size_t instrument_end(size_t k) const {
     for (size_t j = k; j < k + 3 && word(j) && (j == k || !t_[j].line_start); ++j) {
       if (listed(INSTRUMENTS, t_[j].lower)) return j + 1;
+      if (listed(BENCH_SOURCES, t_[j].lower) && j > k && (t_[j - 1].lower == "bench" || t_[j - 1].lower == "lab")) return j + 1;
       if (!listed(INSTRUMENT_KINDS, t_[j].lower) && !written_as_a_name(t_[j]) && !in_capitals(t_[j].text)) return k;
     }
     return k;
@@ -2409,12 +2470,6 @@ class Owners {
     return end > k && owns_after(end - 1) ? end : k;
   }
 
-  // The noun at k stands as one who does something: opening its clause, after an article or a
-  // possessive ("My teacher built", "a colleague measured", "the lab uses").
-  bool names_someone(size_t k) const {
-    const size_t b = k > 0 && word(k - 1) && determines(k - 1) ? k - 1 : k;
-    return opens_clause_at(t_, b);
-  }
 };
 
 }  // namespace

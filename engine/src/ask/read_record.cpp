@@ -61,11 +61,17 @@ bool label_abbreviation(TokenSpan t, size_t k) {
   return j < t.size() && t[j].cls == TokenClass::Number;
 }
 
-// "RE: ...", "Fwd: RE: ...", "T: +44 20 7946 0911": a word that keys its line, as a subject line
-// or a signature's phone is keyed, after the keys before it.
+// "RE: ...", "Fwd: RE: ...", "T: +44 20 7946 0911", "t. +44 ...", "555-0100 (m)": a word that
+// keys its line or a number on it, as a subject line or a signature's phone is keyed: before its
+// colon, after the keys before it or a bar; a letter before its dot and a number, or in brackets.
 bool keys_its_line(TokenSpan t, size_t k) {
-  if (!(k + 1 < t.size() && t[k + 1].text == ":" && !t[k + 1].spaced)) return false;
-  return k == 0 || t[k].line_start || (k >= 2 && t[k - 1].text == ":" && keys_its_line(t, k - 2));
+  const bool glued_mark = k + 1 < t.size() && !t[k + 1].spaced && !t[k + 1].line_start;
+  const bool letter = char_count(t[k].text) == 1;
+  if (letter && glued_mark && t[k + 1].text == ")" && k > 0 && t[k - 1].text == "(" && !t[k].spaced) return true;
+  const bool key = glued_mark && (t[k + 1].text == ":" || (letter && t[k + 1].text == "." && k + 2 < t.size() &&
+                                                           t[k + 2].cls == TokenClass::Number));
+  if (!key) return false;
+  return k == 0 || t[k].line_start || t[k - 1].text == "|" || (k >= 2 && t[k - 1].text == ":" && keys_its_line(t, k - 2));
 }
 
 // A piece of an address written glued ("t.nguyen@uni.example", "www.rb-labs.example").
@@ -116,7 +122,7 @@ ReadRecord::Bound ReadRecord::word_bound(TokenSpan t, size_t k, const InputSymbo
   if (is_day_word(w.lower)) return Bound::DayWord;
   if (is_input_symbol(w.text, w.lower, symbols) || (holds_part_noun(w.lower) && !in_firms_name(t, k)))
     return names_nothing(t, k) ? Bound::Free : Bound::NamesQuantity;
-  return w.text.size() > 16 ? Bound::Free : Bound::MaybeUnit;
+  return w.text.size() > 16 || names_nothing(t, k) ? Bound::Free : Bound::MaybeUnit;
 }
 
 // (A word in capitals is a code or a short name, "MA 02115", "ECE", whatever unit it spells.)
