@@ -2071,12 +2071,6 @@ bool names_people_by_part(std::string_view lower) {
   bool many = false;
   return person_of(lower, many) != nullptr;
 }
-// ... and those who work together ("the lab built", "a team measured"), who are owners only where
-// they do so, and whose a possessive says where it stands before them ("our lab built" is ours).
-bool works_together(std::string_view lower) {
-  const LabelNoun* n = label_noun(lower);
-  return n && (n->uses & LabelNoun::TOGETHER);
-}
 
 // What the one before them does with a circuit that makes it theirs: builds, has, uses or measures
 // it ("I built", "they have used", "my teacher measured").
@@ -2230,7 +2224,8 @@ class Owners {
         k += phrase_size(*phrase) - 1;
         continue;
       }
-      if (const size_t end = label_at(k); end > k) {
+      const LabelNoun* noun = word(k) ? label_noun(t_[k].lower) : nullptr;
+      if (const size_t end = label_at(k, noun); end > k) {
         k = end - 1;
         continue;
       }
@@ -2258,7 +2253,7 @@ class Owners {
       const bool possessed = k > 0 && word(k - 1) && has_role(t_[k - 1].lower, OWNS);
       bool many = false;
       const Person* person = person_of(t_[k].lower, many);
-      if ((person || (works_together(t_[k].lower) && !possessed)) && owns_after(k)) {
+      if ((person || (!possessed && noun && (noun->uses & LabelNoun::TOGETHER))) && owns_after(k)) {
         const size_t told = k > 0 && word(k - 1) && determines(k - 1) ? k - 1 : k;
         const uint8_t pointed = !person || many ? POINTED_THEY : pointed_by(person->pronoun) | POINTED_THEY;
         found_.push_back({k, k + 1, "", "person " + normalize_word(t_[k].lower), true, {},
@@ -2293,8 +2288,9 @@ class Owners {
   // (circuit_label_end); a date heading what follows ("Yesterday:", "On Monday:", "Tuesday 3
   // March:", "12/03/2026:"); a kind of label after a word that tells it from others, heading its
   // line or after a day word ("Morning run:", "the evening run"); or one named again ("this
-  // trial"). Found with its end, or k where none stands there.
-  size_t label_at(size_t k) {
+  // trial"). Found with its end, or k where none stands there. (`noun`: the word's, as a label
+  // noun; those who work together, "the lab built", own what they build.)
+  size_t label_at(size_t k, const LabelNoun* noun) {
     // (A day the asked sentence names is the day asked about: "What is the pulse width on Tuesday?")
     // (So is a day an edit line names: "EDIT: Tuesday".)
     if (const size_t date = day_date_end(t_, k),
@@ -2307,7 +2303,7 @@ class Owners {
       return end;
     }
     if (!word(k)) return k;
-    const std::string_view kind = circuit_label_kind(t_[k].lower);
+    const std::string_view kind = noun ? noun->circuit : std::string_view();
     if (kind.empty()) return k;
     if (const size_t end = circuit_label_end(t_, k); end > k) {
       std::string id;  // its number or letter ("2" of "Run 2", "2 of 3" of "Run 2 of 3")
@@ -2319,7 +2315,7 @@ class Owners {
     if (k == 0 || !word(k - 1)) return k;
     const QuestionToken& before = t_[k - 1];
     // (Those who work together own what they build: "the lab built".)
-    if (listed(POINTING, before.lower) && !(works_together(t_[k].lower) && owns_after(k))) {
+    if (listed(POINTING, before.lower) && !((noun->uses & LabelNoun::TOGETHER) && owns_after(k))) {
       found_.push_back({k, k + 1, std::string(kind), "", true, {}, written(k - 1, k + 1)});
       return k + 1;
     }

@@ -80,7 +80,8 @@ constexpr std::string_view SHORT_MONTHS[] = {"jan", "feb", "mar", "apr", "may", 
 // Short weekdays ("Sat", "Sun", "Wed" are words too), read as a day only before a date or ",".
 constexpr std::string_view SHORT_WEEKDAYS[] = {"mon", "tue", "tues", "wed", "thu", "thur", "thurs", "fri", "sat", "sun"};
 
-// A word that may open a date: a day word, one of the lists above, or "of" ("of March").
+// A word that may open a date: a day word, one of the lists above, or "of" ("of March"). (Looked up
+// among those that share its first letter: most words start none of them.)
 bool calendar_word(std::string_view lower) {
   static const std::vector<std::string_view> words = [] {
     std::vector<std::string_view> out = {"of"};
@@ -90,7 +91,9 @@ bool calendar_word(std::string_view lower) {
     std::sort(out.begin(), out.end());
     return out;
   }();
-  return is_day_word(lower) || std::binary_search(words.begin(), words.end(), lower);
+  constexpr auto word = [](std::string_view w) { return w; };
+  static const LetterRanges by_letter = ranges_by_first_letter(words, word);
+  return find_sorted(words, by_letter, lower, word) || is_day_word(lower);
 }
 
 // "12/03/2026", "8.5.2026", "12-03-2026", "2026-03-12": a day, a month and a year.
