@@ -773,6 +773,10 @@ TEST(AskShapeOwners, APronounPointsBackToThePersonNamed) {
       {"My teacher hooked up " + BUILT + PULSE + "my circuit?", "I hooked up " + BUILT + PULSE + "my circuit?",
        monostable()},
       {"I want " + BUILT + PULSE + "your circuit?", "I want " + BUILT + " What is the pulse width?", monostable()},
+      {"A 555 monostable with R = 10 kΩ and C = 10 µF, hooked up by my teacher: what is the pulse width of my circuit?",
+       "I built " + BUILT + PULSE + "my circuit? My teacher needs it by Friday.", monostable()},
+      {"If you built " + BUILT + PULSE + "mine?",
+       "I built " + BUILT + PULSE + "my circuit?\nSincerely yours,\nHans", monostable()},
       {"The circuit my teacher built is " + BUILT + PULSE + "my circuit?",
        "The circuit my teacher built is " + BUILT + PULSE + "his circuit?", monostable()},
       {"My supervisor built " + BUILT + PULSE + "our circuit?", "My supervisor built " + BUILT + PULSE + "their circuit?",
@@ -850,6 +854,9 @@ TEST(AskShapeLabels, TwoDatedHeadingsOrNamedRunsAreTwoCircuits) {
        "Monday: 555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width on Monday?", monostable()},
       {"Session 1: 555 monostable: R = 10 kΩ, C = 10 µF.\nSession 2: what is the pulse width?",
        "Session 1: 555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width?", monostable()},
+      // A label asked of again is another circuit, unless the values are its own.
+      {"555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width? And for board B?",
+       "Board B: 555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width? And for board B?", monostable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
 }

@@ -2082,9 +2082,10 @@ constexpr std::string_view OWNING_VERBS[] = {
     "ran", "select", "selected", "simulate", "simulated", "simulating", "soldered", "test", "tested", "testing",
     "use", "used", "uses", "using", "wire", "wired",
 };
-// ... or has, needs or wants it ("he needs a heat sink for ..."), but where "to" follows ("I need to
-// find", "I want to know").
-constexpr std::string_view HAVING_VERBS[] = {"have", "has", "had", "having", "need", "needed", "needs", "want", "wanted", "wants"};
+constexpr std::string_view HAVING_VERBS[] = {"have", "has", "had", "having"};
+// ... or needs or wants one ("he needs a heat sink for ..."), not the answer ("She needs it by
+// Friday", "I need the pulse width").
+constexpr std::string_view NEEDING_VERBS[] = {"need", "needed", "needs", "want", "wanted", "wants"};
 // What may stand between one who owns and the verb: auxiliaries, negation and the like.
 constexpr std::string_view BETWEEN_OWNER_AND_VERB[] = {
     "am",  "are", "be",   "been", "being", "can",   "could", "did",  "do",   "does", "is",   "just",
@@ -2116,6 +2117,9 @@ class Owners {
         for (size_t k = f.first; k < f.end; ++k) record.read(t_[k], ReadRole::TableWord, f.why);
       } else if (const std::optional<std::string> two = two_circuits(f.kind)) {
         for (size_t k = f.first; k < f.end; ++k) record.withhold(t_[k], "one of two circuits", *two);
+      } else if (!f.kind.empty() && !f.owner.empty() && asks_again_of(f)) {
+        for (size_t k = f.first; k < f.end; ++k)
+          record.withhold(t_[k], "one of two circuits", "'" + f.told + "' is asked of again, whose values are not given");
       } else if (f.against) {
         record.withhold(t_[f.first], "a circuit set against another",
                         "'" + t_[f.first].text + "' sets a circuit against another, whose values are not given");
@@ -2144,7 +2148,6 @@ class Owners {
   size_t n_;
   const std::function<bool(size_t)>& known_;  // the reader knows the word: no name of a person
   std::vector<Found> found_;
-  bool greets_someone_ = false;  // a greeting names a person
 
   bool word(size_t k) const { return k < n_ && t_[k].cls == TokenClass::Word; }
 
@@ -2182,10 +2185,23 @@ class Owners {
     return std::any_of(found_.begin(), found_.end(), [&](const Found& f) { return f.kind == kind && !f.owner.empty(); });
   }
 
+  // A label in a sentence that asks again of it ("And for board B?", "What about run 2?") asks of
+  // another circuit than the one whose values are given, unless that one is so labelled.
+  bool asks_again_of(const Found& f) const {
+    size_t first = f.first;
+    while (first > 0 && !t_[first].line_start && !ends_sentence_at(t_, first - 1)) --first;
+    const bool again = word(first) && (t_[first].lower == "and" ||
+                                       ((t_[first].lower == "what" || t_[first].lower == "how") && word(first + 1) &&
+                                        t_[first + 1].lower == "about"));
+    return again && f.first <= first + 3 && in_asked_sentence(f.first) &&
+           std::none_of(found_.begin(), found_.end(),
+                        [&](const Found& g) { return &g != &f && g.kind == f.kind && g.owner == f.owner; });
+  }
+
   // "his", "her" and "their" point back to the one other person named ("My teacher built ... his
   // monostable"), where they may ("My sister built ... his circuit" speaks of another, and so does
-  // "her" of what John built, whom the reader knows by no pronoun); where none or several are named,
-  // a greeted person among them ("Dear Mary,"), they stay owners of their own.
+  // "her" of what John built, whom the reader knows by no pronoun); where none or several are named
+  // they stay owners of their own.
   void resolve_pronouns() {
     const Found* person = nullptr;
     for (const Found& f : found_) {
@@ -2193,7 +2209,7 @@ class Owners {
       if (person && person->owner != f.owner) return;
       person = &f;
     }
-    if (!person || greets_someone_) return;
+    if (!person) return;
     const std::string owner = person->owner;
     for (Found& f : found_)
       if (f.circuit && (f.owner == "he" || f.owner == "she" || f.owner == "they") &&
@@ -2205,12 +2221,6 @@ class Owners {
     for (size_t k = 0; k < n_; ++k) {
       // A line the mail program writes is read as such ("Sent from my iPhone").
       if (const size_t end = mail_program_line_end(t_, k); end > k) {
-        k = end - 1;
-        continue;
-      }
-      // A person greeted is a person named: "Dear Mary, John built ... her circuit?" speaks of two.
-      if (const size_t end = greeting_at(t_, k); end > k) {
-        for (size_t j = k; j < end; ++j) greets_someone_ = greets_someone_ || is_name_of_a_person(t_[j]);
         k = end - 1;
         continue;
       }
@@ -2234,8 +2244,8 @@ class Owners {
         const OwnerWord& o = owner_word(t_[k].lower);
         // "mine", "yours": one circuit set against another, whose values the question may not give;
         // but "Sincerely yours," closes a message.
-        if (listed(SET_AGAINST, t_[k].lower) && !in_closing(k)) {
-          found_.push_back({k, k + 1, "", std::string(o.owner), true, w->why, std::string(o.told), true});
+        if (listed(SET_AGAINST, t_[k].lower)) {
+          found_.push_back({k, k + 1, "", std::string(o.owner), !in_closing(k), w->why, std::string(o.told), true});
           continue;
         }
         // "with your scope": the instrument is read with its possessive.
@@ -2253,7 +2263,7 @@ class Owners {
       const bool possessed = k > 0 && word(k - 1) && has_role(t_[k - 1].lower, OWNS);
       bool many = false;
       const Person* person = person_of(t_[k].lower, many);
-      if ((person || (!possessed && noun && (noun->uses & LabelNoun::TOGETHER))) && owns_after(k)) {
+      if ((person || (!possessed && noun && (noun->uses & LabelNoun::TOGETHER))) && (owns_after(k) || made_by(k))) {
         const size_t told = k > 0 && word(k - 1) && determines(k - 1) ? k - 1 : k;
         const uint8_t pointed = !person || many ? POINTED_THEY : pointed_by(person->pronoun) | POINTED_THEY;
         found_.push_back({k, k + 1, "", "person " + normalize_word(t_[k].lower), true, {},
@@ -2379,11 +2389,7 @@ class Owners {
     if (k > 0 && word(k - 1) && listed(SUPPOSING, t_[k - 1].lower)) return clause_states_a_value(k);
     if (k > 0 && word(k - 1) && listed(ASKING_AUXILIARIES, t_[k - 1].lower) && asks_for_the_answer(k)) return false;
     if (k > 0 && word(k - 1) && listed(GIVING_VERBS, t_[k - 1].lower)) return true;
-    // "built by him", "designed for us": the one it was made by or for.
-    if (k > 1 && word(k - 1) && (t_[k - 1].lower == "by" || t_[k - 1].lower == "for") && word(k - 2) &&
-        listed(OWNING_VERBS, t_[k - 2].lower))
-      return true;
-    return owns_after(k);
+    return made_by(k) || owns_after(k);
   }
 
 
@@ -2434,12 +2440,25 @@ class Owners {
     return true;
   }
 
+  // The one at k is the one a circuit was made by or for: "built by him", "designed for us",
+  // "hooked up by my teacher".
+  bool made_by(size_t k) const {
+    size_t j = k;
+    if (j > 0 && word(j - 1) && determines(j - 1) && !has_role(t_[k].lower, OWNS)) --j;
+    if (j < 2 || !word(j - 1) || (t_[j - 1].lower != "by" && t_[j - 1].lower != "for")) return false;
+    size_t verb = j - 2;
+    if (verb > 0 && word(verb) && t_[verb].lower == "up") --verb;
+    return word(verb) && (listed(OWNING_VERBS, t_[verb].lower) || listed(NEEDING_VERBS, t_[verb].lower));
+  }
+
   // The words after k say that it builds, has, uses or measures a circuit.
   bool owns_after(size_t k) const {
     // A contraction holds its auxiliary ("I've built", "we're using").
     for (size_t j = k + 1; j < n_ && j < k + 5 && word(j) && !t_[j].line_start; ++j) {
       const std::string& w = t_[j].lower;
       if (listed(OWNING_VERBS, w)) return true;
+      if (listed(NEEDING_VERBS, w))
+        return word(j + 1) && (t_[j + 1].lower == "a" || t_[j + 1].lower == "an") && !(word(j + 2) && listed(OWNED_NO_CIRCUIT, t_[j + 2].lower));
       if (listed(HAVING_VERBS, w)) {
         // "have to find", "have been asked": no having; "I have a question": nothing of a circuit.
         if (word(j + 1) && (t_[j + 1].lower == "to" || listed(BETWEEN_OWNER_AND_VERB, t_[j + 1].lower) ||
