@@ -769,6 +769,9 @@ TEST(AskShapeOwners, APronounPointsBackToThePersonNamed) {
        monostable()},
       {"Dear Mary,\nJohn built " + BUILT + PULSE + "her circuit?", "Dear Mary,\nJohn built " + BUILT + PULSE + "the circuit?",
        monostable()},
+      // Two named together are two, one with the asker is of the asker's side.
+      {"My teacher and my tutor built " + BUILT + PULSE + "his circuit?",
+       "My teacher and I built " + BUILT + PULSE + "our circuit?", monostable()},
       // One who hooked up, needs or wants a circuit owns it, wherever the clause stands.
       {"My teacher hooked up " + BUILT + PULSE + "my circuit?", "I hooked up " + BUILT + PULSE + "my circuit?",
        monostable()},
@@ -817,6 +820,8 @@ TEST(AskShapeOwners, AnInstrumentOrOneAskedToMeasureOwnsNoCircuit) {
        astable()},
       {"Does he use a 555 monostable with R = 10 kΩ and C = 10 µF? What pulse width does my circuit give?",
        "I have " + BUILT + " What pulse width would you measure?", monostable()},
+      {"I have " + BUILT + " What pulse width do you measure?", "I have " + BUILT + " What pulse width should we measure?",
+       monostable()},
       // One supposed owns the circuit the supposition states; "mine" sets a circuit against it.
       {"If you built a 555 monostable with R = 10 kΩ and C = 10 µF, what pulse width would mine give?",
        "If you built a 555 monostable with R = 10 kΩ and C = 10 µF, what pulse width would it give?", monostable()},

@@ -2093,10 +2093,9 @@ constexpr std::string_view BETWEEN_OWNER_AND_VERB[] = {
 };
 // What one gives a circuit with ("my teacher gave us ..."): the one given it owns it.
 constexpr std::string_view GIVING_VERBS[] = {"gave", "give", "gives", "handed", "lent", "sent"};
-// An auxiliary that asks, before the one who is to answer ("What would you measure?", "Do you
-// get ...?"): a circuit is no more theirs for it. ("Did you build ...?" asks what they did.)
-constexpr std::string_view ASKING_AUXILIARIES[] = {"can", "could", "do", "does", "may", "might", "shall", "should",
-                                                   "will", "would"};
+// An auxiliary that asks, before the one who is to answer ("What would you measure?"): a circuit
+// is no more theirs for it. ("What do you measure?", "Did you build ...?" ask what they do or did.)
+constexpr std::string_view ASKING_AUXILIARIES[] = {"can", "could", "may", "might", "shall", "should", "will", "would"};
 // Words that point at a label named elsewhere ("this trial", "the run").
 constexpr std::string_view POINTING[] = {"that", "the", "this"};
 
@@ -2456,6 +2455,17 @@ class Owners {
     // A contraction holds its auxiliary ("I've built", "we're using").
     for (size_t j = k + 1; j < n_ && j < k + 5 && word(j) && !t_[j].line_start; ++j) {
       const std::string& w = t_[j].lower;
+      // "My teacher and my tutor built": each of them owns it, but one with the asker ("My
+      // teacher and I built") is of the asker's side.
+      if (w == "and" || w == "or") {
+        size_t p = j + 1;
+        if (const ClosedWord* e = word(p) ? closed_entry(t_[p].lower) : nullptr; e && determines(p) && e->why != PRONOUN)
+          ++p;  // "and my tutor"
+        bool many = false;
+        if (!word(p) || !(person_of(t_[p].lower, many) || is_name_of_a_person(t_[p]))) return false;
+        j = p;
+        continue;
+      }
       if (listed(OWNING_VERBS, w)) return true;
       if (listed(NEEDING_VERBS, w))
         return word(j + 1) && (t_[j + 1].lower == "a" || t_[j + 1].lower == "an") && !(word(j + 2) && listed(OWNED_NO_CIRCUIT, t_[j + 2].lower));
