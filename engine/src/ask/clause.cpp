@@ -2171,7 +2171,7 @@ class Owners {
   }
 
   // The word at k stands in the words that close a message ("Sincerely yours,", "Regards, yours,"):
-  // from its line's start to a comma or "!" after it that ends the line or comes before a name.
+  // from its line's start to the comma or "!" right after it.
   bool in_closing(size_t k) const {
     size_t first = k;
     while (first > 0 && !t_[first].line_start) --first;
