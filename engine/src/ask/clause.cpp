@@ -1996,6 +1996,7 @@ constexpr OwnerWord OWNER_WORDS[] = {
     {"her", "she", "hers"},   {"she", "she", "hers"},    {"their", "they", "theirs"}, {"they", "they", "theirs"},
     {"them", "they", "theirs"},
 };
+// (Any other word of the table that says whose is of others, as "them" is.)
 const OwnerWord& owner_word(std::string_view lower) {
   for (const OwnerWord& w : OWNER_WORDS)
     if (w.word == lower) return w;
@@ -2187,8 +2188,7 @@ class Owners {
   // A label in a sentence that asks again of it ("And for board B?", "What about run 2?") asks of
   // another circuit than the one whose values are given, unless that one is so labelled.
   bool asks_again_of(const Found& f) const {
-    size_t first = f.first;
-    while (first > 0 && !t_[first].line_start && !ends_sentence_at(t_, first - 1)) --first;
+    const size_t first = sentence_of(t_, f.first).first;
     const bool again = word(first) && (t_[first].lower == "and" ||
                                        ((t_[first].lower == "what" || t_[first].lower == "how") && word(first + 1) &&
                                         t_[first + 1].lower == "about"));
@@ -2349,14 +2349,8 @@ class Owners {
   // The word at k stands in a sentence that asks: one that opens with an asking word or ends with
   // "?".
   bool in_asked_sentence(size_t k) const {
-    size_t first = k;
-    while (first > 0 && !t_[first].line_start && !ends_sentence_at(t_, first - 1)) --first;
-    if (asks_at(t_, first)) return true;
-    for (size_t j = k; j < n_ && (j == k || !t_[j].line_start); ++j) {
-      if (t_[j].text == "?") return true;
-      if (ends_sentence_at(t_, j)) return false;
-    }
-    return false;
+    const auto [first, last] = sentence_of(t_, k);
+    return asks_at(t_, first) || t_[last].text == "?";
   }
 
   // "Yesterday:", "On Monday:", "In the morning:", "Tuesday 3 March:", "12/03/2026:", a date alone
@@ -2391,7 +2385,6 @@ class Owners {
     return made_by(k) || owns_after(k);
   }
 
-
   // An instrument from k, its kind or make before it ("scope", "bench supply", "Fluke DMM"): its
   // end, or k.
   size_t instrument_end(size_t k) const {
@@ -2413,15 +2406,10 @@ class Owners {
   // The word at k stands in a sentence that asks for the answer and states nothing: it opens with
   // an asking word, holds no number and ends with "?" ("What pulse width would you measure?").
   bool asks_for_the_answer(size_t k) const {
-    size_t first = k;
-    while (first > 0 && !t_[first].line_start && !ends_sentence_at(t_, first - 1)) --first;
-    if (!asks_at(t_, first)) return false;
-    for (size_t j = first; j < n_ && (j == first || !t_[j].line_start); ++j) {
-      if (t_[j].cls == TokenClass::Number || t_[j].cls == TokenClass::List) return false;
-      if (t_[j].text == "?") return true;
-      if (ends_sentence_at(t_, j)) return false;
-    }
-    return false;
+    const auto [first, last] = sentence_of(t_, k);
+    return asks_at(t_, first) && t_[last].text == "?" &&
+           std::none_of(t_.begin() + static_cast<long>(first), t_.begin() + static_cast<long>(last + 1),
+                        [](const QuestionToken& w) { return w.cls == TokenClass::Number || w.cls == TokenClass::List; });
   }
   // The word at k stands in an instruction to the one who answers, a sentence that opens on what
   // they are to do and states no value ("Sketch the circuit in your notebook."): what it says is
