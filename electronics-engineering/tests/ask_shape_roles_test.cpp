@@ -804,6 +804,52 @@ TEST(AskShapeOwners, APronounPointsBackToThePersonNamed) {
             std::string::npos);
 }
 
+// A pronoun points back past no other person who stands in its own sentence: "their circuit" of
+// the students is theirs, not the tutor's who built the one given. One who is no other (the one
+// named again, "he", the asker who says what they are) leaves it pointing back.
+TEST(AskShapeOwners, APronounPointsPastNoOtherPersonInItsSentence) {
+  const std::string teacher = "My teacher built " + BUILT;
+  const Twin rows[] = {
+      {"My tutor built " + BUILT + " What pulse width do the students get on their circuit?",
+       "My tutor built " + BUILT + PULSE + "their circuit?", monostable()},
+      {teacher + " What pulse width does the student get on his circuit?",
+       teacher + " What pulse width does my teacher get on his circuit?", monostable()},
+      {teacher + " What pulse width does the professor get on her circuit?",
+       teacher + " What pulse width does she get on her circuit?", monostable()},
+      {teacher + " What pulse width does the engineer get on his circuit?",
+       teacher + " I'm a student: what is the pulse width of his circuit?", monostable()},
+      {teacher + " What pulse width does Priya get on her circuit?", teacher + PULSE + "her circuit?", monostable()},
+      {teacher + " What pulse width does she get on his circuit?",
+       teacher + " What pulse width does he get on his circuit?", monostable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+  EXPECT_NE(text_of(ask(electronics_engineering_model(), rows[0].changed), "message")
+                .find("two circuits: my tutor's and theirs"),
+            std::string::npos);
+}
+
+// One who owns a circuit by their possessive ("My teacher's 555 monostable"), and a surname after a
+// title ("Mrs Brennan"), is the person a pronoun points back to, where its sex allows; the asker's
+// circuit is still another, and so is what a possessive stands before that is no circuit.
+TEST(AskShapeOwners, APossessiveOwnerOrATitledSurnameIsOneAPronounPointsTo) {
+  const std::string has = " 555 monostable has R = 10 kΩ and C = 10 µF.";
+  const Twin rows[] = {
+      {"My teacher's" + has + PULSE + "my circuit?", "My teacher's" + has + PULSE + "his circuit?", monostable()},
+      {"My dad's" + has + PULSE + "her circuit?", "My dad's" + has + PULSE + "his circuit?", monostable()},
+      {"My teacher's notes have " + BUILT + PULSE + "his circuit?",
+       "My teacher's circuit is " + BUILT + PULSE + "his 555 monostable?", monostable()},
+      {"My teacher's" + has + " What pulse width does the student get on his circuit?",
+       "My teacher's" + has + " What is the pulse width?", monostable()},
+      {"Mr Okafor built " + BUILT + PULSE + "her circuit?", "Mrs Brennan built " + BUILT + PULSE + "her circuit?",
+       monostable()},
+      {"Dr Lee built " + BUILT + PULSE + "my circuit?", "Mr Okafor built " + BUILT + PULSE + "his circuit?",
+       monostable()},
+      {"Ms Shah built " + BUILT + " What pulse width does the student get on her circuit?",
+       "Ms Shah built " + BUILT + " What pulse width does she get on her circuit?", monostable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
 // An instrument is no circuit, whoever's it is; the one asked to measure answers and owns nothing.
 TEST(AskShapeOwners, AnInstrumentOrOneAskedToMeasureOwnsNoCircuit) {
   const Twin rows[] = {

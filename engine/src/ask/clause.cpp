@@ -86,11 +86,81 @@ constexpr std::string_view SOURCE = "says where the values were read or are writ
 constexpr std::string_view MESSAGE = "says how the message was sent, posted or written, never what it says of a value";
 constexpr std::string_view NON_NATIVE = "a turn of English as a second language that asks politely ('do the needful', 'please to')";
 
+// People said by what they are, each word once with its uses: one who owns a circuit of their own
+// where they build, have, use or measure it ("my teacher built", "the students have"), with the
+// pronoun that may point back at one of them ("he", "she", or "" for either); a role a signature's
+// line names ("PCB Design Engineer"); and a word of the closed table, with why it is one.
+struct Person {
+  enum Use : uint8_t { OWNS_ONE = 1, SIGNS = 2 };
+  std::string_view word;
+  std::string_view pronoun;
+  uint8_t uses;
+  std::string_view why = {};  // "" where it is no word of the closed table
+};
+constexpr Person PEOPLE[] = {
+    {"aunt", "she", Person::OWNS_ONE},
+    {"boss", "", Person::OWNS_ONE},
+    {"boyfriend", "he", Person::OWNS_ONE},
+    {"brother", "he", Person::OWNS_ONE},
+    {"candidate", "", Person::SIGNS},
+    {"classmate", "", Person::OWNS_ONE},
+    {"colleague", "", Person::OWNS_ONE},
+    {"coworker", "", Person::OWNS_ONE},
+    {"dad", "he", Person::OWNS_ONE},
+    {"daughter", "she", Person::OWNS_ONE},
+    {"demonstrator", "", Person::OWNS_ONE},
+    {"engineer", "", Person::OWNS_ONE | Person::SIGNS, HOMEWORK},
+    {"father", "he", Person::OWNS_ONE},
+    {"fellow", "", Person::SIGNS},
+    {"friend", "", Person::OWNS_ONE},
+    {"girlfriend", "she", Person::OWNS_ONE},
+    {"husband", "he", Person::OWNS_ONE},
+    {"instructor", "", Person::OWNS_ONE},
+    {"intern", "", Person::SIGNS},
+    {"lecturer", "", Person::OWNS_ONE | Person::SIGNS},
+    {"manager", "", Person::SIGNS},
+    {"mentor", "", Person::OWNS_ONE},
+    {"mom", "she", Person::OWNS_ONE},
+    {"mother", "she", Person::OWNS_ONE},
+    {"mum", "she", Person::OWNS_ONE},
+    {"partner", "", Person::OWNS_ONE},
+    {"professor", "", Person::OWNS_ONE | Person::SIGNS, HOMEWORK},
+    {"researcher", "", Person::SIGNS},
+    {"sister", "she", Person::OWNS_ONE},
+    {"somebody", "", Person::OWNS_ONE, PRONOUN},
+    {"someone", "", Person::OWNS_ONE, PRONOUN},
+    {"son", "he", Person::OWNS_ONE},
+    {"student", "", Person::OWNS_ONE | Person::SIGNS, HOMEWORK},
+    {"supervisor", "", Person::OWNS_ONE},
+    {"ta", "", Person::OWNS_ONE},
+    {"teacher", "", Person::OWNS_ONE, HOMEWORK},
+    {"technician", "", Person::OWNS_ONE | Person::SIGNS},
+    {"tutor", "", Person::OWNS_ONE},
+    {"uncle", "he", Person::OWNS_ONE},
+    {"wife", "she", Person::OWNS_ONE},
+};
+static_assert(sorted_by_key(PEOPLE, [](const Person& p) { return p.word; }), "the people are kept sorted");
+
+const Person* person_entry(std::string_view lower) {
+  constexpr auto word = [](const Person& p) { return p.word; };
+  static const LetterRanges by_letter = ranges_by_first_letter(PEOPLE, word);
+  return find_sorted(PEOPLE, by_letter, lower, word);
+}
+
+}  // namespace
+
+bool names_a_role(std::string_view lower) {
+  const Person* p = person_entry(normalize_word(lower));
+  return p && (p->uses & Person::SIGNS);
+}
+
+namespace {
+
 // Every word here says which thing is meant, how or by whom it is stated, or what the question
 // is; none says how much. A word that could scale, bound, sign, count, time, place a measurement
 // or point at another part stays off the table, however harmless it looks in most questions, and
 // so does a word that names a quantity or a part ("voltage", "resistor"): it names. Sorted, for
-// the binary search.
+// the binary search. (People's words stand in PEOPLE, which says which of them are on the table.)
 constexpr ClosedWord CLOSED_WORDS[] = {
     {"a", NEUTRAL, ARTICLE},
     {"additionally", NEUTRAL, OPENER},
@@ -172,7 +242,6 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"drawing", NEUTRAL, ASIDE_PLACE},
     {"drawn", NEUTRAL, ASIDE},
     {"due", NEUTRAL, FURNITURE},
-    {"engineer", NEUTRAL, HOMEWORK},
     {"equal", STATES | BEFORE_TO, EQUAL},
     {"equals", STATES | BEFORE_TO, EQUAL},
     {"everybody", NEUTRAL, PRONOUN},
@@ -309,7 +378,6 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"produce", NEUTRAL, RESULT},
     {"produces", NEUTRAL, RESULT},
     {"prof", NEUTRAL, ADDRESS},
-    {"professor", NEUTRAL, HOMEWORK},
     {"project", NEUTRAL, HOMEWORK},
     {"quantity", NEUTRAL, HEADER},
     {"question", NEUTRAL, HOMEWORK},
@@ -349,8 +417,6 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"solution", NEUTRAL, ASKING},
     {"solve", NEUTRAL, DOING},
     {"solving", NEUTRAL, DOING},
-    {"somebody", NEUTRAL, PRONOUN},
-    {"someone", NEUTRAL, PRONOUN},
     {"sorry", NEUTRAL, COURTESY},
     {"specified", NEUTRAL, ASIDE},
     {"spelling", NEUTRAL, MESSAGE},
@@ -358,7 +424,6 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"stated", NEUTRAL, ASIDE},
     {"steps", NEUTRAL, ASKING},
     {"stuck", NEUTRAL, DOING},
-    {"student", NEUTRAL, HOMEWORK},
     {"study", NEUTRAL, HOMEWORK},
     {"studying", NEUTRAL, HOMEWORK},
     {"such", NEUTRAL, POINTER},
@@ -370,7 +435,6 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"taking", NEUTRAL, GIVEN},
     {"task", NEUTRAL, HOMEWORK},
     {"tbh", NEUTRAL, FILLER},
-    {"teacher", NEUTRAL, HOMEWORK},
     {"tell", ASKS, ASKING},
     {"textbook", NEUTRAL, HOMEWORK},
     {"thank", SIGNS_OFF, COURTESY},
@@ -446,12 +510,27 @@ constexpr ClosedWord CLOSED_WORDS[] = {
 
 static_assert(sorted_by_key(CLOSED_WORDS, [](const ClosedWord& w) { return w.word; }), "the closed list is kept sorted");
 
+// The closed table whole: its words and the people's words on it, sorted.
+struct ClosedTable {
+  std::vector<ClosedWord> words;
+  LetterRanges by_letter;
+};
+ClosedTable closed_table() {
+  constexpr auto word = [](const ClosedWord& w) { return w.word; };
+  ClosedTable table{{std::begin(CLOSED_WORDS), std::end(CLOSED_WORDS)}, {}};
+  for (const Person& p : PEOPLE)
+    if (!p.why.empty()) table.words.push_back({p.word, NEUTRAL, p.why});
+  std::sort(table.words.begin(), table.words.end(),
+            [&](const ClosedWord& a, const ClosedWord& b) { return word(a) < word(b); });
+  table.by_letter = ranges_by_first_letter(table.words, word);
+  return table;
+}
+
 const ClosedWord* closed_entry(std::string_view lower) {
   // (The words by their first letter: the search is short, and none at all for a symbol's letter
   // no word starts with.)
-  constexpr auto word = [](const ClosedWord& w) { return w.word; };
-  static const LetterRanges by_letter = ranges_by_first_letter(CLOSED_WORDS, word);
-  return find_sorted(CLOSED_WORDS, by_letter, lower, word);
+  static const ClosedTable table = closed_table();
+  return find_sorted(table.words, table.by_letter, lower, [](const ClosedWord& w) { return w.word; });
 }
 
 bool has_role(std::string_view lower, uint16_t role) {
@@ -2034,8 +2113,6 @@ constexpr std::string_view INSTRUMENT_KINDS[] = {
     "own", "power", "signal", "spectrum", "trusty", "usb",
 };
 
-// People said by what they are to the asker ("my teacher", "a colleague", "the students"), one or
-// many: each is an owner of their own where they build, have, use or measure a circuit.
 // The pronouns that may point back at a person: "he", "she" and "they" of one of unknown sex.
 constexpr uint8_t POINTED_HE = 1, POINTED_SHE = 2, POINTED_THEY = 4;
 constexpr uint8_t pointed_by(std::string_view pronoun) {
@@ -2043,34 +2120,19 @@ constexpr uint8_t pointed_by(std::string_view pronoun) {
                                                                                             : POINTED_HE | POINTED_SHE;
 }
 
-// A person of the list, with the pronoun that may point back at one of them: "he", "she", or ""
-// for either.
-struct Person {
-  std::string_view word;
-  std::string_view pronoun;
-};
-constexpr Person PEOPLE[] = {
-    {"aunt", "she"},      {"boss", ""},        {"boyfriend", "he"},  {"brother", "he"},   {"classmate", ""},
-    {"colleague", ""},    {"coworker", ""},    {"dad", "he"},        {"daughter", "she"}, {"demonstrator", ""},
-    {"engineer", ""},     {"father", "he"},    {"friend", ""},       {"girlfriend", "she"}, {"husband", "he"},
-    {"instructor", ""},   {"lecturer", ""},    {"mentor", ""},       {"mom", "she"},      {"mother", "she"},
-    {"mum", "she"},       {"partner", ""},     {"professor", ""},    {"sister", "she"},   {"somebody", ""},
-    {"someone", ""},      {"son", "he"},       {"student", ""},      {"supervisor", ""},  {"ta", ""},
-    {"teacher", ""},      {"technician", ""},  {"tutor", ""},        {"uncle", "he"},     {"wife", "she"},
-};
-static_assert(sorted_by_key(PEOPLE, [](const Person& p) { return p.word; }), "the people are kept sorted");
-// The person a word names ("teacher", "students"), and whether it names many.
+// The person a word names ("teacher", "students") who owns a circuit of their own where they build,
+// have, use or measure it, and whether it names many.
 const Person* person_of(std::string_view lower, bool& many) {
-  constexpr auto word = [](const Person& p) { return p.word; };
-  static const LetterRanges by_letter = ranges_by_first_letter(PEOPLE, word);
   many = false;
-  if (const Person* p = find_sorted(PEOPLE, by_letter, lower, word)) return p;
+  if (const Person* p = person_entry(lower)) return p->uses & Person::OWNS_ONE ? p : nullptr;
   many = lower.ends_with('s');
-  return many ? find_sorted(PEOPLE, by_letter, lower.substr(0, lower.size() - 1), word) : nullptr;
+  const Person* p = many ? person_entry(lower.substr(0, lower.size() - 1)) : nullptr;
+  return p && (p->uses & Person::OWNS_ONE) ? p : nullptr;
 }
+// ... as it stands, or as its possessive ("teacher's").
 bool names_people_by_part(std::string_view lower) {
   bool many = false;
-  return person_of(lower, many) != nullptr;
+  return person_of(lower.ends_with("'s") ? lower.substr(0, lower.size() - 2) : lower, many) != nullptr;
 }
 
 // What the one before them does with a circuit that makes it theirs: builds, has, uses or measures
@@ -2198,9 +2260,10 @@ class Owners {
   }
 
   // "his", "her" and "their" point back to the one other person named ("My teacher built ... his
-  // monostable"), where they may ("My sister built ... his circuit" speaks of another, and so does
-  // "her" of what John built, whom the reader knows by no pronoun); where none or several are named
-  // they stay owners of their own.
+  // monostable", "My teacher's 555 monostable has ... his circuit"), where they may ("My sister
+  // built ... his circuit" speaks of another, and so does "her" of what John built, whom the reader
+  // knows by no pronoun, and "their" where the students stand beside it: "What do the students get
+  // on their circuit?"); where none or several are named they stay owners of their own.
   void resolve_pronouns() {
     const Found* person = nullptr;
     for (const Found& f : found_) {
@@ -2212,8 +2275,46 @@ class Owners {
     const std::string owner = person->owner;
     for (Found& f : found_)
       if (f.circuit && (f.owner == "he" || f.owner == "she" || f.owner == "they") &&
-          (person->pointed & pointed_by(f.owner)))
+          (person->pointed & pointed_by(f.owner)) && !another_person_beside(f, *person))
         f.owner = owner;
+  }
+
+  // Another person than `person` stands in the sentence of the pronoun `f`: one said by what they
+  // are ("the student", "his professor"), not what the asker says they are ("I'm a student"), a
+  // name the reader knows as nothing else ("Priya"), or a pronoun that cannot stand for the same
+  // one ("she" beside "his").
+  bool another_person_beside(const Found& f, const Found& person) const {
+    const auto [first, last] = sentence_of(t_, f.first);
+    for (size_t j = first; j <= last; ++j) {
+      if (!word(j) || j == f.first || (j >= told_from(person.first) && j < person.end)) continue;
+      const std::string_view lower = t_[j].lower;
+      if (const size_t part = people_word_end(lower); part > 0) {
+        if ("person " + normalize_word(lower.substr(0, part)) != person.owner && !said_of_the_asker(j)) return true;
+        continue;
+      }
+      if (is_name_of_a_person(t_[j]) && !known_(j)) return true;
+      if (has_role(lower, OWNS)) {
+        const std::string_view other = owner_word(lower).owner;
+        if ((other == "he" || other == "she" || other == "they") && other != f.owner) return true;
+      }
+    }
+    return false;
+  }
+
+  // The word at j says what the asker is: "I'm a student", "we are students".
+  bool said_of_the_asker(size_t j) const {
+    if (j > 0 && word(j - 1) && (t_[j - 1].lower == "a" || t_[j - 1].lower == "an")) --j;
+    if (j == 0 || !word(j - 1)) return false;
+    const std::string& w = t_[j - 1].lower;
+    return w == "am" || w == "i'm" || w == "we're" || (w == "are" && j > 1 && word(j - 2) && t_[j - 2].lower == "we");
+  }
+
+  // A word of PEOPLE, whatever its use, as it stands, many ("students") or possessive ("tutor's"):
+  // the length of the word it names them by, or 0.
+  static size_t people_word_end(std::string_view lower) {
+    if (lower.ends_with("'s")) lower.remove_suffix(2);
+    if (person_entry(lower)) return lower.size();
+    return lower.ends_with('s') && person_entry(lower.substr(0, lower.size() - 1)) ? lower.size() : 0;
   }
 
   void find() {
@@ -2260,20 +2361,30 @@ class Owners {
       }
       // (A lab or a team of someone's is theirs: "our lab built" is ours.)
       const bool possessed = k > 0 && word(k - 1) && has_role(t_[k - 1].lower, OWNS);
+      // (One owns a circuit by their possessive too: "My teacher's 555 monostable has ...", "the
+      // students' circuit".)
       bool many = false;
-      const Person* person = person_of(t_[k].lower, many);
-      if ((person || (!possessed && noun && (noun->uses & LabelNoun::TOGETHER))) && (owns_after(k) || made_by(k))) {
+      const std::string_view lower = t_[k].lower;
+      const std::string_view one = lower.ends_with("'s") ? lower.substr(0, lower.size() - 2) : lower;
+      const Person* person = person_of(one, many);
+      const size_t owning = one.size() < lower.size()                                        ? k + 1
+                            : many && k + 1 < n_ && t_[k + 1].text == "'" && !t_[k + 1].spaced ? k + 2
+                                                                                               : k;
+      if ((person || (!possessed && noun && (noun->uses & LabelNoun::TOGETHER))) &&
+          (owns_after(k) || made_by(k) || (person && owning > k && possessed_circuit(owning)))) {
         const size_t told = k > 0 && word(k - 1) && determines(k - 1) ? k - 1 : k;
         const uint8_t pointed = !person || many ? POINTED_THEY : pointed_by(person->pronoun) | POINTED_THEY;
-        found_.push_back({k, k + 1, "", "person " + normalize_word(t_[k].lower), true, {},
-                          possessive(written(told, k + 1)), false, pointed});
+        const size_t end = std::max(owning, k + 1);
+        found_.push_back({k, end, "", "person " + normalize_word(one), true, {},
+                          owning > k ? written(told, end) : possessive(written(told, end)), false, pointed});
+        k = end - 1;
         continue;
       }
       // "Priya built ...", "Dr. Lee measured ...": a person named, who owns what they build.
       if (const size_t end = named_person_end(k); end > k) {
         std::string name;
         for (size_t j = k; j < end; ++j) name += t_[j].lower;
-        const size_t told = k > 1 && t_[k - 1].text == "." && closed_entry(t_[k - 2].lower) ? k - 2 : k;
+        const size_t told = told_from(k);
         // (A title says which pronoun points back: "Mr. Patel", "Ms Shah".)
         const std::string_view title = told < k ? std::string_view(t_[told].lower) : std::string_view();
         const uint8_t pointed = POINTED_THEY | (title == "mr"                                       ? POINTED_HE
@@ -2283,6 +2394,30 @@ class Owners {
         k = end - 1;
       }
     }
+  }
+
+  // A title stands right before k, without its dot ("Mr Okafor", "Dr Lee").
+  bool titled(size_t k) const {
+    static constexpr std::string_view TITLES[] = {"dr", "mr", "mrs", "ms", "prof", "professor"};
+    return k > 0 && word(k - 1) && !t_[k].line_start && listed(TITLES, t_[k - 1].lower);
+  }
+  // Where the one named at k is told from: the title before the name, with its dot or without
+  // ("Dr. Lee", "Mrs Brennan"), or k.
+  size_t told_from(size_t k) const {
+    if (k > 1 && t_[k - 1].text == "." && closed_entry(t_[k - 2].lower)) return k - 2;
+    return titled(k) ? k - 1 : k;
+  }
+
+  // What a person's possessive at k stands before is a circuit: a part's number or a word the
+  // reader knows that is no word of the table ("my teacher's 555 monostable", "the students'
+  // amplifier"), or "circuit"; not what is no circuit ("my teacher's notes", "his homework"), an
+  // instrument or another person.
+  bool possessed_circuit(size_t k) const {
+    if (k < n_ && t_[k].cls == TokenClass::Number) return true;
+    if (!word(k) || listed(OWNED_NO_CIRCUIT, t_[k].lower) || names_people_by_part(t_[k].lower) ||
+        instrument_end(k) > k || in_instruction(k))
+      return false;
+    return t_[k].lower == "circuit" || (known_(k) && !is_value_neutral_word(t_[k].lower));
   }
 
   static std::string possessive(std::string name) { return name + (name.ends_with('s') ? "'" : "'s"); }
@@ -2471,11 +2606,12 @@ class Owners {
     return false;
   }
 
-  // The names of a person from k, where they open a clause and build, have, use or measure; their
-  // end, or k. (A title before them is a word of the table, and its dot opens the clause: "Dr.
-  // Lee measured".)
+  // The names of a person from k, where they open a clause or follow a title, and build, have, use
+  // or measure; their end, or k. (A title before them is a word of the table, and its dot opens the
+  // clause: "Dr. Lee measured"; without its dot it names the one after it all the same: "Mrs
+  // Brennan built".)
   size_t named_person_end(size_t k) const {
-    if (!opens_clause_at(t_, k)) return k;
+    if (!opens_clause_at(t_, k) && !titled(k)) return k;
     size_t end = k;
     while (end < n_ && end < k + 3 && word(end) && (is_name_of_a_person(t_[end]) || initial_at(t_, end)) &&
            !known_(end))

@@ -219,6 +219,9 @@ class QuestionNames {
   virtual bool known_word(size_t k) const = 0;
 };
 
+// "Engineer", "Lecturer", "Students": a word a signature's line may hold for what one is.
+bool names_a_role(std::string_view lower);
+
 // Written as people's names are ("Jo", "O'Neill", "Anne-Marie"), not as symbols ("RB", "C1").
 bool written_as_a_name(const QuestionToken& w);
 

@@ -811,8 +811,6 @@ class NoValues {
     static constexpr std::string_view STREETS[] = {"avenue", "ave", "boulevard", "blvd", "close", "court", "crescent",
                                                    "drive", "lane", "ln", "parkway", "place", "rd", "road",
                                                    "st", "street", "terrace", "way"};
-    static constexpr std::string_view ROLES[] = {"engineer", "lecturer", "manager", "professor", "researcher",
-                                                 "student", "technician", "intern", "candidate", "fellow"};
     static constexpr std::string_view JOINING[] = {"of", "and", "for", "the", "x"};
     static constexpr std::string_view MARKS = ",.-:()/+|#&@'";
     const QuestionToken& w = t_[k];
@@ -831,7 +829,7 @@ class NoValues {
     if (w.cls != TokenClass::Word) return 0;
     if (listed(STREETS, w.lower) && capitalised(k)) return STREET;
     if (is_firm_word(w.lower)) return FIRM;
-    if (listed(ROLES, normalize_word(w.lower)) || listed(OPENERS, w.lower)) return ROLE;
+    if (names_a_role(w.lower) || listed(OPENERS, w.lower)) return ROLE;
     if (capitalised(k)) return PLACE;
     return listed(JOINING, w.lower) ? JOINING_WORD : 0;
   }
