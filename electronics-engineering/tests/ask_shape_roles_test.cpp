@@ -423,6 +423,20 @@ const Circuit& heat_sink() {
   return c;
 }
 
+const Circuit& intrinsic_carriers() {
+  static const Circuit c{"elx_intrinsic_carrier_concentration",
+                         {{"Nc", "2.8e+19 cm^-3"}, {"Nv", "1.04e+19 cm^-3"}, {"Eg", "1.12 eV"}, {"T", "300 K"}}};
+  return c;
+}
+const Circuit& adc_code() {
+  static const Circuit c{"elx_adc_code", {{"Vin", "3.2 V"}, {"Vref", "5 V"}, {"n", "8"}}};
+  return c;
+}
+const Circuit& adjustable_regulator() {
+  static const Circuit c{"elx_adjustable_regulator_output", {{"R1", "240 ohm"}, {"R2", "720 ohm"}, {"Vref", "1.25 V"}}};
+  return c;
+}
+
 const Circuit& emitter_bias() {
   static const Circuit c{"elx_bjt_emitter_bias",
                          {{"VCC", "10 V"}, {"VEE", "10 V"}, {"RB", "10 kΩ"}, {"RC", "4.7 kΩ"}, {"RE", "10 kΩ"},
@@ -733,6 +747,11 @@ TEST(AskShapeFurniture, AChangeQuotedTwiceVouchesForNeitherCopy) {
 // the capability's name set off in brackets or after "in a" names the circuit, and ties nothing.
 TEST(AskShapeLabels, TheCapabilitysNameAfterTheLastValueTiesNothing) {
   const std::string bias = "VCC = 10 V, VEE = 10 V, RB = 10 kΩ, RC = 4.7 kΩ, RE = 10 kΩ, beta = 100, VBE = 0.7 V";
+  const std::string carriers = "Nc = 2.8e+19 cm^-3, Nv = 1.04e+19 cm^-3, Eg = 1.12 eV, T = 300 K ";
+  const std::string concentration = ". What is the intrinsic carrier concentration?";
+  const std::string adc = "Vin = 3.2 V, Vref = 5 V and 8 for n ";
+  const std::string regulator = "R1 = 240 ohm, R2 = 720 ohm, Vref = 1.25 V ";
+  const std::string output = ". What is the output voltage?";
   const Twin rows[] = {
       {"R = 10 kΩ and C = 10 µF pulse width. What is the pulse width of the 555 monostable?",
        "R = 10 kΩ and C = 10 µF (555 monostable pulse width). What is the pulse width?", monostable()},
@@ -748,6 +767,21 @@ TEST(AskShapeLabels, TheCapabilitysNameAfterTheLastValueTiesNothing) {
        "Required heat sink: P = 20 W, Ta = 40 degC, Tj_max = 150 degC, theta_jc = 1 K/W, theta_cs = 0.5 K/W "
        "(required heat sink). What is the largest sink-to-ambient resistance?",
        heat_sink()},
+      // After a value named by its symbol, the capability's name or a title written whole names the
+      // circuit, whatever outputs' words it holds; an output's name alone, or a title with more,
+      // still unties the value.
+      {carriers + "(carrier concentration)" + concentration, carriers + "(intrinsic carrier concentration)" + concentration,
+       intrinsic_carriers()},
+      {adc + "in an output code. What is the output code?",
+       adc + "in an ADC output code, LSB and quantisation error. What is the output code?", adc_code()},
+      {adc + "in my output code. What is the output code?",
+       adc + "in my ADC output code, LSB and quantization error. What is the output code?", adc_code()},
+      {regulator + "in a regulator output voltage" + output,
+       regulator + "in an adjustable three-terminal regulator output voltage" + output, adjustable_regulator()},
+      {regulator + "(adjustable regulator output voltage)" + output, regulator + "(adjustable regulator output)" + output,
+       adjustable_regulator()},
+      {"555 astable: RA = 1 kΩ, RB = 10 kΩ (duty cycle), C = 100 nF. What is the frequency?",
+       "555 astable: RA = 1 kΩ, RB = 10 kΩ (555 astable), C = 100 nF. What is the frequency?", astable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
 }

@@ -993,8 +993,10 @@ class ClauseWalk {
   // run names the circuit, and a word of an output's name in it qualifies no value. A run of an
   // output's words alone names that output ("10 kΩ (duty cycle)"), and so does one whose last word,
   // its head, names an output of the value's own kind, which the value may be ("1 K/W (heat sink
-  // sink-to-ambient)"), where "(dual-supply emitter bias)" names a bias.
+  // sink-to-ambient)"), where "(dual-supply emitter bias)" names a bias; unless the run is the
+  // capability's name or a title whole.
   bool in_set_off_name_run(size_t k) const {
+    if (in_set_off_title(k)) return true;
     auto circuit = [&](size_t j) { return j < n_ && is_word(j) && !t_[j].line_start && names_.names_the_circuit(j); };
     size_t first = k, end = k + 1;
     while (first > v_.last + 1 && circuit(first - 1) && !t_[first].line_start) --first;
@@ -1009,6 +1011,67 @@ class ClauseWalk {
     if (words < 2 || !names_circuit || first <= v_.last + 1 || names_.is_output_word_of_kind(end - 1)) return false;
     const size_t b = first - 1;
     return t_[b].text == "(" || (is_article(b) && b > v_.last + 1 && t_[b - 1].lower == "in");
+  }
+
+  // The word at k stands in the capability's name or one of its titles, written whole right after
+  // the value (and its symbol: "8 for n in an ADC output code, LSB and quantisation error") and a
+  // bracket, "in a" or "in my": the run names the circuit whatever outputs' words it holds ("T =
+  // 300 K (intrinsic carrier concentration)"). A run that goes on with a word of a quantity or of
+  // the circuit names more than the title ("(required heat sink sink-to-ambient)").
+  bool in_set_off_title(size_t k) const {
+    for (size_t j = v_.last + 1; j < k; ++j) {
+      size_t from = n_;
+      if (t_[j].text == "(") from = j + 1;
+      else if (t_[j].lower == "in" && (is_article(j + 1) || t_[j + 1].lower == "my")) from = j + 2;
+      if (from <= k) {
+        const size_t end = whole_title_end(from);
+        if (end > k) return end == n_ || !is_word(end) || t_[end].line_start || !names_more(end);
+      }
+      if (t_[j].text != "(" && t_[j].text != ")" && !names_.is_own_name(j) && !is_stop_word(t_[j].lower)) return false;
+    }
+    return false;
+  }
+
+  // A word that would go on naming something: "circuit" or "stage" after the title does not.
+  bool names_more(size_t k) const {
+    return names_.is_own_name(k) || names_.is_other_name(k) || names_.is_other_input_word(k) || names_.is_output_word(k) ||
+           names_.names_the_circuit(k);
+  }
+
+  // The end of the capability's name or one of its titles written whole from the token at
+  // `from`, its marks and stop words aside ("ADC output code, LSB and quantisation error"); the
+  // longest where several are, `from` where none is.
+  size_t whole_title_end(size_t from) const {
+    size_t best = from;
+    for (const std::vector<std::string>& title : names_.titles()) {
+      size_t i = 0, j = from;
+      bool fits = true;
+      for (; fits && i < title.size() && j < n_ && !(j > from && t_[j].line_start); ++j) {
+        const QuestionToken& t = t_[j];
+        if (t.cls == TokenClass::Number) {
+          fits = t.lower == title[i++];
+        } else if (t.cls == TokenClass::Word) {
+          const std::string word = without_apostrophes(t.lower);
+          for (std::string_view piece : hyphen_pieces(word))
+            if (!piece.empty() && !is_stop_word(piece))
+              fits = fits && i < title.size() && same_title_piece(normalize_word(piece), title[i++]);
+        } else {
+          fits = j > from && (t.text == "," || t.text == "&" || t.text == "/");
+        }
+      }
+      if (fits && i == title.size() && j > best) best = j;
+    }
+    return best;
+  }
+
+  // "quantization" is the "quantisation" of a title written the British way.
+  static bool same_title_piece(std::string_view written, std::string_view title) {
+    if (written == title) return true;
+    const size_t iz = written.find("iz");
+    if (iz == std::string_view::npos || written.size() != title.size()) return false;
+    std::string british(written);
+    british[iz + 1] = 's';
+    return british == title;
   }
 
   // A choice written in words names itself; that is no name to qualify ("minimum Chebyshev filter

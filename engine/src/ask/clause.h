@@ -149,6 +149,8 @@ class ClauseNames {
   virtual bool names_a_quantity(size_t k) const = 0;
   // The word names the circuit the question is about ("ADC" of "a 10-bit ADC").
   virtual bool names_the_circuit(size_t k) const = 0;
+  // The capability's name and its titles, as `IndexedCapability::titles` holds them.
+  virtual const std::vector<std::vector<std::string>>& titles() const = 0;
   // The token designates a part: a part number, or a reference designator in parentheses ("(U1)").
   virtual bool is_designator(size_t k) const = 0;
   // The word is a word of the asked quantity's name ("closed-loop gain").

@@ -1181,6 +1181,8 @@ class ProcedureReader {
       return names_word(circuit, r_.after_ordinal(k)) || names_word_at(circuit, r_.t_, k);
     }
 
+    const std::vector<std::vector<std::string>>& titles() const override { return r_.own_entry().titles; }
+
     bool names_the_asked(size_t k) const override { return r_.names_the_asked(k); }
 
     bool is_designator(size_t k) const override { return r_.is_designator(k); }

@@ -97,6 +97,19 @@ std::vector<std::string> calling_texts(const Procedure& pr) {
   return texts;
 }
 
+// The pieces of a title as `IndexedCapability::titles` holds them.
+std::vector<std::string> title_pieces(std::string_view text) {
+  std::vector<std::string> pieces;
+  for (const QuestionToken& t : tokenize_question(text)) {
+    if (t.cls == TokenClass::Number) pieces.push_back(t.lower);
+    if (t.cls != TokenClass::Word) continue;
+    const std::string word = without_apostrophes(t.lower);
+    for (std::string_view piece : hyphen_pieces(word))
+      if (!piece.empty() && !is_stop_word(piece)) pieces.push_back(normalize_word(piece));
+  }
+  return pieces;
+}
+
 // The words a meaning gives as the unit its number is in ("resolution in bits", "ratio in dB"),
 // normalised; none when it gives none.
 WordSet meaning_unit_words(std::string_view meaning) {
@@ -177,6 +190,14 @@ PendingCapability index_procedure(const Procedure& pr) {
   c.circuit_words = name_words(pr.name, true);
   for (std::string w : name_words(pr.topic, true))
     if (w != "/") c.circuit_words.insert(std::move(w));
+  c.titles.push_back(title_pieces(pr.name));
+  for (const std::vector<std::string>* questions : {&pr.templates, &pr.questions})
+    for (const std::string& q : *questions)
+      if (const size_t colon = q.find(':'); colon != std::string::npos) {
+        std::vector<std::string> title = title_pieces(std::string_view(q).substr(0, colon));
+        if (!title.empty() && std::find(c.titles.begin(), c.titles.end(), title) == c.titles.end())
+          c.titles.push_back(std::move(title));
+      }
   c.called_words = c.circuit_words;
   for (const std::string& text : calling_texts(pr))
     for (std::string w : name_words(text, true))

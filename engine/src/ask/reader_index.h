@@ -50,6 +50,10 @@ struct IndexedCapability {
   std::vector<WordSet> input_units;
   std::vector<WordSet> output_units;
   WordSet circuit_words;
+  // The capability's name and the titles its documented questions open with ("Required heat
+  // sink:"), each as the pieces between hyphens of its words and numbers, normalised, with no stop
+  // words or marks: what a run of words holds where it writes the circuit's name whole.
+  std::vector<std::vector<std::string>> titles;
   // The words the capability is called by: its circuit words and those its documented questions
   // open with ("Capacitor filter ripple:"); and of these, the ones that name it alone: written in
   // capitals ("MOSFET"), capitalised inside a name ("Sallen-Key", "Zener regulators") or never
