@@ -21,18 +21,35 @@ namespace veltra {
 
 struct ReaderIndex;
 
-// A noun that names a room, a place of work, a session, a sheet, a circuit among others or a group
-// of people, with what it names: by a number or a letter after it, a label ("Bench 7", "Run 2",
-// "Section B"), perhaps one of a kind of circuit, two of which are two circuits (record_owners); a
-// reference to a question, a page or a part of the paper ("Question 5", "Page 3 of 8"); people who
-// work together ("the lab built", "a team measured"), who own what they build.
+// A noun that names a room, a place of work, a session, a sheet, a circuit among others, a group
+// of people or a place in the paper, with what it names: by a number or a letter after it, a label
+// ("Bench 7", "Run 2", "Section B"), perhaps one of a kind of circuit, two of which are two
+// circuits (record_owners); a reference to a question, a page or a part of the paper ("Question
+// 5", "Page 3 of 8"); people who work together ("the lab built", "a team measured"), who own what
+// they build. Short forms are nouns of their own ("fig", "hw").
 struct LabelNoun {
-  enum Use : uint8_t { LABELS = 1, REFERS = 2, TOGETHER = 4 };
+  enum Use : uint8_t {
+    LABELS = 1,
+    REFERS = 2,
+    TOGETHER = 4,
+    // With the number after it, it points elsewhere ("page 12", "Fig. 3"); a short form does so
+    // only with its dot ("p. 12", "Eq.5").
+    POINTS = 8,
+    POINTS_DOTTED = 16,
+    // It labels a question with the number after it ("Exercise 12:", "Q3."), which the table's
+    // HOMEWORK words cannot; "step" or "case" alone is read only with its number. Some label it
+    // also with no mark after the number ("Problem 3 LED ..."), where others may as well count
+    // what follows ("Step 2 stages", "Case 2 LEDs").
+    NUMBERS = 32,
+    UNMARKED = 64,
+  };
   std::string_view word;
   std::string_view circuit;  // the kind of circuit it labels, "" where it labels none
   uint8_t uses;
 };
 const LabelNoun* label_noun(std::string_view lower);
+// The word is a label noun of that use.
+bool label_noun_of(std::string_view lower, uint8_t use);
 
 // The kind of circuit a label noun labels among others ("run" of "Run 2", "revision" of "Rev B"),
 // "" for a noun that labels none or no label noun; and the end of such a label from k, its noun

@@ -8,6 +8,7 @@
 
 #include "ask/clause.h"
 #include "ask/forms.h"
+#include "ask/no_values.h"
 #include "ask/phrases.h"
 #include "lib/utf8.h"
 #include "num/num.h"
@@ -221,29 +222,19 @@ bool inside_parentheses(TokenSpan tokens, size_t k) {
   return depth > 0;
 }
 
-// Words that point elsewhere with the number after them.
-constexpr std::string_view REFERENCE_WORDS[] = {
-    "page",     "pages",    "figure",  "chapter",   "section",   "example", "exercise", "problem",  "question",
-    "equation", "table",    "appendix", "slide",    "lecture",   "homework", "assignment", "task",   "step",
-    "lab",      "quiz",     "exam",    "tutorial",  "worksheet", "part",    "edition",  "volume",   "item",
-};
-// Their short forms, read only with a dot ("p. 12", "Fig. 3", "Eq. 5").
-constexpr std::string_view REFERENCE_ABBREVIATIONS[] = {"p", "pp", "pg", "fig", "eq", "eqn", "ch", "sec", "ex", "no",
-                                                        "tab", "vol", "prob", "hw"};
-
 // The word before the number at `at` that makes it point elsewhere ("page 12", "Eq. (3)",
 // "Fig.3"), if one does.
 std::optional<size_t> reference_word_before(TokenSpan tokens, size_t at) {
   if (at == 0 || tokens[at].line_start) return std::nullopt;  // "Question⏎555 astable"
   // "Fig.3", "Eq.5": the abbreviation's dot is glued to the number.
   if (!tokens[at].spaced && tokens[at].text.starts_with('.') && is_word(tokens, at - 1) &&
-      (listed(REFERENCE_ABBREVIATIONS, tokens[at - 1].lower) || listed(REFERENCE_WORDS, tokens[at - 1].lower)))
+      label_noun_of(tokens[at - 1].lower, LabelNoun::POINTS | LabelNoun::POINTS_DOTTED))
     return at - 1;
   size_t k = at - 1;
   if ((tokens[k].text == "#" || (tokens[k].text == "(" && text_at(tokens, at + 1, ")"))) && k > 0) --k;
-  if (tokens[k].text == "." && k > 0 && is_word(tokens, k - 1) && listed(REFERENCE_ABBREVIATIONS, tokens[k - 1].lower))
+  if (tokens[k].text == "." && k > 0 && is_word(tokens, k - 1) && label_noun_of(tokens[k - 1].lower, LabelNoun::POINTS_DOTTED))
     return k - 1;
-  if (is_word(tokens, k) && (listed(REFERENCE_WORDS, tokens[k].lower) || tokens[k].lower == "fig")) return k;
+  if (is_word(tokens, k) && label_noun_of(tokens[k].lower, LabelNoun::POINTS)) return k;
   return std::nullopt;
 }
 
@@ -550,25 +541,6 @@ BasedNumber based_number(const QuestionToken& t, const NamedBase& b) {
   if (!digits) return BasedNumber{std::nullopt, "'" + t.text + "' is not a " + b.name + " number", b.base_number, written};
   return BasedNumber{static_cast<double>(value), i64_to_text(static_cast<int64_t>(value)), b.base_number, written};
 }
-
-// Words that label a question with the number after them ("Exercise 12:", "Q3."): they make the
-// number a label, which the table's HOMEWORK words cannot, and "step" or "case" alone is read only
-// with its number.
-constexpr std::string_view LABEL_WORDS[] = {
-    "exercise", "ex",      "example", "problem", "prob",    "question", "q",        "homework", "hw",
-    "lab",      "step",    "rev",     "revision", "part",   "task",     "assignment", "quiz",   "exam",
-    "test",     "item",    "case",    "chapter", "section", "sec",      "figure",   "fig",      "page",
-    "version",  "ver",     "lecture", "tutorial", "worksheet", "drill",  "practice", "activity", "project",
-    "experiment",
-};
-
-// Label words that number a question also without a mark after the number ("Problem 3 LED ...");
-// others ("Step 2 stages", "Case 2 LEDs") may as well count what follows.
-constexpr std::string_view MARKLESS_LABEL_WORDS[] = {
-    "exercise", "ex",   "example",   "problem", "prob",  "question", "homework", "hw",      "lab",
-    "task",     "quiz", "exam",      "chapter", "section", "sec",    "figure",   "fig",     "page",
-    "lecture",  "tutorial", "worksheet", "assignment", "experiment",
-};
 
 constexpr size_t MAX_LEADING_LABELS = 3;
 
@@ -1058,13 +1030,13 @@ size_t leading_label_end(TokenSpan tokens, const WordSet& names) {
       const std::string& w = tokens[j].lower;
       const size_t digits = w.find_first_of("0123456789");
       if (digits != std::string::npos && digits > 0 && !names.contains(w) &&
-          listed(LABEL_WORDS, std::string_view(w).substr(0, digits)) &&
+          label_noun_of(std::string_view(w).substr(0, digits), LabelNoun::NUMBERS) &&
           w.find_first_not_of("0123456789", digits) == std::string::npos) {
         end = part_after ? j + 4 : j + 2;
         continue;
       }
     }
-    if (!is_word(tokens, j) || !listed(LABEL_WORDS, tokens[j].lower)) break;
+    if (!is_word(tokens, j) || !label_noun_of(tokens[j].lower, LabelNoun::NUMBERS)) break;
     const std::string& word = tokens[j].lower;
     ++j;
     if (text_at(tokens, j, ".")) ++j;
@@ -1116,7 +1088,7 @@ size_t leading_label_end(TokenSpan tokens, const WordSet& names) {
     } else if (!mark) {
       // Without a mark the label is read only where the words after it cannot be the number's
       // own: a word that is no unit of it ("Problem 3 LED series resistor").
-      if (!listed(MARKLESS_LABEL_WORDS, word) || after.cls != TokenClass::Word || scan_unit_text(tokens, last_number) ||
+      if (!label_noun_of(word, LabelNoun::UNMARKED) || after.cls != TokenClass::Word || scan_unit_text(tokens, last_number) ||
           decibel_word(tokens, last_number) || after.lower == "percent" || spelled_unit(after.lower))
         break;
       end = j;
