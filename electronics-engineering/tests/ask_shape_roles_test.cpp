@@ -946,6 +946,42 @@ TEST(AskShapeLabels, TwoDatedHeadingsOrNamedRunsAreTwoCircuits) {
   expect_unsolved_beside_rightly_solved(rows);
 }
 
+// One day written two ways is one label, and so is one day at two times of a log; two days are
+// two, whether a heading or a time stamp names them. Where a date may name either day ("12/03/2026",
+// which may be 3 December), or a part of it is stated by one only ("3 March" and "Monday"), the
+// two may be two.
+TEST(AskShapeLabels, OneDayWrittenTwoWaysIsOneLabelAndTwoDaysAreTwo) {
+  const std::string mono = "555 monostable: R = 10 kΩ, C = 10 µF.";
+  const std::string mail = "Tue 3 Mar 2026\n\nHi, " + mono + " What is the pulse width?\nThanks,\nJohn\n";
+  const Twin rows[] = {
+      {"Monday 3 March: " + mono + " What pulse width should I see on Tuesday?",
+       "Monday 3 March: " + mono + " What pulse width should I see on Monday?", monostable()},
+      {mail + "4 March 2026", mail + "3 March 2026", monostable()},
+      {"Monday 3 March: " + mono + "\nMonday 10 March: what is the pulse width?",
+       "Monday: " + mono + "\nMonday 3 March: what is the pulse width?", monostable()},
+      // (Each against each: "Monday" is either of the two Mondays, which are two.)
+      {"Monday\n" + mono + "\nMonday 3 March\nMonday 10 March\nWhat is the pulse width?",
+       "Monday\n" + mono + "\nMonday 3 March\nWhat is the pulse width?", monostable()},
+      // 3 March 2026 is a Tuesday.
+      {"3 March 2026: " + mono + "\nMonday: what is the pulse width?",
+       "3 March 2026: " + mono + "\nTuesday: what is the pulse width?", monostable()},
+      {"3 March: " + mono + "\nMonday: what is the pulse width?",
+       "2026-03-03: " + mono + "\nTue 3 Mar 2026: what is the pulse width?", monostable()},
+      {"12/03/2026: " + mono + "\n12 March 2026: what is the pulse width?",
+       "15/03/2026: " + mono + "\n15 March 2026: what is the pulse width?", monostable()},
+      {"Today: " + mono + "\nMonday: what is the pulse width?",
+       "Monday morning: " + mono + "\nWhat is the pulse width on Monday?", monostable()},
+      // Time stamps name their day as a heading does.
+      {"Monday 19:15 - " + mono + "\nTuesday 09:00 - what is the pulse width?",
+       "Monday 19:15 - " + mono + "\nMonday 19:40 - what is the pulse width?", monostable()},
+      {"[12/03/2026 19:15] " + mono + "\n[13/03/2026 09:00] what is the pulse width?",
+       "[12/03/2026 19:15] " + mono + "\n[12/03/2026 19:40] what is the pulse width?", monostable()},
+      {"Mon 3 Mar, 14:11 - " + mono + "\nTue 4 Mar, 09:00 - what is the pulse width?",
+       "14:11 wired up a " + mono + "\n14:20 what is the pulse width?", monostable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
 // Furniture as mail, lab logs and exam papers write it, each beside a twin that carries a change
 // at the same place.
 TEST(AskShapeFurniture, MoreFurnitureIsReadBesideItsChangingTwin) {

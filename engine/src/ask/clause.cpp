@@ -2267,6 +2267,7 @@ class Owners {
     std::string told = {};  // as the user is told it ("my teacher's", "Run 2")
     bool against = false;   // it sets its circuit against another ("mine"): never read
     uint8_t pointed = 0;  // of a person: the pronouns that may point back (POINTED_HE ...)
+    DayNamed day = {};    // of a date: the day it names
   };
 
   TokenSpan t_;
@@ -2287,13 +2288,20 @@ class Owners {
   // "two circuits: my teacher's and mine", where the ones of a kind say two owners; none where
   // they say one.
   std::optional<std::string> two_circuits(const std::string& kind) const {
-    const Found* first = nullptr;
-    for (const Found& f : found_) {
-      if (!f.circuit || f.kind != kind || f.owner.empty()) continue;
-      if (!first) first = &f;
-      else if (f.owner != first->owner) return "two circuits: " + first->told + " and " + f.told;
-    }
+    auto of_kind = [&](const Found& f) { return f.circuit && f.kind == kind && !f.owner.empty(); };
+    // (Each against each: "Monday" is one day with "Monday 3 March" and with "Monday 10 March", which
+    // are two.)
+    for (auto a = found_.begin(); a != found_.end(); ++a)
+      if (of_kind(*a))
+        for (auto b = a + 1; b != found_.end(); ++b)
+          if (of_kind(*b) && !same_label(*a, *b)) return "two circuits: " + a->told + " and " + b->told;
     return std::nullopt;
+  }
+
+  // Two owners or labels say one: a date names the day the other names, whatever way each is
+  // written ("Monday 3 March" and "Monday"); anything else says it in the same words.
+  static bool same_label(const Found& a, const Found& b) {
+    return !a.day.empty() && !b.day.empty() ? names_one_day(a.day, b.day) : a.owner == b.owner;
   }
 
   // The word at k stands in the words that close a message ("Sincerely yours,", "Regards, yours,"):
@@ -2319,7 +2327,7 @@ class Owners {
                                         t_[first + 1].lower == "about"));
     return again && f.first <= first + 3 && in_asked_sentence(f.first) &&
            std::none_of(found_.begin(), found_.end(),
-                        [&](const Found& g) { return &g != &f && g.kind == f.kind && g.owner == f.owner; });
+                        [&](const Found& g) { return &g != &f && g.kind == f.kind && same_label(g, f); });
   }
 
   // "his", "her" and "their" point back to the one other person named ("My teacher built ... his
@@ -2501,12 +2509,13 @@ class Owners {
     // (A day the asked sentence names is the day asked about: "What is the pulse width on Tuesday?")
     // (So is a day an edit line names: "EDIT: Tuesday".)
     if (const size_t date = day_date_end(t_, k),
-        end = date > k ? std::max(day_label_end(k), in_asked_sentence(k) || in_edit_line(k) ? date : k) : k;
+        end = date > k ? std::max(day_heading_end(t_, k), in_asked_sentence(k) || in_edit_line(k) ? date : k) : k;
         end > k) {
       std::string day;
       for (size_t j = k; j < end; ++j)
         if (t_[j].cls != TokenClass::Punctuation) day += (day.empty() ? "" : " ") + t_[j].lower;
       found_.push_back({k, end, "day", day, true, {}, written(k, end)});
+      found_.back().day = day_named(t_, k, end);
       return end;
     }
     if (!word(k)) return k;
@@ -2549,20 +2558,6 @@ class Owners {
   bool in_asked_sentence(size_t k) const {
     const auto [first, last] = sentence_of(t_, k);
     return asks_at(t_, first) || t_[last].text == "?";
-  }
-
-  // "Yesterday:", "On Monday:", "In the morning:", "Tuesday 3 March:", "12/03/2026:", a date alone
-  // on its line: a date heading what follows, after words of the table from where a line or a
-  // sentence opens. Its end before the colon, or k.
-  size_t day_label_end(size_t k) const {
-    const size_t end = day_heading_end(t_, k);
-    if (end == k) return k;
-    // (Marks may stand before it: "**Monday**", "(Tuesday)".)
-    size_t first = k;
-    while (first > 0 && !t_[first].line_start && !ends_sentence_at(t_, first - 1) &&
-           ((word(first - 1) && is_value_neutral_word(t_[first - 1].lower)) || t_[first - 1].cls == TokenClass::Punctuation))
-      --first;
-    return first == 0 || t_[first].line_start || ends_sentence_at(t_, first - 1) ? end : k;
   }
 
   // A possessive owns what it stands before, unless that is no circuit or a person, who is an

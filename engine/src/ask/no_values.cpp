@@ -267,6 +267,82 @@ size_t date_end(TokenSpan t, size_t k) {
   return calendar ? end : k;
 }
 
+// "[19:15]", "(14:02)", "[12/03/2026 19:15]", "Monday 19:15 -", "14:11 wired up ..." opening a
+// line: a date or a time [first, end) with a time of day in it, in brackets, set off by a dash or
+// a bar, or before the words of a log's line. Its tokens with their marks, or none.
+std::pair<size_t, size_t> time_stamp(TokenSpan t, size_t first, size_t end) {
+  const std::pair<size_t, size_t> none{first, first};
+  const size_t n = t.size();
+  const bool bracket = first > 0 && (t[first - 1].text == "(" || t[first - 1].text == "[") && end < n &&
+                       t[end].text == (t[first - 1].text == "(" ? ")" : "]");
+  const size_t opening = bracket ? first - 1 : first;
+  if (!(opening == 0 || t[opening].line_start)) return none;
+  bool clock = false;
+  for (size_t k = first; k < end; ++k)
+    clock = clock || t[k].text.find(':') != std::string::npos ||
+            (t[k].cls == TokenClass::Word && (t[k].lower == "am" || t[k].lower == "pm"));
+  if (!clock) return none;
+  if (bracket) return {opening, end + 1};
+  if (t[first].cls == TokenClass::List) return {first, end};
+  if (end < n && !t[end].line_start && (is_dash_apart(t, end) || t[end].text == "|")) return {first, end + 1};
+  // "14:11 wired up ...": a clock time of two digits' hour before the words of a log's line, no
+  // unit of its own.
+  const bool log = end < n && !t[end].line_start && t[end].spaced && t[end].cls == TokenClass::Word &&
+                   t[first].cls == TokenClass::Number && t[first].text.size() == 2 && glued_after(t, first) &&
+                   t[first + 1].text == ":" && !scan_unit_text(t, end - 1) && !spelled_unit(t[end].lower);
+  return log ? std::pair{first, end} : none;
+}
+
+// The day of the week of a date, 1 for Monday to 7 for Sunday; 0 for no such date ("31 Feb").
+uint8_t weekday_of(int day, int month, int year) {
+  static constexpr int LENGTHS[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  static constexpr int SHIFTS[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  if (month < 1 || month > 12 || day < 1 || day > LENGTHS[month - 1] || (month == 2 && day == 29 && !leap)) return 0;
+  const int y = month < 3 ? year - 1 : year;
+  const int sunday_first = (y + y / 4 - y / 100 + y / 400 + SHIFTS[month - 1] + day) % 7;
+  return static_cast<uint8_t>(sunday_first == 0 ? 7 : sunday_first);
+}
+
+// What the word of a date says of its day: its weekday, its month, or the day by its place to
+// today or a part of a day (a bit of DayNamed::said each).
+void read_day_word(std::string_view lower, DayNamed& day) {
+  static constexpr std::string_view SAID[] = {"afternoon", "evening", "morning", "night",
+                                              "today", "tomorrow", "tonight", "yesterday"};
+  static constexpr std::string_view WEEKDAYS[] = {"mo", "tu", "we", "th", "fr", "sa", "su"};
+  static constexpr std::string_view MONTH_STEMS[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                                     "jul", "aug", "sep", "oct", "nov", "dec"};
+  for (size_t i = 0; i < std::size(SAID); ++i)
+    if (lower == SAID[i]) day.said |= static_cast<uint8_t>(1u << i);
+  if (listed(MONTHS, lower) || listed(SHORT_MONTHS, lower)) {
+    for (size_t i = 0; i < std::size(MONTH_STEMS); ++i)
+      if (lower.starts_with(MONTH_STEMS[i])) day.month = static_cast<uint8_t>(i + 1);
+  } else if (listed(SHORT_WEEKDAYS, lower) || (is_day_word(lower) && lower.ends_with("day") && lower != "today" &&
+                                               lower != "yesterday")) {
+    for (size_t i = 0; i < std::size(WEEKDAYS); ++i)
+      if (lower.starts_with(WEEKDAYS[i])) day.weekday = static_cast<uint8_t>(i + 1);
+  }
+}
+
+// "12/03/2026", "2026-03-12": a day, a month and a year; which of the first two is the day only
+// where the year opens it or one of them is past 12.
+void read_numeric_date(std::string_view s, DayNamed& day) {
+  std::array<int, 3> parts{};
+  size_t part = 0, from = 0;
+  for (size_t i = 0; i <= s.size() && part < 3; ++i)
+    if (i == s.size() || s[i] < '0' || s[i] > '9') {
+      parts[part++] = number_of(s.substr(from, i - from));
+      from = i + 1;
+    }
+  const bool year_first = parts[0] > 31;
+  const int year = year_first ? parts[0] : parts[2], a = year_first ? parts[1] : parts[0], b = year_first ? parts[2] : parts[1];
+  day.year = static_cast<uint16_t>(year < 100 ? 2000 + year : year);
+  day.either_order = !year_first && a <= 12 && b <= 12 && a != b;
+  const bool month_first = year_first || (a <= 12 && b > 12);
+  day.day = static_cast<uint8_t>(month_first ? b : a);
+  day.month = static_cast<uint8_t>(month_first ? a : b);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Numbers that label, counts, parts
 
@@ -583,12 +659,15 @@ class NoValues {
     // Parts and packages are read wherever they stand; labels and counts where their clause
     // states no value; dates and times where their sentence or their heading states none.
     // A time that opens a line as a chat or a log writes it is read wherever it stands.
+    const std::function<bool(size_t)> read_here = [&](size_t k) { return in_found_[k] || drop_[k]; };
     for (const Found& f : found_) {
-      if (const auto [first, end] = timestamp(f); end > first) {
-        take(first, end, ReadRole::DateOrTime, "the time a chat or a log writes at a line's start");
+      const DateHeading heading = f.role == ReadRole::DateOrTime ? date_heading(t_, f.first, f.end, read_here) : DateHeading{};
+      if (heading.stamp) {
+        take(heading.first, heading.end, ReadRole::DateOrTime, "the time a chat or a log writes at a line's start");
         continue;
       }
-      const bool alone = f.role == ReadRole::DateOrTime ? sentence_states_no_value(f) : clause_states_no_value(f);
+      const bool alone = f.role == ReadRole::DateOrTime ? heading.end > heading.first || sentence_states_no_value(f)
+                                                        : clause_states_no_value(f);
       if (f.role != ReadRole::Designator && f.why != PRECISION && !alone) continue;
       take(f.first, f.end, f.role, f.why);
       // What sets off a stretch taken whole at a line's end goes with it ("— Team 4", "— Priya, 3rd
@@ -619,32 +698,6 @@ class NoValues {
   std::vector<Found> found_;
   std::vector<bool> in_found_;  // the tokens of what was found, whatever it is
   std::vector<bool> drop_;
-
-  // "[19:15]", "(14:02)", "[12/03/2026 19:15]", "19:15 -" opening a line: a date or time with a
-  // time of day in it, in brackets or set off by a dash. Its tokens with their marks, or none.
-  std::pair<size_t, size_t> timestamp(const Found& f) const {
-    const std::pair<size_t, size_t> none{f.first, f.first};
-    if (f.role != ReadRole::DateOrTime) return none;
-    const size_t first = f.first, end = f.end;
-    const bool bracket = first > 0 && (t_[first - 1].text == "(" || t_[first - 1].text == "[") && end < n_ &&
-                         t_[end].text == (t_[first - 1].text == "(" ? ")" : "]");
-    const size_t opening = bracket ? first - 1 : first;
-    if (!(opening == 0 || t_[opening].line_start)) return none;
-    bool clock = false;
-    for (size_t k = first; k < end; ++k)
-      clock = clock || t_[k].text.find(':') != std::string::npos ||
-              (t_[k].cls == TokenClass::Word && (t_[k].lower == "am" || t_[k].lower == "pm"));
-    if (!clock) return none;
-    if (bracket) return {opening, end + 1};
-    if (t_[first].cls == TokenClass::List) return {first, end};
-    if (end < n_ && !t_[end].line_start && (is_dash_apart(t_, end) || t_[end].text == "|")) return {first, end + 1};
-    // "14:11 wired up ...": a clock time of two digits' hour before the words of a log's line, no
-    // unit of its own.
-    const bool log = end < n_ && !t_[end].line_start && t_[end].spaced && t_[end].cls == TokenClass::Word &&
-                     t_[first].cls == TokenClass::Number && t_[first].text.size() == 2 && glued_after(t_, first) &&
-                     t_[first + 1].text == ":" && !scan_unit_text(t_, end - 1) && !spelled_unit(t_[end].lower);
-    return log ? std::pair{first, end} : none;
-  }
 
   void take(size_t first, size_t end, ReadRole role, std::string_view why = {}) {
     for (size_t k = first; k < end && k < n_; ++k) {
@@ -1062,24 +1115,10 @@ class NoValues {
     return states_no_value(first, end);
   }
 
-  // [.., colon) is a heading from its line's start: what was found, marks and words of the closed
-  // table only ("Lab session, Tue 3 Mar 2026, 14:20:"), never a name ("R1 tomorrow:").
-  bool heading(size_t at, size_t colon) const {
-    size_t first = at;
-    while (first > 0 && !t_[first].line_start) --first;
-    for (size_t k = first; k < colon; ++k)
-      if (!in_found_[k] && !drop_[k] && t_[k].cls != TokenClass::Punctuation && !is_value_neutral_word_at(t_, k)) return false;
-    return true;
-  }
-
-  // Its sentence, or the heading it stands in: from a line's start up to ":" ("Tue 3 Mar, 14:20:
-  // RA = ...", "Run 3 (14:20): ...").
+  // Its sentence. (A date that heads what follows is read whatever that states: date_heading.)
   bool sentence_states_no_value(const Found& f) const {
     size_t first = f.first;
     while (first > 0 && !t_[first].line_start && !ends_sentence_at(t_, first - 1)) --first;
-    size_t colon = f.end;
-    while (colon < n_ && !t_[colon].line_start && t_[colon].text != ":" && !ends_sentence_at(t_, colon)) ++colon;
-    if (colon < n_ && t_[colon].text == ":" && heading(f.first, colon)) return true;
     size_t end = f.end;
     while (end < n_ && !t_[end].line_start && !ends_sentence_at(t_, end)) ++end;
     return states_no_value(first, end);
@@ -1127,17 +1166,77 @@ size_t day_date_end(TokenSpan t, size_t k) {
   return end == k || time_end(t, k) == end ? k : end;
 }
 
-size_t day_heading_end(TokenSpan t, size_t k) {
-  const size_t end = day_date_end(t, k);
-  if (end == k) return k;
-  if (end < t.size() && !t[end].line_start && t[end].text == ":") return end;
+DateHeading date_heading(TokenSpan t, size_t first, size_t end, const std::function<bool(size_t)>& read) {
+  const size_t n = t.size();
+  const DateHeading none{first, first, false};
+  if (const auto [from, to] = time_stamp(t, first, end); to > from) return {from, to, true};
+  // (Before ":", from where its line or its sentence opens.)
+  size_t colon = end;
+  while (colon < n && !t[colon].line_start && t[colon].text != ":" && !ends_sentence_at(t, colon)) ++colon;
+  if (colon < n && !t[colon].line_start && t[colon].text == ":") {
+    size_t open = first;
+    while (open > 0 && !t[open].line_start && !ends_sentence_at(t, open - 1)) --open;
+    bool heads = true;
+    for (size_t k = open; k < colon && heads; ++k)
+      heads = (k >= first && k < end) || t[k].cls == TokenClass::Punctuation || is_value_neutral_word_at(t, k) || (read && read(k));
+    if (heads) return {first, end, false};
+  }
   // Alone on its line but for marks around it ("12.03.2026", "**Monday**", "Tuesday 3 March -").
   auto mark = [&](size_t j) { return t[j].cls == TokenClass::Punctuation && t[j].text != "?"; };
-  for (size_t j = k; j > 0 && !t[j].line_start; --j)
-    if (!mark(j - 1)) return k;
+  for (size_t j = first; j > 0 && !t[j].line_start; --j)
+    if (!mark(j - 1)) return none;
   size_t after = end;
-  while (after < t.size() && !t[after].line_start && after < end + 3 && mark(after)) ++after;
-  return after == t.size() || t[after].line_start ? end : k;
+  while (after < n && !t[after].line_start && after < end + 3 && mark(after)) ++after;
+  return after == n || t[after].line_start ? DateHeading{first, end, false} : none;
+}
+
+size_t day_heading_end(TokenSpan t, size_t k) {
+  const size_t end = day_date_end(t, k);
+  return end > k && date_heading(t, k, end).end > k ? end : k;
+}
+
+DayNamed day_named(TokenSpan t, size_t first, size_t end) {
+  if (end == first + 1 && t[first].cls == TokenClass::List && t[first].text.size() >= 2) {  // "[12/03/2026 19:15]"
+    const Tokens inner = tokenize_question(std::string_view(t[first].text).substr(1, t[first].text.size() - 2));
+    return day_named(inner, 0, inner.size());
+  }
+  DayNamed day;
+  for (size_t j = first; j < end;) {
+    if (is_number(t, j)) {
+      if (const size_t date = longest_glued(t, j, [](const QuestionToken& w) { return number_or_mark(w, "/.-"); }, numeric_date);
+          date > j) {
+        read_numeric_date(glued_text(t, j, date - 1), day);
+        j = date;
+      } else if (const size_t time = time_end(t, j, true); time > j) {
+        j = time;  // (a time of day: the same day at two times is one day)
+      } else if (year_at(t, j)) {
+        day.year = static_cast<uint16_t>(t[j].number_value);
+        ++j;
+      } else if (const size_t of_month = day_end(t, j); of_month > j) {
+        day.day = static_cast<uint8_t>(t[j].number_value);
+        j = of_month;
+      } else {
+        ++j;
+      }
+      continue;
+    }
+    if (is_word(t, j)) read_day_word(t[j].lower, day);
+    ++j;
+  }
+  if (day.weekday == 0 && day.year != 0 && !day.either_order) day.weekday = weekday_of(day.day, day.month, day.year);
+  return day;
+}
+
+bool names_one_day(const DayNamed& a, const DayNamed& b) {
+  // Every part `of` states, `in` states alike.
+  auto within = [](const DayNamed& of, const DayNamed& in) {
+    return (!of.weekday || of.weekday == in.weekday) && (!of.day || of.day == in.day) && (!of.month || of.month == in.month) &&
+           (!of.year || of.year == in.year) && (of.said & ~in.said) == 0 &&
+           (!(of.day || of.month) || of.either_order == in.either_order);
+  };
+  // (A month or a year alone names no day: "March" and "3 March" may be two.)
+  auto a_day = [](const DayNamed& d) { return d.weekday || d.day || d.said; };
+  return (within(a, b) && within(b, a)) || (within(a, b) && a_day(a)) || (within(b, a) && a_day(b));
 }
 
 std::string_view circuit_label_kind(std::string_view lower) {

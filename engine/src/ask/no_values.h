@@ -5,12 +5,13 @@
 // program or a reply adds: a subject line ("Re:"), "Sent from my phone", a forwarded message's
 // header, an earlier message quoted whole that repeats the question. Each is read in its own role
 // and left out of the readers' copy: none is ever a value. A date or a time is read so only where
-// its sentence states no value (or in a heading before ":"), a label or a count only where its
+// its sentence states no value (or where it heads what follows), a label or a count only where its
 // clause states none: "RB = 10 kΩ on 12/03/2026" and "Run 2: RB swapped for 22 kΩ" are read as
 // written, and stay unanswered.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -69,9 +70,39 @@ size_t mail_program_line_end(TokenSpan tokens, size_t k);
 // no day.
 size_t day_date_end(TokenSpan tokens, size_t k);
 
-// ... that heads what follows ("Tuesday 3 March:", "12/03/2026:"), or stands alone on its line but
-// for marks around it ("12.03.2026", "**Monday**"): the end of the date; k where none stands there.
+// A date or a time [first, end) that heads what follows: a time stamp a chat or a log writes at a
+// line's start ("[19:15]", "[12/03/2026 19:15]", "Monday 19:15 -", "14:11 wired up ..."), with its
+// brackets or its dash; one before ":" where nothing else stands from its line's or its sentence's
+// start but marks, words of the closed table and what `read` says is read in a role of its own
+// ("Tuesday 3 March:", "On Monday:", "Run 3 (14:20):"), never a name ("R1 tomorrow:"); or one
+// alone on its line but for marks around it ("12.03.2026", "**Monday**"). What it heads with, or
+// an empty stretch.
+struct DateHeading {
+  size_t first = 0, end = 0;
+  bool stamp = false;  // a time stamp, taken with its marks
+};
+DateHeading date_heading(TokenSpan tokens, size_t first, size_t end, const std::function<bool(size_t)>& read = {});
+
+// A date from k that names a day and heads what follows (date_heading): the end of the date; k
+// where none stands there.
 size_t day_heading_end(TokenSpan tokens, size_t k);
+
+// The day a date names, by the parts it states: "Tue 3 Mar 2026" states all four (and "3 March
+// 2026" its weekday too, which follows from them), "Monday" one. A time of day is no part of it.
+struct DayNamed {
+  uint8_t weekday = 0;  // 1 for Monday to 7 for Sunday
+  uint8_t day = 0, month = 0;
+  uint16_t year = 0;
+  uint8_t said = 0;           // a bit for each of "today", "yesterday", "morning" ... it says
+  bool either_order = false;  // "12/03/2026": its day and its month may be read either way round
+  bool empty() const { return !weekday && !day && !month && !year && !said; }
+};
+DayNamed day_named(TokenSpan tokens, size_t first, size_t end);
+
+// Two dates name one day: every part one states, the other states alike, and that one names a day,
+// not a month alone ("Monday" and "Monday 3 March", "Tue 3 Mar 2026" and "3 March 2026"). Where
+// neither holds the other ("Monday" and "3 March", "today" and "Monday") they may name two.
+bool names_one_day(const DayNamed& a, const DayNamed& b);
 
 // The tokens to leave out of the readers' copy, each recorded in its role. From the index: the
 // model's input symbols (a word written as one is never read as a designator), the numbers of its
