@@ -436,6 +436,12 @@ const Circuit& adjustable_regulator() {
   static const Circuit c{"elx_adjustable_regulator_output", {{"R1", "240 ohm"}, {"R2", "720 ohm"}, {"Vref", "1.25 V"}}};
   return c;
 }
+const Circuit& heat_path() {
+  static const Circuit c{"elx_heat_sink_temperatures",
+                         {{"P", "20 W"}, {"Ta", "40 degC"}, {"theta_jc", "1 K/W"}, {"theta_cs", "0.5 K/W"},
+                          {"theta_sa", "2 K/W"}}};
+  return c;
+}
 
 const Circuit& emitter_bias() {
   static const Circuit c{"elx_bjt_emitter_bias",
@@ -567,6 +573,8 @@ TEST(AskShapeOwners, SomeoneElsesCircuitIsNotMine) {
       {"Dr. Lee built " + BUILT + PULSE + "my circuit?", "Dr. Lee built " + BUILT + PULSE + "the circuit?",
        monostable()},
       {"My teacher built " + BUILT + PULSE + "our circuit?", "My teacher built " + BUILT + PULSE + "this circuit?",
+       monostable()},
+      {"My teacher set up " + BUILT + PULSE + "my circuit?", "My teacher set up " + BUILT + PULSE + "the circuit?",
        monostable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
@@ -884,7 +892,8 @@ TEST(AskShapeOwners, APossessiveOwnerOrATitledSurnameIsOneAPronounPointsTo) {
   expect_unsolved_beside_rightly_solved(rows);
 }
 
-// An instrument is no circuit, whoever's it is; the one asked to measure answers and owns nothing.
+// An instrument used to measure is no circuit, whoever's it is; the one asked to measure answers and
+// owns nothing.
 TEST(AskShapeOwners, AnInstrumentOrOneAskedToMeasureOwnsNoCircuit) {
   const Twin rows[] = {
       {"I have " + BUILT + " What pulse width did you measure on your board?",
@@ -909,6 +918,46 @@ TEST(AskShapeOwners, AnInstrumentOrOneAskedToMeasureOwnsNoCircuit) {
        "555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width?\nEDIT: formatting", monostable()},
       {"555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width?\nEDIT: yours",
        "555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width?\nSincerely yours,\nJohn", monostable()},
+      // A circuit said to be on, from or used by an instrument, with its values, is its owner's.
+      {"The 555 monostable on your oscilloscope has R = 10 kΩ and C = 10 µF. What is the pulse width of my monostable?",
+       "The 555 monostable on your oscilloscope has R = 10 kΩ and C = 10 µF. What is the pulse width of your monostable?",
+       monostable()},
+      {"The 555 astable from your bench supply has RA = 1 kΩ, RB = 10 kΩ, C = 100 nF. What frequency does my 555 "
+       "astable give?",
+       "I built a 555 astable with RA = 1 kΩ, RB = 10 kΩ, C = 100 nF. What frequency would you see on your bench scope?",
+       astable()},
+      {"The 555 astable used by your multimeter has RA = 1 kΩ, RB = 10 kΩ, C = 100 nF. What frequency does my 555 "
+       "astable give?",
+       "The 555 astable used by your multimeter has RA = 1 kΩ, RB = 10 kΩ, C = 100 nF. What frequency does it give?",
+       astable()},
+      {"The 555 astable from his multimeter has RA = 1 kΩ, RB = 10 kΩ, C = 100 nF. What frequency does my 555 astable "
+       "give?",
+       "The 555 astable from his multimeter has RA = 1 kΩ, RB = 10 kΩ, C = 100 nF. What frequency does his 555 astable "
+       "give?",
+       astable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
+// An owner and its verb reach their circuit across an aside set off by commas, and across the
+// commas of the capability's own name: one supposed owns it still, and so does one named.
+TEST(AskShapeOwners, AnOwnerReachesItsCircuitAcrossAnAside) {
+  const std::string astable_values = "a 555 astable with RA = 1 kΩ, RB = 10 kΩ, C = 100 nF, what frequency would ";
+  const std::string path_values =
+      " with P = 20 W, Ta = 40 degC, theta_jc = 1 K/W, theta_cs = 0.5 K/W, theta_sa = 2 K/W, what would ";
+  const std::string junction = " give for the junction temperature?";
+  const std::string path = "Suppose you assembled a heat-sink thermal path: junction, case and sink temperatures";
+  const std::string mono =
+      "built a 555 monostable with R = 10 kΩ and C = 10 µF, what pulse width would my circuit give?";
+  const Twin rows[] = {
+      {"Suppose you built, for the lab, " + astable_values + "my circuit give?",
+       "Suppose you built, for the lab, " + astable_values + "it give?", astable()},
+      {"Suppose you, for the lab, " + mono, "Suppose I, for the lab, " + mono, monostable()},
+      {"Suppose you assembled, on a breadboard, a heat-sink thermal path" + path_values + "my circuit" + junction,
+       "Suppose you assembled, on a breadboard, a heat-sink thermal path" + path_values + "it" + junction, heat_path()},
+      {path + path_values + "my circuit" + junction, path + path_values + "it" + junction, heat_path()},
+      {"My teacher, for the lab, built " + BUILT + PULSE + "my circuit?",
+       "My teacher, for the lab, built " + BUILT + PULSE + "the circuit?", monostable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
 }
@@ -939,9 +988,17 @@ TEST(AskShapeLabels, TwoDatedHeadingsOrNamedRunsAreTwoCircuits) {
        "Monday: 555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width on Monday?", monostable()},
       {"Session 1: 555 monostable: R = 10 kΩ, C = 10 µF.\nSession 2: what is the pulse width?",
        "Session 1: 555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width?", monostable()},
-      // A label asked of again is another circuit, unless the values are its own.
+      // A label asked of again is another circuit, unless the values are its own, wherever it stands
+      // in the sentence that asks again.
       {"555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width? And for board B?",
        "Board B: 555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width? And for board B?", monostable()},
+      {"555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width? And what would it be for board B?",
+       "Board B: 555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width? And for board B?", monostable()},
+      {"555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width? What is it for board B?",
+       "Board B: 555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width? What is it for board B?", monostable()},
+      {"555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width, and what would it be in run 2?",
+       "Run 2: 555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width, and what would it be in run 2?",
+       monostable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
 }
@@ -1007,6 +1064,10 @@ TEST(AskShapeFurniture, MoreFurnitureIsReadBesideItsChangingTwin) {
       {log + "halved RB, what frequency should it give?", log + "what frequency should it give?", astable()},
       {"14:11 doubled RB on a 555 astable with RA = 1 kΩ, RB = 10 kΩ, C = 100 nF\n14:20 what frequency should it give?",
        "09:05 built a 555 astable with RA = 1 kΩ, RB = 10 kΩ, C = 100 nF.\n09:30 What is the frequency?", astable()},
+      // "set up" is read as "wired up" is; "up" alone still changes a value.
+      {"09:42 set up a 555 astable with RA = 1 kΩ, RB = 10 kΩ, C = 100 nF\n09:50 RB up, what frequency should it give?",
+       "09:42 set up a 555 astable with RA = 1 kΩ, RB = 10 kΩ, C = 100 nF\n09:50 what frequency should it give?",
+       astable()},
       // The label named again, and a designator with its part after a comma.
       {"Trial 4 – 555 monostable with R = 10 kΩ and C = 10 µF. What pulse width should trial 5 give?",
        "Trial 4 – 555 monostable with R = 10 kΩ and C = 10 µF. What pulse width should this trial give?",

@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "ask/forms.h"
 #include "ask/no_values.h"
 #include "ask/phrases.h"
 #include "ask/stated_numbers.h"
@@ -615,6 +616,7 @@ constexpr ClosedPhrase CLOSED_PHRASES[] = {
     {{"say", "we", "have"}, false, FRAME},
     {{"say", "you", "have"}, false, FRAME},
     {{"say", "you've", "got"}, false, FRAME},
+    {{"set", "up"}, false, "says the circuit was put together"},
     {{"short", "question"}, false, "says what the question is"},
     {{"short", "questions"}, false, "says what the questions are"},
     {{"sorry", "to", "bother", "you"}, false, COURTESY},
@@ -2157,7 +2159,9 @@ constexpr std::string_view OWNED_NO_CIRCUIT[] = {
 };
 // ... and an instrument one measures or works with ("with your scope", "on my multimeter", "from our
 // bench supply", "using my Fluke DMM"): the circuit it is used on is still the one spoken of. (An
-// instrument spoken of otherwise may be the circuit: "His function generator is a 555 astable".)
+// instrument spoken of otherwise may be the circuit: "His function generator is a 555 astable"; and
+// so may a circuit said to be on, from or used by it: "The 555 monostable on your oscilloscope has
+// R = 10 kΩ".)
 constexpr std::string_view INSTRUMENTS[] = {
     "analyser", "analyzer", "calculator", "dmm", "equipment", "instrument", "instruments", "meter", "multimeter",
     "oscilloscope", "probe", "probes", "scope",
@@ -2167,6 +2171,18 @@ constexpr std::string_view INSTRUMENTS[] = {
 constexpr std::string_view BENCH_SOURCES[] = {"psu", "supply"};
 // The words before a possessive that say an instrument is used.
 constexpr std::string_view USING[] = {"by", "from", "on", "through", "using", "via", "with"};
+// ... of which these may also say where a circuit is, unless a verb that measures or drives stands
+// before them ("seen on my scope", "powered from our bench supply", "measured by his DMM").
+constexpr std::string_view PLACING[] = {"by", "from", "on"};
+constexpr std::string_view MEASURING_OR_DRIVING[] = {
+    "captured", "check",   "checked",  "checking", "checks",    "display",  "displayed", "displays", "drive",
+    "driven",   "drives",  "driving",  "fed",      "feed",      "feeding",  "get",       "gets",     "getting",
+    "got",      "look",    "looked",   "looking",  "measure",   "measured", "measures",  "measuring", "monitor",
+    "monitored", "observe", "observed", "power",   "powered",   "powering", "probe",     "probed",   "probing",
+    "read",     "reading", "reads",    "saw",      "see",       "seeing",   "seen",      "sees",     "show",
+    "showed",   "showing", "shown",    "shows",    "supplied",  "test",     "tested",    "testing",  "view",
+    "viewed",
+};
 constexpr std::string_view INSTRUMENT = "an instrument one measures or works with, which holds no circuit's values";
 // Possessives that stand for a circuit set against another ("What would mine give?").
 constexpr std::string_view SET_AGAINST[] = {"hers", "mine", "ours", "theirs", "yours"};
@@ -2318,16 +2334,32 @@ class Owners {
     return std::any_of(found_.begin(), found_.end(), [&](const Found& f) { return f.kind == kind && !f.owner.empty(); });
   }
 
-  // A label in a sentence that asks again of it ("And for board B?", "What about run 2?") asks of
-  // another circuit than the one whose values are given, unless that one is so labelled.
+  // A label in a sentence that asks again ("And for board B?", "What about run 2?", "What is the
+  // pulse width? And what would it be for board B?", "... What is it for board B?", "What is the
+  // pulse width, and for board B?") asks of another circuit than the one whose values are given,
+  // wherever it stands in the sentence, unless that one is so labelled.
   bool asks_again_of(const Found& f) const {
+    if (!in_asked_sentence(f.first)) return false;
     const size_t first = sentence_of(t_, f.first).first;
-    const bool again = word(first) && (t_[first].lower == "and" ||
-                                       ((t_[first].lower == "what" || t_[first].lower == "how") && word(first + 1) &&
-                                        t_[first + 1].lower == "about"));
-    return again && f.first <= first + 3 && in_asked_sentence(f.first) &&
-           std::none_of(found_.begin(), found_.end(),
-                        [&](const Found& g) { return &g != &f && g.kind == f.kind && same_label(g, f); });
+    bool again = asked_after_a_value(first);
+    for (size_t j = first; j < f.first && !again; ++j)
+      again = (j == first || t_[j - 1].text == "," || t_[j - 1].text == ";") && word(j) &&
+              (t_[j].lower == "and" ||
+               ((t_[j].lower == "what" || t_[j].lower == "how") && word(j + 1) && t_[j + 1].lower == "about"));
+    return again && std::none_of(found_.begin(), found_.end(),
+                                 [&](const Found& g) { return &g != &f && g.kind == f.kind && same_label(g, f); });
+  }
+
+  // A sentence before `first` asks for the answer after a value is stated: it opens with an asking
+  // word and ends with "?" ("... C = 10 µF. What is the pulse width?"), where "How are you?" before
+  // the values asks nothing of them.
+  bool asked_after_a_value(size_t first) const {
+    bool value = false;
+    for (size_t j = 0; j < first; ++j) {
+      value = value || t_[j].cls == TokenClass::Number || t_[j].cls == TokenClass::List;
+      if (value && t_[j].text == "?" && asks_at(t_, sentence_of(t_, j).first)) return true;
+    }
+    return false;
   }
 
   // "his", "her" and "their" point back to the one other person named ("My teacher built ... his
@@ -2422,8 +2454,10 @@ class Owners {
         // "with your scope": the instrument is read with its possessive.
         const bool using_it = w->why == POSSESSIVE && k > 1 && word(k - 1) && listed(USING, t_[k - 1].lower) &&
                               !opens_clause_at(t_, k - 1);
+        // ("on your oscilloscope" may say where the circuit is, and whose.)
         if (const size_t end = using_it ? instrument_end(k + 1) : k + 1; end > k + 1) {
-          found_.push_back({k, end, "", std::string(o.owner), false, INSTRUMENT});
+          if (used_to_measure_or_drive(k - 1)) found_.push_back({k, end, "", std::string(o.owner), false, INSTRUMENT});
+          else found_.push_back({k, end, "", std::string(o.owner), owns(k, true), w->why, std::string(o.told)});
           k = end - 1;
           continue;
         }
@@ -2589,11 +2623,72 @@ class Owners {
     return k;
   }
 
-  // The clause of the word at k, up to a comma or its sentence's end, holds a number.
-  bool clause_states_a_value(size_t k) const {
-    for (size_t j = k; j < n_ && (j == k || !t_[j].line_start) && t_[j].text != "," && !ends_sentence_at(t_, j); ++j)
-      if (t_[j].cls == TokenClass::Number || t_[j].cls == TokenClass::List) return true;
+  // The instrument after the word at `by` ("on", "with") is used to measure or drive: one works with
+  // it ("with your scope", "using my DMM"), or measures, sees or drives on, from or by it ("see on
+  // my Rigol scope", "measured R = 10 kΩ on his multimeter", "powered it from our bench supply"), or
+  // it stands in a sentence that asks and states no value ("What is the pulse width on your
+  // scope?"). A circuit said to be on, from or used by it is its owner's: "The 555 monostable on
+  // your oscilloscope has R = 10 kΩ", "The 555 astable used by your multimeter has ...", "Look at the
+  // 555 monostable on your oscilloscope. It has ...".
+  bool used_to_measure_or_drive(size_t by) const {
+    if (!listed(PLACING, t_[by].lower)) return true;
+    const auto [first, last] = sentence_of(t_, by);
+    if (in_asked_sentence(by) && !states_a_value(first, last + 1)) return true;
+    // (Back over what was measured, "R = 10 kΩ" or "it", not over a noun of its own: "saw a 555
+    // monostable on your scope" may say where the monostable is.)
+    for (size_t j = by; j-- > first && j + 12 > by;) {
+      if (word(j) && listed(MEASURING_OR_DRIVING, t_[j].lower)) return true;
+      if (word(j) && determines(j)) return false;
+    }
     return false;
+  }
+
+  // [first, end) states a value: a list, or a number after "=" or with its unit ("R = 10k", "10
+  // kΩ"), not a number of a name ("a 555 astable").
+  bool states_a_value(size_t first, size_t end) const {
+    for (size_t j = first; j < end; ++j)
+      if (t_[j].cls == TokenClass::List ||
+          (t_[j].cls == TokenClass::Number && ((j > 0 && t_[j - 1].text == "=") || scan_unit_text(t_, j))))
+        return true;
+    return false;
+  }
+
+  // The clause of the word at k, up to its sentence's end or a comma that closes it, holds a number.
+  // An aside set off by commas closes nothing ("Suppose you built, for the lab, a 555 astable with
+  // ..."), nor a comma within the circuit's name, after its article and before a word of the name
+  // ("Suppose you built a heat-sink thermal path: junction, case and sink temperatures with ...");
+  // but the clause ends where another, or a question, opens ("If you remember, last week, I built",
+  // "If you have the datasheet, could you ...").
+  bool clause_states_a_value(size_t k) const {
+    bool named = false;     // an article opened the circuit's name
+    bool no_circuit = false;  // ... or what it has is none ("If you have time, ...")
+    for (size_t j = k; j < n_ && (j == k || !t_[j].line_start) && !ends_sentence_at(t_, j); ++j) {
+      if (t_[j].cls == TokenClass::Number || t_[j].cls == TokenClass::List) return true;
+      if (word(j) && (t_[j].lower == "a" || t_[j].lower == "an" || t_[j].lower == "the")) named = true;
+      no_circuit = no_circuit || (word(j) && listed(OWNED_NO_CIRCUIT, t_[j].lower));
+      if (t_[j].text != ",") continue;
+      if (no_circuit) return false;
+      const size_t aside = aside_end(j);
+      const size_t next = aside > j ? aside : j + 1;
+      if (!word(next) || asks_at(t_, next) || has_role(t_[next].lower, OWNS) || names_people_by_part(t_[next].lower) ||
+          is_name_of_a_person(t_[next]))
+        return false;
+      if (aside > j) j = aside - 1;
+      else if (!named || is_stop_word(t_[next].lower)) return false;
+    }
+    return false;
+  }
+
+  // The comma at c opens an aside set off by commas, of a few words and no value, on one line ("you
+  // built, for the lab, a ...", "my teacher, who is an engineer, built"): its end after the closing
+  // comma, or c.
+  size_t aside_end(size_t c) const {
+    // (A date's number is no value: "my teacher, in 2019, built".)
+    for (size_t j = c + 1; j < n_ && j <= c + 7 && !t_[j].line_start; ++j) {
+      if (t_[j].text == ",") return j > c + 1 ? j + 1 : c;
+      if (!word(j) && t_[j].cls != TokenClass::Number) return c;
+    }
+    return c;
   }
 
   // The word at k stands in a sentence that asks for the answer and states nothing: it opens with
@@ -2627,14 +2722,30 @@ class Owners {
     if (j > 0 && word(j - 1) && determines(j - 1) && !has_role(t_[k].lower, OWNS)) --j;
     if (j < 2 || !word(j - 1) || (t_[j - 1].lower != "by" && t_[j - 1].lower != "for")) return false;
     size_t verb = j - 2;
+    // ("hooked up, last week, by my teacher")
+    if (t_[verb].text == ",")
+      for (size_t o = verb; o-- > 0 && o + 8 > verb && !t_[o + 1].line_start;)
+        if (t_[o].text == ",") {
+          if (aside_end(o) == verb + 1 && o > 0) verb = o - 1;
+          break;
+        }
     if (verb > 0 && word(verb) && t_[verb].lower == "up") --verb;
-    return word(verb) && (listed(OWNING_VERBS, t_[verb].lower) || listed(NEEDING_VERBS, t_[verb].lower));
+    return owning_verb_at(verb) || (word(verb) && listed(NEEDING_VERBS, t_[verb].lower));
+  }
+
+  // The word at k builds, has, uses or measures a circuit: a verb of the list, or "set up" (read as
+  // "wired up" is; "set" alone sets a value).
+  bool owning_verb_at(size_t k) const {
+    return word(k) &&
+           (listed(OWNING_VERBS, t_[k].lower) || (t_[k].lower == "set" && word(k + 1) && t_[k + 1].lower == "up"));
   }
 
   // The words after k say that it builds, has, uses or measures a circuit.
   bool owns_after(size_t k) const {
-    // A contraction holds its auxiliary ("I've built", "we're using").
-    for (size_t j = k + 1; j < n_ && j < k + 5 && word(j) && !t_[j].line_start; ++j) {
+    // A contraction holds its auxiliary ("I've built", "we're using"); an aside may stand before the
+    // verb ("My teacher, for the lab, built").
+    const size_t from = k + 1 < n_ && t_[k + 1].text == "," ? aside_end(k + 1) - 1 : k;
+    for (size_t j = from + 1; j < n_ && j < from + 5 && word(j) && !t_[j].line_start; ++j) {
       const std::string& w = t_[j].lower;
       // "My teacher and my tutor built": each of them owns it, but one with the asker ("My
       // teacher and I built") is of the asker's side.
@@ -2647,13 +2758,13 @@ class Owners {
         j = p;
         continue;
       }
-      if (listed(OWNING_VERBS, w)) return true;
+      if (owning_verb_at(j)) return true;
       if (listed(NEEDING_VERBS, w))
         return word(j + 1) && (t_[j + 1].lower == "a" || t_[j + 1].lower == "an") && !(word(j + 2) && listed(OWNED_NO_CIRCUIT, t_[j + 2].lower));
       if (listed(HAVING_VERBS, w)) {
         // "have to find", "have been asked": no having; "I have a question": nothing of a circuit.
         if (word(j + 1) && (t_[j + 1].lower == "to" || listed(BETWEEN_OWNER_AND_VERB, t_[j + 1].lower) ||
-                            listed(OWNING_VERBS, t_[j + 1].lower) || listed(HAVING_VERBS, t_[j + 1].lower)))
+                            owning_verb_at(j + 1) || listed(HAVING_VERBS, t_[j + 1].lower)))
           continue;
         for (size_t o = j + 1; o < n_ && o < j + 5 && !t_[o].line_start; ++o)
           if (word(o) && listed(OWNED_NO_CIRCUIT, t_[o].lower)) return false;
