@@ -1052,6 +1052,9 @@ TEST(AskShapeFurniture, MoreFurnitureIsReadBesideItsChangingTwin) {
        mono + "\n\nRegards,\nJohn Smith, Tel: +44 20 7946 0911 ext. 4211", monostable()},
       {mono + "\nThanks,\nJohn (ext. 2231, C doubled)", mono + "\nThanks,\nJohn (ext. 2231)", monostable()},
       {mono + "\nThanks,\nPriya Shah | R halved", mono + "\nThanks,\nPriya Shah | Acme Electronics Ltd", monostable()},
+      // A phone keyed by a letter and its dot, as "T:" keys one.
+      {mono + "\nRegards,\nJohn Smith\nm. +44 7700 900123, C doubled", mono + "\nRegards,\nJohn Smith\nm. +44 7700 900123",
+       monostable()},
       // A second signature under a rule, repeating the name.
       {mono + "\nThanks,\nJohn\n--\nJohn Smith\nR halved", mono + "\nThanks,\nJohn\n--\nJohn Smith\nLab Technician",
        monostable()},

@@ -740,7 +740,7 @@ class NoValues {
       }
       read_header_line(k, end);
     }
-    // An address anywhere: "<priya.shah@uni.example>", "priya.shah@uni.example".
+    // A mail address anywhere: "<priya.shah@uni.example>", "priya.shah@uni.example".
     for (size_t k = 0; k < n_; ++k) {
       // (No address where no '@' is glued to the token.)
       if (const size_t last = glued_end(t_, k);
@@ -749,12 +749,7 @@ class NoValues {
         k = last;
         continue;
       }
-      const size_t address = longest_glued(
-          t_, k, [](const QuestionToken& w) { return w.cls != TokenClass::Punctuation || w.text.find_first_of("@._-") == 0; },
-          [](const std::string& text) {
-            const size_t at = text.find('@');
-            return at != std::string::npos && at > 0 && text.find('.', at) != std::string::npos && text.back() != '.';
-          });
+      const size_t address = address_end(t_, k);
       if (address == k) continue;
       size_t first = k, end = address;
       if (first > 0 && t_[first - 1].text == "<" && !t_[first].spaced) --first;
@@ -910,11 +905,12 @@ class NoValues {
     const QuestionToken& w = t_[k];
     if (w.cls == TokenClass::Punctuation)
       return (w.text.size() == 1 && MARKS.find(w.text[0]) != std::string_view::npos) || is_dash_apart(t_, k) ? MARK : 0;
-    if (w.cls == TokenClass::Word && (w.lower == "www" || w.lower == "http" || w.lower == "https") &&
-        glued_text(t_, k, glued_end(t_, k)).find('.') != std::string::npos)
-      return WEB;
-    // "T:", "M:" open a line only before their colon.
-    if (k == first && listed(OPENERS, w.lower)) return w.lower.size() > 1 || text_at(t_, k + 1, ":") ? OPENER : 0;
+    if (address_end(t_, k) > k) return WEB;
+    // "T:", "M:", "t.", "(m)": a letter of them stands only as its line's key.
+    if (listed(OPENERS, w.lower)) {
+      if (w.lower.size() == 1 && !keys_its_line(t_, k)) return 0;
+      if (k == first) return OPENER;
+    }
     // "NW1", "6XE", "94305": a post code.
     if (code(k)) {
       if (w.cls == TokenClass::Word) return CODE | POST | LETTERED;
@@ -936,7 +932,7 @@ class NoValues {
       const uint16_t w = signature_word(k, first);
       if (w == 0) return false;
       holds |= w;
-      if (w == WEB) k = glued_end(t_, k);
+      if (w == WEB) k = address_end(t_, k) - 1;
     }
     const uint16_t opening = signature_word(first, first);
     return std::any_of(std::begin(SIGNATURE_LINES), std::end(SIGNATURE_LINES), [&](const LineShape& shape) {
@@ -962,9 +958,8 @@ class NoValues {
       bool names = true;
       for (size_t i = k + 2; i < end && names; ++i) {
         const QuestionToken& w = t_[i];
-        const size_t last = glued_end(t_, i);
-        if (glued_text(t_, i, last).find('@') != std::string::npos) {
-          i = last;
+        if (const size_t address = address_end(t_, i); address > i) {
+          i = address - 1;
           continue;
         }
         names = written_as_a_name(w) || initial_at(t_, i) || w.text == "<" || w.text == ">" || w.text == "," || w.text == ".";
@@ -1154,6 +1149,53 @@ size_t mail_program_line_end(TokenSpan t, size_t k) {
   const bool words = std::all_of(t.begin() + static_cast<long>(k), t.begin() + static_cast<long>(end),
                                  [](const QuestionToken& w) { return w.cls == TokenClass::Word; });
   return words && end - k <= 6 ? end : k;
+}
+
+// Before its colon, after the keys before it or a bar; a letter before its dot and a number, or in
+// brackets.
+bool keys_its_line(TokenSpan t, size_t k) {
+  const bool glued_mark = glued_after(t, k);
+  const bool letter = char_count(t[k].text) == 1;
+  if (letter && glued_mark && t[k + 1].text == ")" && k > 0 && t[k - 1].text == "(" && !t[k].spaced) return true;
+  const bool key = glued_mark && (t[k + 1].text == ":" || (letter && t[k + 1].text == "." && k + 2 < t.size() &&
+                                                           t[k + 2].cls == TokenClass::Number));
+  if (!key) return false;
+  return k == 0 || t[k].line_start || t[k - 1].text == "|" || (k >= 2 && t[k - 1].text == ":" && keys_its_line(t, k - 2));
+}
+
+// (A web address holds a dot and any mark, and ends on a letter, a digit or a slash:
+// "https://www.rb-labs.example/~rb", not its full stop; a mail address holds "@", dots, hyphens and
+// underscores, and a dot after its "@".)
+size_t address_end(TokenSpan t, size_t k) {
+  if (k >= t.size() || t[k].cls == TokenClass::Punctuation) return k;
+  const bool web = t[k].lower == "www" || t[k].lower == "http" || t[k].lower == "https";
+  constexpr std::string_view MAIL_MARKS = "@._-";
+  if (web)
+    return longest_glued(t, k, [](const QuestionToken&) { return true; }, [](const std::string& text) {
+      const unsigned char c = static_cast<unsigned char>(text.back());
+      return text.find('.') != std::string::npos &&
+             ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '/' || c >= 0x80);
+    });
+  return longest_glued(
+      t, k, [&](const QuestionToken& w) { return w.cls != TokenClass::Punctuation || MAIL_MARKS.find(w.text[0]) != std::string_view::npos; },
+      [&](const std::string& text) {
+        const size_t at = text.find('@');
+        return at != std::string::npos && at > 0 && text.find('.', at) != std::string::npos && text.back() != '.';
+      });
+}
+
+bool in_address(TokenSpan t, size_t k) {
+  size_t first = k, last = k;
+  while (first > 0 && !t[first].spaced && !t[first].line_start) --first;
+  while (glued_after(t, last)) ++last;
+  // (Most runs hold no '@' and open with no "www": they are let go at once.)
+  const bool web = t[first].lower == "www" || t[first].lower == "http" || t[first].lower == "https";
+  if (!web && std::none_of(t.begin() + static_cast<long>(first), t.begin() + static_cast<long>(last + 1),
+                           [](const QuestionToken& w) { return w.text.find('@') != std::string::npos; }))
+    return false;
+  for (size_t j = first; j <= k; ++j)
+    if (address_end(t, j) > k) return true;
+  return false;
 }
 
 size_t day_date_end(TokenSpan t, size_t k) {
@@ -1348,7 +1390,7 @@ std::vector<bool> read_quoted_earlier_message(TokenSpan t, const ReaderIndex& in
     const size_t names = wrote;
     while (wrote < n && !t[wrote].line_start &&
            (written_as_a_name(t[wrote]) || initial_at(t, wrote) || t[wrote].text == "<" || t[wrote].text == ">" ||
-            glued_text(t, wrote, glued_end(t, wrote)).find('@') != std::string::npos))
+            address_end(t, wrote) > wrote))
       wrote = t[wrote].text == "<" || t[wrote].text == ">" ? wrote + 1 : glued_end(t, wrote) + 1;
     if (wrote == names || wrote + 1 >= n || t[wrote].lower != "wrote" || t[wrote + 1].text != ":" ||
         (wrote + 2 < n && !t[wrote + 2].line_start) ||

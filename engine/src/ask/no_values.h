@@ -65,6 +65,16 @@ bool is_firm_word(std::string_view lower);
 // words, from k at its start; its end, or k where none stands there.
 size_t mail_program_line_end(TokenSpan tokens, size_t k);
 
+// "RE: ...", "Fwd: RE: ...", "T: +44 20 7946 0911", "t. +44 ...", "555-0100 (m)": the word at k keys
+// its line or a number on it, as a subject line or a signature's phone is keyed.
+bool keys_its_line(TokenSpan tokens, size_t k);
+
+// An address written glued from k: a mail address ("priya.shah@uni.example") or a web address
+// ("www.rb-labs.example"); its end, or k where none starts there. And whether the token at k is a
+// piece of one ("t" of "t.nguyen@uni.example").
+size_t address_end(TokenSpan tokens, size_t k);
+bool in_address(TokenSpan tokens, size_t k);
+
 // A date from k that names a day ("Tuesday 3 March", "12/03/2026", "[12/03/2026]", "Mon 3 Mar,
 // 14:20", "Monday", "today"): its end, or k where none stands there. A time alone ("14:20") names
 // no day.

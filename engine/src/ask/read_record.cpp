@@ -61,30 +61,6 @@ bool label_abbreviation(TokenSpan t, size_t k) {
   return j < t.size() && t[j].cls == TokenClass::Number;
 }
 
-// "RE: ...", "Fwd: RE: ...", "T: +44 20 7946 0911", "t. +44 ...", "555-0100 (m)": a word that
-// keys its line or a number on it, as a subject line or a signature's phone is keyed: before its
-// colon, after the keys before it or a bar; a letter before its dot and a number, or in brackets.
-bool keys_its_line(TokenSpan t, size_t k) {
-  const bool glued_mark = k + 1 < t.size() && !t[k + 1].spaced && !t[k + 1].line_start;
-  const bool letter = char_count(t[k].text) == 1;
-  if (letter && glued_mark && t[k + 1].text == ")" && k > 0 && t[k - 1].text == "(" && !t[k].spaced) return true;
-  const bool key = glued_mark && (t[k + 1].text == ":" || (letter && t[k + 1].text == "." && k + 2 < t.size() &&
-                                                           t[k + 2].cls == TokenClass::Number));
-  if (!key) return false;
-  return k == 0 || t[k].line_start || t[k - 1].text == "|" || (k >= 2 && t[k - 1].text == ":" && keys_its_line(t, k - 2));
-}
-
-// A piece of an address written glued ("t.nguyen@uni.example", "www.rb-labs.example").
-bool in_address(TokenSpan t, size_t k) {
-  size_t first = k, last = k;
-  while (first > 0 && !t[first].spaced && !t[first].line_start) --first;
-  while (last + 1 < t.size() && !t[last + 1].spaced && !t[last + 1].line_start) ++last;
-  if (t[first].lower == "www" || t[first].lower == "http" || t[first].lower == "https") return true;
-  for (size_t j = first; j <= last; ++j)
-    if (t[j].text.find('@') != std::string::npos) return true;
-  return false;
-}
-
 // An input's symbol: as declared ("RB", "Vin"), or in small letters ("rb"); no stop word ("As",
 // "is") and no word written in mixed case otherwise ("iOS", "Ra").
 bool is_input_symbol(std::string_view text, std::string_view lower, const InputSymbols& symbols) {
