@@ -494,6 +494,8 @@ const std::string ASTABLE = "555 astable: RA = 1 kΩ, RB = 10 kΩ, C = 100 nF. W
 const std::string ASTABLE_VALUES = "555 astable: RA = 1 kΩ, RB = 10 kΩ, C = 100 nF.";
 const std::string BUILT = "a 555 monostable with R = 10 kΩ and C = 10 µF.";
 const std::string PULSE = " What is the pulse width of ";
+const std::string EMITTER_BIAS = "BJT emitter bias: VCC = 10 V, VEE = 10 V, RB = 10 kΩ, RC = 4.7 kΩ, RE = 10 kΩ, beta = 100, "
+                                 "VBE = 0.7 V. What is the emitter current?";
 
 // A line read by its shape is read only in that shape: a mail program's line is short and of its
 // own words, a header names people; what else stands on such a line is read as any words are.
@@ -733,6 +735,33 @@ TEST(AskShapeRoles, ALineReadByItsShapeNamesNoQuantityPartOrCircuit) {
       {"Hi RA,\n" + ASTABLE, "Hi Ravi,\n" + ASTABLE, astable()},
       {ASTABLE + "\nThanks,\nRB Shah", ASTABLE + "\nThanks,\nR. Shah", astable()},
       {"From: RA Patel\n" + ASTABLE, "From: R. Patel\n" + ASTABLE, astable()},
+      // ... in any case it is written in.
+      {ASTABLE + "\nThanks,\nRb Upsized", ASTABLE + "\nThanks,\nRobin Upton", astable()},
+      {ASTABLE + "\n\nSent from Rb Upsized", ASTABLE + "\n\nSent from my Samsung Galaxy", astable()},
+      {"From: Rb Upsized\n" + ASTABLE, "From: Robin Upton\n" + ASTABLE, astable()},
+      {ASTABLE + "\nRegards,\nRa Downsized", ASTABLE + "\nRegards,\nRavi Desai", astable()},
+      {EMITTER_BIAS + "\nThanks,\nVcc Upsized", EMITTER_BIAS + "\nThanks,\nVera Upton", emitter_bias()},
+      {EMITTER_BIAS + "\nCheers,\nBeta Upsized", EMITTER_BIAS + "\nCheers,\nBen Upton", emitter_bias()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
+// A signature's title, department, firm or room names parts as it likes, and a name may be a part's
+// noun alone ("Chip", "Anna Bench"); a symbol on the name's line, or a symbol, a unit or a factor on
+// a line of the signature, leaves the question unsolved.
+TEST(AskShapeRoles, ASignatureNamesPartsButNoQuantity) {
+  const std::string mono = "555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width?";
+  const Twin rows[] = {
+      {ASTABLE + "\nRegards,\nRb Shah\nPCB Design Engineer, Acme Electronics Ltd",
+       ASTABLE + "\nRegards,\nPriya Shah\nPCB Design Engineer, Acme Electronics Ltd", astable()},
+      {ASTABLE + "\nRegards,\nPriya Shah\nDept. of Circuits and Systems, t",
+       ASTABLE + "\nRegards,\nPriya Shah\nDept. of Circuits and Systems", astable()},
+      {mono + "\nThanks,\nTom\nLab 2.14, Bench 7, R x2", mono + "\nThanks,\nTom\nLab 2.14, Bench 7", monostable()},
+      {mono + "\nKind regards,\nJohn Smith\nCircuits Lab, Room 3.14, 22 kΩ",
+       mono + "\nKind regards,\nJohn Smith\nCircuits Lab, Room 3.14, Building 11", monostable()},
+      {ASTABLE + "\nThanks,\nChip Board", ASTABLE + "\nThanks,\nChip", astable()},
+      {ASTABLE + "\nRegards,\nAnna Bench Rb", ASTABLE + "\nRegards,\nAnna Bench", astable()},
+      {mono + "\n— Spare Boards", mono + "\n— Dr. Anna Bench", monostable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
 }

@@ -24,7 +24,8 @@ size_t at(const Tokens& tokens, std::string_view text) {
 constexpr ReadRole SHAPE_ROLES[] = {ReadRole::TableWord,   ReadRole::Mark,        ReadRole::Label,
                                     ReadRole::Reference,   ReadRole::DateOrTime,  ReadRole::LabelNumber,
                                     ReadRole::Count,       ReadRole::Designator,  ReadRole::Greeting,
-                                    ReadRole::SignOff,     ReadRole::MessageLine, ReadRole::Owner};
+                                    ReadRole::SignOff,     ReadRole::MessageLine, ReadRole::Signature,
+                                    ReadRole::Owner};
 constexpr ReadRole PACK_ROLES[] = {ReadRole::CapabilityName, ReadRole::MisspeltName, ReadRole::Synonym,
                                    ReadRole::MeaningNote,    ReadRole::Value,        ReadRole::Unit,
                                    ReadRole::InputName,      ReadRole::KindNoun,     ReadRole::AskedPhrase,
@@ -99,6 +100,27 @@ TEST(ReadRecordInvariant, NoNameReadsAWordThatNamesAQuantity) {
     for (const size_t k : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, size_t{4}, at(tokens, "C")})
       EXPECT_EQ(record.is_read(tokens[k]), !name) << tokens[k].text << " as " << read_role_name(role);
     for (std::string_view word : {"R", "Patel", "Is", "iOS", "T", "b"})
+      EXPECT_TRUE(record.is_read(tokens[at(tokens, word)])) << word << " as " << read_role_name(role);
+  }
+}
+
+// A signature's line names no quantity either, though its title or department names parts ("PCB
+// Design Engineer", "Dept. of Circuits"); a symbol counts in any case a word is written in, camel
+// case aside ("iOS"); a part's noun is a name where it stands alone on its line with a name and
+// nothing else bound ("Anna Bench", "Chip"), and nowhere else.
+TEST(ReadRecordInvariant, ASignatureNamesPartsButNoQuantityAndASymbolCountsInAnyCase) {
+  const WordSet lower = {"rb", "beta", "ios"}, declared = {"RB", "beta", "Ios"};
+  const InputSymbols symbols{&lower, &declared};
+  const Tokens tokens =
+      tokenize_question("Rb BETA Beta kΩ PCB Circuits iOS\nAnna Bench\nChip\nSpare Boards\nChip Board\nBench Rb");
+  for (const ReadRole role : {ReadRole::SignOff, ReadRole::MessageLine, ReadRole::Signature, ReadRole::Label}) {
+    ReadRecord record(tokens, symbols);
+    for (const QuestionToken& t : tokens) record.read(t, role);
+    for (size_t k : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, tokens.size() - 1})
+      EXPECT_EQ(record.is_read(tokens[k]), !names_no_quantity(role)) << tokens[k].text << " as " << read_role_name(role);
+    for (size_t k : {size_t{4}, size_t{5}, tokens.size() - 2, tokens.size() - 3, tokens.size() - 4, tokens.size() - 5})
+      EXPECT_EQ(record.is_read(tokens[k]), !read_as_a_name(role)) << tokens[k].text << " as " << read_role_name(role);
+    for (std::string_view word : {"iOS", "Anna", "Bench", "Chip", "Spare"})
       EXPECT_TRUE(record.is_read(tokens[at(tokens, word)])) << word << " as " << read_role_name(role);
   }
 }

@@ -763,7 +763,8 @@ class NoValues {
   // ---- A signature after the sign-off's name: where the asker works and how to reach them.
   // ("Priya Shah⏎Room 3.14, Building 11⏎Tel +44 20 7946 0911, Ext 4211⏎www.example.ac.uk"). The
   // lines are read by their shape (SIGNATURE_LINES); the name before them is left to the sign-off,
-  // and the record refuses any word in them that can change a value or names a quantity. The
+  // and the record refuses any word in them that can change a value or names a quantity, though not
+  // a part a title or a department names ("PCB Design Engineer"). The
   // name's own line may carry a piece of it ("John Smith, Tel: ...", "John (ext. 2231)", "Priya
   // Shah | Acme Electronics Ltd"), and a second signature may follow a rule ("--") under the name
   // it repeats.
@@ -787,10 +788,13 @@ class NoValues {
       pieces.pop_back();
       ++i;
     }
-    // "John⏎--⏎John Smith⏎Lab Technician": a rule, and the name repeated under it.
+    // "John⏎--⏎John Smith⏎Lab Technician": a rule, and the name repeated under it, which is read as
+    // the sign-off's name is.
+    std::pair<size_t, size_t> name{n_, n_};
     if (i > 2 && rule_line(lines[i - 2].first, lines[i - 2].second) && names_of_a_person(lines[i - 1].first, piece_at(lines[i - 1])) &&
         repeats_name(lines[i - 1], lines[i - 3])) {
       const size_t cut = piece_at(lines[i - 1]);
+      name = {lines[i - 1].first, cut};
       pieces.emplace_back(lines[i - 2].first, cut);
       pieces.emplace_back(cut, lines[i - 1].second);
       i -= 2;
@@ -805,8 +809,11 @@ class NoValues {
     // ... which ends on a name.
     if (!ends_on_name(lines[i - 1].first, cut)) return;
     for (const auto& [first, end] : pieces)
-      for (size_t k = first; k < end; ++k)
-        if (!drop_[k]) take(k, k + 1, ReadRole::MessageLine, "a signature");
+      for (size_t k = first; k < end; ++k) {
+        if (drop_[k]) continue;
+        if (k >= name.first && k < name.second) take(k, k + 1, ReadRole::SignOff, "the name repeated over a signature");
+        else take(k, k + 1, ReadRole::Signature);
+      }
   }
 
   // Where a piece of a signature starts on the name's line: after the names, a comma, a bar or a

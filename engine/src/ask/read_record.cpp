@@ -25,6 +25,7 @@ std::string_view read_role_name(ReadRole role) {
     case ReadRole::Greeting: return "greeting";
     case ReadRole::SignOff: return "sign-off";
     case ReadRole::MessageLine: return "message line";
+    case ReadRole::Signature: return "signature";
     case ReadRole::Owner: return "owner";
     case ReadRole::CapabilityName: return "capability name";
     case ReadRole::MisspeltName: return "misspelt name";
@@ -61,11 +62,17 @@ bool label_abbreviation(TokenSpan t, size_t k) {
   return j < t.size() && t[j].cls == TokenClass::Number;
 }
 
-// An input's symbol: as declared ("RB", "Vin"), or in small letters ("rb"); no stop word ("As",
-// "is") and no word written in mixed case otherwise ("iOS", "Ra").
+// An input's symbol in any case a word is written in: as declared ("Vin"), in small letters ("rb"), in
+// capitals ("VIN") or with a capital first ("Rb", "Beta"); no stop word ("As", "is"), and no word
+// written in mixed case otherwise ("iOS", "nA"), which is a name or a unit.
 bool is_input_symbol(std::string_view text, std::string_view lower, const InputSymbols& symbols) {
   if (!symbols.lower || text.size() > 12) return false;
-  return (symbols.declared->contains(text) || (text == lower && symbols.lower->contains(lower))) && !is_stop_word(lower);
+  if (text != lower && !symbols.declared->contains(text)) {
+    constexpr auto small = [](char c) { return c >= 'a' && c <= 'z'; };
+    constexpr auto capital = [](char c) { return c >= 'A' && c <= 'Z'; };
+    if (std::any_of(text.begin(), text.end(), small) && std::any_of(text.begin() + 1, text.end(), capital)) return false;
+  }
+  return symbols.lower->contains(lower) && !is_stop_word(lower);
 }
 
 // A noun of a part in the name of a firm: "Acme Circuits Ltd", "Printed Circuit Boards Inc".
@@ -86,18 +93,41 @@ bool holds_part_noun(std::string_view lower) {
   return std::any_of(pieces.begin(), pieces.end(), [](std::string_view p) { return is_part_noun(p); });
 }
 
+// The noun of a part at k is a word of a person's name that stands alone on its line ("Chip", "Anna
+// Bench", "— Dr. Anna Bench"): one noun, written as a name and as one part, among at most three
+// words written as names and their initials and dots, none of which is bound otherwise. ("Chip
+// Board", "Upsized Caps", "Bumped Board", "Rb Bench" are no such names.)
+bool names_a_person(TokenSpan t, size_t k, const InputSymbols& symbols) {
+  if (!written_as_a_name(t[k]) || normalize_word(t[k].lower) != t[k].lower) return false;
+  size_t first = k, end = k + 1;
+  while (first > 0 && !t[first].line_start) --first;
+  while (end < t.size() && !t[end].line_start) ++end;
+  if (t[first].text == "-" || t[first].text == "\u2014") ++first;
+  size_t words = 0;
+  for (size_t j = first; j < end; ++j) {
+    if (t[j].text == "." && j > first && t[j - 1].cls == TokenClass::Word && !t[j].spaced) continue;
+    if (!written_as_a_name(t[j]) && !initial_at(t, j)) return false;
+    if (++words > 3) return false;
+    if (j != k && (holds_value_word(t[j].lower) || is_day_word(t[j].lower) || holds_part_noun(t[j].lower) ||
+                   is_input_symbol(t[j].text, t[j].lower, symbols)))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // The word at k names a quantity, a part or a circuit, which no name holds: an input's symbol, a
-// noun of a part ("board", "caps"), but in a firm's name ("Acme Circuits Ltd"), or a unit ("kΩ",
-// "mA") where it is written as no name ("Ms", "Pa") and is no word of the closed table; whether it
-// is a unit is asked only where a name reads it.
+// noun of a part ("board", "caps"), but in a firm's name ("Acme Circuits Ltd") or a person's
+// ("Anna Bench"), or a unit ("kΩ", "mA") where it is written as no name ("Ms", "Pa") and is no
+// word of the closed table; whether it is a unit is asked only where a name reads it.
 ReadRecord::Bound ReadRecord::word_bound(TokenSpan t, size_t k, const InputSymbols& symbols) {
   const QuestionToken& w = t[k];
   if (holds_value_word(w.lower) || is_factor_mark(t, k)) return Bound::ValueWord;
   if (is_day_word(w.lower)) return Bound::DayWord;
-  if (is_input_symbol(w.text, w.lower, symbols) || (holds_part_noun(w.lower) && !in_firms_name(t, k)))
-    return names_nothing(t, k) ? Bound::Free : Bound::NamesQuantity;
+  if (is_input_symbol(w.text, w.lower, symbols)) return names_nothing(t, k) ? Bound::Free : Bound::NamesQuantity;
+  if (holds_part_noun(w.lower) && !in_firms_name(t, k))
+    return names_nothing(t, k) || names_a_person(t, k, symbols) ? Bound::Free : Bound::NamesPart;
   return w.text.size() > 16 || names_nothing(t, k) ? Bound::Free : Bound::MaybeUnit;
 }
 
@@ -110,7 +140,7 @@ bool ReadRecord::is_unit_word(const QuestionToken& w) {
 ReadRecord::Bound ReadRecord::list_bound(const QuestionToken& list, const InputSymbols& symbols) {
   if (list.text.size() < 2) return Bound::Free;
   const Tokens inner = tokenize_question(std::string_view(list.text).substr(1, list.text.size() - 2));
-  bool day = false, quantity = false;
+  bool day = false, quantity = false, part = false;
   for (size_t k = 0; k < inner.size(); ++k) {
     Bound b = Bound::Free;
     if (inner[k].cls == TokenClass::List) b = list_bound(inner[k], symbols);
@@ -118,8 +148,9 @@ ReadRecord::Bound ReadRecord::list_bound(const QuestionToken& list, const InputS
     if (b == Bound::ValueWord) return b;
     day = day || b == Bound::DayWord;
     quantity = quantity || b == Bound::NamesQuantity || (b == Bound::MaybeUnit && is_unit_word(inner[k]));
+    part = part || b == Bound::NamesPart;
   }
-  return day ? Bound::DayWord : quantity ? Bound::NamesQuantity : Bound::Free;
+  return day ? Bound::DayWord : quantity ? Bound::NamesQuantity : part ? Bound::NamesPart : Bound::Free;
 }
 
 ReadRecord::ReadRecord(TokenSpan written, const InputSymbols& symbols)
@@ -134,7 +165,7 @@ ReadRecord::ReadRecord(TokenSpan written, const InputSymbols& symbols)
     }
     // (A phrase of the table frees a word that changes a value or is a day, "Many thanks", "Good
     // morning"; no phrase of it holds a word that names a quantity.)
-    if (bound == Bound::MaybeUnit || bound == Bound::NamesQuantity ||
+    if (bound == Bound::MaybeUnit || bound == Bound::NamesQuantity || bound == Bound::NamesPart ||
         (bound != Bound::Free && !in_closed_phrase(written, k)))
       bound_[k] = bound;
   }
@@ -159,9 +190,10 @@ std::string ReadRecord::text(TokenSpan written) const {
     out += '\t';
     out += records_[k].withheld ? "withheld" : read_role_name(records_[k].role);
     if (records_[k].role == ReadRole::Unread && bound_[k] != Bound::Free && bound_[k] != Bound::MaybeUnit) {
-      out += bound_[k] == Bound::ValueWord ? " (a word that can change a value)"
-             : bound_[k] == Bound::DayWord ? " (a day, read only as a date)"
-                                           : " (names a quantity, a part or a circuit, which no name holds)";
+      out += bound_[k] == Bound::ValueWord       ? " (a word that can change a value)"
+             : bound_[k] == Bound::DayWord       ? " (a day, read only as a date)"
+             : bound_[k] == Bound::NamesQuantity ? " (names a quantity, which no name or signature holds)"
+                                                 : " (names a part or a circuit, which no name holds)";
     } else if (!records_[k].why.empty()) {
       out += " (";
       out += records_[k].why;

@@ -29,6 +29,7 @@ enum class ReadRole : uint8_t {
   Greeting,        // a greeting and whom it greets ("Dear Dr. Okafor,")
   SignOff,         // thanks or regards that close the message, and the asker's name
   MessageLine,     // a line a mail program or a reply adds ("Sent from my phone", "Re:")
+  Signature,       // a line of the signature under the asker's name ("PCB Design Engineer, Acme Ltd")
   Owner,           // whose circuit or which example ("my", "his notebook"), while there is one
   CapabilityName,  // a run of the capability's name, or a number of it ("555 astable")
   MisspeltName,    // a misspelt word of the capability's name, read as the word it misspells
@@ -66,6 +67,7 @@ constexpr bool given_by_shape(ReadRole role) {
     case ReadRole::Greeting:
     case ReadRole::SignOff:
     case ReadRole::MessageLine:
+    case ReadRole::Signature:
     case ReadRole::Owner:
       return true;
     default:
@@ -80,6 +82,11 @@ constexpr bool given_by_shape(ReadRole role) {
 constexpr bool read_as_a_name(ReadRole role) {
   return role == ReadRole::Greeting || role == ReadRole::SignOff || role == ReadRole::MessageLine;
 }
+
+// ... and a signature's lines, which name no quantity either ("Room 3.14, RB doubled"), though a
+// title, a department or a firm names parts as it likes ("PCB Design Engineer", "Dept. of Circuits
+// and Systems", "Lab 2.14, Bench 7").
+constexpr bool names_no_quantity(ReadRole role) { return read_as_a_name(role) || role == ReadRole::Signature; }
 
 // A role in a word: "table word", "capability name".
 std::string_view read_role_name(ReadRole role);
@@ -144,9 +151,10 @@ class ReadRecord {
   std::vector<TokenRecord> records_;
   std::vector<std::pair<size_t, std::string>> doubts_;  // of the withheld tokens that say why
   // What binds a word outside a phrase of the closed table: it can change a value; it is a day
-  // word, a date read only as one; or it names a quantity, a part or a circuit, which no name holds,
-  // or does so if it is a unit.
-  enum class Bound : uint8_t { Free, ValueWord, DayWord, NamesQuantity, MaybeUnit };
+  // word, a date read only as one; it names a quantity (an input's symbol), which no name or
+  // signature holds, or does so if it is a unit; or it names a part or a circuit, which no name
+  // holds.
+  enum class Bound : uint8_t { Free, ValueWord, DayWord, NamesQuantity, MaybeUnit, NamesPart };
   std::vector<Bound> bound_;
   static Bound word_bound(TokenSpan tokens, size_t k, const InputSymbols& symbols);
   static Bound list_bound(const QuestionToken& list, const InputSymbols& symbols);
@@ -157,8 +165,9 @@ class ReadRecord {
       case Bound::Free: return true;
       case Bound::ValueWord: return !given_by_shape(role);
       case Bound::DayWord: return !given_by_shape(role) || role == ReadRole::DateOrTime;
-      case Bound::NamesQuantity: return !read_as_a_name(role);
-      case Bound::MaybeUnit: return !read_as_a_name(role) || !is_unit_word(t);
+      case Bound::NamesQuantity: return !names_no_quantity(role);
+      case Bound::MaybeUnit: return !names_no_quantity(role) || !is_unit_word(t);
+      case Bound::NamesPart: return !read_as_a_name(role);
     }
     return false;
   }
