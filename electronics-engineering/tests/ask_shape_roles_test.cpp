@@ -762,6 +762,11 @@ TEST(AskShapeRoles, ASignatureNamesPartsButNoQuantity) {
       {ASTABLE + "\nThanks,\nChip Board", ASTABLE + "\nThanks,\nChip", astable()},
       {ASTABLE + "\nRegards,\nAnna Bench Rb", ASTABLE + "\nRegards,\nAnna Bench", astable()},
       {mono + "\n— Spare Boards", mono + "\n— Dr. Anna Bench", monostable()},
+      // A word beside the part's noun that changes it leaves no name; a symbol declared in small
+      // letters, written as a name, is one.
+      {ASTABLE + "\nThanks,\nUpsized Board", ASTABLE + "\nThanks,\nRob Board", astable()},
+      {ASTABLE + "\nThanks,\nReplacement Chip", ASTABLE + "\nThanks,\nMu Chen", astable()},
+      {mono + "\n— Enlarged Board", mono + "\nRegards,\nNi Wei", monostable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
 }

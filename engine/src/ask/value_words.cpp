@@ -50,11 +50,11 @@ constexpr std::string_view CHANGE_STEMS[] = {
     "quarter", "raise", "reduce", "remove", "replace", "reverse", "revise", "round", "scale", "short", "shrink",
     "substitute", "subtract", "swap", "treble", "trim", "triple", "truncate", "tune", "tweak", "update", "upgrade",
     "downgrade", "shift", "offset", "vary", "drift", "omit", "exchange", "interchange", "ignore", "disregard",
-    "bump", "resize", "rescale", "rework",
+    "bump", "resize", "rescale", "rework", "upsize", "downsize", "enlarge",
 };
 // Past forms no stem gives, and "upped", whose stem is a word of every kind.
 constexpr std::string_view CHANGED_WORDS[] = {"fallen", "fell", "grew", "grown", "risen", "rose", "shrank", "shrunk",
-                                              "upped", "upping"};
+                                              "upped", "upping", "modded", "modding"};
 constexpr std::string_view SIGN_WORDS[] = {"minus", "plus", "negative", "positive", "opposite", "inverse", "reverse"};
 constexpr std::string_view ARITHMETIC_WORDS[] = {
     "divided", "divide",     "ratio",    "times",   "plus",       "minus",    "multiplied", "multiply",
@@ -70,8 +70,9 @@ constexpr std::string_view CORRECTNESS_WORDS[] = {
     "meant", "misprint", "except", "unless", "without", "but", "whoops", "mistyped", "misread", "nothing",
     "guess", "guessed", "guesses",
 };
+// (A spare or a replacement board is another board.)
 constexpr std::string_view ANOTHER_WORDS[] = {"other", "another", "different", "else", "alternative", "alternate", "alt",
-                                              "same"};
+                                              "same", "spare", "replacement", "replacements"};
 
 // Days said by their place to today, and by their names, and the parts of a day.
 constexpr std::string_view DAY_WORDS[] = {"afternoon", "evening", "friday", "monday", "morning", "night",
