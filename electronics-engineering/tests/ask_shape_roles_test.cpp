@@ -767,6 +767,8 @@ TEST(AskShapeRoles, ASignatureNamesPartsButNoQuantity) {
       {ASTABLE + "\nThanks,\nUpsized Board", ASTABLE + "\nThanks,\nRob Board", astable()},
       {ASTABLE + "\nThanks,\nReplacement Chip", ASTABLE + "\nThanks,\nMu Chen", astable()},
       {mono + "\n— Enlarged Board", mono + "\nRegards,\nNi Wei", monostable()},
+      {"Hi Bumped Board,\n" + ASTABLE, "Hi Chip,\n" + ASTABLE, astable()},
+      {"Dear Dr. Rb Bench,\n" + mono, "Hello Dr. Anna Bench!\n" + mono, monostable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
 }

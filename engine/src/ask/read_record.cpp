@@ -97,7 +97,7 @@ bool holds_part_noun(std::string_view lower) {
 }
 
 // The noun of a part at k is a word of a person's name that stands alone on its line ("Chip", "Anna
-// Bench", "— Dr. Anna Bench"): one noun, written as a name and as one part, among at most three
+// Bench", "— Dr. Anna Bench"), or alone after a greeting ("Hi Chip,"): one noun, written as a name and as one part, among at most three
 // words written as names and their initials and dots, none of which is bound otherwise. ("Chip
 // Board", "Upsized Caps", "Bumped Board", "Rb Bench" are no such names.)
 bool names_a_person(TokenSpan t, size_t k, const InputSymbols& symbols) {
@@ -106,6 +106,13 @@ bool names_a_person(TokenSpan t, size_t k, const InputSymbols& symbols) {
   while (first > 0 && !t[first].line_start) --first;
   while (end < t.size() && !t[end].line_start) ++end;
   if (t[first].text == "-" || t[first].text == "\u2014") ++first;
+  // A greeting that is its line whole greets the name ("Hi Chip,", "Dear Anna Bench,").
+  if (const size_t greeting = greeting_at(t, first); greeting > k) {
+    while (end > greeting && t[end - 1].cls == TokenClass::Punctuation) --end;
+    if (greeting < end) return false;
+    while (end > k + 1 && t[end - 1].cls == TokenClass::Punctuation) --end;
+    while (first < k && (is_value_neutral_word_at(t, first) || (t[first].text == "." && !t[first].spaced))) ++first;
+  }
   size_t words = 0;
   for (size_t j = first; j < end; ++j) {
     if (t[j].text == "." && j > first && t[j - 1].cls == TokenClass::Word && !t[j].spaced) continue;
