@@ -768,6 +768,8 @@ TEST(AskShapeRoles, ASignatureNamesPartsButNoQuantity) {
       {ASTABLE + "\nThanks,\nReplacement Chip", ASTABLE + "\nThanks,\nMu Chen", astable()},
       {mono + "\n— Enlarged Board", mono + "\nRegards,\nNi Wei", monostable()},
       {"Hi Bumped Board,\n" + ASTABLE, "Hi Chip,\n" + ASTABLE, astable()},
+      {ASTABLE + "\nThanks,\nChip Blown", ASTABLE + "\nThanks,\nRob Board", astable()},
+      {ASTABLE + "\nThanks,\nHeated Board", ASTABLE + "\nThanks,\nAnna Bench", astable()},
       {"Dear Dr. Rb Bench,\n" + mono, "Hello Dr. Anna Bench!\n" + mono, monostable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
@@ -899,6 +901,14 @@ TEST(AskShapeOwners, APronounPointsPastNoOtherPersonInItsSentence) {
       {teacher + " What pulse width does Priya get on her circuit?", teacher + PULSE + "her circuit?", monostable()},
       {teacher + " What pulse width does she get on his circuit?",
        teacher + " What pulse width does he get on his circuit?", monostable()},
+      // ... nor past those said together or by none of their names, nor past one in the sentence
+      // that names the person.
+      {"Mrs Brennan built " + BUILT + " What pulse width does everyone get on their circuit?",
+       "Mrs Brennan built " + BUILT + PULSE + "her circuit?", monostable()},
+      {"Mr Okafor built " + BUILT + " What pulse width does the class get on their circuits?",
+       "Mr Okafor built " + BUILT + " What pulse width does he get on his circuit?", monostable()},
+      {"My mum built a 555 monostable with R = 10 kΩ and C = 10 µF for my teacher." + PULSE + "her circuit?",
+       "My mum built a 555 monostable with R = 10 kΩ and C = 10 µF for me." + PULSE + "her circuit?", monostable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
   EXPECT_NE(text_of(ask(electronics_engineering_model(), rows[0].changed), "message")
@@ -918,6 +928,8 @@ TEST(AskShapeOwners, APossessiveOwnerOrATitledSurnameIsOneAPronounPointsTo) {
        "My teacher's circuit is " + BUILT + PULSE + "his 555 monostable?", monostable()},
       {"My teacher's" + has + " What pulse width does the student get on his circuit?",
        "My teacher's" + has + " What is the pulse width?", monostable()},
+      {"555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width? And for my teacher's circuit?",
+       "My teacher's circuit: 555 monostable, R = 10 kΩ, C = 10 µF. What is the pulse width?", monostable()},
       {"Mr Okafor built " + BUILT + PULSE + "her circuit?", "Mrs Brennan built " + BUILT + PULSE + "her circuit?",
        monostable()},
       {"Dr Lee built " + BUILT + PULSE + "my circuit?", "Mr Okafor built " + BUILT + PULSE + "his circuit?",
@@ -1032,6 +1044,13 @@ TEST(AskShapeLabels, TwoDatedHeadingsOrNamedRunsAreTwoCircuits) {
        "Board B: 555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width? And for board B?", monostable()},
       {"555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width? What is it for board B?",
        "Board B: 555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width? What is it for board B?", monostable()},
+      {"A 555 monostable with R = 10 kΩ and C = 10 µF: what is the pulse width? What would run 2 give?",
+       "Run 2: a 555 monostable with R = 10 kΩ and C = 10 µF: what is the pulse width? What would run 2 give?",
+       monostable()},
+      // A board built after the values is another circuit; "That was run 2" names the one given.
+      {"09:42 set up a 555 astable with RA = 1 kΩ, RB = 10 kΩ, C = 100 nF\n10:15 set up board B\n10:20 what "
+       "frequency should board B give?",
+       ASTABLE_VALUES + " That was board B. What frequency should board B give?", astable()},
       {"555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width, and what would it be in run 2?",
        "Run 2: 555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width, and what would it be in run 2?",
        monostable()},

@@ -2337,28 +2337,48 @@ class Owners {
   // A label in a sentence that asks again ("And for board B?", "What about run 2?", "What is the
   // pulse width? And what would it be for board B?", "... What is it for board B?", "What is the
   // pulse width, and for board B?") asks of another circuit than the one whose values are given,
-  // wherever it stands in the sentence, unless that one is so labelled.
+  // wherever it stands in the sentence, unless that one is so labelled; and so does one built after
+  // the values before it is asked of ("... C = 100 nF⏎10:15 set up board B⏎10:20 what frequency
+  // should board B give?").
   bool asks_again_of(const Found& f) const {
     if (!in_asked_sentence(f.first)) return false;
     const size_t first = sentence_of(t_, f.first).first;
-    bool again = asked_after_a_value(first);
+    const size_t values = first_value();
+    auto same = [&](const Found& g) { return &g != &f && g.kind == f.kind && same_label(g, f); };
+    // (The label of the values: it stands in their sentence, or before them.)
+    auto labels_values = [&](const Found& g) {
+      const auto [from, last] = sentence_of(t_, g.first);
+      return g.first < values || states_a_value(from, last + 1);
+    };
+    // (One built, set up or wired after the values is another circuit: "I also built board B"; "That
+    // was run 2" names the one whose values are given.)
+    auto built_after_the_values = [&](const Found& g) {
+      if (!same(g) || g.first < values || g.first >= first || labels_values(g)) return false;
+      for (size_t j = sentence_of(t_, g.first).first; j < g.first; ++j)
+        if (owning_verb_at(j)) return true;
+      return false;
+    };
+    bool again = asked_after_a_value(first) || std::any_of(found_.begin(), found_.end(), built_after_the_values);
     for (size_t j = first; j < f.first && !again; ++j)
       again = (j == first || t_[j - 1].text == "," || t_[j - 1].text == ";") && word(j) &&
               (t_[j].lower == "and" ||
                ((t_[j].lower == "what" || t_[j].lower == "how") && word(j + 1) && t_[j + 1].lower == "about"));
-    return again && std::none_of(found_.begin(), found_.end(),
-                                 [&](const Found& g) { return &g != &f && g.kind == f.kind && same_label(g, f); });
+    return again && std::none_of(found_.begin(), found_.end(), [&](const Found& g) { return same(g) && labels_values(g); });
   }
 
-  // A sentence before `first` asks for the answer after a value is stated: it opens with an asking
-  // word and ends with "?" ("... C = 10 µF. What is the pulse width?"), where "How are you?" before
-  // the values asks nothing of them.
+  // The first value the question states, or its end.
+  size_t first_value() const {
+    for (size_t j = 0; j < n_; ++j)
+      if (states_a_value(j, j + 1)) return j;
+    return n_;
+  }
+
+  // A question was asked before `first` after a value was stated ("... C = 10 µF. What is the pulse
+  // width?", "A 555 monostable with ...: what is the pulse width?"), where "How are you?" before the
+  // values asks nothing of them.
   bool asked_after_a_value(size_t first) const {
-    bool value = false;
-    for (size_t j = 0; j < first; ++j) {
-      value = value || t_[j].cls == TokenClass::Number || t_[j].cls == TokenClass::List;
-      if (value && t_[j].text == "?" && asks_at(t_, sentence_of(t_, j).first)) return true;
-    }
+    for (size_t j = first_value(); j < first; ++j)
+      if (t_[j].text == "?") return true;
     return false;
   }
 
@@ -2386,15 +2406,23 @@ class Owners {
   // are ("the student", "his professor"), not what the asker says they are ("I'm a student"), a
   // name the reader knows as nothing else ("Priya"), or a pronoun that cannot stand for the same
   // one ("she" beside "his").
+  // (So does one in the sentence that names the person: "Mrs Brennan built ... for the professor.")
   bool another_person_beside(const Found& f, const Found& person) const {
-    const auto [first, last] = sentence_of(t_, f.first);
-    for (size_t j = first; j <= last; ++j) {
+    return another_person_in(sentence_of(t_, f.first), f, person) ||
+           another_person_in(sentence_of(t_, person.first), f, person);
+  }
+  bool another_person_in(std::pair<size_t, size_t> sentence, const Found& f, const Found& person) const {
+    // Those said together or by none of their names: "everyone", "the class", "you guys".
+    static constexpr std::string_view OTHERS[] = {"anybody", "anyone", "class",  "everybody", "everyone", "folks",
+                                                  "group",   "guys",   "nobody", "others",    "people",   "team"};
+    for (size_t j = sentence.first; j <= sentence.second; ++j) {
       if (!word(j) || j == f.first || (j >= told_from(person.first) && j < person.end)) continue;
       const std::string_view lower = t_[j].lower;
       if (const size_t part = people_word_end(lower); part > 0) {
         if ("person " + normalize_word(lower.substr(0, part)) != person.owner && !said_of_the_asker(j)) return true;
         continue;
       }
+      if (listed(OTHERS, lower)) return true;
       if (is_name_of_a_person(t_[j]) && !known_(j)) return true;
       if (has_role(lower, OWNS)) {
         const std::string_view other = owner_word(lower).owner;
@@ -2518,6 +2546,8 @@ class Owners {
   // amplifier"), or "circuit"; not what is no circuit ("my teacher's notes", "his homework"), an
   // instrument or another person.
   bool possessed_circuit(size_t k) const {
+    // (Only where its sentence states the values: "And for my teacher's circuit?" asks of another.)
+    if (const auto [first, last] = sentence_of(t_, std::min(k, n_ - 1)); !states_a_value(first, last + 1)) return false;
     if (k < n_ && t_[k].cls == TokenClass::Number) return true;
     if (!word(k) || listed(OWNED_NO_CIRCUIT, t_[k].lower) || names_people_by_part(t_[k].lower) ||
         instrument_end(k) > k || in_instruction(k))

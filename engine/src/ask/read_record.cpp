@@ -97,7 +97,7 @@ bool holds_part_noun(std::string_view lower) {
 }
 
 // The noun of a part at k is a word of a person's name that stands alone on its line ("Chip", "Anna
-// Bench", "— Dr. Anna Bench"), or alone after a greeting ("Hi Chip,"): one noun, written as a name and as one part, among at most three
+// Bench", "— Dr. Anna Bench"), or alone after a greeting ("Hi Chip,"), and closes it: one noun, written as a name and as one part, among at most three
 // words written as names and their initials and dots, none of which is bound otherwise. ("Chip
 // Board", "Upsized Caps", "Bumped Board", "Rb Bench" are no such names.)
 bool names_a_person(TokenSpan t, size_t k, const InputSymbols& symbols) {
@@ -113,13 +113,18 @@ bool names_a_person(TokenSpan t, size_t k, const InputSymbols& symbols) {
     while (end > k + 1 && t[end - 1].cls == TokenClass::Punctuation) --end;
     while (first < k && (is_value_neutral_word_at(t, first) || (t[first].text == "." && !t[first].spaced))) ++first;
   }
+  // (It closes the name, as a surname does: "Diode Backwards", "Chip Blown" say what became of a part.)
+  while (end > k + 1 && t[end - 1].cls == TokenClass::Punctuation) --end;
+  if (end != k + 1) return false;
+  // (A participle before it says so too: "Heated Diode", "Missing Chip".)
+  auto participle = [](std::string_view w) { return w.size() > 4 && (w.ends_with("ed") || w.ends_with("ing")); };
   size_t words = 0;
   for (size_t j = first; j < end; ++j) {
     if (t[j].text == "." && j > first && t[j - 1].cls == TokenClass::Word && !t[j].spaced) continue;
     if (!written_as_a_name(t[j]) && !initial_at(t, j)) return false;
     if (++words > 3) return false;
     if (j != k && (holds_value_word(t[j].lower) || is_day_word(t[j].lower) || holds_part_noun(t[j].lower) ||
-                   is_input_symbol(t[j].text, t[j].lower, symbols)))
+                   is_input_symbol(t[j].text, t[j].lower, symbols) || participle(t[j].lower)))
       return false;
   }
   return true;
