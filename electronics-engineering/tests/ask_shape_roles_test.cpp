@@ -1047,6 +1047,9 @@ TEST(AskShapeLabels, TwoDatedHeadingsOrNamedRunsAreTwoCircuits) {
       {"A 555 monostable with R = 10 kΩ and C = 10 µF: what is the pulse width? What would run 2 give?",
        "Run 2: a 555 monostable with R = 10 kΩ and C = 10 µF: what is the pulse width? What would run 2 give?",
        monostable()},
+      {"555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width? Also for board B, please.",
+       "Board B: 555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width? Also for board B, please.",
+       monostable()},
       // A board built after the values is another circuit; "That was run 2" names the one given.
       {"09:42 set up a 555 astable with RA = 1 kΩ, RB = 10 kΩ, C = 100 nF\n10:15 set up board B\n10:20 what "
        "frequency should board B give?",

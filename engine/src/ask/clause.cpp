@@ -2341,8 +2341,12 @@ class Owners {
   // the values before it is asked of ("... C = 100 nF⏎10:15 set up board B⏎10:20 what frequency
   // should board B give?").
   bool asks_again_of(const Found& f) const {
-    if (!in_asked_sentence(f.first)) return false;
     const size_t first = sentence_of(t_, f.first).first;
+    // ("Also for board B, please.", "I also need board B.": a request asks too.)
+    auto also = [&](size_t j) { return word(j) && t_[j].lower == "also"; };
+    bool also_before = false;
+    for (size_t j = first; j < f.first; ++j) also_before = also_before || also(j);
+    if (!in_asked_sentence(f.first) && !also_before) return false;
     const size_t values = first_value();
     auto same = [&](const Found& g) { return &g != &f && g.kind == f.kind && same_label(g, f); };
     // (The label of the values: it stands in their sentence, or before them.)
@@ -2359,8 +2363,9 @@ class Owners {
       return false;
     };
     bool again = asked_after_a_value(first) || std::any_of(found_.begin(), found_.end(), built_after_the_values);
+    again = again || also_before;
     for (size_t j = first; j < f.first && !again; ++j)
-      again = (j == first || t_[j - 1].text == "," || t_[j - 1].text == ";") && word(j) &&
+      again = (j == first || t_[j - 1].text == "," || t_[j - 1].text == ";" || t_[j - 1].text == "(") && word(j) &&
               (t_[j].lower == "and" ||
                ((t_[j].lower == "what" || t_[j].lower == "how") && word(j + 1) && t_[j + 1].lower == "about"));
     return again && std::none_of(found_.begin(), found_.end(), [&](const Found& g) { return same(g) && labels_values(g); });
