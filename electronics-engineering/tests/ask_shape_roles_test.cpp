@@ -762,11 +762,12 @@ TEST(AskShapeRoles, ASignatureNamesPartsButNoQuantity) {
       {ASTABLE + "\nThanks,\nChip Board", ASTABLE + "\nThanks,\nChip", astable()},
       {ASTABLE + "\nRegards,\nAnna Bench Rb", ASTABLE + "\nRegards,\nAnna Bench", astable()},
       {mono + "\n— Spare Boards", mono + "\n— Dr. Anna Bench", monostable()},
-      // A word beside the part's noun that changes it leaves no name; a symbol declared in small
-      // letters, written as a name, is one.
+      // A word beside the part's noun that changes it leaves no name, and so does a symbol of any case.
       {ASTABLE + "\nThanks,\nUpsized Board", ASTABLE + "\nThanks,\nRob Board", astable()},
-      {ASTABLE + "\nThanks,\nReplacement Chip", ASTABLE + "\nThanks,\nMu Chen", astable()},
-      {mono + "\n— Enlarged Board", mono + "\nRegards,\nNi Wei", monostable()},
+      {ASTABLE + "\nThanks,\nReplacement Chip", ASTABLE + "\nThanks,\nWei Zhang", astable()},
+      {mono + "\n— Enlarged Board", mono + "\nRegards,\nAna Lima", monostable()},
+      {EMITTER_BIAS + "\nThanks,\nBeta Bridged\nPCB Engineer", EMITTER_BIAS + "\nThanks,\nTom\nPCB Engineer",
+       emitter_bias()},
       {"Hi Bumped Board,\n" + ASTABLE, "Hi Chip,\n" + ASTABLE, astable()},
       {ASTABLE + "\nThanks,\nChip Blown", ASTABLE + "\nThanks,\nRob Board", astable()},
       {ASTABLE + "\nThanks,\nHeated Board", ASTABLE + "\nThanks,\nAnna Bench", astable()},
@@ -825,6 +826,8 @@ TEST(AskShapeLabels, TheCapabilitysNameAfterTheLastValueTiesNothing) {
       {regulator + "in a regulator output voltage" + output,
        regulator + "in an adjustable three-terminal regulator output voltage" + output, adjustable_regulator()},
       {regulator + "(adjustable regulator output voltage)" + output, regulator + "(adjustable regulator output)" + output,
+       adjustable_regulator()},
+      {regulator + "(his adjustable regulator output)" + output, regulator + "in my adjustable regulator output" + output,
        adjustable_regulator()},
       {"555 astable: RA = 1 kΩ, RB = 10 kΩ (duty cycle), C = 100 nF. What is the frequency?",
        "555 astable: RA = 1 kΩ, RB = 10 kΩ (555 astable), C = 100 nF. What is the frequency?", astable()},
@@ -1093,6 +1096,9 @@ TEST(AskShapeLabels, OneDayWrittenTwoWaysIsOneLabelAndTwoDaysAreTwo) {
        "[12/03/2026 19:15] " + mono + "\n[12/03/2026 19:40] what is the pulse width?", monostable()},
       {"Mon 3 Mar, 14:11 - " + mono + "\nTue 4 Mar, 09:00 - what is the pulse width?",
        "14:11 wired up a " + mono + "\n14:20 what is the pulse width?", monostable()},
+      // A date with dots puts its day first; a weekday its date denies names no day one can tell.
+      {"Tuesday 3 March: " + mono + "\nTuesday 3 March 2027: what is the pulse width?",
+       "[12 March 2026 19:15] " + mono + "\n[12.03.2026 21:40] what is the pulse width?", monostable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
 }

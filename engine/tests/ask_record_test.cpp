@@ -105,23 +105,23 @@ TEST(ReadRecordInvariant, NoNameReadsAWordThatNamesAQuantity) {
 }
 
 // A signature's line names no quantity either, though its title or department names parts ("PCB
-// Design Engineer", "Dept. of Circuits"); a symbol declared in capitals counts in any case a word is
-// written in, camel case aside ("iOS"), one declared in small letters or as a name only so written
-// ("Beta", "Ta" are names); a part's noun is a name where it stands alone on its line with a name
-// and nothing else bound ("Anna Bench", "Chip"), and nowhere else ("Spare Boards").
+// Design Engineer", "Dept. of Circuits"); a symbol counts in any case a word is written in, camel
+// case aside ("iOS"), but one declared as a name is a title in capitals ("TA" of "Ta"); a part's
+// noun is a name where it stands alone on its line with a name and nothing else bound and closes
+// it ("Anna Bench", "Chip"), and nowhere else ("Spare Boards", "Bench Rb").
 TEST(ReadRecordInvariant, ASignatureNamesPartsButNoQuantityAndASymbolCountsInAnyCase) {
   const WordSet lower = {"rb", "na", "ios", "beta", "ta"}, declared = {"RB", "NA", "IOS", "beta", "Ta"};
   const InputSymbols symbols{&lower, &declared};
   const Tokens tokens = tokenize_question(
-      "Rb rb Na kΩ PCB Circuits iOS Beta TA\nAnna Bench\nChip\nSpare Boards\nChip Board\nBench Rb");
+      "Rb Beta BETA Na kΩ PCB Circuits iOS TA\nAnna Bench\nChip\nSpare Boards\nChip Board\nBench Rb");
   for (const ReadRole role : {ReadRole::SignOff, ReadRole::MessageLine, ReadRole::Signature, ReadRole::Label}) {
     ReadRecord record(tokens, symbols);
     for (const QuestionToken& t : tokens) record.read(t, role);
-    for (size_t k : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, tokens.size() - 1})
+    for (size_t k : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, size_t{4}, tokens.size() - 1})
       EXPECT_EQ(record.is_read(tokens[k]), !names_no_quantity(role)) << tokens[k].text << " as " << read_role_name(role);
-    for (size_t k : {size_t{4}, size_t{5}, tokens.size() - 2, tokens.size() - 3, tokens.size() - 4, tokens.size() - 5})
+    for (size_t k : {size_t{5}, size_t{6}, tokens.size() - 2, tokens.size() - 3, tokens.size() - 4, tokens.size() - 5})
       EXPECT_EQ(record.is_read(tokens[k]), !read_as_a_name(role)) << tokens[k].text << " as " << read_role_name(role);
-    for (std::string_view word : {"iOS", "Beta", "TA", "Anna", "Bench", "Chip"})
+    for (std::string_view word : {"iOS", "TA", "Anna", "Bench", "Chip"})
       EXPECT_TRUE(record.is_read(tokens[at(tokens, word)])) << word << " as " << read_role_name(role);
     EXPECT_FALSE(record.is_read(tokens[at(tokens, "Spare")])) << "Spare as " << read_role_name(role);
   }

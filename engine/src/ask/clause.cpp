@@ -1025,7 +1025,9 @@ class ClauseWalk {
       size_t from = n_;
       if (t_[j].text == "(") from = j + 1;
       else if (t_[j].lower == "in" && (is_article(j + 1) || t_[j + 1].lower == "my")) from = j + 2;
-      if (from <= k) {
+      // (Not another's: "(his adjustable regulator output)" may say whose the values are.)
+      static constexpr std::string_view OTHERS_OWN[] = {"his", "her", "their", "your"};
+      if (from <= k && !listed(OTHERS_OWN, t_[from].lower)) {
         const size_t end = whole_title_end(from);
         if (end > k) return end == n_ || !is_word(end) || t_[end].line_start || !names_more(end);
       }

@@ -337,7 +337,9 @@ void read_numeric_date(std::string_view s, DayNamed& day) {
   const bool year_first = parts[0] > 31;
   const int year = year_first ? parts[0] : parts[2], a = year_first ? parts[1] : parts[0], b = year_first ? parts[2] : parts[1];
   day.year = static_cast<uint16_t>(year < 100 ? 2000 + year : year);
-  day.either_order = !year_first && a <= 12 && b <= 12 && a != b;
+  // (Dots part a day from its month as the day comes first: "12.03.2026" is never 3 December.)
+  const bool dotted = s.find('.') != std::string_view::npos;
+  day.either_order = !year_first && !dotted && a <= 12 && b <= 12 && a != b;
   const bool month_first = year_first || (a <= 12 && b > 12);
   day.day = static_cast<uint8_t>(month_first ? b : a);
   day.month = static_cast<uint8_t>(month_first ? a : b);
@@ -1272,7 +1274,12 @@ DayNamed day_named(TokenSpan t, size_t first, size_t end) {
     if (is_word(t, j)) read_day_word(t[j].lower, day);
     ++j;
   }
-  if (day.weekday == 0 && day.year != 0 && !day.either_order) day.weekday = weekday_of(day.day, day.month, day.year);
+  if (day.year != 0 && day.day != 0 && day.month != 0 && !day.either_order) {
+    const uint8_t weekday = weekday_of(day.day, day.month, day.year);
+    // ("Tuesday 3 March 2027", a Wednesday, names no day one can tell.)
+    day.contradicts = day.weekday != 0 && day.weekday != weekday;
+    day.weekday = weekday;
+  }
   return day;
 }
 
@@ -1285,6 +1292,7 @@ bool names_one_day(const DayNamed& a, const DayNamed& b) {
   };
   // (A month or a year alone names no day: "March" and "3 March" may be two.)
   auto a_day = [](const DayNamed& d) { return d.weekday || d.day || d.said; };
+  if (a.contradicts || b.contradicts) return false;
   return (within(a, b) && within(b, a)) || (within(a, b) && a_day(a)) || (within(b, a) && a_day(b));
 }
 

@@ -105,6 +105,7 @@ struct DayNamed {
   uint16_t year = 0;
   uint8_t said = 0;           // a bit for each of "today", "yesterday", "morning" ... it says
   bool either_order = false;  // "12/03/2026": its day and its month may be read either way round
+  bool contradicts = false;   // its weekday is not the weekday of its date
   bool empty() const { return !weekday && !day && !month && !year && !said; }
 };
 DayNamed day_named(TokenSpan tokens, size_t first, size_t end);

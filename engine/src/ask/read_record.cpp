@@ -63,19 +63,22 @@ bool label_abbreviation(TokenSpan t, size_t k) {
   return j < t.size() && t[j].cls == TokenClass::Number;
 }
 
-// An input's symbol: as declared ("Vin", "beta"), in small letters ("rb"), or, where it is declared
-// in capitals, in any case a word is written in ("Rb", "Vcc"), camel case aside ("nA" is a unit);
-// no stop word ("As", "is"). A symbol declared in small letters or as a name is written so ("Mu",
-// "Beta", "Ta" and "TA" are names and titles as much as symbols).
+// An input's symbol in any case a word is written in: as declared ("Vin", "beta"), in small letters
+// ("rb"), with a capital first ("Rb", "Beta") or in capitals ("BETA", "VCC"), camel case aside ("nA"
+// is a unit, "iOS" a name); no stop word ("As", "is"). (A symbol declared as a name is, in capitals,
+// a title as much: "TA" of "Ta".)
 bool is_input_symbol(std::string_view text, std::string_view lower, const InputSymbols& symbols) {
   if (!symbols.lower || text.size() > 12 || !symbols.lower->contains(lower) || is_stop_word(lower)) return false;
   if (text == lower || symbols.declared->contains(text)) return true;
   constexpr auto small = [](char c) { return c >= 'a' && c <= 'z'; };
   constexpr auto capital = [](char c) { return c >= 'A' && c <= 'Z'; };
-  if (std::any_of(text.begin(), text.end(), small) && std::any_of(text.begin() + 1, text.end(), capital)) return false;
-  std::array<char, 12> upper{};
-  std::transform(text.begin(), text.end(), upper.begin(), [&](char c) { return small(c) ? static_cast<char>(c - 'a' + 'A') : c; });
-  return symbols.declared->contains(std::string_view(upper.data(), text.size()));
+  const bool capitals = std::none_of(text.begin(), text.end(), small);
+  if (!capitals && std::any_of(text.begin() + 1, text.end(), capital)) return false;
+  if (!capitals || symbols.declared->contains(lower)) return true;
+  std::array<char, 12> name{};  // the word written as a name: "Ta" of "TA"
+  std::transform(text.begin(), text.end(), name.begin(), [&](char c) { return capital(c) ? static_cast<char>(c - 'A' + 'a') : c; });
+  name[0] = text[0];
+  return !symbols.declared->contains(std::string_view(name.data(), text.size()));
 }
 
 // A noun of a part in the name of a firm: "Acme Circuits Ltd", "Printed Circuit Boards Inc".
