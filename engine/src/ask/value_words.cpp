@@ -52,9 +52,10 @@ constexpr std::string_view CHANGE_STEMS[] = {
     "downgrade", "shift", "offset", "vary", "drift", "omit", "exchange", "interchange", "ignore", "disregard",
     "bump", "resize", "rescale", "rework", "upsize", "downsize", "enlarge",
 };
-// Past forms no stem gives, and "upped", whose stem is a word of every kind.
+// Past forms no stem gives, "upped", whose stem is a word of every kind, and "DNP" (a part not
+// fitted).
 constexpr std::string_view CHANGED_WORDS[] = {"fallen", "fell", "grew", "grown", "risen", "rose", "shrank", "shrunk",
-                                              "upped", "upping", "modded", "modding"};
+                                              "upped", "upping", "modded", "modding", "dnp"};
 constexpr std::string_view SIGN_WORDS[] = {"minus", "plus", "negative", "positive", "opposite", "inverse", "reverse"};
 constexpr std::string_view ARITHMETIC_WORDS[] = {
     "divided", "divide",     "ratio",    "times",   "plus",       "minus",    "multiplied", "multiply",
