@@ -742,6 +742,10 @@ TEST(AskShapeRoles, ALineReadByItsShapeNamesNoQuantityPartOrCircuit) {
       {ASTABLE + "\nRegards,\nRa Downsized", ASTABLE + "\nRegards,\nRavi Desai", astable()},
       {EMITTER_BIAS + "\nThanks,\nVcc Upsized", EMITTER_BIAS + "\nThanks,\nVera Upton", emitter_bias()},
       {EMITTER_BIAS + "\nCheers,\nBeta Upsized", EMITTER_BIAS + "\nCheers,\nBen Upton", emitter_bias()},
+      // (... whatever else stands beside it.)
+      {ASTABLE + "\nThanks,\nRb Shah", ASTABLE + "\nThanks,\nRavi Shah", astable()},
+      {"From: Vcc Okafor\n" + EMITTER_BIAS, "From: Victor Okafor\n" + EMITTER_BIAS, emitter_bias()},
+      {EMITTER_BIAS + "\n\nSent from BETA Okafor", EMITTER_BIAS + "\n\nSent from my iPad", emitter_bias()},
   };
   expect_unsolved_beside_rightly_solved(rows);
 }
