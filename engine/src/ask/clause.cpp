@@ -2364,7 +2364,7 @@ class Owners {
         if (owning_verb_at(j)) return true;
       return false;
     };
-    bool again = asked_after_a_value(first) || std::any_of(found_.begin(), found_.end(), built_after_the_values);
+    bool again = asked_after(values, first) || std::any_of(found_.begin(), found_.end(), built_after_the_values);
     again = again || also_before;
     for (size_t j = first; j < f.first && !again; ++j)
       again = (j == first || t_[j - 1].text == "," || t_[j - 1].text == ";" || t_[j - 1].text == "(") && word(j) &&
@@ -2380,11 +2380,11 @@ class Owners {
     return n_;
   }
 
-  // A question was asked before `first` after a value was stated ("... C = 10 µF. What is the pulse
-  // width?", "A 555 monostable with ...: what is the pulse width?"), where "How are you?" before the
-  // values asks nothing of them.
-  bool asked_after_a_value(size_t first) const {
-    for (size_t j = first_value(); j < first; ++j)
+  // A question was asked in [values, first), after the first value stated ("... C = 10 µF. What is
+  // the pulse width?", "A 555 monostable with ...: what is the pulse width?"), where "How are you?"
+  // before the values asks nothing of them.
+  bool asked_after(size_t values, size_t first) const {
+    for (size_t j = values; j < first; ++j)
       if (t_[j].text == "?") return true;
     return false;
   }
