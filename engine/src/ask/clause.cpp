@@ -2210,10 +2210,14 @@ const Person* person_of(std::string_view lower, bool& many) {
   const Person* p = many ? person_entry(lower.substr(0, lower.size() - 1)) : nullptr;
   return p && (p->uses & Person::OWNS_ONE) ? p : nullptr;
 }
+// A word without its possessive's "'s" ("teacher" of "teacher's").
+std::string_view without_possessive(std::string_view lower) {
+  return lower.ends_with("'s") ? lower.substr(0, lower.size() - 2) : lower;
+}
 // ... as it stands, or as its possessive ("teacher's").
 bool names_people_by_part(std::string_view lower) {
   bool many = false;
-  return person_of(lower.ends_with("'s") ? lower.substr(0, lower.size() - 2) : lower, many) != nullptr;
+  return person_of(without_possessive(lower), many) != nullptr;
 }
 
 // What the one before them does with a circuit that makes it theirs: builds, has, uses or measures
@@ -2450,7 +2454,7 @@ class Owners {
   // A word of PEOPLE, whatever its use, as it stands, many ("students") or possessive ("tutor's"):
   // the length of the word it names them by, or 0.
   static size_t people_word_end(std::string_view lower) {
-    if (lower.ends_with("'s")) lower.remove_suffix(2);
+    lower = without_possessive(lower);
     if (person_entry(lower)) return lower.size();
     return lower.ends_with('s') && person_entry(lower.substr(0, lower.size() - 1)) ? lower.size() : 0;
   }
@@ -2505,7 +2509,7 @@ class Owners {
       // students' circuit".)
       bool many = false;
       const std::string_view lower = t_[k].lower;
-      const std::string_view one = lower.ends_with("'s") ? lower.substr(0, lower.size() - 2) : lower;
+      const std::string_view one = without_possessive(lower);
       const Person* person = person_of(one, many);
       const size_t owning = one.size() < lower.size()                                        ? k + 1
                             : many && k + 1 < n_ && t_[k + 1].text == "'" && !t_[k + 1].spaced ? k + 2

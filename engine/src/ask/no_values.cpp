@@ -1172,12 +1172,15 @@ bool keys_its_line(TokenSpan t, size_t k) {
   return k == 0 || t[k].line_start || t[k - 1].text == "|" || (k >= 2 && t[k - 1].text == ":" && keys_its_line(t, k - 2));
 }
 
+// "www", "http", "https": the word a web address opens with.
+static bool opens_web_address(std::string_view lower) { return lower == "www" || lower == "http" || lower == "https"; }
+
 // (A web address holds a dot and any mark, and ends on a letter, a digit or a slash:
 // "https://www.rb-labs.example/~rb", not its full stop; a mail address holds "@", dots, hyphens and
 // underscores, and a dot after its "@".)
 size_t address_end(TokenSpan t, size_t k) {
   if (k >= t.size() || t[k].cls == TokenClass::Punctuation) return k;
-  const bool web = t[k].lower == "www" || t[k].lower == "http" || t[k].lower == "https";
+  const bool web = opens_web_address(t[k].lower);
   constexpr std::string_view MAIL_MARKS = "@._-";
   if (web)
     return longest_glued(t, k, [](const QuestionToken&) { return true; }, [](const std::string& text) {
@@ -1198,7 +1201,7 @@ bool in_address(TokenSpan t, size_t k) {
   while (first > 0 && !t[first].spaced && !t[first].line_start) --first;
   while (glued_after(t, last)) ++last;
   // (Most runs hold no '@' and open with no "www": they are let go at once.)
-  const bool web = t[first].lower == "www" || t[first].lower == "http" || t[first].lower == "https";
+  const bool web = opens_web_address(t[first].lower);
   if (!web && std::none_of(t.begin() + static_cast<long>(first), t.begin() + static_cast<long>(last + 1),
                            [](const QuestionToken& w) { return w.text.find('@') != std::string::npos; }))
     return false;
