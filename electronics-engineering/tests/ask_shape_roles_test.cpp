@@ -750,6 +750,21 @@ TEST(AskShapeRoles, ALineReadByItsShapeNamesNoQuantityPartOrCircuit) {
   expect_unsolved_beside_rightly_solved(rows);
 }
 
+// Each word that says a part was changed or left off ("DNP", "modded", "upsize", "downsize",
+// "enlarge") is refused where a name, a device or a signature is read by its shape.
+TEST(AskShapeRoles, AWordThatChangesOrOmitsAPartIsNoNameOrDevice) {
+  const std::string mono = "555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width?";
+  const Twin rows[] = {
+      {mono + "\nRegards,\nPriya Shah\nDNP Lab, Acme Ltd", mono + "\nRegards,\nPriya Shah\nDesign Lab, Acme Ltd",
+       monostable()},
+      {mono + "\n\nSent from my modded phone", mono + "\n\nSent from my phone", monostable()},
+      {"From: Upsize Okafor\n" + mono, "From: Uma Okafor\n" + mono, monostable()},
+      {mono + "\nCheers,\nDownsize Dave", mono + "\nCheers,\nDave", monostable()},
+      {mono + "\n— Enlarge", mono + "\n— Priya", monostable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
 // A signature's title, department, firm or room names parts as it likes, and a name may be a part's
 // noun alone ("Chip", "Anna Bench"); a symbol on the name's line, or a symbol, a unit or a factor on
 // a line of the signature, leaves the question unsolved.
@@ -990,8 +1005,120 @@ TEST(AskShapeOwners, AnInstrumentOrOneAskedToMeasureOwnsNoCircuit) {
        "The 555 astable from his multimeter has RA = 1 kΩ, RB = 10 kΩ, C = 100 nF. What frequency does his 555 astable "
        "give?",
        astable()},
+      // A supply that runs a circuit someone owns drives it and owns nothing, in a clause or a sentence
+      // of its own.
+      {"My friend built a 555 astable with RA = 1 kΩ, RB = 10 kΩ and C = 100 nF, and it runs on my bench supply. What "
+       "frequency does my astable give?",
+       "My friend built a 555 astable with RA = 1 kΩ, RB = 10 kΩ and C = 100 nF, and it runs on my bench supply. What "
+       "frequency does it give?",
+       astable()},
+      {"The 555 astable that runs on your bench supply has RA = 1 kΩ, RB = 10 kΩ, C = 100 nF. What frequency does my 555 "
+       "astable give?",
+       "I built a 555 astable with RA = 1 kΩ, RB = 10 kΩ and C = 100 nF. It runs on your bench supply. What frequency "
+       "does my 555 astable give?",
+       astable()},
+      {"The 555 astable on my battery has RA = 1 kΩ, RB = 10 kΩ and C = 100 nF. What frequency does your astable give?",
+       "You built a 555 astable with RA = 1 kΩ, RB = 10 kΩ and C = 100 nF. It is on my battery. What frequency does your "
+       "astable give?",
+       astable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
+}
+
+// "his" and "her" point back past what could not be the one they mean: many together, a day, a
+// month as a date, an input's symbol, the person named again in an aside, the asker in a role; a
+// second single person, a name and the same words saying another still stand between.
+TEST(AskShapeOwners, APronounPointsPastWhatCannotBeTheOneItMeans) {
+  const std::string for_whom = "My teacher built a 555 monostable with R = 10 kΩ and C = 10 µF for ";
+  const std::string tutor = "My tutor built " + BUILT;
+  const std::string lecturer = "Our lecturer built " + BUILT + " What pulse width does his circuit give ";
+  const std::string resistance = " What is the largest sink-to-ambient resistance of his heat sink";
+  const std::string his_heat_sink =
+      "My teacher built a heat sink: P = 20 W, Ta = 40 degC, Tj_max = 150 degC, theta_jc = 1 K/W, theta_cs = 0.5 K/W." +
+      resistance;
+  // (The symbol in capitals, which the input is named by; the symbol with no "=" after it.)
+  const std::string named_in_capitals =
+      "My teacher built a heat sink: P = 20 W, TA = 40 degC, Tj_max = 150 degC, theta_jc = 1 K/W, theta_cs = 0.5 K/W." +
+      resistance;
+  const std::string symbol_alone =
+      "My teacher built a heat sink with P = 20 W, Tj_max = 150 degC, theta_jc = 1 K/W and theta_cs = 0.5 K/W at an "
+      "ambient Ta of 40 degC." + resistance;
+  const std::string wonder = " wonder what the pulse width of his circuit is?";
+  const Twin rows[] = {
+      {for_whom + "the student." + PULSE + "his circuit?", for_whom + "the students." + PULSE + "his circuit?",
+       monostable()},
+      {lecturer + "for the student?", lecturer + "for the class?", monostable()},
+      {lecturer + "for the student?", lecturer + "for the students?", monostable()},
+      {tutor + " What pulse width does Monica get on her circuit?", tutor + " What pulse width does her circuit give on Monday?",
+       monostable()},
+      {tutor + " What pulse width does April get on her circuit?", tutor + " What pulse width does her circuit give in April?",
+       monostable()},
+      {his_heat_sink + " for the TA?", his_heat_sink + "?", heat_sink()},
+      {named_in_capitals + " for the TA?", named_in_capitals + "?", heat_sink()},
+      {symbol_alone + " for the TA?", symbol_alone + "?", heat_sink()},
+      {"My teacher and a professor built " + BUILT + PULSE + "his circuit?",
+       "My teacher, a professor, built " + BUILT + PULSE + "his circuit?", monostable()},
+      {"My teacher, who helped an engineer, built " + BUILT + PULSE + "his circuit?",
+       "My teacher, who is an engineer, built " + BUILT + PULSE + "his circuit?", monostable()},
+      {"My teacher built " + BUILT + " As a student, he wonders what the pulse width of his circuit is?",
+       "My teacher built " + BUILT + " As a student, I" + wonder, monostable()},
+      {"Miss Okafor built " + BUILT + PULSE + "his circuit?", "Miss Okafor built " + BUILT + PULSE + "her circuit?",
+       monostable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
+// Over pools of the test's own, beside every owner "his" or "her" may point back to: what could
+// not be the one it means leaves the circuit its owner's, and a second single person, by what they
+// are or by name, leaves it unsolved.
+TEST(AskShapeOwners, APronounBesideNoOneItCouldMeanPointsBackAndBesideAnotherDoesNot) {
+  const std::pair<std::string_view, std::string_view> owners[] = {
+      {"My teacher", "his"}, {"My teacher", "her"},   {"Our lecturer", "his"}, {"My dad", "his"},
+      {"My mum", "her"},     {"Mr Okafor", "his"},    {"Miss Okafor", "her"},  {"My supervisor", "her"},
+  };
+  const std::string_view no_one[] = {"on Monday",    "on Tuesday morning", "in March",     "in April",
+                                     "this evening", "for the students",   "for the class", "for everyone",
+                                     "for our students", ", everyone",     ", class",      "for you guys",
+                                     "tomorrow",     "on Friday, everyone"};
+  const std::string_view someone[] = {"for the student", "for my tutor",   "for the TA",       "for Priya",
+                                      "for Mr Brennan",  "for Mrs Brennan", "for my classmate", "for the technician",
+                                      "for someone",     "for a student"};
+  const Model& model = electronics_engineering_model();
+  for (const auto& [owner, pronoun] : owners) {
+    const std::string asked = std::string(owner) + " built " + BUILT + " What pulse width does " + std::string(pronoun) + " circuit give";
+    for (std::string_view x : no_one)
+      expect_solved_rightly(model, monostable(), asked + (x.starts_with(',') ? "" : " ") + std::string(x) + "?");
+    for (std::string_view x : someone) {
+      const std::string text = asked + " " + std::string(x) + "?";
+      EXPECT_NE(text_of(ask(model, text), "outcome"), "SOLVED") << text;
+    }
+  }
+}
+
+// Over pools of the test's own: a circuit someone owns may run on anyone's source, in a clause
+// after its values or a sentence of its own, and stays its owner's; asked of as another's, it is
+// not answered.
+TEST(AskShapeOwners, ASourceThatRunsAnOwnedCircuitOwnsNothing) {
+  const std::pair<std::string_view, std::string_view> owners[] = {
+      {"My friend built", "my"}, {"My tutor has", "my"}, {"I built", "your"}, {"We built", "his"}, {"My dad uses", "our"}};
+  const std::string_view runs[] = {", and it runs on {p} {s}.", ". It runs on {p} {s}.", ". It is on {p} {s}.",
+                                   ", which runs on {p} {s}.", ", and it's on {p} {s}."};
+  const std::string_view whose[] = {"my", "your", "our", "his", "her", "their"};
+  const std::string_view sources[] = {"bench supply", "battery", "lab PSU", "function generator", "power supply"};
+  const Model& model = electronics_engineering_model();
+  size_t i = 0;
+  for (const auto& [owner, other] : owners)
+    for (std::string_view run : runs)
+      for (std::string_view p : whose) {
+        std::string on(run);
+        on.replace(on.find("{p}"), 3, p);
+        on.replace(on.find("{s}"), 3, sources[i++ % std::size(sources)]);
+        const std::string values =
+            std::string(owner) + " a 555 astable with RA = 1 kΩ, RB = 10 kΩ and C = 100 nF" + on + " What frequency does ";
+        expect_solved_rightly(model, astable(), values + "it give?");
+        const std::string another = values + std::string(other) + " astable give?";
+        EXPECT_NE(text_of(ask(model, another), "outcome"), "SOLVED") << another;
+      }
 }
 
 // An owner and its verb reach their circuit across an aside set off by commas, and across the
@@ -1064,8 +1191,64 @@ TEST(AskShapeLabels, TwoDatedHeadingsOrNamedRunsAreTwoCircuits) {
       {"555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width, and what would it be in run 2?",
        "Run 2: 555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width, and what would it be in run 2?",
        monostable()},
+      // Before the values, a label is theirs, "also" or not.
+      {"555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width? Also on board B?",
+       "Also on board B: 555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width?", monostable()},
+      {"We built " + BUILT + " What is the pulse width? We also built board B.",
+       "We also built board B: " + BUILT + " What is the pulse width?", monostable()},
+      {"555 monostable: R = 10 kΩ, C = 10 µF. What is the pulse width? I also need help with board B.",
+       "I also need help with board B: " + BUILT + " What is the pulse width?", monostable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
+}
+
+// Over pools of the test's own: before every number a label is the values', whatever opens it; a
+// label asked of after them is another circuit's.
+TEST(AskShapeLabels, ALabelBeforeTheValuesIsTheirsAndOneAskedOfAfterThemIsAnother) {
+  const std::string mono = "555 monostable: R = 10 kΩ, C = 10 µF.";
+  const std::string_view labels[] = {"board B", "run 2", "bench 7", "board 3", "prototype B"};
+  const std::string before[] = {"Also on {l}: " + mono, "And also on {l}: " + mono, "We also built {l}: " + BUILT,
+                                "I also need help with {l}: " + BUILT, "Also for {l}: " + mono, "Also, {l}: " + mono};
+  const std::string_view after[] = {" Also on {l}?", " And for {l}?", " {L}?", " Could you do {l} as well?",
+                                    " Also for {l}, please.", " I also need help with {l}."};
+  const Model& model = electronics_engineering_model();
+  for (std::string_view label : labels) {
+    auto with = [&](std::string text) {
+      for (size_t at; (at = text.find("{l}")) != std::string::npos;) text.replace(at, 3, label);
+      if (const size_t at = text.find("{L}"); at != std::string::npos)
+        text.replace(at, 3, std::string(1, static_cast<char>(label[0] - 'a' + 'A')) + std::string(label.substr(1)));
+      return text;
+    };
+    for (const std::string& b : before) expect_solved_rightly(model, monostable(), with(b + " What is the pulse width?"));
+    for (std::string_view a : after) {
+      const std::string text = with(mono + " What is the pulse width?" + std::string(a));
+      EXPECT_NE(text_of(ask(model, text), "outcome"), "SOLVED") << text;
+    }
+  }
+}
+
+// Over the parts of a day: "this" makes one of today, which is one day with today and with itself,
+// and another than yesterday's, tomorrow's, a weekday's or another part of today.
+TEST(AskShapeLabels, ThisMakesAPartOfADayOneOfToday) {
+  const std::string_view parts[] = {"morning", "afternoon", "evening"};
+  const Model& model = electronics_engineering_model();
+  for (std::string_view part : parts) {
+    const std::string p(part);
+    auto asked = [&](const std::string& values_day, const std::string& asked_day) {
+      return values_day + ": " + ASTABLE_VALUES + "\n" + asked_day + ": what is the frequency?";
+    };
+    for (const std::string& same : {"This " + p, "this " + p, std::string("Today")})
+      expect_solved_rightly(model, astable(), asked("This " + p, same));
+    std::vector<std::pair<std::string, std::string>> two = {
+        {"Yesterday " + p, "This " + p}, {"This " + p, "Yesterday " + p}, {"This " + p, "Tomorrow " + p},
+        {"Monday " + p, "This " + p}};
+    for (std::string_view other : parts)
+      if (other != part) two.emplace_back("This " + p, "This " + std::string(other));
+    for (const auto& [values_day, asked_day] : two) {
+      const std::string text = asked(values_day, asked_day);
+      EXPECT_NE(text_of(ask(model, text), "outcome"), "SOLVED") << text;
+    }
+  }
 }
 
 // One day written two ways is one label, and so is one day at two times of a log; two days are
@@ -1100,6 +1283,13 @@ TEST(AskShapeLabels, OneDayWrittenTwoWaysIsOneLabelAndTwoDaysAreTwo) {
        "[12/03/2026 19:15] " + mono + "\n[12/03/2026 19:40] what is the pulse width?", monostable()},
       {"Mon 3 Mar, 14:11 - " + mono + "\nTue 4 Mar, 09:00 - what is the pulse width?",
        "14:11 wired up a " + mono + "\n14:20 what is the pulse width?", monostable()},
+      // "this" makes a part of a day one of today.
+      {"Yesterday morning: " + ASTABLE_VALUES + "\nThis morning: what is the frequency?",
+       "This morning: " + ASTABLE_VALUES + "\nThis morning: what is the frequency?", astable()},
+      {"This afternoon: " + ASTABLE_VALUES + "\nThis morning: what is the frequency?",
+       "This morning: " + ASTABLE_VALUES + "\nToday: what is the frequency?", astable()},
+      {"Yesterday evening: " + mono + "\nThis evening: what is the pulse width?",
+       "This evening: " + mono + "\nthis evening: what is the pulse width?", monostable()},
       // A date with dots puts its day first; a weekday its date denies names no day one can tell.
       {"Tuesday 3 March: " + mono + "\nTuesday 3 March 2027: what is the pulse width?",
        "[12 March 2026 19:15] " + mono + "\n[12.03.2026 21:40] what is the pulse width?", monostable()},

@@ -2169,8 +2169,9 @@ constexpr std::string_view INSTRUMENTS[] = {
     "oscilloscope", "probe", "probes", "scope",
 };
 // ... and a source of the bench, which is no circuit spoken of ("our bench supply"), where a
-// supply or a generator alone may be one.
-constexpr std::string_view BENCH_SOURCES[] = {"psu", "supply"};
+// supply, a battery or a generator alone may be one, unless it runs a circuit someone owns ("My
+// friend built ..., and it runs on my supply").
+constexpr std::string_view BENCH_SOURCES[] = {"batteries", "battery", "generator", "psu", "supply"};
 // The words before a possessive that say an instrument is used.
 constexpr std::string_view USING[] = {"by", "from", "on", "through", "using", "via", "with"};
 // ... of which these may also say where a circuit is, unless a verb that measures or drives stands
@@ -2194,11 +2195,20 @@ constexpr std::string_view INSTRUMENT_KINDS[] = {
     "own", "power", "signal", "spectrum", "trusty", "usb",
 };
 
+// Titles before a surname ("Mrs Brennan", "Dr Lee"), which no name is.
+constexpr std::string_view TITLES[] = {"dr", "miss", "mr", "mrs", "ms", "prof", "professor"};
+
 // The pronouns that may point back at a person: "he", "she" and "they" of one of unknown sex.
 constexpr uint8_t POINTED_HE = 1, POINTED_SHE = 2, POINTED_THEY = 4;
 constexpr uint8_t pointed_by(std::string_view pronoun) {
   return pronoun == "he" ? POINTED_HE : pronoun == "she" ? POINTED_SHE : pronoun == "they" ? POINTED_THEY
                                                                                             : POINTED_HE | POINTED_SHE;
+}
+// ... and at one named after the title, besides "they": none where it tells no sex ("Dr Lee").
+constexpr uint8_t titled_pronouns(std::string_view title) {
+  return title == "mr" ? POINTED_HE | POINTED_THEY
+         : title == "mrs" || title == "ms" || title == "miss" ? POINTED_SHE | POINTED_THEY
+                                                              : 0;
 }
 
 // The person a word names ("teacher", "students") who owns a circuit of their own where they build,
@@ -2244,6 +2254,8 @@ constexpr std::string_view GIVING_VERBS[] = {"gave", "give", "gives", "handed", 
 // An auxiliary that asks, before the one who is to answer ("What would you measure?"): a circuit
 // is no more theirs for it. ("What do you measure?", "Did you build ...?" ask what they do or did.)
 constexpr std::string_view ASKING_AUXILIARIES[] = {"can", "could", "may", "might", "shall", "should", "will", "would"};
+// Words before a month that make it a date ("in March", "last June"), where a month may be a name.
+constexpr std::string_view DATING[] = {"during", "early", "in", "last", "late", "mid", "next", "since", "this", "till", "until"};
 // Words that point at a label named elsewhere ("this trial", "the run").
 constexpr std::string_view POINTING[] = {"that", "the", "this"};
 
@@ -2254,16 +2266,19 @@ class Owners {
   Owners(TokenSpan t, const std::function<bool(size_t)>& known) : t_(t), n_(t.size()), known_(known) {}
 
   void record(ReadRecord& record) {
+    record_ = &record;
     find();
     resolve_pronouns();
     // Values of one circuit and a question about another ("his notebook ... my circuit", "Run 1:
     // ... Run 2: what is ...?") are not one question: the words that say so are read only where
     // every one of a kind says the same owner, and withheld where they do not.
     for (const Found& f : found_) {
+      // (A person named is read with the title before the name: "Miss Okafor".)
+      const size_t first = f.owner.starts_with("person ") ? told_from(f.first) : f.first;
       if (!f.circuit) {
         for (size_t k = f.first; k < f.end; ++k) record.read(t_[k], ReadRole::TableWord, f.why);
       } else if (const std::optional<std::string> two = two_circuits(f.kind)) {
-        for (size_t k = f.first; k < f.end; ++k) record.withhold(t_[k], "one of two circuits", *two);
+        for (size_t k = first; k < f.end; ++k) record.withhold(t_[k], "one of two circuits", *two);
       } else if (!f.kind.empty() && !f.owner.empty() && asks_again_of(f)) {
         for (size_t k = f.first; k < f.end; ++k)
           record.withhold(t_[k], "one of two circuits", "'" + f.told + "' is asked of again, whose values are not given");
@@ -2271,7 +2286,7 @@ class Owners {
         record.withhold(t_[f.first], "a circuit set against another",
                         "'" + t_[f.first].text + "' sets a circuit against another, whose values are not given");
       } else if (f.kind.empty()) {
-        for (size_t k = f.first; k < f.end; ++k) record.read(t_[k], ReadRole::Owner, "whose the circuit is, of the one it speaks of");
+        for (size_t k = first; k < f.end; ++k) record.read(t_[k], ReadRole::Owner, "whose the circuit is, of the one it speaks of");
       } else if (f.owner.empty() && named_label(f.kind)) {
         for (size_t k = f.first; k < f.end; ++k) record.read(t_[k], ReadRole::Label, "the label named again");
       }
@@ -2295,6 +2310,7 @@ class Owners {
   TokenSpan t_;
   size_t n_;
   const std::function<bool(size_t)>& known_;  // the reader knows the word: no name of a person
+  const ReadRecord* record_ = nullptr;          // which words name a quantity
   std::vector<Found> found_;
 
   bool word(size_t k) const { return k < n_ && t_[k].cls == TokenClass::Word; }
@@ -2353,6 +2369,11 @@ class Owners {
     bool also_before = false;
     for (size_t j = first; j < f.first; ++j) also_before = also_before || also(j);
     if (!in_asked_sentence(f.first) && !also_before) return false;
+    // (Before every number a label is the values', whatever opens it: "Also on board B: 555
+    // monostable: R = ...", "And also on run 2: ...".)
+    if (std::none_of(t_.begin(), t_.begin() + static_cast<long>(f.first),
+                     [](const QuestionToken& w) { return w.cls == TokenClass::Number || w.cls == TokenClass::List; }))
+      return false;
     const size_t values = first_value();
     auto same = [&](const Found& g) { return &g != &f && g.kind == f.kind && same_label(g, f); };
     // (The label of the values: it stands in their sentence, or before them.)
@@ -2413,10 +2434,13 @@ class Owners {
         f.owner = owner;
   }
 
-  // Another person than `person` stands in the sentence of the pronoun `f`: one said by what they
-  // are ("the student", "his professor"), not what the asker says they are ("I'm a student"), a
-  // name the reader knows as nothing else ("Priya"), or a pronoun that cannot stand for the same
-  // one ("she" beside "his").
+  // Another person than `person` stands in the sentence of the pronoun `f`, one it could mean: one
+  // said by what they are ("the student", "his professor"), a name the reader knows as nothing else
+  // ("Priya"), or a pronoun that cannot stand for the same one ("she" beside "his"); for "his" and
+  // "her", a single one ("the students", "everyone" are many). Not the person named again in an
+  // aside ("My teacher, a professor, built"), nor what the asker says they are ("I'm a student", "As
+  // a student, I ..."), nor a word the reader knows as no person: a day, a month as a date, an
+  // input's symbol ("Ta = 40 degC").
   // (So does one in the sentence that names the person: "Mrs Brennan built ... for the professor.")
   bool another_person_beside(const Found& f, const Found& person) const {
     return another_person_in(sentence_of(t_, f.first), f, person) ||
@@ -2426,14 +2450,25 @@ class Owners {
     // Those said together or by none of their names: "everyone", "the class", "you guys".
     static constexpr std::string_view OTHERS[] = {"anybody", "anyone", "class",  "everybody", "everyone", "folks",
                                                   "group",   "guys",   "nobody", "others",    "people",   "team"};
+    const bool one = f.owner == "he" || f.owner == "she";
+    const size_t aside = person.end < n_ && t_[person.end].text == "," ? aside_end(person.end) : person.end;
+    const bool named_again = aside > person.end && (names_again(person.end + 1, aside - 1) & pointed_by(f.owner)) &&
+                             !(word(aside) && (t_[aside].lower == "and" || t_[aside].lower == "or"));
     for (size_t j = sentence.first; j <= sentence.second; ++j) {
-      if (!word(j) || j == f.first || (j >= told_from(person.first) && j < person.end)) continue;
+      if (!word(j) || j == f.first || (j >= told_from(person.first) && j < person.end) || (named_again && j > person.end && j < aside) ||
+          no_person(j))
+        continue;
       const std::string_view lower = t_[j].lower;
-      if (const size_t part = people_word_end(lower); part > 0) {
-        if ("person " + normalize_word(lower.substr(0, part)) != person.owner && !said_of_the_asker(j)) return true;
+      bool many = false;
+      if (const size_t part = people_word_end(lower, many); part > 0) {
+        if ("person " + normalize_word(lower.substr(0, part)) != person.owner && !said_of_the_asker(j) && !(one && many))
+          return true;
         continue;
       }
-      if (listed(OTHERS, lower)) return true;
+      if (listed(OTHERS, lower)) {
+        if (!one) return true;
+        continue;
+      }
       if (is_name_of_a_person(t_[j]) && !known_(j)) return true;
       if (has_role(lower, OWNS)) {
         const std::string_view other = owner_word(lower).owner;
@@ -2443,20 +2478,56 @@ class Owners {
     return false;
   }
 
-  // The word at j says what the asker is: "I'm a student", "we are students".
+  // The pronouns that may point back at the one the aside [first, end) names again by what they are
+  // ("a professor", "who is an electrical engineer", "my mum"), as POINTED_HE ... do; none where it
+  // says more ("who helped an engineer").
+  uint8_t names_again(size_t first, size_t end) const {
+    size_t j = first;
+    if (j + 1 < end && t_[j].lower == "who" && (t_[j + 1].lower == "is" || t_[j + 1].lower == "was")) j += 2;
+    else if (j < end && t_[j].lower == "who's") ++j;
+    if (j < end && determines(j)) ++j;
+    bool many = false;
+    if (j >= end || people_word_end(t_[end - 1].lower, many) == 0 || many ||
+        !(j + 1 == end || (j + 2 == end && !people_word_end(t_[j].lower, many) && !is_name_of_a_person(t_[j]))))
+      return 0;
+    return pointed_by(person_entry(without_possessive(t_[end - 1].lower))->pronoun) | POINTED_THEY;
+  }
+
+  // The word at j is one the reader knows as no person: a day ("Monday"), a month where it dates
+  // ("in March", "3 March"), an input's symbol where no determiner makes it someone ("Ta", not "the
+  // TA"), or any word a value is stated of ("TA = 40 degC"; not "student 2").
+  bool no_person(size_t j) const {
+    const std::string_view lower = t_[j].lower;
+    if (is_day_word(lower)) return true;
+    if (day_named(t_, j, j + 1).month && day_date_end(t_, j) > j &&
+        ((j > 0 && word(j - 1) && listed(DATING, t_[j - 1].lower)) || day_date_end(t_, j) > j + 1 ||
+         (j > 0 && day_date_end(t_, j - 1) > j)))
+      return true;
+    if (record_ && record_->names_a_quantity(t_[j]) && !(j > 0 && word(j - 1) && determines(j - 1))) return true;
+    return j + 1 < n_ && t_[j + 1].text == "=";
+  }
+
+  // The word at j says what the asker is: "I'm a student", "we are students", "As a student, I
+  // ...".
   bool said_of_the_asker(size_t j) const {
+    const size_t role = j;
     if (j > 0 && word(j - 1) && (t_[j - 1].lower == "a" || t_[j - 1].lower == "an")) --j;
     if (j == 0 || !word(j - 1)) return false;
     const std::string& w = t_[j - 1].lower;
+    if (w == "as")
+      return opens_clause_at(t_, j - 1) && role + 2 < n_ && t_[role + 1].text == "," && word(role + 2) &&
+             owner_word(t_[role + 2].lower).owner == "asker";
     return w == "am" || w == "i'm" || w == "we're" || (w == "are" && j > 1 && word(j - 2) && t_[j - 2].lower == "we");
   }
 
   // A word of PEOPLE, whatever its use, as it stands, many ("students") or possessive ("tutor's"):
   // the length of the word it names them by, or 0.
-  static size_t people_word_end(std::string_view lower) {
+  static size_t people_word_end(std::string_view lower, bool& many) {
     lower = without_possessive(lower);
+    many = false;
     if (person_entry(lower)) return lower.size();
-    return lower.ends_with('s') && person_entry(lower.substr(0, lower.size() - 1)) ? lower.size() : 0;
+    many = lower.ends_with('s') && person_entry(lower.substr(0, lower.size() - 1));
+    return many ? lower.size() : 0;
   }
 
   void find() {
@@ -2494,8 +2565,10 @@ class Owners {
         const bool using_it = w->why == POSSESSIVE && k > 1 && word(k - 1) && listed(USING, t_[k - 1].lower) &&
                               !opens_clause_at(t_, k - 1);
         // ("on your oscilloscope" may say where the circuit is, and whose.)
-        if (const size_t end = using_it ? instrument_end(k + 1) : k + 1; end > k + 1) {
-          if (used_to_measure_or_drive(k - 1)) found_.push_back({k, end, "", std::string(o.owner), false, INSTRUMENT});
+        const bool runs_it = using_it && runs_an_owned_circuit(k - 1);
+        if (const size_t end = using_it ? instrument_end(k + 1, runs_it) : k + 1; end > k + 1) {
+          if (runs_it || used_to_measure_or_drive(k - 1))
+            found_.push_back({k, end, "", std::string(o.owner), false, INSTRUMENT});
           else found_.push_back({k, end, "", std::string(o.owner), owns(k, true), w->why, std::string(o.told)});
           k = end - 1;
           continue;
@@ -2514,9 +2587,18 @@ class Owners {
       const size_t owning = one.size() < lower.size()                                        ? k + 1
                             : many && k + 1 < n_ && t_[k + 1].text == "'" && !t_[k + 1].spaced ? k + 2
                                                                                                : k;
+      // ("... it runs on my dad's bench supply": another's source that runs the circuit owns nothing.)
+      const size_t told = k > 0 && word(k - 1) && determines(k - 1) ? k - 1 : k;
+      if (const size_t end = person && owning > k && told > 1 && runs_an_owned_circuit(told - 1)
+                                 ? instrument_end(owning, true)
+                                 : owning;
+          end > owning) {
+        found_.push_back({k, end, "", "person " + normalize_word(one), false, INSTRUMENT});
+        k = end - 1;
+        continue;
+      }
       if ((person || (!possessed && noun && (noun->uses & LabelNoun::TOGETHER))) &&
           (owns_after(k) || made_by(k) || (person && owning > k && possessed_circuit(owning)))) {
-        const size_t told = k > 0 && word(k - 1) && determines(k - 1) ? k - 1 : k;
         const uint8_t pointed = !person || many ? POINTED_THEY : pointed_by(person->pronoun) | POINTED_THEY;
         const size_t end = std::max(owning, k + 1);
         found_.push_back({k, end, "", "person " + normalize_word(one), true, {},
@@ -2530,10 +2612,7 @@ class Owners {
         for (size_t j = k; j < end; ++j) name += t_[j].lower;
         const size_t told = told_from(k);
         // (A title says which pronoun points back: "Mr. Patel", "Ms Shah".)
-        const std::string_view title = told < k ? std::string_view(t_[told].lower) : std::string_view();
-        const uint8_t pointed = POINTED_THEY | (title == "mr"                                       ? POINTED_HE
-                                                : title == "mrs" || title == "ms" || title == "miss" ? POINTED_SHE
-                                                                                                     : 0);
+        const uint8_t pointed = POINTED_THEY | (told < k ? titled_pronouns(t_[told].lower) : 0);
         found_.push_back({k, end, "", "person " + name, true, {}, possessive(written(told, end)), false, pointed});
         k = end - 1;
       }
@@ -2542,7 +2621,6 @@ class Owners {
 
   // A title stands right before k, without its dot ("Mr Okafor", "Dr Lee").
   bool titled(size_t k) const {
-    static constexpr std::string_view TITLES[] = {"dr", "mr", "mrs", "ms", "prof", "professor"};
     return k > 0 && word(k - 1) && !t_[k].line_start && listed(TITLES, t_[k - 1].lower);
   }
   // Where the one named at k is told from: the title before the name, with its dot or without
@@ -2653,12 +2731,14 @@ class Owners {
     return made_by(k) || owns_after(k);
   }
 
-  // An instrument from k, its kind or make before it ("scope", "bench supply", "Fluke DMM"): its
-  // end, or k.
-  size_t instrument_end(size_t k) const {
+  // An instrument from k, its kind or make before it ("scope", "bench supply", "Fluke DMM"), or with
+  // `any_source` a supply, a battery or a generator of any kind: its end, or k.
+  size_t instrument_end(size_t k, bool any_source = false) const {
     for (size_t j = k; j < k + 3 && word(j) && (j == k || !t_[j].line_start); ++j) {
       if (listed(INSTRUMENTS, t_[j].lower)) return j + 1;
-      if (listed(BENCH_SOURCES, t_[j].lower) && j > k && (t_[j - 1].lower == "bench" || t_[j - 1].lower == "lab")) return j + 1;
+      if (listed(BENCH_SOURCES, t_[j].lower) &&
+          (any_source || (j > k && (t_[j - 1].lower == "bench" || t_[j - 1].lower == "lab"))))
+        return j + 1;
       if (!listed(INSTRUMENT_KINDS, t_[j].lower) && !written_as_a_name(t_[j]) && !in_capitals(t_[j].text)) return k;
     }
     return k;
@@ -2682,6 +2762,26 @@ class Owners {
       if (word(j) && determines(j)) return false;
     }
     return false;
+  }
+
+  // The source after the word at `by` runs a circuit that someone owns already, which stays theirs:
+  // it, or the clause, runs on, is on or is powered by it ("My friend built ..., and it runs on my
+  // bench supply", "... It is on my battery.", "..., running from our lab PSU").
+  bool runs_an_owned_circuit(size_t by) const {
+    static constexpr std::string_view RUNNING[] = {"are", "be", "been", "being", "driven", "fed", "is", "powered", "ran",
+                                                   "run", "running", "runs", "supplied", "was", "were"};
+    static constexpr std::string_view IT[] = {"and", "it", "that", "this", "which"};
+    if (!listed(PLACING, t_[by].lower)) return false;
+    // (Back over the verb and its auxiliaries to what runs: "it", "which", or the clause itself.)
+    size_t j = by;
+    bool runs = false;
+    for (; j > 0 && word(j - 1); --j)
+      if (listed(RUNNING, t_[j - 1].lower)) runs = true;
+      else if (!listed(BETWEEN_OWNER_AND_VERB, t_[j - 1].lower)) break;
+    if (j > 0 && word(j - 1) && (t_[j - 1].lower == "it's" || t_[j - 1].lower == "that's")) runs = true;
+    else if (!(j == 0 || t_[j - 1].text == "," || opens_clause_at(t_, j) || (word(j - 1) && listed(IT, t_[j - 1].lower))))
+      return false;
+    return runs && std::any_of(found_.begin(), found_.end(), [](const Found& f) { return f.circuit && f.kind.empty() && !f.against; });
   }
 
   // [first, end) states a value: a list, or a number after "=" or with its unit ("R = 10k", "10
@@ -2824,7 +2924,7 @@ class Owners {
     if (!opens_clause_at(t_, k) && !titled(k)) return k;
     size_t end = k;
     while (end < n_ && end < k + 3 && word(end) && (is_name_of_a_person(t_[end]) || initial_at(t_, end)) &&
-           !known_(end))
+           !known_(end) && !listed(TITLES, t_[end].lower))
       end += initial_at(t_, end) ? 2 : 1;
     return end > k && owns_after(end - 1) ? end : k;
   }

@@ -77,6 +77,8 @@ constexpr std::string_view MONTHS[] = {"january", "february", "march",     "apri
 // Short months, and "May", read as a month only beside a day or a year.
 constexpr std::string_view SHORT_MONTHS[] = {"jan", "feb", "mar", "apr", "may", "jun", "jul",
                                              "aug", "sep", "sept", "oct", "nov", "dec"};
+// The parts of a day "this" makes parts of today.
+constexpr std::string_view PARTS_OF_TODAY[] = {"afternoon", "evening", "morning"};
 // Short weekdays ("Sat", "Sun", "Wed" are words too), read as a day only before a date or ",".
 constexpr std::string_view SHORT_WEEKDAYS[] = {"mon", "tue", "tues", "wed", "thu", "thur", "thurs", "fri", "sat", "sun"};
 
@@ -189,6 +191,12 @@ bool year_at(TokenSpan t, size_t k) {
 size_t date_end(TokenSpan t, size_t k) {
   // (Only a number or a word of the calendar opens one: most tokens are let go at once.)
   if (k >= t.size() || t[k].cls == TokenClass::Punctuation) return k;
+  // "this morning": a part of today, and so another day than "yesterday morning".
+  if (is_word(t, k) && t[k].lower == "this" && is_word(t, k + 1) && !t[k + 1].line_start &&
+      listed(PARTS_OF_TODAY, t[k + 1].lower)) {
+    const size_t end = date_end(t, k + 1);
+    return end > k + 1 ? end : k;
+  }
   if (t[k].cls == TokenClass::Word && !calendar_word(t[k].lower)) return k;
   // (A number opens one only glued to more, "12/03/2026", "14:20", or before a word of the calendar
   // or of the clock, "3 March", "9 am": most numbers are values with their units.)
@@ -312,8 +320,10 @@ void read_day_word(std::string_view lower, DayNamed& day) {
   static constexpr std::string_view WEEKDAYS[] = {"mo", "tu", "we", "th", "fr", "sa", "su"};
   static constexpr std::string_view MONTH_STEMS[] = {"jan", "feb", "mar", "apr", "may", "jun",
                                                      "jul", "aug", "sep", "oct", "nov", "dec"};
+  // ("this" of "this morning", the only date it opens, says today.)
+  const std::string_view said = lower == "this" ? "today" : lower;
   for (size_t i = 0; i < std::size(SAID); ++i)
-    if (lower == SAID[i]) day.said |= static_cast<uint8_t>(1u << i);
+    if (said == SAID[i]) day.said |= static_cast<uint8_t>(1u << i);
   if (listed(MONTHS, lower) || listed(SHORT_MONTHS, lower)) {
     for (size_t i = 0; i < std::size(MONTH_STEMS); ++i)
       if (lower.starts_with(MONTH_STEMS[i])) day.month = static_cast<uint8_t>(i + 1);

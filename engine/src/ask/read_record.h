@@ -134,6 +134,8 @@ class ReadRecord {
   }
 
   bool is_read(const QuestionToken& t) const { return records_[t.at].role != ReadRole::Unread; }
+  // The token is written as an input's symbol, which names a quantity.
+  bool names_a_quantity(const QuestionToken& t) const { return bound_[t.at] == Bound::NamesQuantity; }
   const TokenRecord& at(size_t k) const { return records_[k]; }
   size_t size() const { return records_.size(); }
 
