@@ -2499,9 +2499,8 @@ class Owners {
   bool no_person(size_t j) const {
     const std::string_view lower = t_[j].lower;
     if (is_day_word(lower)) return true;
-    if (day_named(t_, j, j + 1).month && day_date_end(t_, j) > j &&
-        ((j > 0 && word(j - 1) && listed(DATING, t_[j - 1].lower)) || day_date_end(t_, j) > j + 1 ||
-         (j > 0 && day_date_end(t_, j - 1) > j)))
+    if (const size_t date = day_date_end(t_, j); date > j && day_named(t_, j, j + 1).month &&
+        ((j > 0 && word(j - 1) && listed(DATING, t_[j - 1].lower)) || date > j + 1 || (j > 0 && day_date_end(t_, j - 1) > j)))
       return true;
     if (record_ && record_->names_a_quantity(t_[j]) && !(j > 0 && word(j - 1) && determines(j - 1))) return true;
     return j + 1 < n_ && t_[j + 1].text == "=";
