@@ -1060,6 +1060,16 @@ TEST(AskShapeOwners, APronounPointsPastWhatCannotBeTheOneItMeans) {
        "My teacher, a professor, built " + BUILT + PULSE + "his circuit?", monostable()},
       {"My teacher, who helped an engineer, built " + BUILT + PULSE + "his circuit?",
        "My teacher, who is an engineer, built " + BUILT + PULSE + "his circuit?", monostable()},
+      // The aside names them again only where it says no more than what they are, and ends the list.
+      {"My tutor, a student of the professor, built " + BUILT + PULSE + "his circuit?",
+       "My tutor, an engineer, built " + BUILT + PULSE + "her circuit?", monostable()},
+      {"Built by my teacher, a professor, and the class: " + BUILT + PULSE + "his circuit?",
+       "Built by my teacher, a professor, for the class: " + BUILT + PULSE + "his circuit?", monostable()},
+      {"A 555 monostable with R = 10 kΩ and C = 10 µF was built by my teacher, a professor, and the class." + PULSE +
+           "his circuit?",
+       "A 555 monostable with R = 10 kΩ and C = 10 µF was built by my teacher, a professor, for the class." + PULSE +
+           "his circuit?",
+       monostable()},
       {"My teacher built " + BUILT + " As a student, he wonders what the pulse width of his circuit is?",
        "My teacher built " + BUILT + " As a student, I" + wonder, monostable()},
       {"Miss Okafor built " + BUILT + PULSE + "his circuit?", "Miss Okafor built " + BUILT + PULSE + "her circuit?",
@@ -1080,9 +1090,10 @@ TEST(AskShapeOwners, APronounBesideNoOneItCouldMeanPointsBackAndBesideAnotherDoe
                                      "this evening", "for the students",   "for the class", "for everyone",
                                      "for our students", ", everyone",     ", class",      "for you guys",
                                      "tomorrow",     "on Friday, everyone"};
-  const std::string_view someone[] = {"for the student", "for my tutor",   "for the TA",       "for Priya",
-                                      "for Mr Brennan",  "for Mrs Brennan", "for my classmate", "for the technician",
-                                      "for someone",     "for a student"};
+  // (Each a person the rest of the question reads, so that the pronoun alone turns the answer.)
+  const std::string_view someone[] = {"for the student",   "for a student",   "for my student",  "for the professor",
+                                      "for a professor",   "for my professor", "for the engineer", "for an engineer",
+                                      "for our engineer",  "for someone"};
   const Model& model = electronics_engineering_model();
   for (const auto& [owner, pronoun] : owners) {
     const std::string asked = std::string(owner) + " built " + BUILT + " What pulse width does " + std::string(pronoun) + " circuit give";
@@ -1103,7 +1114,7 @@ TEST(AskShapeOwners, ASourceThatRunsAnOwnedCircuitOwnsNothing) {
       {"My friend built", "my"}, {"My tutor has", "my"}, {"I built", "your"}, {"We built", "his"}, {"My dad uses", "our"}};
   const std::string_view runs[] = {", and it runs on {p} {s}.", ". It runs on {p} {s}.", ". It is on {p} {s}.",
                                    ", which runs on {p} {s}.", ", and it's on {p} {s}."};
-  const std::string_view whose[] = {"my", "your", "our", "his", "her", "their"};
+  const std::string_view whose[] = {"my", "your", "our", "his", "her", "their", "my dad's", "the teacher's", "our lecturer's"};
   const std::string_view sources[] = {"bench supply", "battery", "lab PSU", "function generator", "power supply"};
   const Model& model = electronics_engineering_model();
   size_t i = 0;
@@ -1225,6 +1236,132 @@ TEST(AskShapeLabels, ALabelBeforeTheValuesIsTheirsAndOneAskedOfAfterThemIsAnothe
       EXPECT_NE(text_of(ask(model, text), "outcome"), "SOLVED") << text;
     }
   }
+}
+
+// Over pools of the test's own: a problem's label numbers its values, and another of its kind asked
+// of after them, in the asked sentence, a later request, a heading over the asked line or after
+// a sentence that names it as given, is another circuit; the same one asked of again is theirs.
+TEST(AskShapeLabels, AProblemsLabelNumbersItsValuesAndAnotherAskedOfIsAnotherCircuit) {
+  struct Problem {
+    std::string_view values, same, other;
+    bool marked = false;  // read as the values' label only where a mark follows it ("Q3:", "Sheet 2.")
+  };
+  const Problem problems[] = {
+      {"Question 3", "question 3", "question 4"}, {"Q3", "Q3", "Q4", true},
+      {"Problem 5", "problem 5", "problem 6"},    {"Exercise 1", "exercise 1", "exercise 2"},
+      {"Homework 2", "homework 2", "homework 3"}, {"Item 2", "item 2", "item 3"},
+      {"Worksheet 2", "worksheet 2", "worksheet 3"}, {"Ex. 2", "exercise 2", "Ex. 3"},
+      {"Prob. 4", "problem 4", "Prob. 5"},        {"HW3", "homework 3", "HW4", true},
+      {"Q.7", "question 7", "Q.8", true},         {"Example 3.2", "example 3.2", "example 3.3"},
+      {"Quiz 1", "quiz 1", "quiz 2"},             {"Tutorial 7", "tutorial 7", "tutorial 8"},
+      {"Sheet 2", "sheet 2", "sheet 3", true},          {"Exam 1", "exam 1", "exam 2"},
+      {"Lecture 4", "lecture 4", "lecture 5"},    {"Assignment 3", "assignment 3", "assignment 4"},
+  };
+  // {v}: the values' label; {a}: the one asked of, {A} with a capital.
+  const std::string_view places[] = {
+      "{v}: {values} What is the frequency for {a}?",
+      "{v}: {values} What frequency does {a} give?",
+      "{v}: {values} What is the frequency? And for {a}?",
+      "{v}: {values} What is the frequency? Also for {a}, please.",
+      "{v}\n{values}\n{A}\nWhat is the frequency?",
+      "{v}. {values}\n{A}. Find the frequency.",
+      "{v} is a 555 astable with RA = 1 kΩ, RB = 10 kΩ and C = 100 nF. I was also given {a}. What frequency does {a} give?",
+      "{v}: {values} We were given {a} in class. What is the frequency?",
+      "{v}: {values} I also got {a}. What is the frequency?",
+  };
+  const Model& model = electronics_engineering_model();
+  for (const Problem& p : problems)
+    for (std::string_view place : places) {
+      if (p.marked && (place.starts_with("{v}\n") || place.starts_with("{v} is"))) continue;
+      auto with = [&](std::string_view asked) {
+        std::string text(place);
+        const std::pair<std::string_view, std::string> holes[] = {
+            {"{values}", ASTABLE_VALUES}, {"{v}", std::string(p.values)}, {"{a}", std::string(asked)},
+            {"{A}", static_cast<char>(std::toupper(static_cast<unsigned char>(asked[0]))) + std::string(asked.substr(1))}};
+        for (const auto& [hole, filling] : holes)
+          for (size_t at; (at = text.find(hole)) != std::string::npos;) text.replace(at, hole.size(), filling);
+        return text;
+      };
+      expect_solved_rightly(model, astable(), with(p.same));
+      const std::string another = with(p.other);
+      EXPECT_NE(text_of(ask(model, another), "outcome"), "SOLVED") << another;
+    }
+}
+
+// A problem's label stands beside labels of other kinds, its own parts and steps, a mention of
+// another that asks nothing of it, and a part's designator, all of which share its values.
+TEST(AskShapeLabels, AProblemsPartsOtherKindsOfLabelAndAMentionShareItsValues) {
+  const Twin rows[] = {
+      {"Homework 3 question 2: " + ASTABLE_VALUES + " What is the frequency for homework 4?",
+       "Homework 3 question 2: " + ASTABLE_VALUES + " What is the frequency for homework 3?", astable()},
+      {"Question 3 of worksheet 2: " + ASTABLE_VALUES + " What is the frequency for question 4?",
+       "Question 3 of worksheet 2: " + ASTABLE_VALUES + " What is the frequency?", astable()},
+      {"Chapter 4, exercise 9: " + ASTABLE_VALUES + " What is the frequency in exercise 10?",
+       "Chapter 4, exercise 9: " + ASTABLE_VALUES + " What is the frequency?", astable()},
+      {"Question 3 (b): " + ASTABLE_VALUES + " What is the frequency in question 4 (b)?",
+       "Question 3 (b): " + ASTABLE_VALUES + " What is the frequency?", astable()},
+      {"Question 3\n(a) " + ASTABLE_VALUES + "\nQuestion 4\n(b) What is the frequency?",
+       "Question 3\n(a) " + ASTABLE_VALUES + "\n(b) What is the frequency?", astable()},
+      {"Q4. " + ASTABLE_VALUES + "\nQ5 (b) What is the frequency?", "Q4. " + ASTABLE_VALUES + "\nQ4 (b) What is the frequency?",
+       astable()},
+      {"Question 3 of 10: " + ASTABLE_VALUES + " What is the frequency for question 4?",
+       "Question 3 of 10: " + ASTABLE_VALUES + " What is the frequency for question 3?", astable()},
+      {"Question 1, task 1: " + ASTABLE_VALUES + " Question 2, task 2: What is the frequency?",
+       "Question 1, task 1: " + ASTABLE_VALUES + " Task 2: What is the frequency?", astable()},
+      {"Question 4: " + ASTABLE_VALUES + " What is the frequency in question 3?",
+       "Question 4: " + ASTABLE_VALUES + " (see question 3 for the circuit). What is the frequency?", astable()},
+      {"Q4. " + ASTABLE_VALUES + " What is the frequency in Q1?", "Q4. " + ASTABLE_VALUES + " What is the frequency? Q1 is a BC337.",
+       astable()},
+      {"For question 4, what is the frequency? Question 3: " + ASTABLE_VALUES,
+       "For question 3, what is the frequency? Question 3: " + ASTABLE_VALUES, astable()},
+      {"What is the frequency for question 4?\nQuestion 3:\n" + ASTABLE_VALUES,
+       "Question 3: What is the frequency of the 555 astable? (See question 2 for the diagram.) RA = 1 kΩ, RB = 10 kΩ, "
+       "C = 100 nF.",
+       astable()},
+      {"Q3 " + ASTABLE_VALUES + " What's the frequency for Q4?", "Q3 " + ASTABLE_VALUES + " What's the frequency for Q3?",
+       astable()},
+      {"Q 2:\n" + ASTABLE_VALUES + " What is the frequency in question 12?",
+       "Q 2:\n" + ASTABLE_VALUES + " What is the frequency in question 2?", astable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
+// A role before a question word is the asker's, as one before "I" is; one before another person is
+// said of them, who may be the one "her" means.
+TEST(AskShapeOwners, ARoleBeforeAQuestionWordIsTheAskers) {
+  const std::string tutor = "My tutor built a 555 astable with RA = 1 kΩ, RB = 10 kΩ, C = 100 nF. ";
+  const Twin rows[] = {
+      {tutor + "As a student, what frequency should my brother see on her circuit?",
+       tutor + "As a student, what frequency should I see on her circuit?", astable()},
+      {tutor + "As a student, what frequency should the engineer see on her circuit?",
+       tutor + "As an engineer, what frequency should I see on her circuit?", astable()},
+      {tutor + "As a student, how does my brother find the frequency of her circuit?",
+       tutor + "As a student, how do I find the frequency of her circuit?", astable()},
+      {tutor + "As a student, what frequency should you see on her circuit?",
+       tutor + "As a student, what frequency does her circuit give?", astable()},
+      {tutor + "As a student, my tutor wonders what frequency her circuit gives.",
+       tutor + "As a student, I wonder what frequency her circuit gives.", astable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
+// A month right after a day is a person where it does something, whom "her" may mean; one that
+// dates is no person.
+TEST(AskShapeOwners, AMonthAfterADayThatDoesSomethingIsAPerson) {
+  const std::string aunt = "My aunt built a 555 astable with RA = 1 kΩ, RB = 10 kΩ, C = 100 nF. ";
+  const std::string asked = " What frequency does her circuit give?";
+  const Twin rows[] = {
+      {aunt + "On Friday June built her circuit." + asked, aunt + "What frequency did her circuit give on Friday 3 June?",
+       astable()},
+      {aunt + "In March April wired up her circuit." + asked, aunt + "What frequency did her circuit give in March?",
+       astable()},
+      {aunt + "On Monday May was testing her circuit." + asked, aunt + "What frequency did her circuit give in May?",
+       astable()},
+      {aunt + "On Friday June tested her circuit." + asked, aunt + "What frequency did her circuit give on Friday 3 June?",
+       astable()},
+      {aunt + "On Tuesday June has her circuit." + asked, aunt + "That was on Friday in June." + asked, astable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
 }
 
 // Over the parts of a day: "this" makes one of today, which is one day with today and with itself,

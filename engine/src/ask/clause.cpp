@@ -2327,13 +2327,51 @@ class Owners {
   // they say one.
   std::optional<std::string> two_circuits(const std::string& kind) const {
     auto of_kind = [&](const Found& f) { return f.circuit && f.kind == kind && !f.owner.empty(); };
+    // (Two problems on a sheet are two circuits where one is asked of after the values: "Question 3:
+    // ... What is the frequency for question 4?"; "Question 4: as in question 3, ..." asks nothing.)
+    const bool problems = label_noun_of(kind, LabelNoun::PROBLEM);
     // (Each against each: "Monday" is one day with "Monday 3 March" and with "Monday 10 March", which
     // are two.)
     for (auto a = found_.begin(); a != found_.end(); ++a)
       if (of_kind(*a))
         for (auto b = a + 1; b != found_.end(); ++b)
-          if (of_kind(*b) && !same_label(*a, *b)) return "two circuits: " + a->told + " and " + b->told;
+          if (of_kind(*b) && !same_label(*a, *b) && (!problems || problem_asked_of(*a) || problem_asked_of(*b)))
+            return "two circuits: " + a->told + " and " + b->told;
     return std::nullopt;
+  }
+
+  // A problem's label after the first value is asked of: in a sentence that asks ("What is the
+  // frequency for question 4?", "And for Q4?"), or heading its line or sentence ("Question 3⏎What is
+  // ...?", "Q5. Find ..."), or in one that asks for it or names it as given or set ("Also for
+  // question 3, please.", "I was also given exercise 2."). Before the values, one is asked of in a
+  // sentence that asks and states none, where another of its kind after it heads the values, at a
+  // line's start or in their sentence ("For question 4, what is the frequency? Question 3: ...";
+  // not "Question 3: What is ...? (See question 2 for the diagram.) RA = ...").
+  bool problem_asked_of(const Found& f) const {
+    // (The marks a paper gives a question are no value: "Question 3 (b) [4 marks]⏎Q1. ...".)
+    size_t values = 0;
+    while (values < n_ && !(states_a_value(values, values + 1) && !is_reference_number(t_, values))) ++values;
+    const auto [first, last] = sentence_of(t_, f.first);
+    if (f.first < values) {
+      auto heads_the_values = [&](const Found& g) {
+        const auto [from, to] = sentence_of(t_, g.first);
+        return g.kind == f.kind && g.first > f.first && g.first < values && (t_[g.first].line_start || states_a_value(from, to + 1));
+      };
+      return in_asked_sentence(f.first) && !states_a_value(first, last + 1) && std::any_of(found_.begin(), found_.end(), heads_the_values);
+    }
+    // (Its number may stand in the next sentence: "And for Ex.⏎3?".)
+    if (in_asked_sentence(f.first) || in_asked_sentence(f.end - 1)) return true;
+    // (A sentence that asks may not be told from the values' before it: "... 0.5 K/W. find the
+    // largest ... in example 8.")
+    for (size_t j = std::max(first, values); j < f.first; ++j)
+      if (asks_at(t_, j)) return true;
+    size_t opens = f.first;
+    while (opens > first && !t_[opens].line_start && t_[opens - 1].cls == TokenClass::Punctuation) --opens;
+    if (opens == first || t_[opens].line_start) return true;
+    static constexpr std::string_view SETTING[] = {"assigned", "gave", "given", "got", "set"};
+    for (size_t j = first; j < f.first; ++j)
+      if (word(j) && (t_[j].lower == "also" || listed(SETTING, t_[j].lower))) return true;
+    return false;
   }
 
   // Two owners or labels say one: a date names the day the other names, whatever way each is
@@ -2494,28 +2532,73 @@ class Owners {
   }
 
   // The word at j is one the reader knows as no person: a day ("Monday"), a month where it dates
-  // ("in March", "3 March"), an input's symbol where no determiner makes it someone ("Ta", not "the
-  // TA"), or any word a value is stated of ("TA = 40 degC"; not "student 2").
+  // ("in March", "3 March"; not one after a day that does something: "On Friday June built"), an
+  // input's symbol where no determiner makes it someone ("Ta", not "the TA"), or any word a value is
+  // stated of ("TA = 40 degC"; not "student 2").
   bool no_person(size_t j) const {
     const std::string_view lower = t_[j].lower;
     if (is_day_word(lower)) return true;
     if (const size_t date = day_date_end(t_, j); date > j && day_named(t_, j, j + 1).month &&
-        ((j > 0 && word(j - 1) && listed(DATING, t_[j - 1].lower)) || date > j + 1 || (j > 0 && day_date_end(t_, j - 1) > j)))
+        ((j > 0 && word(j - 1) && listed(DATING, t_[j - 1].lower)) || date > j + 1 ||
+         (j > 0 && day_date_end(t_, j - 1) > j && !does_something(j))))
       return true;
     if (record_ && record_->names_a_quantity(t_[j]) && !(j > 0 && word(j - 1) && determines(j - 1))) return true;
     return j + 1 < n_ && t_[j + 1].text == "=";
   }
 
+  // The word at j is the subject of a verb after it: "June built", "April has", "June is wiring",
+  // "June asked", "May said".
+  bool does_something(size_t j) const {
+    if (owns_after(j)) return true;
+    if (!word(j + 1) || t_[j + 1].line_start) return false;
+    const std::string_view v = t_[j + 1].lower;
+    static constexpr std::string_view AUXILIARIES[] = {"can", "could", "did", "does", "is", "may", "might", "must",
+                                                       "should", "was", "will", "would"};
+    static constexpr std::string_view SAYING[] = {"asks", "knew", "knows", "said", "says", "tells", "thinks", "thought",
+                                                  "told", "wonders", "wrote"};
+    return listed(AUXILIARIES, v) || listed(SAYING, v) || listed(HAVING_VERBS, v) || listed(NEEDING_VERBS, v) ||
+           listed(GIVING_VERBS, v) || (v.size() > 4 && v.ends_with("ed"));
+  }
+
   // The word at j says what the asker is: "I'm a student", "we are students", "As a student, I
-  // ...".
+  // ...", "As a student, what should I see ...?".
   bool said_of_the_asker(size_t j) const {
     const size_t role = j;
-    if (j > 0 && word(j - 1) && (t_[j - 1].lower == "a" || t_[j - 1].lower == "an")) --j;
+    bool many = false;
+    auto article = [&](size_t k) { return word(k) && (t_[k].lower == "a" || t_[k].lower == "an"); };
+    // (Back over up to two words that say which kind: "a first-year student", "an EE student".)
+    for (size_t b = j; b > 0 && b + 3 > j; --b) {
+      if (article(b - 1)) {
+        j = b - 1;
+        break;
+      }
+      if (!word(b - 1) || people_word_end(t_[b - 1].lower, many) > 0 || has_role(t_[b - 1].lower, OWNS)) break;
+    }
     if (j == 0 || !word(j - 1)) return false;
     const std::string& w = t_[j - 1].lower;
-    if (w == "as")
-      return opens_clause_at(t_, j - 1) && role + 2 < n_ && t_[role + 1].text == "," && word(role + 2) &&
-             owner_word(t_[role + 2].lower).owner == "asker";
+    if (w == "as") {
+      if (!opens_clause_at(t_, j - 1) || !(role + 2 < n_ && t_[role + 1].text == ",")) return false;
+      // "As a student, I ...", not "As a student, my tutor ...", which is said of the tutor.
+      auto the_asker = [&](size_t k) {
+        return owner_word(t_[k].lower).owner == "asker" && !(word(k + 1) && people_word_end(t_[k + 1].lower, many) > 0);
+      };
+      // (After the comma "which" asks where the sentence does: "As a student, which pulse width ...?")
+      const bool asks = asks_at(t_, role + 2) || (word(role + 2) && t_[role + 2].lower == "which" &&
+                                                  t_[sentence_of(t_, role + 2).second].text == "?");
+      if (!asks) return word(role + 2) && the_asker(role + 2);
+      // "As a student, what should I see ...?", "As a student, what does her circuit give?": the
+      // question is the asker's, unless it is asked of another ("what should my tutor see").
+      static constexpr std::string_view WHOSE[] = {"her", "his", "its", "our", "their", "your"};
+      for (size_t k = role + 3, last = sentence_of(t_, role + 2).second; k <= last; ++k) {
+        if (!word(k)) continue;
+        const std::string_view lower = t_[k].lower;
+        if (people_word_end(lower, many) > 0 || (is_name_of_a_person(t_[k]) && !known_(k))) return false;
+        if (!has_role(lower, OWNS)) continue;
+        if (owner_word(lower).owner == "asker") return the_asker(k);
+        if (!listed(WHOSE, lower)) return false;
+      }
+      return true;
+    }
     return w == "am" || w == "i'm" || w == "we're" || (w == "are" && j > 1 && word(j - 2) && t_[j - 2].lower == "we");
   }
 
@@ -2671,6 +2754,12 @@ class Owners {
       return end;
     }
     if (!word(k)) return k;
+    // "Question 4", "Q4", "Ex. 2": a problem on a sheet, told from another by its number alone ("Q3b"
+    // is a part of question 3).
+    if (const ProblemLabel problem = problem_label_at(t_, k); !problem.kind.empty() && !designator_or_value(k, problem.end)) {
+      found_.push_back({k, problem.end, std::string(problem.kind), std::string(problem.number), true, {}, written(k, problem.end)});
+      return problem.end;
+    }
     const std::string_view kind = noun ? noun->circuit : std::string_view();
     if (kind.empty()) return k;
     if (const size_t end = circuit_label_end(t_, k); end > k) {
@@ -2687,8 +2776,9 @@ class Owners {
       found_.push_back({k, k + 1, std::string(kind), "", true, {}, written(k - 1, k + 1)});
       return k + 1;
     }
-    // (Not of a circuit's own name: "an astable circuit", "the timing design".)
-    if (kind == "circuit" || kind == "design" || kind == "build") return k;
+    // (Not of a circuit's own name: "an astable circuit", "the timing design"; nor a problem, which
+    // its number tells from others: "Homework question:".)
+    if (kind == "circuit" || kind == "design" || kind == "build" || (noun->uses & LabelNoun::PROBLEM)) return k;
     const bool heading = (k - 1 == 0 || before.line_start) &&
                          (k + 1 == n_ || t_[k + 1].line_start || t_[k + 1].text == ":" || is_dash_apart(t_, k + 1));
     if (!(heading || is_day_word(before.lower)) || is_stop_word(before.lower) ||
@@ -2696,6 +2786,17 @@ class Owners {
       return k;
     found_.push_back({k - 1, k + 1, std::string(kind), before.lower, true, {}, written(k - 1, k + 1)});
     return k + 1;
+  }
+
+  // The problem's label [k, end) may be a part's designator or a quantity's symbol with its value:
+  // one word that opens a sentence that does not ask, before a word ("Q3 is a 2N2222A"), or the
+  // symbol apart from a number, unless the two head a line or a sentence before ":" or ")" ("Q 3:";
+  // not "0.7 for Q 3) 10 nF for C").
+  bool designator_or_value(size_t k, size_t end) const {
+    const bool opens = k == 0 || t_[k].line_start || ends_sentence_at(t_, k - 1);
+    if (end == k + 1) return opens && word(end) && !t_[end].line_start && !in_asked_sentence(k);
+    const bool heads = opens && end < n_ && (t_[end].text == ":" || t_[end].text == ")");
+    return record_ && record_->names_a_quantity(t_[k]) && end == k + 2 && t_[k + 1].spaced && !heads;
   }
 
   // The word at k stands on a line that opens on what the writer changed ("EDIT: ...").

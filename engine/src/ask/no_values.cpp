@@ -362,11 +362,11 @@ void read_numeric_date(std::string_view s, DayNamed& day) {
 // is read as such where it stands; only what may follow its number is read here: "of 10".)
 constexpr uint8_t LABELS = LabelNoun::LABELS, REFERS = LabelNoun::REFERS, TOGETHER = LabelNoun::TOGETHER,
                   POINTS = LabelNoun::POINTS, POINTS_DOTTED = LabelNoun::POINTS_DOTTED, NUMBERS = LabelNoun::NUMBERS,
-                  UNMARKED = LabelNoun::UNMARKED;
+                  UNMARKED = LabelNoun::UNMARKED, PROBLEM = LabelNoun::PROBLEM;
 constexpr LabelNoun LABEL_NOUNS[] = {
     {"activity", "", NUMBERS},
     {"appendix", "", POINTS},
-    {"assignment", "", POINTS | NUMBERS | UNMARKED},
+    {"assignment", "assignment", POINTS | NUMBERS | UNMARKED | PROBLEM},
     {"batch", "batch", LABELS},
     {"bench", "bench", LABELS},
     {"board", "board", LABELS | REFERS},
@@ -385,22 +385,22 @@ constexpr LabelNoun LABEL_NOUNS[] = {
     {"eq", "", POINTS_DOTTED},
     {"eqn", "", POINTS_DOTTED},
     {"equation", "", POINTS},
-    {"ex", "", POINTS_DOTTED | NUMBERS | UNMARKED},
-    {"exam", "", POINTS | NUMBERS | UNMARKED},
-    {"example", "", POINTS | NUMBERS | UNMARKED},
-    {"exercise", "", REFERS | POINTS | NUMBERS | UNMARKED},
+    {"ex", "exercise", POINTS_DOTTED | NUMBERS | UNMARKED | PROBLEM},
+    {"exam", "exam", POINTS | NUMBERS | UNMARKED | PROBLEM},
+    {"example", "example", POINTS | NUMBERS | UNMARKED | PROBLEM},
+    {"exercise", "exercise", REFERS | POINTS | NUMBERS | UNMARKED | PROBLEM},
     {"experiment", "experiment", LABELS | NUMBERS | UNMARKED},
     {"ext", "", LABELS},
     {"extension", "", LABELS},
     {"fig", "", POINTS | POINTS_DOTTED | NUMBERS | UNMARKED},
     {"figure", "", POINTS | NUMBERS | UNMARKED},
     {"group", "group", LABELS | TOGETHER},
-    {"homework", "", POINTS | NUMBERS | UNMARKED},
-    {"hw", "", POINTS_DOTTED | NUMBERS | UNMARKED},
-    {"item", "", POINTS | NUMBERS},
+    {"homework", "homework", POINTS | NUMBERS | UNMARKED | PROBLEM},
+    {"hw", "homework", POINTS_DOTTED | NUMBERS | UNMARKED | PROBLEM},
+    {"item", "item", POINTS | NUMBERS | PROBLEM},
     {"kit", "kit", LABELS},
     {"lab", "lab", LABELS | REFERS | TOGETHER | POINTS | NUMBERS | UNMARKED},
-    {"lecture", "", POINTS | NUMBERS | UNMARKED},
+    {"lecture", "lecture", POINTS | NUMBERS | UNMARKED | PROBLEM},
     {"module", "", LABELS},
     {"no", "", POINTS_DOTTED},
     {"option", "option", LABELS},
@@ -411,13 +411,13 @@ constexpr LabelNoun LABEL_NOUNS[] = {
     {"pg", "", POINTS_DOTTED},
     {"pp", "", POINTS_DOTTED},
     {"practice", "", NUMBERS},
-    {"prob", "", POINTS_DOTTED | NUMBERS | UNMARKED},
-    {"problem", "", REFERS | POINTS | NUMBERS | UNMARKED},
+    {"prob", "problem", POINTS_DOTTED | NUMBERS | UNMARKED | PROBLEM},
+    {"problem", "problem", REFERS | POINTS | NUMBERS | UNMARKED | PROBLEM},
     {"project", "", NUMBERS},
     {"prototype", "prototype", LABELS},
-    {"q", "", NUMBERS},
-    {"question", "", REFERS | POINTS | NUMBERS | UNMARKED},
-    {"quiz", "", POINTS | NUMBERS | UNMARKED},
+    {"q", "question", NUMBERS | PROBLEM},
+    {"question", "question", REFERS | POINTS | NUMBERS | UNMARKED | PROBLEM},
+    {"quiz", "quiz", POINTS | NUMBERS | UNMARKED | PROBLEM},
     {"rev", "revision", LABELS | NUMBERS},
     {"revision", "revision", LABELS | NUMBERS},
     {"room", "", LABELS},
@@ -431,7 +431,7 @@ constexpr LabelNoun LABEL_NOUNS[] = {
     {"session", "session", LABELS},
     {"set", "set", LABELS},
     {"setup", "setup", LABELS},
-    {"sheet", "", LABELS | REFERS},
+    {"sheet", "sheet", LABELS | REFERS | PROBLEM},
     {"slide", "", POINTS},
     {"station", "station", LABELS},
     {"step", "", POINTS | NUMBERS},
@@ -442,14 +442,14 @@ constexpr LabelNoun LABEL_NOUNS[] = {
     {"term", "term", LABELS},
     {"test", "test", LABELS | NUMBERS},
     {"trial", "trial", LABELS},
-    {"tutorial", "", POINTS | NUMBERS | UNMARKED},
+    {"tutorial", "tutorial", POINTS | NUMBERS | UNMARKED | PROBLEM},
     {"ver", "", NUMBERS},
     {"version", "version", LABELS | NUMBERS},
     {"vol", "", POINTS_DOTTED},
     {"volume", "", POINTS},
     {"wafer", "wafer", LABELS},
     {"week", "week", LABELS},
-    {"worksheet", "", POINTS | NUMBERS | UNMARKED},
+    {"worksheet", "worksheet", POINTS | NUMBERS | UNMARKED | PROBLEM},
 };
 
 static_assert(sorted_by_key(LABEL_NOUNS, [](const LabelNoun& n) { return n.word; }), "the label nouns are kept sorted");
@@ -1315,11 +1315,44 @@ std::string_view circuit_label_kind(std::string_view lower) {
 }
 
 size_t circuit_label_end(TokenSpan t, size_t k) {
-  if (circuit_label_kind(t[k].lower).empty()) return k;
+  if (circuit_label_kind(t[k].lower).empty() || label_noun_of(t[k].lower, LabelNoun::PROBLEM)) return k;
   static const WordSet no_symbols;
   const size_t end = label_end(t, k, no_symbols);
   // (A label's number, "Run 2", or its letter, "Board A"; not a figure glued to more.)
   return end > k && !(is_word(t, end - 1) && t[end - 1].text == "I") ? end : k;
+}
+
+ProblemLabel problem_label_at(TokenSpan t, size_t k) {
+  if (!is_word(t, k)) return {};
+  const std::string_view w = t[k].lower;
+  auto plain_number = [](std::string_view n) {  // "4", "4.12"; no sign, exponent or unit
+    return !n.empty() && n.front() != '.' && n.back() != '.' && n.find_first_not_of("0123456789.") == std::string_view::npos;
+  };
+  // "Q4", "HW3", "Q3b": the noun and its number as one word.
+  if (const size_t digit = w.find_first_of("0123456789"); digit != std::string_view::npos && digit > 0) {
+    const LabelNoun* noun = label_noun(w.substr(0, digit));
+    const size_t last = std::min(w.find_first_not_of("0123456789", digit), w.size());
+    if (!noun || !(noun->uses & LabelNoun::PROBLEM) || w.size() - last > 1 ||
+        (last < w.size() && (w[last] < 'a' || w[last] > 'z')))
+      return {};
+    return {noun->circuit, w.substr(digit, last - digit), k + 1};
+  }
+  const LabelNoun* noun = label_noun(w);
+  if (!noun || !(noun->uses & LabelNoun::PROBLEM)) return {};
+  size_t j = k + 1;
+  if (text_at(t, j, ".") && glued_after(t, k)) ++j;  // "Ex. 2", "Prob. 4"
+  if (is_word(t, j) && (t[j].lower == "number" || t[j].lower == "no" || t[j].lower == "nr")) {
+    ++j;
+    if (text_at(t, j, ".")) ++j;
+  }
+  if (text_at(t, j, "#")) ++j;
+  if (j >= t.size() || t[j].line_start || t[j].cls != TokenClass::Number) return {};
+  std::string_view number = t[j].text;
+  // "Q.3": the dot glued to the number after the noun.
+  if (j == k + 1 && number.starts_with('.') && glued_after(t, k)) number.remove_prefix(1);
+  // (Not a value: "for example 10 kΩ".)
+  if (!plain_number(number) || scan_unit_text(t, j) || (j + 1 < t.size() && t[j + 1].text == "=")) return {};
+  return {noun->circuit, number, j + 1};
 }
 
 std::vector<bool> read_message_and_no_values(Tokens& tokens, const ReaderIndex& index, ReadRecord& record) {

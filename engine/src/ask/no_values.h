@@ -43,6 +43,9 @@ struct LabelNoun {
     // what follows ("Step 2 stages", "Case 2 LEDs").
     NUMBERS = 32,
     UNMARKED = 64,
+    // It numbers a problem on a sheet ("Question 4", "Ex. 2"): its values are no other problem's,
+    // but it may mention one that asks nothing of them ("as in question 3").
+    PROBLEM = 128,
   };
   std::string_view word;
   std::string_view circuit;  // the kind of circuit it labels, "" where it labels none
@@ -57,6 +60,17 @@ bool label_noun_of(std::string_view lower, uint8_t use);
 // and its number or letter, or k where none stands there.
 std::string_view circuit_label_kind(std::string_view lower);
 size_t circuit_label_end(TokenSpan tokens, size_t k);
+
+// A label that numbers a problem on a sheet from k, its noun and its number or the two written as
+// one ("Question 4", "problem 4.12", "Q4", "Q.4", "Ex. 2", "HW3", "Q3b"): the kind of problem, its
+// number and its end; an empty kind where none stands there. (A letter after the number names a
+// part of the one problem, which shares its values: "Question 3 (b)", "Q3b".)
+struct ProblemLabel {
+  std::string_view kind;
+  std::string_view number;
+  size_t end = 0;
+};
+ProblemLabel problem_label_at(TokenSpan tokens, size_t k);
 
 // "Ltd", "GmbH", "Inc": a word that makes the words before it a firm's name.
 bool is_firm_word(std::string_view lower);
