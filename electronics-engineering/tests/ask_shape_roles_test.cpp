@@ -1267,6 +1267,8 @@ TEST(AskShapeLabels, AProblemsLabelNumbersItsValuesAndAnotherAskedOfIsAnotherCir
       "{v}. {values}\n{A}. Find the frequency.",
       "{v} is a 555 astable with RA = 1 kΩ, RB = 10 kΩ and C = 100 nF. I was also given {a}. What frequency does {a} give?",
       "{v}: {values} We were given {a} in class. What is the frequency?",
+      "{v}: {values} For {a}, find the frequency.",
+      "{v}\n{values}\nHere is {a}.\nWhat is the frequency?",
       "{v}: {values} I also got {a}. What is the frequency?",
   };
   const Model& model = electronics_engineering_model();
@@ -1318,6 +1320,12 @@ TEST(AskShapeLabels, AProblemsPartsOtherKindsOfLabelAndAMentionShareItsValues) {
        "Question 3: What is the frequency of the 555 astable? (See question 2 for the diagram.) RA = 1 kΩ, RB = 10 kΩ, "
        "C = 100 nF.",
        astable()},
+      {"Quiz 2. " + ASTABLE_VALUES + " Quiz 3. What is the frequency?",
+       "Quiz 2. " + ASTABLE_VALUES + " Quiz 3 is done. What is the frequency?", astable()},
+      {"Question 12: " + ASTABLE_VALUES + " What is the frequency in Q2?",
+       "Question 12: " + ASTABLE_VALUES + " What is the frequency?\nQ2 = BC547.", astable()},
+      {"Question 7: " + ASTABLE_VALUES + " What is the frequency in Q3?",
+       "Question 7: " + ASTABLE_VALUES + " What is the frequency at Q3?", astable()},
       {"Q3 " + ASTABLE_VALUES + " What's the frequency for Q4?", "Q3 " + ASTABLE_VALUES + " What's the frequency for Q3?",
        astable()},
       {"Q 2:\n" + ASTABLE_VALUES + " What is the frequency in question 12?",

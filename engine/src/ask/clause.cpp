@@ -2343,7 +2343,7 @@ class Owners {
   // A problem's label after the first value is asked of: in a sentence that asks ("What is the
   // frequency for question 4?", "And for Q4?"), or heading its line or sentence ("Question 3⏎What is
   // ...?", "Q5. Find ..."), or in one that asks for it or names it as given or set ("Also for
-  // question 3, please.", "I was also given exercise 2."). Before the values, one is asked of in a
+  // question 3, please.", "I was also given exercise 2.", "Here is exercise 7."). Before the values, one is asked of in a
   // sentence that asks and states none, where another of its kind after it heads the values, at a
   // line's start or in their sentence ("For question 4, what is the frequency? Question 3: ...";
   // not "Question 3: What is ...? (See question 2 for the diagram.) RA = ...").
@@ -2361,14 +2361,16 @@ class Owners {
     }
     // (Its number may stand in the next sentence: "And for Ex.⏎3?".)
     if (in_asked_sentence(f.first) || in_asked_sentence(f.end - 1)) return true;
-    // (A sentence that asks may not be told from the values' before it: "... 0.5 K/W. find the
-    // largest ... in example 8.")
-    for (size_t j = std::max(first, values); j < f.first; ++j)
+    // (An asking word may stand anywhere in it, "For question 4, find ...", and a sentence that asks
+    // may not be told from the values' before it: "... 0.5 K/W. find the largest ... in example 8.")
+    for (size_t j = std::max(first, values), end = sentence_of(t_, f.end - 1).second; j <= end; ++j)
       if (asks_at(t_, j)) return true;
+    // (A heading stands before a mark or its line's end, where "Quiz 3 is done." only mentions it.)
     size_t opens = f.first;
     while (opens > first && !t_[opens].line_start && t_[opens - 1].cls == TokenClass::Punctuation) --opens;
-    if (opens == first || t_[opens].line_start) return true;
-    static constexpr std::string_view SETTING[] = {"assigned", "gave", "given", "got", "set"};
+    const bool marked = f.end == n_ || t_[f.end].line_start || (t_[f.end].cls == TokenClass::Punctuation && t_[f.end].text != "=");
+    if ((opens == first || t_[opens].line_start) && marked) return true;
+    static constexpr std::string_view SETTING[] = {"assigned", "gave", "given", "got", "here", "here's", "set"};
     for (size_t j = first; j < f.first; ++j)
       if (word(j) && (t_[j].lower == "also" || listed(SETTING, t_[j].lower))) return true;
     return false;
@@ -2789,12 +2791,17 @@ class Owners {
   }
 
   // The problem's label [k, end) may be a part's designator or a quantity's symbol with its value:
-  // one word that opens a sentence that does not ask, before a word ("Q3 is a 2N2222A"), or the
+  // one word before "=" ("Q2 = BC547"), after a word that puts a quantity at a part ("at Q3"), or
+  // that opens a sentence that does not ask, before a word ("Q3 is a 2N2222A"), or the
   // symbol apart from a number, unless the two head a line or a sentence before ":" or ")" ("Q 3:";
   // not "0.7 for Q 3) 10 nF for C").
   bool designator_or_value(size_t k, size_t end) const {
     const bool opens = k == 0 || t_[k].line_start || ends_sentence_at(t_, k - 1);
-    if (end == k + 1) return opens && word(end) && !t_[end].line_start && !in_asked_sentence(k);
+    // (A quantity is put at a part by a word before it: "the frequency at Q3", "the voltage across Q1".)
+    static constexpr std::string_view AT_A_PART[] = {"across", "at", "into", "through"};
+    if (end == k + 1)
+      return text_at(t_, end, "=") || (k > 0 && word(k - 1) && listed(AT_A_PART, t_[k - 1].lower)) ||
+             (opens && word(end) && !t_[end].line_start && !in_asked_sentence(k));
     const bool heads = opens && end < n_ && (t_[end].text == ":" || t_[end].text == ")");
     return record_ && record_->names_a_quantity(t_[k]) && end == k + 2 && t_[k + 1].spaced && !heads;
   }
