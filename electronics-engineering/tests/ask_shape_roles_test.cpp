@@ -1323,7 +1323,7 @@ TEST(AskShapeLabels, AProblemsPartsOtherKindsOfLabelAndAMentionShareItsValues) {
       {"Quiz 2. " + ASTABLE_VALUES + " Quiz 3. What is the frequency?",
        "Quiz 2. " + ASTABLE_VALUES + " Quiz 3 is done. What is the frequency?", astable()},
       {"Question 12: " + ASTABLE_VALUES + " What is the frequency in Q2?",
-       "Question 12: " + ASTABLE_VALUES + " What is the frequency?\nQ2 = BC547.", astable()},
+       "Question 12: " + ASTABLE_VALUES + " What is the frequency with Q2 = BC547?", astable()},
       {"Question 7: " + ASTABLE_VALUES + " What is the frequency in Q3?",
        "Question 7: " + ASTABLE_VALUES + " What is the frequency at Q3?", astable()},
       {"Q3 " + ASTABLE_VALUES + " What's the frequency for Q4?", "Q3 " + ASTABLE_VALUES + " What's the frequency for Q3?",
@@ -1368,6 +1368,8 @@ TEST(AskShapeOwners, AMonthAfterADayThatDoesSomethingIsAPerson) {
       {aunt + "On Friday June tested her circuit." + asked, aunt + "What frequency did her circuit give on Friday 3 June?",
        astable()},
       {aunt + "On Tuesday June has her circuit." + asked, aunt + "That was on Friday in June." + asked, astable()},
+      {aunt + "On Friday June sent her circuit." + asked, aunt + "That was on Friday in June." + asked, astable()},
+      {aunt + "On Friday June needs her circuit." + asked, aunt + "That was on Friday in June." + asked, astable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
 }

@@ -2548,18 +2548,13 @@ class Owners {
     return j + 1 < n_ && t_[j + 1].text == "=";
   }
 
-  // The word at j is the subject of a verb after it: "June built", "April has", "June is wiring",
-  // "June asked", "May said".
+  // The word at j is the subject of a verb after it: one that builds, has or uses ("June built",
+  // "April has", "June is wiring"), needs or gives ("June needs", "June sent").
   bool does_something(size_t j) const {
     if (owns_after(j)) return true;
     if (!word(j + 1) || t_[j + 1].line_start) return false;
     const std::string_view v = t_[j + 1].lower;
-    static constexpr std::string_view AUXILIARIES[] = {"can", "could", "did", "does", "is", "may", "might", "must",
-                                                       "should", "was", "will", "would"};
-    static constexpr std::string_view SAYING[] = {"asks", "knew", "knows", "said", "says", "tells", "thinks", "thought",
-                                                  "told", "wonders", "wrote"};
-    return listed(AUXILIARIES, v) || listed(SAYING, v) || listed(HAVING_VERBS, v) || listed(NEEDING_VERBS, v) ||
-           listed(GIVING_VERBS, v) || (v.size() > 4 && v.ends_with("ed"));
+    return listed(NEEDING_VERBS, v) || listed(GIVING_VERBS, v);
   }
 
   // The word at j says what the asker is: "I'm a student", "we are students", "As a student, I
