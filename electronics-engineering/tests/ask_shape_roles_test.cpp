@@ -1256,6 +1256,7 @@ TEST(AskShapeLabels, AProblemsLabelNumbersItsValuesAndAnotherAskedOfIsAnotherCir
       {"Quiz 1", "quiz 1", "quiz 2"},             {"Tutorial 7", "tutorial 7", "tutorial 8"},
       {"Sheet 2", "sheet 2", "sheet 3", true},          {"Exam 1", "exam 1", "exam 2"},
       {"Lecture 4", "lecture 4", "lecture 5"},    {"Assignment 3", "assignment 3", "assignment 4"},
+      {"Problem No. 5", "problem #5", "problem number 6"},
   };
   // {v}: the values' label; {a}: the one asked of, {A} with a capital.
   const std::string_view places[] = {

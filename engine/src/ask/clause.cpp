@@ -2343,10 +2343,11 @@ class Owners {
   // A problem's label after the first value is asked of: in a sentence that asks ("What is the
   // frequency for question 4?", "And for Q4?"), or heading its line or sentence ("Question 3⏎What is
   // ...?", "Q5. Find ..."), or in one that asks for it or names it as given or set ("Also for
-  // question 3, please.", "I was also given exercise 2.", "Here is exercise 7."). Before the values, one is asked of in a
-  // sentence that asks and states none, where another of its kind after it heads the values, at a
-  // line's start or in their sentence ("For question 4, what is the frequency? Question 3: ...";
-  // not "Question 3: What is ...? (See question 2 for the diagram.) RA = ...").
+  // question 3, please.", "I was also given exercise 2.", "Here is exercise 7."). Before the
+  // values, one is asked of in a sentence that asks and states none, where another of its kind
+  // after it heads the values, at a line's start or in their sentence ("For question 4, what is the
+  // frequency? Question 3: ..."; not "Question 3: What is ...? (See question 2 for the diagram.)
+  // RA = ...").
   bool problem_asked_of(const Found& f) const {
     // (The marks a paper gives a question are no value: "Question 3 (b) [4 marks]⏎Q1. ...".)
     size_t values = 0;
@@ -2562,15 +2563,7 @@ class Owners {
   bool said_of_the_asker(size_t j) const {
     const size_t role = j;
     bool many = false;
-    auto article = [&](size_t k) { return word(k) && (t_[k].lower == "a" || t_[k].lower == "an"); };
-    // (Back over up to two words that say which kind: "a first-year student", "an EE student".)
-    for (size_t b = j; b > 0 && b + 3 > j; --b) {
-      if (article(b - 1)) {
-        j = b - 1;
-        break;
-      }
-      if (!word(b - 1) || people_word_end(t_[b - 1].lower, many) > 0 || has_role(t_[b - 1].lower, OWNS)) break;
-    }
+    if (j > 0 && word(j - 1) && (t_[j - 1].lower == "a" || t_[j - 1].lower == "an")) --j;
     if (j == 0 || !word(j - 1)) return false;
     const std::string& w = t_[j - 1].lower;
     if (w == "as") {
