@@ -443,6 +443,11 @@ const Circuit& heat_path() {
   return c;
 }
 
+const Circuit& sallen_key() {
+  static const Circuit c{"elx_sallen_key_equal_component_design", {{"fc", "330 Hz"}, {"Q", "0.7071"}, {"C", "10 nF"}}};
+  return c;
+}
+
 const Circuit& emitter_bias() {
   static const Circuit c{"elx_bjt_emitter_bias",
                          {{"VCC", "10 V"}, {"VEE", "10 V"}, {"RB", "10 kΩ"}, {"RC", "4.7 kΩ"}, {"RE", "10 kΩ"},
@@ -1329,6 +1334,14 @@ TEST(AskShapeLabels, AProblemsPartsOtherKindsOfLabelAndAMentionShareItsValues) {
        "Question 7: " + ASTABLE_VALUES + " What is the frequency at Q3?", astable()},
       {"Q3 " + ASTABLE_VALUES + " What's the frequency for Q4?", "Q3 " + ASTABLE_VALUES + " What's the frequency for Q3?",
        astable()},
+      // The symbol Q before its value is no question's label.
+      {"Q4: Equal-component Sallen-Key design: fc = 330 Hz, Q = 0.7071, C = 10 nF. What is the resistor value in Q5?",
+       "Q4: Equal-component Sallen-Key design: fc = 330 Hz, C = 10 nF. What is the resistor value for Q 0.7071?",
+       sallen_key()},
+      {"Question 3: Equal-component Sallen-Key design: fc = 330 Hz, C = 10 nF, Q = 0.7071. Question 4: what is the "
+       "resistor value?",
+       "Equal-component Sallen-Key design: fc = 330 Hz, C = 10 nF, Q 0.7071. Question 4: what is the resistor value?",
+       sallen_key()},
       {"Q 2:\n" + ASTABLE_VALUES + " What is the frequency in question 12?",
        "Q 2:\n" + ASTABLE_VALUES + " What is the frequency in question 2?", astable()},
   };

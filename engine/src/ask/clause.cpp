@@ -2766,9 +2766,8 @@ class Owners {
       found_.push_back({k, k + 1, std::string(kind), "", true, {}, written(k - 1, k + 1)});
       return k + 1;
     }
-    // (Not of a circuit's own name: "an astable circuit", "the timing design"; nor a problem, which
-    // its number tells from others: "Homework question:".)
-    if (kind == "circuit" || kind == "design" || kind == "build" || (noun->uses & LabelNoun::PROBLEM)) return k;
+    // (Not of a circuit's own name: "an astable circuit", "the timing design".)
+    if (kind == "circuit" || kind == "design" || kind == "build") return k;
     const bool heading = (k - 1 == 0 || before.line_start) &&
                          (k + 1 == n_ || t_[k + 1].line_start || t_[k + 1].text == ":" || is_dash_apart(t_, k + 1));
     if (!(heading || is_day_word(before.lower)) || is_stop_word(before.lower) ||
