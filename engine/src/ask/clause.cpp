@@ -2330,12 +2330,15 @@ class Owners {
     // (Two problems on a sheet are two circuits where one is asked of after the values: "Question 3:
     // ... What is the frequency for question 4?"; "Question 4: as in question 3, ..." asks nothing.)
     const bool problems = label_noun_of(kind, LabelNoun::PROBLEM);
+    // (The marks a paper gives a question are no value: "Question 3 (b) [4 marks]⏎Q1. ...".)
+    size_t values = 0;
+    while (problems && values < n_ && !(states_a_value(values, values + 1) && !is_reference_number(t_, values))) ++values;
     // (Each against each: "Monday" is one day with "Monday 3 March" and with "Monday 10 March", which
     // are two.)
     for (auto a = found_.begin(); a != found_.end(); ++a)
       if (of_kind(*a))
         for (auto b = a + 1; b != found_.end(); ++b)
-          if (of_kind(*b) && !same_label(*a, *b) && (!problems || problem_asked_of(*a) || problem_asked_of(*b)))
+          if (of_kind(*b) && !same_label(*a, *b) && (!problems || problem_asked_of(*a, values) || problem_asked_of(*b, values)))
             return "two circuits: " + a->told + " and " + b->told;
     return std::nullopt;
   }
@@ -2348,10 +2351,8 @@ class Owners {
   // after it heads the values, at a line's start or in their sentence ("For question 4, what is the
   // frequency? Question 3: ..."; not "Question 3: What is ...? (See question 2 for the diagram.)
   // RA = ...").
-  bool problem_asked_of(const Found& f) const {
-    // (The marks a paper gives a question are no value: "Question 3 (b) [4 marks]⏎Q1. ...".)
-    size_t values = 0;
-    while (values < n_ && !(states_a_value(values, values + 1) && !is_reference_number(t_, values))) ++values;
+  // (`values`: the first value the question states.)
+  bool problem_asked_of(const Found& f, size_t values) const {
     const auto [first, last] = sentence_of(t_, f.first);
     if (f.first < values) {
       auto heads_the_values = [&](const Found& g) {

@@ -503,11 +503,7 @@ size_t label_end(TokenSpan t, size_t k, const WordSet& input_symbols) {
   if (const LabelNoun* noun = label_noun(w); !noun || !(noun->uses & LABELS)) return k;
   size_t j = k + 1;
   if ((w == "ext" || w == "rev") && text_at(t, j, ".") && glued_after(t, k)) ++j;  // "ext.", "Rev."
-  if (is_word(t, j) && (t[j].lower == "number" || t[j].lower == "no" || t[j].lower == "nr")) {
-    ++j;
-    if (text_at(t, j, ".")) ++j;
-  }
-  if (text_at(t, j, "#")) ++j;
+  j = label_number_mark_end(t, j);
   if (j < t.size() && t[j].line_start) return k;
   // "3)" with no bracket open before it numbers the next item ("2) a bridge circuit 3) a forward
   // drop"), where "(Kit #12)" closes its bracket.
@@ -1341,11 +1337,7 @@ ProblemLabel problem_label_at(TokenSpan t, size_t k) {
   if (!noun || !(noun->uses & LabelNoun::PROBLEM)) return {};
   size_t j = k + 1;
   if (text_at(t, j, ".") && glued_after(t, k)) ++j;  // "Ex. 2", "Prob. 4"
-  if (is_word(t, j) && (t[j].lower == "number" || t[j].lower == "no" || t[j].lower == "nr")) {
-    ++j;
-    if (text_at(t, j, ".")) ++j;
-  }
-  if (text_at(t, j, "#")) ++j;
+  j = label_number_mark_end(t, j);
   if (j >= t.size() || t[j].line_start || t[j].cls != TokenClass::Number) return {};
   std::string_view number = t[j].text;
   // "Q.3": the dot glued to the number after the noun.

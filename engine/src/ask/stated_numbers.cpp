@@ -1016,6 +1016,15 @@ bool is_miscased_unit(std::string_view text) {
   return !text.empty() && spells_unit() && !parse_unit(text).ok() && !spelled_unit(lower);
 }
 
+size_t label_number_mark_end(TokenSpan tokens, size_t j) {
+  if (is_word(tokens, j) && (tokens[j].lower == "no" || tokens[j].lower == "nr" || tokens[j].lower == "number")) {
+    ++j;
+    if (text_at(tokens, j, ".")) ++j;
+  }
+  if (text_at(tokens, j, "#")) ++j;
+  return j;
+}
+
 size_t leading_label_end(TokenSpan tokens, const WordSet& names) {
   const size_t n = tokens.size();
   size_t end = enumerator_end(tokens);
@@ -1040,12 +1049,7 @@ size_t leading_label_end(TokenSpan tokens, const WordSet& names) {
     const std::string& word = tokens[j].lower;
     ++j;
     if (text_at(tokens, j, ".")) ++j;
-    // "Problem No. 3", "Task nr 2", "Problem #3".
-    if (is_word(tokens, j) && (tokens[j].lower == "no" || tokens[j].lower == "nr" || tokens[j].lower == "number")) {
-      ++j;
-      if (text_at(tokens, j, ".")) ++j;
-    }
-    if (text_at(tokens, j, "#")) ++j;
+    j = label_number_mark_end(tokens, j);  // "Problem No. 3", "Task nr 2", "Problem #3"
     // "Q.3", "Ex.2": the label's dot is glued to its number.
     const bool glued_dot = is_number(tokens, j) && !tokens[j].spaced && tokens[j].text.starts_with('.') &&
                            is_plain_integer_text(std::string_view(tokens[j].text).substr(1));

@@ -173,6 +173,10 @@ bool is_miscased_unit(std::string_view text);
 // a label only as a whole number with ":" or ")" after it ("Q 3:"), never "Q 0.707,".
 size_t leading_label_end(TokenSpan tokens, const WordSet& names);
 
+// "No. 3", "nr 2", "number 5", "#3": from j after a label's noun, the end of the words that mark
+// the number after them; j where none stands there.
+size_t label_number_mark_end(TokenSpan tokens, size_t j);
+
 // Drops the marks that only set off what they enclose: backticks anywhere, and quotes or
 // emphasis stars written around a name or a value ("**IB** = 40 µA", "RA = '10 kΩ'"). A star
 // between numbers is arithmetic and stays; so does a quote that closes nothing. The marks dropped
