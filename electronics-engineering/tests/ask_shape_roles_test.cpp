@@ -455,6 +455,23 @@ const Circuit& emitter_bias() {
   return c;
 }
 
+const Circuit& fixed_bias() {
+  static const Circuit c{"elx_bjt_fixed_bias",
+                         {{"VCC", "12 V"}, {"RB", "470 kΩ"}, {"RC", "2.2 kΩ"}, {"beta", "100"}, {"VBE", "0.7 V"}}};
+  return c;
+}
+
+const Circuit& differential_pair() {
+  static const Circuit c{"elx_differential_pair",
+                         {{"I_tail", "1 mA"}, {"RC", "10 kΩ"}, {"REE", "100 kΩ"}, {"VT", "25 mV"}, {"beta", "100"}}};
+  return c;
+}
+
+const Circuit& inverting_amplifier() {
+  static const Circuit c{"elx_inverting_amplifier", {{"Rf", "100 kΩ"}, {"Rin", "10 kΩ"}, {"Vin", "0.5 V"}}};
+  return c;
+}
+
 // The question as the circuit's values mean it, for the judge.
 GeneratedQuestion meant_question(const Model& model, const Circuit& circuit, const std::string& text) {
   const Procedure* p = find_capability_record(model.procedures, circuit.key);
@@ -1346,6 +1363,152 @@ TEST(AskShapeLabels, AProblemsPartsOtherKindsOfLabelAndAMentionShareItsValues) {
        "Q 2:\n" + ASTABLE_VALUES + " What is the frequency in question 2?", astable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
+}
+
+// Every label of a problem on a sheet does one thing there: the values stand under it, the request
+// is about it, it names the problem whose circuit another takes, or it is named for a method, a
+// figure or what was done. Each row's plain twin turns on that role.
+TEST(AskShapeLabels, EachProblemLabelHoldsTheValuesIsAskedOfIsTakenOrIsMentioned) {
+  const std::string a = ASTABLE_VALUES;
+  const std::string mono = "555 monostable: R = 10 kΩ, C = 10 µF.";
+  const std::string inverting = "Inverting amplifier: Rf = 100 kΩ, Rin = 10 kΩ, Vin = 0.5 V.";
+  const std::string bias = "BJT fixed bias: VCC = 12 V, RB = 470 kΩ, RC = 2.2 kΩ, beta = 100, VBE = 0.7 V.";
+  const std::string sink = "P = 20 W, Ta = 40 degC, theta_jc = 1 K/W, theta_cs = 0.5 K/W, theta_sa = 2 K/W.";
+  const std::string pair = "Differential pair: I_tail = 1 mA, RC = 10 kΩ, REE = 100 kΩ, VT = 25 mV, beta = 100.";
+  const Twin rows[] = {
+      // Asked of, in words that ask with "?" or without.
+      {"Question 5: " + a + " Tell me the frequency for question 6.", "Question 5: " + a + " Tell me the frequency for question 5.",
+       astable()},
+      {"Question 5: " + a + " I need the frequency for question 6.", "Question 5: " + a + " I need the frequency for question 5.",
+       astable()},
+      {"Question 5: " + a + " whats the frequency for Q6", "Question 5: " + a + " whats the frequency for Q5", astable()},
+      {"Exercise 3: " + a + " Please solve exercise 4. What is the frequency?",
+       "Exercise 3: " + a + " Please solve exercise 3. What is the frequency?", astable()},
+      {"Question 5: " + a + " Can you help with question 6? I need the frequency.",
+       "Question 5: " + a + " Can you help with question 5? I need the frequency.", astable()},
+      {"Q5: " + a + " I'm stuck on question 6. What is the frequency?", "Q5: " + a + " I'm stuck on question 5. What is the frequency?",
+       astable()},
+      {"Homework 3: " + a + " What is the frequency? This is for homework 4.",
+       "Homework 3: " + a + " What is the frequency? This is for homework 3.", astable()},
+      {"Exercise 3: " + a + " What is the frequency? Exercise 4 as well.",
+       "Exercise 3: " + a + " What is the frequency? Exercise 3 as well.", astable()},
+      {"Exercise 3: " + a + " What is the frequency? And exercise 4.", "Exercise 3: " + a + " What is the frequency? And exercise 3.",
+       astable()},
+      {"Q4: " + a + " Answer Q5.", "Q4: " + a + " Answer Q4.", astable()},
+      // ... or standing alone after them, or numbered with "#" or as one of another kind.
+      {"Problem 7: " + a + " What is the frequency? Problem 8.", "Problem 7: " + a + " What is the frequency? (problem 7)", astable()},
+      {"Problem 7: " + a + " What is the frequency in Q8?", "Problem 7: " + a + " What is the frequency in problem 7?", astable()},
+      {"Assignment 2, #5: " + a + " What is the frequency in #6?", "Assignment 2, #5: " + a + " What is the frequency in #5?",
+       astable()},
+      // Before the values, the problem said to be in hand is asked of; one counted among the
+      // asker's own is the one in hand.
+      {"This is for question 9. Question 8: " + a + " What is the frequency?",
+       "Kindly solve this question, it is question 5 of 10 in our assignment. Q7. " + a + " What is the frequency?", astable()},
+      // Holding values: two problems' values are two circuits; a problem of a set shares the set's.
+      {"Problem 1 uses R = 10 kΩ; problem 2 uses C = 10 µF. What is the pulse width of the 555 monostable?",
+       "Problem 1 uses R = 10 kΩ and C = 10 µF. What is the pulse width of the 555 monostable?", monostable()},
+      {"Example 4: " + a + " Homework 4: what is the frequency?", "Homework 4: " + a + " Question 1: what is the frequency?",
+       astable()},
+      {"Example:\n" + a + "\nQuestion 2: what is the frequency?", "Example:\n" + a + "\nWhat is the frequency?", astable()},
+      // Taking another's circuit, beside the same words with a value changed.
+      {"Question 4: " + a + "\nQuestion 5: With the values from question 4 but RB doubled, find the frequency.",
+       "Question 4: " + a + "\nQuestion 5: With the values from question 4, find the frequency.", astable()},
+      {"Exercise 7: " + mono + "\nExercise 8: Using the circuit of exercise 7 with C halved, find the pulse width.",
+       "Exercise 7: " + mono + "\nExercise 8: Using the circuit of exercise 7, find the pulse width.", monostable()},
+      {"Question 4: " + a + "\nQuestion 5: Take the circuit of question 4. What is the frequency with RA doubled?",
+       "Question 4: " + a + "\nQuestion 5: Take the circuit of question 4. What is the frequency?", astable()},
+      {"Question 2: " + a + "\nQuestion 3 (continued from question 2): with C doubled, what is the frequency?",
+       "Question 2: " + a + "\nQuestion 3 (continued from question 2): what is the frequency?", astable()},
+      {"Exercise 7: " + mono + "\nExercise 8: For the circuit of exercise 7, find the pulse width with R doubled.",
+       "Exercise 7: " + mono + "\nExercise 8: For the circuit in exercise 7, find the pulse width.", monostable()},
+      // ... where no values of the taker's own come first ("the circuit in question 5" is asked of).
+      {"Question 4: " + a + " Find the frequency for the circuit in question 5.",
+       "Question 5: This uses the circuit from question 4. " + a + " What is the frequency?", astable()},
+      // Mentioned, beside an ask of the same label.
+      {"Question 5: " + a + " For question 6, find the frequency.", "Question 5: " + a + " Using the method of question 6, find the frequency.",
+       astable()},
+      {"Exercise 3: " + mono + " For exercise 4, find the pulse width.", "Exercise 3: " + mono + " As in exercise 4, find the pulse width.",
+       monostable()},
+      {"Question 5: " + a + " What is the frequency given in question 2?",
+       "Question 5: " + a + " The figure is given in question 2. What is the frequency?", astable()},
+      {"Question 5: " + a + " I also need question 6. What is the frequency?",
+       "Question 5: " + a + " I also did question 6. What is the frequency?", astable()},
+      {"Tutorial 2: " + a + " What is the frequency in tutorial 3?",
+       "Tutorial 2: " + a + " We also did this in tutorial 3. What is the frequency?", astable()},
+      {"I also have problem 3: " + mono + " What pulse width does problem 2 give?",
+       "Problem 2 is done. I also have problem 3: " + mono + " What pulse width does problem 3 give?", monostable()},
+      {"Exercise 2.4: " + a + " What is the frequency from exercise 2.5?",
+       "555 astable with RA = 1 kΩ, RB = 10 kΩ, C = 100 nF, from the textbook, and from exercise 2.5. What is the frequency?",
+       astable()},
+      // A letter numbers a problem; a letter after a number is a part of it.
+      {"Question A: " + a + " What frequency does question B give?", "Question A: " + a + " What frequency does question A give?",
+       astable()},
+      {"Problem A: " + mono + " What is the pulse width for problem B?", "Problem A: " + mono + " What is the pulse width for problem A?",
+       monostable()},
+      {"Q3b: " + a + " What is the frequency for Q4?", "Q3b: " + a + " What is the frequency for Q3?", astable()},
+      // "Worked example 4.2" is example 4.2.
+      {"Worked example 4.2: " + a + " Find the frequency of worked example 4.3.",
+       "Worked example 4.2: " + a + " Find the frequency of worked example 4.2.", astable()},
+      // A number is one problem with its own sub-numbers and its zeros; two sub-numbers are two.
+      {"Question 5.1: " + a + " What is the frequency for question 5.2?", "Question 5.1: " + a + " What is the frequency for question 5?",
+       astable()},
+      {"Question 06: " + a + " What is the frequency for question 7?", "Question 06: " + a + " What is the frequency for question 6?",
+       astable()},
+      {"Problem 2.3: " + a + " What is the frequency for problem 2.4?", "Problem 2.3: " + a + " What is the frequency for problem 2.3?",
+       astable()},
+      // Q<n> heading a line labels a problem, with a mark or without; beside a part's quantity, a
+      // part's noun or number, or the values given for it, it designates a part.
+      {"Q5 " + inverting + "\nQ6 What is the output voltage?", "Q5 " + inverting + "\nQ5 What is the output voltage?",
+       inverting_amplifier()},
+      {"Q3. " + bias + " Find the collector current. What about Q4?", "Q3. " + bias + " Find the collector current of Q1.", fixed_bias()},
+      {"Q8. " + bias + " What is the collector current in Q9?", "Q5. BJT fixed bias (Q1 = BC548): VCC = 12 V, RB = 470 kΩ, RC = 2.2 kΩ, "
+                                                               "beta = 100, VBE = 0.7 V. Find the collector current in Q1.",
+       fixed_bias()},
+      {"Question 4: Heat sink: " + sink + " For Q2, what is the junction temperature?",
+       "Question 4: Heat sink: " + sink + " Find the junction temperature of Q2.", heat_path()},
+      {"Heat sink: For Q2, " + sink + " What is the junction temperature of Q3?",
+       "Heat sink: For Q2, " + sink + " What is the junction temperature of Q2?", heat_path()},
+      {"Heat sink for Q1: " + sink + " Find the junction temperature of Q2.",
+       "Q3) Thermal path of Q2 (a 2N3055): " + sink + " Find the case temperature of Q2.", heat_path()},
+      {"Q1 is a 2N2222, fixed bias: VCC = 12 V, RB = 470 kΩ, RC = 2.2 kΩ, beta = 100, VBE = 0.7 V. Find the collector current of Q3.",
+       "Q1 is a 2N2222, fixed bias: VCC = 12 V, RB = 470 kΩ, RC = 2.2 kΩ, beta = 100, VBE = 0.7 V. Find the collector current of Q1.",
+       fixed_bias()},
+      {"Values for Q4: " + mono + " Find the pulse width of Q5.", "Values for Q4: " + mono + " Find the pulse width of Q4.", monostable()},
+      {"BJT fixed bias (Q1): VCC = 12 V, RB = 470 kΩ, RC = 2.2 kΩ, beta = 100, VBE = 0.7 V. What is the collector current of Q2?",
+       "BJT fixed bias (Q1): VCC = 12 V, RB = 470 kΩ, RC = 2.2 kΩ, beta = 100, VBE = 0.7 V. What is the collector current of Q1?",
+       fixed_bias()},
+      {"Q3 (BJT fixed bias): VCC = 12 V, RB = 470 kΩ, RC = 2.2 kΩ, beta = 100, VBE = 0.7 V.\nWhat is the collector current of Q4?",
+       "Q3 (BJT fixed bias): VCC = 12 V, RB = 470 kΩ, RC = 2.2 kΩ, beta = 100, VBE = 0.7 V.\nWhat is the collector current of Q3?",
+       fixed_bias()},
+      {"Q1. " + pair + "\nQ2. Find the CMRR.", pair + " Find the CMRR of Q1 and Q2.", differential_pair()},
+      {"Q1. " + pair + " Find the CMRR of the transistors. And for Q2?", "Q1. " + pair + " Find the CMRR of the pair Q1, Q2.",
+       differential_pair()},
+      // Numbered asks after values no label holds are its parts; one asked of again is another.
+      {a + " What is the frequency? And for question 3?", a + "\nQ1. Find the frequency.\nQ2. Find the duty cycle.", astable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
+// Exam and homework writing that names other problems as it takes their circuit, lists them
+// together or points at a figure, answered with the values it gives.
+TEST(AskShapeLabels, PlainExamWritingAroundProblemLabelsIsAnswered) {
+  const Model& model = electronics_engineering_model();
+  const std::string a = ASTABLE_VALUES;
+  const std::pair<std::string, const Circuit&> plain[] = {
+      {"Question 9 uses the circuit of question 8: " + a + " Find the frequency.", astable()},
+      {"Q7 continued from Q6: 555 monostable: R = 10 kΩ, C = 10 µF. Find the pulse width.", monostable()},
+      {"Problem 6 builds on problem 5. " + a + " What is the frequency in problem 6?", astable()},
+      {"Question 5: With the values from question 4 (" + a + "), find the frequency.", astable()},
+      {"Q9 (figure in Q8): " + a + " Find the frequency.", astable()},
+      {"For Q5 and Q6: " + a + "\nQ5: What is the duty cycle?", astable()},
+      {"Q4. For Q1: VCC = 12 V, RB = 470 kΩ, RC = 2.2 kΩ, beta = 100, VBE = 0.7 V (fixed bias). Find the base current of Q1.",
+       fixed_bias()},
+      {"Question 5: " + a + " We also did this in tutorial 3. What is the frequency?", astable()},
+      {"Worked example: Example 12.3: " + a + " Find the frequency.", astable()},
+      {"Example 3.2: Example 6.3: " + a + " Find the frequency.", astable()},
+      {"## 555 astable for a given frequency (Q3)\nQ10. " + a + " Find the frequency.", astable()},
+  };
+  for (const auto& [text, circuit] : plain) expect_solved_rightly(model, circuit, text);
 }
 
 // A role before a question word is the asker's, as one before "I" is; one before another person is

@@ -1338,7 +1338,13 @@ ProblemLabel problem_label_at(TokenSpan t, size_t k) {
   size_t j = k + 1;
   if (text_at(t, j, ".") && glued_after(t, k)) ++j;  // "Ex. 2", "Prob. 4"
   j = label_number_mark_end(t, j);
-  if (j >= t.size() || t[j].line_start || t[j].cls != TokenClass::Number) return {};
+  if (j >= t.size() || t[j].line_start) return {};
+  // "Question A", "Problem B": a capital letter numbers a problem as a number does; not "I", nor
+  // an article before a number or a value ("Example A 555 timer", "Q A = 2").
+  if (j == k + 1 && t[j].spaced && is_word(t, j) && t[j].text.size() == 1 && t[j].text[0] >= 'A' && t[j].text[0] <= 'Z' &&
+      t[j].text[0] != 'I' && w.size() > 1 && !(j + 1 < t.size() && (t[j + 1].cls == TokenClass::Number || t[j + 1].text == "=")))
+    return {noun->circuit, t[j].lower, j + 1};
+  if (t[j].cls != TokenClass::Number) return {};
   std::string_view number = t[j].text;
   // "Q.3": the dot glued to the number after the noun.
   if (j == k + 1 && number.starts_with('.') && glued_after(t, k)) number.remove_prefix(1);
