@@ -2426,7 +2426,10 @@ class Owners {
     // none, or after values of the taker's own, is asked of.
     std::vector<size_t> group(n);
     for (size_t i = 0; i < n; ++i) group[i] = i;
-    std::function<size_t(size_t)> root = [&](size_t i) { return group[i] == i ? i : group[i] = root(group[i]); };
+    auto root = [&](size_t i) {
+      while (group[i] != i) i = group[i] = group[group[i]];
+      return i;
+    };
     for (size_t i = 0; i < n; ++i)
       for (size_t j = 0; j < i; ++j)
         if (one_number(*labels[i], *labels[j])) group[root(i)] = root(j);
@@ -2549,8 +2552,7 @@ class Owners {
     static constexpr std::string_view SETTING[] = {"also", "assigned", "gave", "given", "got", "here", "here's", "set"};
     for (size_t j = f.first; j-- > first && j + 3 > f.first && word(j);)
       if (listed(SETTING, t_[j].lower)) return true;
-    for (size_t j = f.end; j <= last; ++j)
-      if (word(j) && (t_[j].lower == "too" || (t_[j].lower == "as" && word(j + 1) && t_[j + 1].lower == "well"))) return true;
+    if (wanted_as_well(f, last)) return true;
     auto is = [&](size_t j, std::string_view w) { return word(j) && t_[j].lower == w; };
     const bool pointed = (is(first, "this") || is(first, "it") || is(first, "that")) && (is(first + 1, "is") || is(first + 1, "was"));
     return is(first, "and") || is(f.first - 1, "for") || pointed || is(first, "it's") || is(first, "that's");
@@ -2640,9 +2642,15 @@ class Owners {
     for (size_t j = first; j < f.first; ++j)
       if (word(j) && (t_[j].lower == "also" || (t_[j].lower == "about" && j > first && (t_[j - 1].lower == "what" || t_[j - 1].lower == "how"))))
         return true;
+    return wanted_as_well(f, last) || (word(first) && t_[first].lower == "and");
+  }
+
+  // "too" or "as well" follows the label f in its sentence, which ends at `last`: "Exercise 4 as
+  // well.", "question 3 too".
+  bool wanted_as_well(const Found& f, size_t last) const {
     for (size_t j = f.end; j <= last; ++j)
       if (word(j) && (t_[j].lower == "too" || (t_[j].lower == "as" && word(j + 1) && t_[j + 1].lower == "well"))) return true;
-    return word(first) && t_[first].lower == "and";
+    return false;
   }
 
   // A part's quantity asked of another part than the ones whose values are given, or a problem so
