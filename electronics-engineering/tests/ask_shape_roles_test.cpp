@@ -1483,6 +1483,29 @@ TEST(AskShapeLabels, EachProblemLabelHoldsTheValuesIsAskedOfIsTakenOrIsMentioned
       {"Q1. " + pair + "\nQ2. Find the CMRR.", pair + " Find the CMRR of Q1 and Q2.", differential_pair()},
       {"Q1. " + pair + " Find the CMRR of the transistors. And for Q2?", "Q1. " + pair + " Find the CMRR of the pair Q1, Q2.",
        differential_pair()},
+      // A follow-up heading whose request names the problem holding the values asks of that one.
+      {"Q1: " + a + "\nQ2: What is the frequency of the astable in Q3?", "Q1: " + a + "\nQ2: What is the frequency of the astable in Q1?",
+       astable()},
+      {"Assignment 2 #4: " + a + "\nAssignment 2 #5: What is the frequency in #6?",
+       "Assignment 2 #4: " + a + "\nAssignment 2 #5: What is the frequency in #4?", astable()},
+      {"HW3 Q1: " + a + "\nHW3 Q2: For the circuit of Q3, find the frequency.",
+       "HW3 Q1: " + a + "\nHW3 Q2: For the circuit of Q1, find the frequency.", astable()},
+      {"Q7. " + mono + "\nQ8. What is the pulse width? (The values are from Q7, I need Q8.)",
+       "Q7. " + mono + "\nQ8. What is the pulse width of the monostable in Q7?", monostable()},
+      {"Example 6: " + a + " What is the frequency of the 555 astable of Example 5?",
+       "Example 6 uses the 555 astable of Example 5 (RA = 1 kΩ, RB = 10 kΩ, C = 100 nF). What is the frequency?", astable()},
+      {"Q7. " + mono + " Q7 is done; what is the pulse width in Q8?", "Q7. " + mono + " Q6 is done; what is the pulse width in Q7?",
+       monostable()},
+      {"Question 4: " + a + " What is the frequency? (Question 5, 2 marks)",
+       "Question 4: " + a + " What is the frequency? (Question 4, 2 marks)", astable()},
+      // A transistor named beside its circuit's values is a part; another part asked of is another.
+      {"Fixed bias (Q1): VCC = 12 V, RB = 470 kΩ, RC = 2.2 kΩ, beta = 100, VBE = 0.7 V. What is the collector current of Q2?",
+       "Fixed bias (Q1): VCC = 12 V, RB = 470 kΩ, RC = 2.2 kΩ, beta = 100, VBE = 0.7 V. What is the collector current of Q1?",
+       fixed_bias()},
+      {"Q1 fixed bias: VCC = 12 V, RB = 470 kΩ, RC = 2.2 kΩ, beta = 100, VBE = 0.7 V. What is the collector current of Q2?",
+       "Question 3: Q2 fixed bias: VCC = 12 V, RB = 470 kΩ, RC = 2.2 kΩ, beta = 100, VBE = 0.7 V. What is the collector current? "
+       "(Question 3)",
+       fixed_bias()},
       // Numbered asks after values no label holds are its parts; one asked of again is another.
       {a + " What is the frequency? And for question 3?", a + "\nQ1. Find the frequency.\nQ2. Find the duty cycle.", astable()},
   };
@@ -1506,6 +1529,7 @@ TEST(AskShapeLabels, PlainExamWritingAroundProblemLabelsIsAnswered) {
       {"Question 5: " + a + " We also did this in tutorial 3. What is the frequency?", astable()},
       {"Worked example: Example 12.3: " + a + " Find the frequency.", astable()},
       {"Example 3.2: Example 6.3: " + a + " Find the frequency.", astable()},
+      {"Problem 7: " + a + " Use the method of Example 5. What is the frequency?", astable()},
       {"## 555 astable for a given frequency (Q3)\nQ10. " + a + " Find the frequency.", astable()},
   };
   for (const auto& [text, circuit] : plain) expect_solved_rightly(model, circuit, text);

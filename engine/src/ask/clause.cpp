@@ -2265,6 +2265,10 @@ constexpr std::string_view REQUESTING[] = {"answer", "attempt", "attempting", "c
 // The kinds of problem that name a set of others ("Homework 3: ... Question 1: ..."), by the kind
 // of label they are.
 constexpr std::string_view SETS[] = {"assignment", "exam", "homework", "lecture", "quiz", "sheet", "tutorial", "worksheet"};
+// A way of working a problem out, or a figure, which names another problem and asks nothing of it
+// ("using the method of question 6", "(figure in Q8)").
+constexpr std::string_view WAYS[] = {"approach", "diagram", "fig",   "figure",    "formula", "graph", "method",
+                                     "methods",  "picture", "plot",  "procedure", "steps",   "technique", "way"};
 // Words that point at a label named elsewhere ("this trial", "the run").
 constexpr std::string_view POINTING[] = {"that", "the", "this"};
 
@@ -2411,7 +2415,11 @@ class Owners {
       // (A label standing alone after the values names the next problem: "What is the pulse width?
       // Problem 8.", "(problem 8)".)
       bool alone = f.first > values;
-      for (size_t j = first; j <= last && alone; ++j) alone = (j >= f.first && j < f.end) || t_[j].cls == TokenClass::Punctuation;
+      // (The marks a paper gives it aside: "(Question 5, 2 marks)".)
+      auto marks = [&](size_t j) { return word(j) && (t_[j].lower.starts_with("mark") || t_[j].lower == "pts"); };
+      for (size_t j = first; j <= last && alone; ++j)
+        alone = (j >= f.first && j < f.end) || t_[j].cls == TokenClass::Punctuation || is_reference_number(t_, j) ||
+                (t_[j].cls == TokenClass::Number && marks(j + 1)) || (j > first && t_[j - 1].cls == TokenClass::Number && marks(j));
       role[i] = heading[i] && stated_in(f.first, own_end(i)) ? OnSheet::Holds
                 : heading[i]                                 ? (asks_in(f.first, own_end(i)) || alone ? OnSheet::Asked : OnSheet::Mentioned)
                 : counted_end(f) > f.end                     ? OnSheet::Mentioned
@@ -2448,6 +2456,31 @@ class Owners {
       if (by < n && !stated_in(labels[by]->first, labels[i]->first)) group[root(i)] = root(by);
       else role[i] = OnSheet::Asked;
     }
+    // (A label heading what it asks, whose request names another of its kind, asks of that one:
+    // "Q1: ...⏎Q2: What is the frequency of the astable in Q1?", "Assignment 2 #5: What is ... in
+    // #4?".)
+    // (Not where it names itself too, "Q8. What is ...? (the values are from Q7, I need Q8)", nor
+    // two others.)
+    for (size_t i = 0; i < n; ++i) {
+      if (role[i] != OnSheet::Asked || !(heading[i] || text_at(t_, labels[i]->end, ":"))) continue;
+      const size_t end = heading[i] ? own_end(i) : sentence_around(*labels[i]).second + 1;
+      size_t named = n, others = 0;
+      bool itself = false;
+      for (size_t r = i + 1; r < n && labels[r]->first < end; ++r) {
+        if (labels[r]->kind != labels[i]->kind || role[r] == OnSheet::Taken || role[r] == OnSheet::Mentioned) continue;
+        if (one_number(*labels[r], *labels[i])) itself = true;
+        else if (role[r] == OnSheet::Asked && !heading[r]) named = r, ++others;
+        else ++others;
+      }
+      if (!itself && others == 1 && named < n) group[root(named)] = root(i);
+    }
+    // The problem a label's group holds values for, of its kind: a set asked of again under its
+    // own name ("Assignment 2 #4: ...⏎Assignment 2 #5: ...") is the one they stand under.
+    auto held_in_group = [&](size_t i) {
+      for (size_t j = 0; j < n; ++j)
+        if (j != i && role[j] == OnSheet::Holds && labels[j]->kind == labels[i]->kind && root(j) == root(i)) return true;
+      return false;
+    };
     auto two = [&](size_t i, size_t j) { return "two circuits: " + labels[std::min(i, j)]->told + " and " + labels[std::max(i, j)]->told; };
     for (size_t i = 0; i < n; ++i) {
       if (role[i] != OnSheet::Holds && role[i] != OnSheet::Asked) continue;
@@ -2460,6 +2493,7 @@ class Owners {
         // set those values are given for: "Example 4: ... Homework 4: what is ...?"; not
         // "Homework 3: ... Question 1: what is ...?".)
         if (labels[j]->kind != labels[i]->kind) {
+          if (held_in_group(i)) continue;
           if (role[i] == OnSheet::Asked && labels[j]->first < labels[i]->first && labels[i]->first > values &&
               listed(SETS, labels[j]->kind) == listed(SETS, labels[i]->kind))
             return two(j, i);
@@ -2476,6 +2510,17 @@ class Owners {
       for (size_t j = 0; j < i; ++j)
         if (role[j] == OnSheet::Asked && !heading[j] && labels[j]->kind == labels[i]->kind && root(i) != root(j)) return two(j, i);
     }
+    // (A part's quantity asked of another than a Q<n> holding the values, which no mark after it
+    // heads as a problem's, may be asked of another part: "Q1 fixed bias: ... the collector current
+    // of Q2"; not "Q3. BJT fixed bias: ... the collector current of Q1".)
+    const bool given = std::any_of(parts_.begin(), parts_.end(), [](const Part& p) { return p.given; });
+    for (const Part& p : parts_)
+      for (size_t i = 0; i < n && p.asked && !given; ++i) {
+        const Found& h = *labels[i];
+        const bool marked = heading[i] && h.end < n_ && (t_[h.end].text == "." || t_[h.end].text == ":" || t_[h.end].text == ")");
+        if (role[i] == OnSheet::Holds && h.end == h.first + 1 && t_[h.first].lower.starts_with('q') && h.owner != p.number && !marked)
+          return "two circuits: " + h.told + " and " + t_[p.at].text;
+      }
     // (Where values are given for a part and no problem holds them, a problem asked of is one of
     // the parts: "Values for Q4: ... What is the pulse width of Q5?")
     std::vector<std::string_view> asked;
@@ -2565,8 +2610,6 @@ class Owners {
   bool mentioned(const Found& f) const {
     static constexpr std::string_view SEEING[] = {"cf", "compare", "refer", "see"};
     static constexpr std::string_view DONE[] = {"answered", "completed", "covered", "did", "done", "finished", "solved", "submitted"};
-    static constexpr std::string_view WAYS[] = {"approach", "diagram", "fig",   "figure",    "formula", "graph", "method",
-                                                "methods",  "picture", "plot",  "procedure", "steps",   "technique", "way"};
     static constexpr std::string_view SHOWN_IN[] = {"also",  "appeared", "appears", "are",   "depicted", "described", "drawn",
                                                     "found", "given",    "is",      "pictured", "printed", "shown",    "was", "were"};
     const auto [first, last] = sentence_around(f);
@@ -2582,9 +2625,9 @@ class Owners {
         return true;
       if (!asks && (by == "from" || (by == "in" && listed(SHOWN_IN, before)))) return true;
     }
-    // ("Problem 2 is done.", "Q2 was already solved.")
+    // ("Problem 2 is done.", "Q2 was already solved.", "Q7 is done; what is ...?")
     for (size_t j = f.end; j <= last && j < f.end + 3 && word(j); ++j)
-      if (listed(DONE, t_[j].lower)) return !asks;
+      if (listed(DONE, t_[j].lower)) return true;
     return false;
   }
 
@@ -2599,18 +2642,22 @@ class Owners {
     const size_t at = joined_by(f);
     if (at >= f.first || at == 0 || !word(at - 1)) return false;
     const std::string_view by = t_[at].lower, what = t_[at - 1].lower;
+    if (listed(WAYS, what)) return false;  // ("Use the method of Example 5.": a mention)
     // ("continued from question 2", "following on from Q4", "builds on problem 5", "based on Q3")
     static constexpr std::string_view CONTINUING[] = {"based", "build", "builds", "built", "continued", "continues",
                                                       "continuing", "follow", "following", "follows"};
     if ((by == "from" || by == "on") && (listed(CONTINUING, what) || (what == "on" && at > 1 && word(at - 2) && listed(CONTINUING, t_[at - 2].lower))))
       return true;
-    auto taking_before = [&](size_t j) {  // within three words, back over an article or possessive
-      for (size_t b = j; b-- > 0 && b + 4 > j && word(b);)
+    // (Within `words` words before j, back over the name of what is taken: "uses the BJT emitter
+    // bias circuit of Problem 2.5".)
+    auto taking_before = [&](size_t j, size_t words) {
+      for (size_t b = j; b-- > 0 && b + words + 1 > j && t_[b].cls != TokenClass::Punctuation;)
         if (listed(TAKING, t_[b].lower)) return true;
       return false;
     };
-    if (by == "as") return same_as(f) < f.first || taking_before(at);
-    return (by == "of" || by == "from" || by == "in") && listed(TAKEN, what) && taking_before(at - 1);
+    if (by == "as") return same_as(f) < f.first || taking_before(at, 3);
+    return (by == "of" || by == "from" || by == "in") &&
+           ((listed(TAKEN, what) && taking_before(at - 1, 3)) || (by != "in" && taking_before(at, 6)));
   }
 
   // The "same" of "same circuit as Q4", "the same as question 4" before the label f: its place, or
@@ -3140,7 +3187,14 @@ class Owners {
       // (A part named before is that part wherever it is named again: "(Q1 = BC548) ... the
       // collector current in Q1".)
       const bool named = std::any_of(parts_.begin(), parts_.end(), [&](const Part& p) { return p.number == label.number; });
-      const bool part = text_at(t_, end, "=") || quantity_at || for_part || named || part_number_beside(end) || names_a_part_beside(k) ||
+      // (Alone in brackets beside the values' circuit, as a part's reference is: "Fixed bias (Q1): VCC = ...".)
+      const bool bracketed = stated && text_at(t_, k - 1, "(") && text_at(t_, end, ")");
+      // (Naming the part first in a question's values: "Question 3: Q2 fixed bias: ...".)
+      const bool first_in_values = k > 1 && text_at(t_, k - 1, ":") && !found_.empty() && found_.back().end + 1 == k &&
+                                   found_.back().kind == label.kind && word(end) && !in_asked_sentence(k);
+      const bool part = text_at(t_, end, "=") || quantity_at || for_part || named || bracketed || first_in_values ||
+                        part_number_beside(end) ||
+                        names_a_part_beside(k) ||
                         (opens && word(end) && !t_[end].line_start && !in_asked_sentence(k) &&
                          (listed(BETWEEN_OWNER_AND_VERB, t_[end].lower) || listed(HAVING_VERBS, t_[end].lower)));
       if (part) parts_.push_back({k, label.number, stated, asks && (quantity_at || named)});
