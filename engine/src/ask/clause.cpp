@@ -2424,7 +2424,7 @@ class Owners {
                 : heading[i]                                 ? (asks_in(f.first, own_end(i)) || alone ? OnSheet::Asked : OnSheet::Mentioned)
                 : counted_end(f) > f.end                     ? OnSheet::Mentioned
                 : stated_in(first, last + 1)                 ? OnSheet::Holds
-                : requests(f, first, last) || alone ? OnSheet::Asked
+                : requests(f, first, last) || alone          ? OnSheet::Asked
                                                              : OnSheet::Mentioned;
     }
     // One problem: one number ("question 5", "question 5.1", "Question 06" and "question 6"), or
@@ -2456,11 +2456,9 @@ class Owners {
       if (by < n && !stated_in(labels[by]->first, labels[i]->first)) group[root(i)] = root(by);
       else role[i] = OnSheet::Asked;
     }
-    // (A label heading what it asks, whose request names another of its kind, asks of that one:
+    // (A label heading what it asks, whose request names one other of its kind, asks of that one:
     // "Q1: ...⏎Q2: What is the frequency of the astable in Q1?", "Assignment 2 #5: What is ... in
-    // #4?".)
-    // (Not where it names itself too, "Q8. What is ...? (the values are from Q7, I need Q8)", nor
-    // two others.)
+    // #4?"; not where it names itself too: "Q8. What is ...? (the values are from Q7, I need Q8)".)
     for (size_t i = 0; i < n; ++i) {
       if (role[i] != OnSheet::Asked || !(heading[i] || text_at(t_, labels[i]->end, ":"))) continue;
       const size_t end = heading[i] ? own_end(i) : sentence_around(*labels[i]).second + 1;
