@@ -2413,13 +2413,15 @@ class Owners {
       const Found& f = *labels[i];
       const auto [first, last] = sentence_around(f);
       // (A label standing alone after the values names the next problem: "What is the pulse width?
-      // Problem 8.", "(problem 8)".)
-      bool alone = f.first > values;
+      // Problem 8.", "(problem 8)", "⏎Exam question 5⏎", "Cheers, Q5"; a few words of its heading
+      // may stand before it, none that asks.)
+      bool alone = f.first > values && f.first - first <= 5 && !asks_in(first, f.first);
       // (The marks a paper gives it aside: "(Question 5, 2 marks)".)
       auto marks = [&](size_t j) { return word(j) && (t_[j].lower.starts_with("mark") || t_[j].lower == "pts"); };
-      for (size_t j = first; j <= last && alone; ++j)
-        alone = (j >= f.first && j < f.end) || t_[j].cls == TokenClass::Punctuation || is_reference_number(t_, j) ||
-                (t_[j].cls == TokenClass::Number && marks(j + 1)) || (j > first && t_[j - 1].cls == TokenClass::Number && marks(j));
+      for (size_t j = f.end; j <= last && alone; ++j)
+        alone = t_[j].cls == TokenClass::Punctuation || is_reference_number(t_, j) || (t_[j].cls == TokenClass::Number && marks(j + 1)) ||
+                (t_[j - 1].cls == TokenClass::Number && marks(j)) ||
+                (text_at(t_, j - 1, "(") && word(j) && t_[j].lower.size() == 1 && text_at(t_, j + 1, ")"));  // ("Thx, Q4(b)")
       role[i] = heading[i] && stated_in(f.first, own_end(i)) ? OnSheet::Holds
                 : heading[i]                                 ? (asks_in(f.first, own_end(i)) || alone ? OnSheet::Asked : OnSheet::Mentioned)
                 : counted_end(f) > f.end                     ? OnSheet::Mentioned
@@ -2516,7 +2518,8 @@ class Owners {
       for (size_t i = 0; i < n && p.asked && !given; ++i) {
         const Found& h = *labels[i];
         const bool marked = heading[i] && h.end < n_ && (t_[h.end].text == "." || t_[h.end].text == ":" || t_[h.end].text == ")");
-        if (role[i] == OnSheet::Holds && h.end == h.first + 1 && t_[h.first].lower.starts_with('q') && h.owner != p.number && !marked)
+        if (role[i] == OnSheet::Holds && h.end == h.first + 1 && t_[h.first].lower.starts_with('q') &&
+            designation(h.first) != p.number && !marked)
           return "two circuits: " + h.told + " and " + t_[p.at].text;
       }
     // (Where values are given for a part and no problem holds them, a problem asked of is one of
@@ -2553,7 +2556,8 @@ class Owners {
     if (opens != first && !t_[opens].line_start) return false;
     const bool one_word = f.end == f.first + 1 && t_[f.first].lower.find_first_of("0123456789") != std::string::npos;
     const size_t end = counted_end(f);  // ("Question 3 of 10:")
-    return one_word || end == n_ || t_[end].line_start || (t_[end].cls == TokenClass::Punctuation && t_[end].text != "=");
+    return one_word || end == n_ || t_[end].line_start ||
+           (t_[end].cls == TokenClass::Punctuation && (t_[end].text != "=" || text_at(t_, end + 1, "=")));
   }
 
   // The label counted among the problems of its set, "question 5 of 10": the end of the count, or
@@ -3184,18 +3188,20 @@ class Owners {
                             (part_number_at(glued_start(k - 2)) || (stated && (text_at(t_, end, ",") || text_at(t_, end, ":"))));
       // (A part named before is that part wherever it is named again: "(Q1 = BC548) ... the
       // collector current in Q1".)
-      const bool named = std::any_of(parts_.begin(), parts_.end(), [&](const Part& p) { return p.number == label.number; });
+      const bool named = std::any_of(parts_.begin(), parts_.end(), [&](const Part& p) { return p.number == designation(k); });
       // (Alone in brackets beside the values' circuit, as a part's reference is: "Fixed bias (Q1): VCC = ...".)
       const bool bracketed = stated && text_at(t_, k - 1, "(") && text_at(t_, end, ")");
       // (Naming the part first in a question's values: "Question 3: Q2 fixed bias: ...".)
       const bool first_in_values = k > 1 && text_at(t_, k - 1, ":") && !found_.empty() && found_.back().end + 1 == k &&
                                    found_.back().kind == label.kind && word(end) && !in_asked_sentence(k);
-      const bool part = text_at(t_, end, "=") || quantity_at || for_part || named || bracketed || first_in_values ||
+      const bool assigned = text_at(t_, end, "=") && !text_at(t_, end + 1, "=");  // (not "=== Q5 ===")
+      const bool part = assigned || quantity_at || for_part || named || bracketed || first_in_values ||
                         part_number_beside(end) ||
                         names_a_part_beside(k) ||
                         (opens && word(end) && !t_[end].line_start && !in_asked_sentence(k) &&
                          (listed(BETWEEN_OWNER_AND_VERB, t_[end].lower) || listed(HAVING_VERBS, t_[end].lower)));
-      if (part) parts_.push_back({k, label.number, stated, asks && (quantity_at || named)});
+      // (A part is told by all its designator says: "Q1a" and "Q1b" are two.)
+      if (part) parts_.push_back({k, designation(k), stated, asks && (quantity_at || named)});
       return part;
     }
     const bool heads = opens && end < n_ && (t_[end].text == ":" || t_[end].text == ")");
@@ -3213,6 +3219,12 @@ class Owners {
     for (size_t j = k + 1; j <= last && t_[j].text != ":"; ++j)
       if (word(j) && listed(PARTS, t_[j].lower)) return true;
     return false;
+  }
+
+  // What the designator at k says after its letter: "1a" of "Q1a".
+  std::string_view designation(size_t k) const {
+    const std::string_view w = t_[k].lower;
+    return w.substr(std::min(w.find_first_of("0123456789"), w.size()));
   }
 
   // The first of the tokens glued to the one at j ("BC337" of "BC337-40").

@@ -1348,9 +1348,13 @@ ProblemLabel problem_label_at(TokenSpan t, size_t k) {
   std::string_view number = t[j].text;
   // "Q.3": the dot glued to the number after the noun.
   if (j == k + 1 && number.starts_with('.') && glued_after(t, k)) number.remove_prefix(1);
-  // (Not a value: "for example 10 kΩ".)
-  if (!plain_number(number) || scan_unit_text(t, j) || (j + 1 < t.size() && t[j + 1].text == "=")) return {};
-  return {noun->circuit, number, j + 1};
+  // (Not a value: "for example 10 kΩ", "Q 3 = 0.7"; but "=== Exercise 2 ===" rules its heading off.)
+  const bool equals = j + 1 < t.size() && t[j + 1].text == "=" && !(j + 2 < t.size() && t[j + 2].text == "=");
+  if (!plain_number(number) || scan_unit_text(t, j) || equals) return {};
+  // ("Question 3a": a part's letter glued to the number is the label's, and names a part of it.)
+  const bool part = glued_after(t, j) && is_word(t, j + 1) && t[j + 1].text.size() == 1 && t[j + 1].lower[0] >= 'a' &&
+                    t[j + 1].lower[0] <= 'z' && !glued_after(t, j + 1);
+  return {noun->circuit, number, j + (part ? 2 : 1)};
 }
 
 std::vector<bool> read_message_and_no_values(Tokens& tokens, const ReaderIndex& index, ReadRecord& record) {
