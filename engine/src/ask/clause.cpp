@@ -2390,6 +2390,7 @@ class Owners {
     for (const Found& f : found_)
       if (on_a_sheet(f)) labels.push_back(&f);
     const size_t n = labels.size();
+    if (n == 0) return parts_apart({});  // (most questions: nothing more to read on a sheet)
     std::vector<bool> heading(n);
     for (size_t i = 0; i < n; ++i) heading[i] = heads(*labels[i]);
     // (A heading's problem runs to the next heading of its kind.)
@@ -2687,11 +2688,7 @@ class Owners {
   // question 3", "What about question 3?", "question 3 as well").
   bool asked_again(const Found& f, size_t values) const {
     const auto [first, last] = sentence_around(f);
-    if (asked_after(values, first)) return true;
-    for (size_t j = first; j < f.first; ++j)
-      if (word(j) && (t_[j].lower == "also" || (t_[j].lower == "about" && j > first && (t_[j - 1].lower == "what" || t_[j - 1].lower == "how"))))
-        return true;
-    return wanted_as_well(f, last) || (word(first) && t_[first].lower == "and");
+    return asked_after(values, first) || follows_on(first, f.first) || wanted_as_well(f, last);
   }
 
   // "too" or "as well" follows the label f in its sentence, which ends at `last`: "Exercise 4 as
@@ -2772,13 +2769,21 @@ class Owners {
         if (owning_verb_at(j)) return true;
       return false;
     };
-    bool again = asked_after(values, first) || std::any_of(found_.begin(), found_.end(), built_after_the_values);
-    again = again || also_before;
-    for (size_t j = first; j < f.first && !again; ++j)
-      again = (j == first || t_[j - 1].text == "," || t_[j - 1].text == ";" || t_[j - 1].text == "(") && word(j) &&
-              (t_[j].lower == "and" ||
-               ((t_[j].lower == "what" || t_[j].lower == "how") && word(j + 1) && t_[j + 1].lower == "about"));
+    const bool again = asked_after(values, first) || std::any_of(found_.begin(), found_.end(), built_after_the_values) ||
+                       follows_on(first, f.first);
     return again && std::none_of(found_.begin(), found_.end(), [&](const Found& g) { return same(g) && labels_values(g); });
+  }
+
+  // The words [first, end) before a label follow on from what was asked: "also" among them, or a
+  // clause that opens on "and" or "what about" ("And for board B?", "..., and for question 3?").
+  bool follows_on(size_t first, size_t end) const {
+    for (size_t j = first; j < end; ++j) {
+      if (word(j) && t_[j].lower == "also") return true;
+      if ((j == first || t_[j - 1].text == "," || t_[j - 1].text == ";" || t_[j - 1].text == "(") && word(j) &&
+          (t_[j].lower == "and" || ((t_[j].lower == "what" || t_[j].lower == "how") && word(j + 1) && t_[j + 1].lower == "about")))
+        return true;
+    }
+    return false;
   }
 
   // The first value the question states, or its end.
