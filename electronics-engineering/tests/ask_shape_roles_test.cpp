@@ -1461,8 +1461,9 @@ TEST(AskShapeLabels, EachProblemLabelHoldsTheValuesIsAskedOfIsTakenOrIsMentioned
       {"Q5 " + inverting + "\nQ6 What is the output voltage?", "Q5 " + inverting + "\nQ5 What is the output voltage?",
        inverting_amplifier()},
       {"Q3. " + bias + " Find the collector current. What about Q4?", "Q3. " + bias + " Find the collector current of Q1.", fixed_bias()},
-      {"Q8. " + bias + " What is the collector current in Q9?", "Q5. BJT fixed bias (Q1 = BC548): VCC = 12 V, RB = 470 kΩ, RC = 2.2 kΩ, "
-                                                               "beta = 100, VBE = 0.7 V. Find the collector current in Q1.",
+      {"Q8. " + bias + " What is the collector current in question 9?",
+       "Q5. BJT fixed bias (Q1 = BC548): VCC = 12 V, RB = 470 kΩ, RC = 2.2 kΩ, beta = 100, VBE = 0.7 V. Find the collector "
+       "current in Q1.",
        fixed_bias()},
       {"Question 4: Heat sink: " + sink + " For Q2, what is the junction temperature?",
        "Question 4: Heat sink: " + sink + " Find the junction temperature of Q2.", heat_path()},

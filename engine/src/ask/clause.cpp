@@ -12,6 +12,7 @@
 #include "ask/forms.h"
 #include "ask/no_values.h"
 #include "ask/phrases.h"
+#include "ask/sheet.h"
 #include "ask/stated_numbers.h"
 #include "lib/utf8.h"
 
@@ -774,13 +775,6 @@ bool is_enclosed_label(const QuestionToken& t) {
   return c.size() == 1 && c[0] >= 0x2460 && c[0] <= 0x24E9;
 }
 
-// A clause opens at k: the question's start, a new line, or a mark that ends or introduces one.
-bool opens_clause_at(TokenSpan t, size_t k) {
-  if (k == 0 || t[k].line_start) return true;
-  const std::string& before = t[k - 1].text;
-  return before == "." || before == "?" || before == "!" || before == ";" || before == ":" || before == "," ||
-         before == ")" || is_dash_apart(t, k - 1) || is_enclosed_label(t[k - 1]);
-}
 
 // "(a)", "(ii)", "b)": the label of a part of the question, where a clause opens; its length.
 size_t part_label_at(TokenSpan t, size_t k) {
@@ -1443,6 +1437,13 @@ class ClauseWalk {
 
 }  // namespace
 
+bool opens_clause_at(TokenSpan t, size_t k) {
+  if (k == 0 || t[k].line_start) return true;
+  const std::string& before = t[k - 1].text;
+  return before == "." || before == "?" || before == "!" || before == ";" || before == ":" || before == "," ||
+         before == ")" || is_dash_apart(t, k - 1) || is_enclosed_label(t[k - 1]);
+}
+
 bool asks_at(TokenSpan t, size_t k) {
   if (t[k].cls != TokenClass::Word || !is_asking_word(t[k].lower)) return false;
   // "give or take", "what 100 kΩ": no question follows.
@@ -1488,6 +1489,10 @@ std::optional<size_t> part_pointer_before(TokenSpan t, size_t k) {
 }
 
 bool is_stating_word(std::string_view lower) { return has_role(lower, STATES); }
+
+bool opens_ask_word(std::string_view lower) { return has_role(lower, ASKS); }
+
+bool is_owner_word(std::string_view lower) { return has_role(lower, OWNS); }
 
 bool is_before_to_word(std::string_view lower) { return has_role(lower, BEFORE_TO); }
 
@@ -1751,15 +1756,6 @@ bool is_read_mark(TokenSpan t, size_t k) {
   return std::find(std::begin(READ_MARKS), std::end(READ_MARKS), tok.text) != std::end(READ_MARKS);
 }
 
-// The sentence that holds token k: from after the mark that ends the one before to its own end.
-std::pair<size_t, size_t> sentence_of(TokenSpan t, size_t k) {
-  size_t first = k;
-  while (first > 0 && !ends_sentence_at(t, first - 1) && !t[first].line_start) --first;
-  size_t last = k;
-  while (last + 1 < t.size() && !ends_sentence_at(t, last) && !t[last + 1].line_start) ++last;
-  return {first, last};
-}
-
 // The asked phrases, where an output's name is read: from each word that asks, where a clause
 // opens, on to the first separator or value ("What is the frequency of the astable, given ...");
 // "Wanted: ..." likewise; a clause that ends with "?" and holds no asking word ("...; frequency?");
@@ -1809,6 +1805,14 @@ std::vector<bool> asked_phrases(TokenSpan t) {
 }
 
 }  // namespace
+
+std::pair<size_t, size_t> sentence_of(TokenSpan t, size_t k) {
+  size_t first = k;
+  while (first > 0 && !ends_sentence_at(t, first - 1) && !t[first].line_start) --first;
+  size_t last = k;
+  while (last + 1 < t.size() && !ends_sentence_at(t, last) && !t[last + 1].line_start) ++last;
+  return {first, last};
+}
 
 bool written_as_a_name(const QuestionToken& w) {
   if (w.cls != TokenClass::Word || w.text.size() < 2) return false;
@@ -1898,6 +1902,8 @@ class StepRecord {
   std::vector<TokenRecord> found_;
 };
 
+}  // namespace
+
 // The lines a reading reads as the letter around the question: a greeting that opens it, with
 // the names of whom it greets ("Dear Professor Lee,", "Hi Priya!"), and a sign-off after a line of
 // thanks or regards that closes it, the asker's name ("Thanks,\nAlex", "Kind regards,\nPriya").
@@ -1925,6 +1931,8 @@ bool closes_message(TokenSpan t, size_t first, size_t end) {
   return thanks || (words == 1 && std::any_of(t.begin() + static_cast<long>(first), t.begin() + static_cast<long>(end),
                                               [](const QuestionToken& w) { return w.lower == "best"; }));
 }
+
+namespace {
 
 // The lines a reading reads as the letter around the question: a greeting that opens it or one of
 // its lines, with the names of whom it greets ("Dear Professor Lee,", "Hi Priya!"), and a sign-off
@@ -2258,17 +2266,6 @@ constexpr std::string_view GIVING_VERBS[] = {"gave", "give", "gives", "handed", 
 constexpr std::string_view ASKING_AUXILIARIES[] = {"can", "could", "may", "might", "shall", "should", "will", "would"};
 // Words before a month that make it a date ("in March", "last June"), where a month may be a name.
 constexpr std::string_view DATING[] = {"during", "early", "in", "last", "late", "mid", "next", "since", "this", "till", "until"};
-// What asks for help with a problem in words that ask no question ("Please solve ...", "I'm stuck
-// on ...").
-constexpr std::string_view REQUESTING[] = {"answer", "attempt", "attempting", "check", "do",   "help",
-                                           "please", "solve",   "stuck",      "trying", "work", "working"};
-// The kinds of problem that name a set of others ("Homework 3: ... Question 1: ..."), by the kind
-// of label they are.
-constexpr std::string_view SETS[] = {"assignment", "exam", "homework", "lecture", "quiz", "sheet", "tutorial", "worksheet"};
-// A way of working a problem out, or a figure, which names another problem and asks nothing of it
-// ("using the method of question 6", "(figure in Q8)").
-constexpr std::string_view WAYS[] = {"approach", "diagram", "fig",   "figure",    "formula", "graph", "method",
-                                     "methods",  "picture", "plot",  "procedure", "steps",   "technique", "way"};
 // Words that point at a label named elsewhere ("this trial", "the run").
 constexpr std::string_view POINTING[] = {"that", "the", "this"};
 
@@ -2280,12 +2277,10 @@ class Owners {
 
   void record(ReadRecord& record) {
     record_ = &record;
+    // (Problems on a sheet are told apart in one place, by what each part of the sheet does.)
+    sheet_ = read_sheet(t_, known_, record);
     find();
     resolve_pronouns();
-    // (Problems on a sheet are told apart in one place, by what each label does there.)
-    const std::optional<std::string> problems_apart = apart_on_the_sheet();
-    if (problems_apart)
-      for (const Part& p : parts_) record.withhold(t_[p.at], "one of two circuits", *problems_apart);
     // Values of one circuit and a question about another ("his notebook ... my circuit", "Run 1:
     // ... Run 2: what is ...?") are not one question: the words that say so are read only where
     // every one of a kind says the same owner, and withheld where they do not.
@@ -2294,12 +2289,9 @@ class Owners {
       const size_t first = f.owner.starts_with("person ") ? told_from(f.first) : f.first;
       if (!f.circuit) {
         for (size_t k = f.first; k < f.end; ++k) record.read(t_[k], ReadRole::TableWord, f.why);
-      } else if (on_a_sheet(f)) {
-        if (problems_apart)
-          for (size_t k = f.first; k < f.end; ++k) record.withhold(t_[k], "one of two circuits", *problems_apart);
       } else if (f.owner.empty() && label_noun_of(f.kind, LabelNoun::PROBLEM)) {
         // ("this question": the problem in hand, whichever labels the sheet holds.)
-        if (named_label(f.kind))
+        if (sheet_.numbers_kind(f.kind))
           for (size_t k = f.first; k < f.end; ++k) record.read(t_[k], ReadRole::Label, "the label named again");
       } else if (const std::optional<std::string> two = two_circuits(f.kind)) {
         for (size_t k = first; k < f.end; ++k) record.withhold(t_[k], "one of two circuits", *two);
@@ -2331,20 +2323,12 @@ class Owners {
     DayNamed day = {};    // of a date: the day it names
   };
 
-  // A part's designator written as a problem's label is ("Q2"), where values are given for it ("For
-  // Q2, P = 15 W") or a part's quantity is asked of it ("the junction temperature of Q3?").
-  struct Part {
-    size_t at;
-    std::string_view number;
-    bool given, asked;
-  };
-
   TokenSpan t_;
   size_t n_;
   const std::function<bool(size_t)>& known_;  // the reader knows the word: no name of a person
   const ReadRecord* record_ = nullptr;          // which words name a quantity
   std::vector<Found> found_;
-  std::vector<Part> parts_;
+  SheetLabels sheet_;
 
   bool word(size_t k) const { return k < n_ && t_[k].cls == TokenClass::Word; }
 
@@ -2366,353 +2350,6 @@ class Owners {
       if (of_kind(*a))
         for (auto b = a + 1; b != found_.end(); ++b)
           if (of_kind(*b) && !same_label(*a, *b)) return "two circuits: " + a->told + " and " + b->told;
-    return std::nullopt;
-  }
-
-  // A label of a problem on a sheet ("Question 4", "Q4", "Bonus question:").
-  static bool on_a_sheet(const Found& f) {
-    return f.circuit && !f.owner.empty() && label_noun_of(f.kind, LabelNoun::PROBLEM);
-  }
-
-  // What a problem's label does on the sheet: the values stand under it, the request is about it,
-  // another takes its circuit ("with the values of question 4"), or it is named for a method, a
-  // figure, a place or what was done, and asks nothing.
-  enum class OnSheet : uint8_t { Holds, Asked, Taken, Mentioned };
-
-  // The problems on the sheet are two circuits: two of a kind hold values, or one is asked of whose
-  // values another of its kind holds, unless one takes the other's circuit; after values no label
-  // holds, one asked of again ("... What is the frequency? And for question 3?"). Labels of two
-  // kinds are one problem's ("Homework 2, question 3"), and so are the numbered parts of values no
-  // label holds ("Q1. Find ...⏎Q2. Find ..."). Then the parts of one circuit: a quantity asked of
-  // another part than the one whose values are given ("For Q2, P = 15 W ... of Q3?").
-  std::optional<std::string> apart_on_the_sheet() const {
-    std::vector<const Found*> labels;
-    for (const Found& f : found_)
-      if (on_a_sheet(f)) labels.push_back(&f);
-    const size_t n = labels.size();
-    if (n == 0) return parts_apart({});  // (most questions: nothing more to read on a sheet)
-    std::vector<bool> heading(n);
-    for (size_t i = 0; i < n; ++i) heading[i] = heads(*labels[i]);
-    // (A heading's problem runs to the next heading of its kind.)
-    auto problem_end = [&](size_t i) {
-      for (size_t j = i + 1; j < n; ++j)
-        if (heading[j] && labels[j]->kind == labels[i]->kind) return labels[j]->first;
-      return n_;
-    };
-    const size_t values = first_value_stated();
-    std::vector<OnSheet> role(n);
-    for (size_t i = 0; i < n; ++i) role[i] = taken(*labels[i]) ? OnSheet::Taken : mentioned(*labels[i]) ? OnSheet::Mentioned : OnSheet::Holds;
-    // (What a heading holds or asks stands before the next label of its kind that is more than a
-    // mention: "Example 3.2: Example 6.3: ..." holds nothing of its own.)
-    auto own_end = [&](size_t i) {
-      for (size_t j = i + 1; j < n; ++j)
-        if (labels[j]->kind == labels[i]->kind && role[j] == OnSheet::Holds) return std::min(labels[j]->first, problem_end(i));
-      return problem_end(i);
-    };
-    for (size_t i = 0; i < n; ++i) {
-      if (role[i] != OnSheet::Holds) continue;
-      const Found& f = *labels[i];
-      const auto [first, last] = sentence_around(f);
-      // (A label standing alone after the values names the next problem: "What is the pulse width?
-      // Problem 8.", "(problem 8)", "⏎Exam question 5⏎", "Cheers, Q5"; a few words of its heading
-      // may stand before it, none that asks.)
-      bool alone = f.first > values && f.first - first <= 5 && !asks_in(first, f.first);
-      // (The marks a paper gives it aside: "(Question 5, 2 marks)".)
-      auto marks = [&](size_t j) { return word(j) && (t_[j].lower.starts_with("mark") || t_[j].lower == "pts"); };
-      for (size_t j = f.end; j <= last && alone; ++j)
-        alone = t_[j].cls == TokenClass::Punctuation || is_reference_number(t_, j) || (t_[j].cls == TokenClass::Number && marks(j + 1)) ||
-                (t_[j - 1].cls == TokenClass::Number && marks(j)) ||
-                (text_at(t_, j - 1, "(") && word(j) && t_[j].lower.size() == 1 && text_at(t_, j + 1, ")"));  // ("Thx, Q4(b)")
-      role[i] = heading[i] && stated_in(f.first, own_end(i)) ? OnSheet::Holds
-                : heading[i]                                 ? (asks_in(f.first, own_end(i)) || alone ? OnSheet::Asked : OnSheet::Mentioned)
-                : counted_end(f) > f.end                     ? OnSheet::Mentioned
-                : stated_in(first, last + 1)                 ? OnSheet::Holds
-                : requests(f, first, last) || alone          ? OnSheet::Asked
-                                                             : OnSheet::Mentioned;
-    }
-    // One problem: one number ("question 5", "question 5.1", "Question 06" and "question 6"), or
-    // one takes the other's circuit: the heading it stands under or a label before it in its
-    // sentence, where no values of its own come first ("Question 5: With the values from question 4,
-    // find ...", "Question 9 uses the circuit of question 8: 555 astable, ..."). A circuit taken by
-    // none, or after values of the taker's own, is asked of.
-    std::vector<size_t> group(n);
-    for (size_t i = 0; i < n; ++i) group[i] = i;
-    auto root = [&](size_t i) {
-      while (group[i] != i) i = group[i] = group[group[i]];
-      return i;
-    };
-    for (size_t i = 0; i < n; ++i)
-      for (size_t j = 0; j < i; ++j)
-        if (one_number(*labels[i], *labels[j])) group[root(i)] = root(j);
-    // (Labels listed together share the values after them: "For Q5 and Q6: ...".)
-    for (size_t i = 1; i < n; ++i)
-      if (labels[i]->kind == labels[i - 1]->kind && labels[i]->first == labels[i - 1]->end + 1 &&
-          (t_[labels[i - 1]->end].text == "," || t_[labels[i - 1]->end].text == "&" || t_[labels[i - 1]->end].lower == "and"))
-        group[root(i)] = root(i - 1);
-    for (size_t i = 0; i < n; ++i) {
-      if (role[i] != OnSheet::Taken) continue;
-      size_t by = n;
-      for (size_t j = 0; j < i; ++j)
-        if (labels[j]->kind == labels[i]->kind && role[j] != OnSheet::Taken &&
-            ((heading[j] && problem_end(j) > labels[i]->first) || sentence_around(*labels[j]).first == sentence_around(*labels[i]).first))
-          by = j;
-      if (by < n && !stated_in(labels[by]->first, labels[i]->first)) group[root(i)] = root(by);
-      else role[i] = OnSheet::Asked;
-    }
-    // (A label heading what it asks, whose request names one other of its kind, asks of that one:
-    // "Q1: ...⏎Q2: What is the frequency of the astable in Q1?", "Assignment 2 #5: What is ... in
-    // #4?"; not where it names itself too: "Q8. What is ...? (the values are from Q7, I need Q8)".)
-    for (size_t i = 0; i < n; ++i) {
-      if (role[i] != OnSheet::Asked || !(heading[i] || text_at(t_, labels[i]->end, ":"))) continue;
-      const size_t end = heading[i] ? own_end(i) : sentence_around(*labels[i]).second + 1;
-      size_t named = n, others = 0;
-      bool itself = false;
-      for (size_t r = i + 1; r < n && labels[r]->first < end; ++r) {
-        if (labels[r]->kind != labels[i]->kind || role[r] == OnSheet::Taken || role[r] == OnSheet::Mentioned) continue;
-        if (one_number(*labels[r], *labels[i])) itself = true;
-        else if (role[r] == OnSheet::Asked && !heading[r]) named = r, ++others;
-        else ++others;
-      }
-      if (!itself && others == 1 && named < n) group[root(named)] = root(i);
-    }
-    // The problem a label's group holds values for, of its kind: a set asked of again under its
-    // own name ("Assignment 2 #4: ...⏎Assignment 2 #5: ...") is the one they stand under.
-    auto held_in_group = [&](size_t i) {
-      for (size_t j = 0; j < n; ++j)
-        if (j != i && role[j] == OnSheet::Holds && labels[j]->kind == labels[i]->kind && root(j) == root(i)) return true;
-      return false;
-    };
-    auto two = [&](size_t i, size_t j) { return "two circuits: " + labels[std::min(i, j)]->told + " and " + labels[std::max(i, j)]->told; };
-    for (size_t i = 0; i < n; ++i) {
-      if (role[i] != OnSheet::Holds && role[i] != OnSheet::Asked) continue;
-      bool held = false;
-      for (size_t j = 0; j < n; ++j) {
-        if (j == i || role[j] != OnSheet::Holds) continue;
-        // (A problem asked of after another's values, of another kind, is another where neither
-        // names a set of the other: "Problem 7: ... What is the frequency in Q8?"; not "Exercise 3:
-        // ... This is for homework 4."; and so is one heading what it asks, unless it is one of a
-        // set those values are given for: "Example 4: ... Homework 4: what is ...?"; not
-        // "Homework 3: ... Question 1: what is ...?".)
-        if (labels[j]->kind != labels[i]->kind) {
-          if (held_in_group(i)) continue;
-          if (role[i] == OnSheet::Asked && labels[j]->first < labels[i]->first && labels[i]->first > values &&
-              listed(SETS, labels[j]->kind) == listed(SETS, labels[i]->kind))
-            return two(j, i);
-          if (role[i] == OnSheet::Asked && (heading[i] || text_at(t_, labels[i]->end, ":")) && labels[j]->first < labels[i]->first &&
-              !(listed(SETS, labels[j]->kind) && !listed(SETS, labels[i]->kind)))
-            return two(j, i);
-          continue;
-        }
-        held = true;
-        if (root(i) != root(j)) return two(i, j);
-      }
-      if (held || role[i] != OnSheet::Asked || heading[i] || labels[i]->first < values) continue;
-      if (asked_again(*labels[i], values)) return "'" + labels[i]->told + "' is asked of again, whose values are not given";
-      for (size_t j = 0; j < i; ++j)
-        if (role[j] == OnSheet::Asked && !heading[j] && labels[j]->kind == labels[i]->kind && root(i) != root(j)) return two(j, i);
-    }
-    // (A part's quantity asked of another than a Q<n> holding the values, which no mark after it
-    // heads as a problem's, may be asked of another part: "Q1 fixed bias: ... the collector current
-    // of Q2"; not "Q3. BJT fixed bias: ... the collector current of Q1".)
-    const bool given = std::any_of(parts_.begin(), parts_.end(), [](const Part& p) { return p.given; });
-    for (const Part& p : parts_)
-      for (size_t i = 0; i < n && p.asked && !given; ++i) {
-        const Found& h = *labels[i];
-        const bool marked = heading[i] && h.end < n_ && (t_[h.end].text == "." || t_[h.end].text == ":" || t_[h.end].text == ")");
-        if (role[i] == OnSheet::Holds && h.end == h.first + 1 && t_[h.first].lower.starts_with('q') &&
-            designation(h.first) != p.number && !marked)
-          return "two circuits: " + h.told + " and " + t_[p.at].text;
-      }
-    // (Where values are given for a part and no problem holds them, a problem asked of is one of
-    // the parts: "Values for Q4: ... What is the pulse width of Q5?")
-    std::vector<std::string_view> asked;
-    for (size_t i = 0; i < n; ++i)
-      if (role[i] == OnSheet::Asked && labels[i]->kind == "question" &&
-          std::none_of(role.begin(), role.end(), [](OnSheet r) { return r == OnSheet::Holds; }))
-        asked.push_back(labels[i]->owner);
-    return parts_apart(asked);
-  }
-
-  // The sentence a label stands in, a dot of its noun's short form aside ("Ex. 2 is ...").
-  std::pair<size_t, size_t> sentence_around(const Found& f) const {
-    return {sentence_of(t_, f.first).first, sentence_of(t_, f.end - 1).second};
-  }
-
-  // Two labels of one kind number one problem: one number, written with its zeros or without
-  // ("06", "6"), or a number and its own sub-number ("question 5", "question 5.1"); "problem 2.3"
-  // and "problem 2.4" are two.
-  static bool one_number(const Found& a, const Found& b) {
-    if (a.kind != b.kind) return false;
-    const std::string& x = a.owner.size() <= b.owner.size() ? a.owner : b.owner;
-    const std::string& y = &x == &a.owner ? b.owner : a.owner;
-    return y.starts_with(x) && (y.size() == x.size() || y[x.size()] == '.');
-  }
-
-  // The label heads its line or its sentence with a mark or its line's end after it ("Question 3:",
-  // "Q4.", "**Question 3**⏎"), or as one word with its number before what follows ("Q6 What is ...").
-  bool heads(const Found& f) const {
-    const size_t first = sentence_of(t_, f.first).first;
-    size_t opens = f.first;
-    while (opens > first && !t_[opens].line_start && t_[opens - 1].cls == TokenClass::Punctuation) --opens;
-    if (opens != first && !t_[opens].line_start) return false;
-    const bool one_word = f.end == f.first + 1 && t_[f.first].lower.find_first_of("0123456789") != std::string::npos;
-    const size_t end = counted_end(f);  // ("Question 3 of 10:")
-    return one_word || end == n_ || t_[end].line_start ||
-           (t_[end].cls == TokenClass::Punctuation && (t_[end].text != "=" || text_at(t_, end + 1, "=")));
-  }
-
-  // The label counted among the problems of its set, "question 5 of 10": the end of the count, or
-  // the label's end. (Away from a heading, it counts the problem in hand: "Kindly solve this, it
-  // is question 5 of 10 in our assignment. Q7. ...".)
-  size_t counted_end(const Found& f) const {
-    return text_at(t_, f.end, "of") && f.end + 1 < n_ && t_[f.end + 1].cls == TokenClass::Number ? f.end + 2 : f.end;
-  }
-
-  // A value is stated in [first, end): not the marks a paper gives ("[4 marks]").
-  bool stated_in(size_t first, size_t end) const {
-    for (size_t j = first; j < end; ++j)
-      if (states_a_value(j, j + 1) && !is_reference_number(t_, j)) return true;
-    return false;
-  }
-  size_t first_value_stated() const {
-    size_t j = 0;
-    while (j < n_ && !stated_in(j, j + 1)) ++j;
-    return j;
-  }
-
-  // [first, end) asks or requests: "?", a word that asks or requests anywhere ("Find ...", "Tell
-  // me ...", "Please solve ...").
-  bool asks_in(size_t first, size_t end) const {
-    for (size_t j = first; j < end; ++j)
-      if (t_[j].text == "?" || (word(j) && (asks_at(t_, j) || has_role(t_[j].lower, ASKS) || listed(REQUESTING, t_[j].lower))))
-        return true;
-    return false;
-  }
-
-  // The sentence [first, last] asks about the label f or requests it: it asks ("For question 4,
-  // find ...", "whats the frequency for Q6"), names it as what it is for, as set or given, or as
-  // wanted as well ("This is for homework 4.", "I was also given exercise 2.", "Here is exercise
-  // 7.", "Exercise 4 as well.", "And exercise 4.").
-  bool requests(const Found& f, size_t first, size_t last) const {
-    if (in_asked_sentence(f.first) || in_asked_sentence(f.end - 1) || asks_in(first, last + 1)) return true;
-    // (Given or set right before it: "I was also given exercise 2", "Here is exercise 7"; not "for a
-    // given current (Q3)".)
-    static constexpr std::string_view SETTING[] = {"also", "assigned", "gave", "given", "got", "here", "here's", "set"};
-    for (size_t j = f.first; j-- > first && j + 3 > f.first && word(j);)
-      if (listed(SETTING, t_[j].lower)) return true;
-    if (wanted_as_well(f, last)) return true;
-    auto is = [&](size_t j, std::string_view w) { return word(j) && t_[j].lower == w; };
-    const bool pointed = (is(first, "this") || is(first, "it") || is(first, "that")) && (is(first + 1, "is") || is(first + 1, "was"));
-    return is(first, "and") || is(f.first - 1, "for") || pointed || is(first, "it's") || is(first, "that's");
-  }
-
-  // The label f is named for a method, a figure, a place or what was done, and asks nothing: "as in
-  // exercise 4", "using the method of question 6", "(figure in Q8)"; in a sentence that asks
-  // nothing, "given in question 2", "see question 2", "I also did question 6", "We also did this in
-  // tutorial 3.", "was also in", "from exercise 2.5", "Problem 2 is done.".
-  bool mentioned(const Found& f) const {
-    static constexpr std::string_view SEEING[] = {"cf", "compare", "refer", "see"};
-    static constexpr std::string_view DONE[] = {"answered", "completed", "covered", "did", "done", "finished", "solved", "submitted"};
-    static constexpr std::string_view SHOWN_IN[] = {"also",  "appeared", "appears", "are",   "depicted", "described", "drawn",
-                                                    "found", "given",    "is",      "pictured", "printed", "shown",    "was", "were"};
-    const auto [first, last] = sentence_around(f);
-    const bool asks = in_asked_sentence(f.first) || asks_in(first, last + 1);
-    for (size_t j = first; j < f.first; ++j)
-      if (!asks && word(j) && (listed(SEEING, t_[j].lower) || listed(DONE, t_[j].lower))) return true;
-    if (const size_t at = joined_by(f); at < f.first) {
-      const std::string_view by = t_[at].lower;
-      const std::string_view before = at > 0 && word(at - 1) ? std::string_view(t_[at - 1].lower) : std::string_view();
-      // (In a sentence that asks, what is given in or taken from a problem is asked of it: "What is
-      // the frequency given in question 2?"; not a way to work it out: "As in exercise 4, find ...".)
-      if (((by == "of" || by == "in" || by == "as") && listed(WAYS, before)) || (by == "in" && (before == "as" || before == "like")))
-        return true;
-      if (!asks && (by == "from" || (by == "in" && listed(SHOWN_IN, before)))) return true;
-    }
-    // ("Problem 2 is done.", "Q2 was already solved.", "Q7 is done; what is ...?")
-    for (size_t j = f.end; j <= last && j < f.end + 3 && word(j); ++j)
-      if (listed(DONE, t_[j].lower)) return true;
-    return false;
-  }
-
-  // The label f names the problem whose circuit or values the one in hand takes: "with the values
-  // from question 4", "using the circuit of exercise 7", "Take the circuit of question 4", "for the
-  // circuit in exercise 7", "same circuit as Q4", "continued from question 2".
-  bool taken(const Found& f) const {
-    static constexpr std::string_view TAKEN[] = {"circuit", "components", "data", "design", "numbers", "parameters", "schematic",
-                                                 "setup", "values"};
-    static constexpr std::string_view TAKING[] = {"for", "keep", "keeping", "reuse", "reusing", "same", "take", "takes", "taking",
-                                                  "use", "used", "uses", "using", "with"};
-    const size_t at = joined_by(f);
-    if (at >= f.first || at == 0 || !word(at - 1)) return false;
-    const std::string_view by = t_[at].lower, what = t_[at - 1].lower;
-    if (listed(WAYS, what)) return false;  // ("Use the method of Example 5.": a mention)
-    // ("continued from question 2", "following on from Q4", "builds on problem 5", "based on Q3")
-    static constexpr std::string_view CONTINUING[] = {"based", "build", "builds", "built", "continued", "continues",
-                                                      "continuing", "follow", "following", "follows"};
-    if ((by == "from" || by == "on") && (listed(CONTINUING, what) || (what == "on" && at > 1 && word(at - 2) && listed(CONTINUING, t_[at - 2].lower))))
-      return true;
-    // (Within `words` words before j, back over the name of what is taken: "uses the BJT emitter
-    // bias circuit of Problem 2.5".)
-    auto taking_before = [&](size_t j, size_t words) {
-      for (size_t b = j; b-- > 0 && b + words + 1 > j && t_[b].cls != TokenClass::Punctuation;)
-        if (listed(TAKING, t_[b].lower)) return true;
-      return false;
-    };
-    if (by == "as") return same_as(f) < f.first || taking_before(at, 3);
-    return (by == "of" || by == "from" || by == "in") &&
-           ((listed(TAKEN, what) && taking_before(at - 1, 3)) || (by != "in" && taking_before(at, 6)));
-  }
-
-  // The "same" of "same circuit as Q4", "the same as question 4" before the label f: its place, or
-  // f's first. (The word stays a word that can change a value, "RB the same as RA", which no
-  // label's place reads.)
-  size_t same_as(const Found& f) const {
-    static constexpr std::string_view SAME_WHAT[] = {"circuit", "components", "design", "setup", "values"};
-    const size_t at = joined_by(f);
-    if (at >= f.first || at == 0 || t_[at].lower != "as") return f.first;
-    const size_t same = word(at - 1) && listed(SAME_WHAT, t_[at - 1].lower) ? at - 1 : at;
-    return same > 0 && word(same - 1) && t_[same - 1].lower == "same" ? same - 1 : f.first;
-  }
-
-  // The word that joins the label f to what it is said of, within two words before it ("of" of
-  // "the circuit of exercise 7", "from" of "from tutorial sheet 3"): its place, or f's first.
-  size_t joined_by(const Found& f) const {
-    static constexpr std::string_view JOINING[] = {"as", "from", "in", "of", "on"};
-    for (size_t j = f.first; j-- > 0 && j + 3 > f.first && word(j);)
-      if (listed(JOINING, t_[j].lower)) return j;
-    return f.first;
-  }
-
-  // A problem's label asked of after values that no label holds asks of another problem where a
-  // question was asked after them already, or it follows on ("And for question 3?", "Also for
-  // question 3", "What about question 3?", "question 3 as well").
-  bool asked_again(const Found& f, size_t values) const {
-    const auto [first, last] = sentence_around(f);
-    return asked_after(values, first) || follows_on(first, f.first) || wanted_as_well(f, last);
-  }
-
-  // "too" or "as well" follows the label f in its sentence, which ends at `last`: "Exercise 4 as
-  // well.", "question 3 too".
-  bool wanted_as_well(const Found& f, size_t last) const {
-    for (size_t j = f.end; j <= last; ++j)
-      if (word(j) && (t_[j].lower == "too" || (t_[j].lower == "as" && word(j + 1) && t_[j + 1].lower == "well"))) return true;
-    return false;
-  }
-
-  // A part's quantity asked of another part than the ones whose values are given, or a problem so
-  // numbered (`asked`): "For Q2, P = 15 W, ... What is the junction temperature of Q3?".
-  std::optional<std::string> parts_apart(const std::vector<std::string_view>& asked) const {
-    const Part* given = nullptr;
-    for (const Part& p : parts_)
-      if (p.given) given = &p;
-    if (!given) return std::nullopt;
-    auto its_own = [&](std::string_view number) {
-      return std::any_of(parts_.begin(), parts_.end(), [&](const Part& p) { return p.given && p.number == number; });
-    };
-    for (const Part& p : parts_)
-      if (p.asked && !its_own(p.number)) return "two circuits: " + t_[given->at].text + " and " + t_[p.at].text;
-    for (std::string_view number : asked)
-      if (!its_own(number)) return "two circuits: " + t_[given->at].text + " and question " + std::string(number);
     return std::nullopt;
   }
 
@@ -2956,8 +2593,8 @@ class Owners {
         k = end - 1;
         continue;
       }
-      if (const size_t end = item_label_end(k); end > k) {
-        found_.push_back({k, end, "item", t_[k + 1].text, true, {}, written(k, end)});
+      // (A sheet's labels of problems, sets, figures and parts are read by the sheet.)
+      if (const size_t end = sheet_.label_end(k); end > k) {
         k = end - 1;
         continue;
       }
@@ -2970,20 +2607,13 @@ class Owners {
       if (const ClosedPhrase* phrase = word(k) ? closed_phrase_at(t_, k, true) : nullptr) {
         // A phrase of courtesy reads its own "you" ("thank you for your time"); "the worked example"
         // owns its values, where "Worked example:" heads a question.
-        if (phrase->owns) {
+        if (phrase->owns)
           found_.push_back({k, k + phrase_size(*phrase), "", "example", k > 0 && word(k - 1) && t_[k - 1].lower == "the",
                             FURNITURE, "the worked example's"});
-          example_heading(k, k + phrase_size(*phrase));
-        }
         k += phrase_size(*phrase) - 1;
         continue;
       }
       const LabelNoun* noun = word(k) ? label_noun(t_[k].lower) : nullptr;
-      // ("Lecture example:", with a word before the noun.)
-      if (example_heading(k, k + 1) || (word(k) && !has_role(t_[k].lower, OWNS) && k + 1 < n_ && example_heading(k, k + 2))) {
-        k = found_.back().end - 1;
-        continue;
-      }
       if (const size_t end = label_at(k, noun); end > k) {
         k = end - 1;
         continue;
@@ -3055,31 +2685,6 @@ class Owners {
     }
   }
 
-  // "Example:", "Worked example:", "Lecture example:" heading their line, with no number, label the worked example's
-  // values as a problem's, which another problem asked of after them is not ("Example: ...
-  // Question 2: what is ...?"): a label of its own, found where [first, end) is one.
-  bool example_heading(size_t first, size_t end) {
-    if (!(first == 0 || t_[first].line_start) || !word(end - 1) || t_[end - 1].lower != "example" ||
-        !(end == n_ || t_[end].line_start || t_[end].text == ":"))
-      return false;
-    // ("Worked example: Example 12.3: ..." is labelled by its number.)
-    if (end + 1 < n_ && problem_label_at(t_, end + 1).kind == "example") return false;
-    found_.push_back({end - 1, end, "example", "example", true, {}, written(first, end)});
-    return true;
-  }
-
-  // "#5": a problem numbered without its noun, as a set's items are ("Assignment 2, #5: ...", "What
-  // is the frequency in #6?"), where no word it numbers stands before it ("bench #7", "Suite #300")
-  // and it is no value: its end, or k.
-  size_t item_label_end(size_t k) const {
-    static constexpr std::string_view BEFORE_ITEM[] = {"and", "for", "from", "in", "of", "on", "to"};
-    if (t_[k].text != "#" || k + 1 >= n_ || t_[k + 1].cls != TokenClass::Number || t_[k + 1].spaced || t_[k + 1].line_start ||
-        t_[k + 1].text.find_first_not_of("0123456789.") != std::string::npos || t_[k + 1].text.back() == '.' ||
-        text_at(t_, k + 2, "=") || scan_unit_text(t_, k + 1))
-      return k;
-    return k == 0 || t_[k].line_start || !word(k - 1) || listed(BEFORE_ITEM, t_[k - 1].lower) ? k + 2 : k;
-  }
-
   // A title stands right before k, without its dot ("Mr Okafor", "Dr Lee").
   bool titled(size_t k) const {
     return k > 0 && word(k - 1) && !t_[k].line_start && listed(TITLES, t_[k - 1].lower);
@@ -3133,15 +2738,6 @@ class Owners {
       return end;
     }
     if (!word(k)) return k;
-    // "Question 4", "Q4", "Ex. 2": a problem on a sheet, told from another by its number alone ("Q3b"
-    // is a part of question 3).
-    if (const ProblemLabel problem = problem_label_at(t_, k); !problem.kind.empty() && !designator_or_value(k, problem)) {
-      // ("Question 06" is question 6.)
-      std::string_view number = problem.number;
-      while (number.size() > 1 && number[0] == '0' && number[1] >= '0' && number[1] <= '9') number.remove_prefix(1);
-      found_.push_back({k, problem.end, std::string(problem.kind), std::string(number), true, {}, written(k, problem.end)});
-      return problem.end;
-    }
     const std::string_view kind = noun ? noun->circuit : std::string_view();
     if (kind.empty()) return k;
     if (const size_t end = circuit_label_end(t_, k); end > k) {
@@ -3167,117 +2763,6 @@ class Owners {
       return k;
     found_.push_back({k - 1, k + 1, std::string(kind), before.lower, true, {}, written(k - 1, k + 1)});
     return k + 1;
-  }
-
-  // The problem's label at k may be a part's designator or a quantity's symbol with its value. A
-  // designator is written as one word: before "=" ("Q2 = BC547"), after a word that puts a quantity
-  // at a part ("at Q3"), opening a sentence that does not ask before a verb ("Q3 is a 2N2222A"),
-  // beside a part number ("BC337-40 for Q1", "Q2 (a 2N3055)"), a part's noun or a part's quantity
-  // ("the transistor Q1", "the collector current of Q1", "the CMRR of Q1 and Q2"), or as what the
-  // values of a sentence that asks nothing are for ("For Q2, P = 15 W", "Fixed bias for Q1: ...");
-  // heading its line or sentence otherwise, it is a problem's label. Its values are given where its
-  // sentence states them and asks nothing; a part's quantity is asked of it where its sentence asks.
-  // The symbol is written apart from a number, unless the two head a line or a sentence before ":" or
-  // ")" ("Q 3:"; not "0.7 for Q 3) 10 nF for C").
-  bool designator_or_value(size_t k, const ProblemLabel& label) {
-    const size_t end = label.end;
-    const bool opens = k == 0 || t_[k].line_start || ends_sentence_at(t_, k - 1);
-    if (end == k + 1) {
-      const auto [first, last] = sentence_of(t_, k);
-      const bool asks = in_asked_sentence(k) || asks_in(first, last + 1);
-      const bool stated = !asks && stated_in(first, last + 1);
-      // (A quantity is put at a part by a word before it: "the frequency at Q3", "the voltage across Q1".)
-      static constexpr std::string_view AT_A_PART[] = {"across", "at", "into", "through"};
-      const bool quantity_at = !opens && ((word(k - 1) && listed(AT_A_PART, t_[k - 1].lower)) || of_a_part(k));
-      const bool for_part = !opens && word(k - 1) && t_[k - 1].lower == "for" &&
-                            (part_number_at(glued_start(k - 2)) || (stated && (text_at(t_, end, ",") || text_at(t_, end, ":"))));
-      // (A part named before is that part wherever it is named again: "(Q1 = BC548) ... the
-      // collector current in Q1".)
-      const bool named = std::any_of(parts_.begin(), parts_.end(), [&](const Part& p) { return p.number == designation(k); });
-      // (Alone in brackets beside the values' circuit, as a part's reference is: "Fixed bias (Q1): VCC = ...".)
-      const bool bracketed = stated && text_at(t_, k - 1, "(") && text_at(t_, end, ")");
-      // (Naming the part first in a question's values: "Question 3: Q2 fixed bias: ...".)
-      const bool first_in_values = k > 1 && text_at(t_, k - 1, ":") && !found_.empty() && found_.back().end + 1 == k &&
-                                   found_.back().kind == label.kind && word(end) && !in_asked_sentence(k);
-      const bool assigned = text_at(t_, end, "=") && !text_at(t_, end + 1, "=");  // (not "=== Q5 ===")
-      const bool part = assigned || quantity_at || for_part || named || bracketed || first_in_values ||
-                        part_number_beside(end) ||
-                        names_a_part_beside(k) ||
-                        (opens && word(end) && !t_[end].line_start && !in_asked_sentence(k) &&
-                         (listed(BETWEEN_OWNER_AND_VERB, t_[end].lower) || listed(HAVING_VERBS, t_[end].lower)));
-      // (A part is told by all its designator says: "Q1a" and "Q1b" are two.)
-      if (part) parts_.push_back({k, designation(k), stated, asks && (quantity_at || named)});
-      return part;
-    }
-    const bool heads = opens && end < n_ && (t_[end].text == ":" || t_[end].text == ")");
-    return record_ && record_->names_a_quantity(t_[k]) && end == k + 2 && t_[k + 1].spaced && !heads;
-  }
-
-  // The words around the designator at k, up to a ":" or its sentence's ends, name a part it may be:
-  // "BJT fixed bias (Q1):", "BJT fixed bias, Q2:", "Q3 (BJT fixed bias):"; not "Q3. BJT fixed bias:".
-  bool names_a_part_beside(size_t k) const {
-    static constexpr std::string_view PARTS[] = {"bjt", "bjts", "darlington", "fet", "fets", "jfet", "jfets",
-                                                 "mosfet", "mosfets", "transistor", "transistors"};
-    const auto [first, last] = sentence_of(t_, k);
-    for (size_t j = k; j-- > first && t_[j].text != ":";)
-      if (word(j) && listed(PARTS, t_[j].lower)) return true;
-    for (size_t j = k + 1; j <= last && t_[j].text != ":"; ++j)
-      if (word(j) && listed(PARTS, t_[j].lower)) return true;
-    return false;
-  }
-
-  // What the designator at k says after its letter: "1a" of "Q1a".
-  std::string_view designation(size_t k) const {
-    const std::string_view w = t_[k].lower;
-    return w.substr(std::min(w.find_first_of("0123456789"), w.size()));
-  }
-
-  // The first of the tokens glued to the one at j ("BC337" of "BC337-40").
-  size_t glued_start(size_t j) const {
-    while (j > 0 && !t_[j].spaced && !t_[j].line_start) --j;
-    return j;
-  }
-  // A part number is written from j, glued as one ("BC337-40", "2N3055").
-  bool part_number_at(size_t j) const {
-    if (j >= n_ || t_[j].cls == TokenClass::Punctuation) return false;
-    // (Marks may be glued after it: "(a 2N3055):".)
-    std::string text = t_[j].text;
-    for (size_t g = j + 1;; ++g) {
-      if (part_number_text(text)) return true;
-      if (g >= n_ || t_[g].spaced || t_[g].line_start) return false;
-      text += t_[g].text;
-    }
-  }
-  // A part number follows the designator that ends at `end`, in brackets or after a comma, with its
-  // article or without: "Q2 (a 2N3055)", "Q1, a BC547", "Q3 (BC337)".
-  bool part_number_beside(size_t end) const {
-    size_t j = end;
-    if (text_at(t_, j, "(") || text_at(t_, j, ",")) ++j;
-    if (j < n_ && word(j) && (t_[j].lower == "a" || t_[j].lower == "an")) ++j;
-    return j > end && part_number_at(j);
-  }
-
-  // The designator at k is a part's: after a part's noun ("the transistor Q1", "the pair Q1, Q2"),
-  // after "of" and a quantity a part has, by a terminal's name or a symbol ("the collector current
-  // of Q1", "the VCE of Q2"), after "dissipated in", or after another part's and "and" or a comma
-  // ("of Q1 and Q2").
-  bool of_a_part(size_t k) const {
-    static constexpr std::string_view PART_NOUNS[] = {"bjt",  "bjts",   "darlington", "device",      "devices",
-                                                      "fet",  "fets",   "jfet",       "mosfet",      "mosfets",
-                                                      "pair", "parts", "transistor", "transistors"};
-    static constexpr std::string_view OF_A_PART[] = {"base",  "case",    "channel", "collector", "dissipated", "dissipation",
-                                                     "drain", "emitter", "gate",    "junction",  "source"};
-    if (!word(k - 1)) return text_at(t_, k - 1, ",") && !parts_.empty() && parts_.back().at + 2 == k;
-    const std::string_view by = t_[k - 1].lower;
-    if (listed(PART_NOUNS, by)) return true;
-    if ((by == "and" || by == "or") && !parts_.empty() && parts_.back().at + 2 == k) return true;
-    // ("the collector current in Q9" may ask of question 9; "the power dissipated in Q1" is Q1's.)
-    if (by == "in") return k > 1 && word(k - 2) && t_[k - 2].lower == "dissipated";
-    if (by != "of") return false;
-    auto symbol = [](std::string_view text) { return std::count_if(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; }) >= 2; };
-    for (size_t j = k - 1; j-- > 0 && j + 4 > k && word(j) && !determines(j);)
-      if (listed(OF_A_PART, t_[j].lower) || symbol(t_[j].text)) return true;
-    return false;
   }
 
   // The word at k stands on a line that opens on what the writer changed ("EDIT: ...").

@@ -125,6 +125,21 @@ bool joins_name_word(std::string_view lower);
 bool links_quantity_word(std::string_view lower);
 bool is_before_to_word(std::string_view lower);
 bool is_choosing_word(std::string_view lower);
+// ... one that opens what the question asks for, as an asking word does ("tell", "need",
+// "explain"); one that says whose the circuit is ("my", "they").
+bool opens_ask_word(std::string_view lower);
+bool is_owner_word(std::string_view lower);
+
+// The sentence that holds token k: from after the mark that ends the one before to its own end,
+// or to its line's.
+std::pair<size_t, size_t> sentence_of(TokenSpan tokens, size_t k);
+
+// A clause opens at k: the question's start, a new line, or a mark that ends or introduces one.
+bool opens_clause_at(TokenSpan tokens, size_t k);
+
+// The words [first, end) close a message: thanks or regards ("Kind regards", "Thanks and
+// regards", "Many thanks"), with the table's words and marks around them, or "Best" alone.
+bool closes_message(TokenSpan tokens, size_t first, size_t end);
 
 // What the placing reader knows of the tokens around one value.
 class ClauseNames {

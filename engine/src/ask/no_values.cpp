@@ -1336,13 +1336,15 @@ ProblemLabel problem_label_at(TokenSpan t, size_t k) {
   const LabelNoun* noun = label_noun(w);
   if (!noun || !(noun->uses & LabelNoun::PROBLEM)) return {};
   size_t j = k + 1;
-  if (text_at(t, j, ".") && glued_after(t, k)) ++j;  // "Ex. 2", "Prob. 4"
+  // "Ex. 2", "Prob. 4": the dot of a short form; "Example. 555 monostable ..." ends a sentence.
+  if (text_at(t, j, ".") && glued_after(t, k) && ((noun->uses & LabelNoun::POINTS_DOTTED) || w.size() == 1)) ++j;
   j = label_number_mark_end(t, j);
   if (j >= t.size() || t[j].line_start) return {};
   // "Question A", "Problem B": a capital letter numbers a problem as a number does; not "I", nor
   // an article before a number or a value ("Example A 555 timer", "Q A = 2").
   if (j == k + 1 && t[j].spaced && is_word(t, j) && t[j].text.size() == 1 && t[j].text[0] >= 'A' && t[j].text[0] <= 'Z' &&
-      t[j].text[0] != 'I' && w.size() > 1 && !(j + 1 < t.size() && (t[j + 1].cls == TokenClass::Number || t[j + 1].text == "=")))
+      t[j].text[0] != 'I' && w.size() > 1 &&
+      !(j + 1 < t.size() && !t[j + 1].line_start && (t[j + 1].cls == TokenClass::Number || t[j + 1].text == "=")))
     return {noun->circuit, t[j].lower, j + 1};
   if (t[j].cls != TokenClass::Number) return {};
   std::string_view number = t[j].text;
@@ -1353,7 +1355,7 @@ ProblemLabel problem_label_at(TokenSpan t, size_t k) {
   if (!plain_number(number) || scan_unit_text(t, j) || equals) return {};
   // ("Question 3a": a part's letter glued to the number is the label's, and names a part of it.)
   const bool part = glued_after(t, j) && is_word(t, j + 1) && t[j + 1].text.size() == 1 && t[j + 1].lower[0] >= 'a' &&
-                    t[j + 1].lower[0] <= 'z' && !glued_after(t, j + 1);
+                    t[j + 1].lower[0] <= 'z' && !glued_to_more(t, j + 1);
   return {noun->circuit, number, j + (part ? 2 : 1)};
 }
 

@@ -1,0 +1,1424 @@
+// The sheet of problems a question carries, read by its parts (sheet.h).
+#include "ask/sheet.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "ask/clause.h"
+#include "ask/forms.h"
+#include "ask/no_values.h"
+#include "ask/phrases.h"
+#include "ask/stated_numbers.h"
+
+namespace veltra {
+
+size_t SheetLabels::label_end(size_t k) const {
+  const auto at = std::lower_bound(spans_.begin(), spans_.end(), std::pair<size_t, size_t>(k, 0));
+  return at != spans_.end() && at->first == k ? at->second : k;
+}
+
+bool SheetLabels::numbers_kind(std::string_view kind) const { return listed(kinds_, kind); }
+
+namespace {
+
+constexpr size_t NONE = static_cast<size_t>(-1);
+
+// ---------------------------------------------------------------------------------------------
+// The words the sheet's reading reads
+
+// The kinds of problem that name a set of others ("Homework 3: ... Question 1: ..."), by the kind
+// of label they are.
+constexpr std::string_view SETS[] = {"assignment", "exam", "homework", "lecture", "quiz", "sheet", "tutorial", "worksheet"};
+
+// Words that may stand before a problem's label in its heading ("Exam Q4:", "Past paper 2019,
+// Q3:", "Chapter 4, exercise 9:", "Worked example 2.1"), besides label nouns and numbers.
+constexpr std::string_view HEADING_WORDS[] = {"bonus", "exam", "extra", "final", "mock", "past", "practice",
+                                              "revision", "sample", "worked"};
+
+// What asks for help with a problem in words that ask no question ("Please solve ...", "I'm stuck
+// on ...", "How do I do question 7", "Could you check Q5").
+constexpr std::string_view REQUESTING[] = {"answer", "attempt", "attempting", "check", "do",    "help",    "please",
+                                           "pls",    "plz",     "solve",      "stuck", "trying", "work", "working"};
+// Words right before a label that say it was set or given to the asker ("I was also given
+// exercise 2", "Here is exercise 7"); not "for a given current (Q3)", two words away.
+constexpr std::string_view SETTING[] = {"also", "assigned", "gave", "given", "got", "here", "here's", "set"};
+
+// A way of working a problem out, which names another problem and asks nothing of it ("using the
+// method of question 6").
+constexpr std::string_view WAYS[] = {"approach", "formula", "method", "methods", "procedure", "steps", "technique", "way"};
+// A figure, where a problem's circuit may be drawn: named for a place ("(figure in Q8)", "The
+// figure is given in question 2.") it asks nothing of the problem; asked of ("the circuit in the
+// diagram of question 4") it asks of it.
+constexpr std::string_view FIGURES[] = {"diagram", "diagrams", "drawing", "fig", "figs", "figure", "figures", "graph",
+                                        "image", "picture", "plot", "schematic", "schematics"};
+// Words that point at where a circuit is drawn rather than state it ("The circuit is shown in
+// Figure 2.", "See the diagram below.").
+constexpr std::string_view DRAWN[] = {"above", "attached", "below", "depicted", "drawn", "opposite", "pictured", "shown"};
+
+// A label named only to point at it or at what was done ("see question 2", "I did question 6", "Q7
+// is done"), in a clause that asks nothing ("Has question 5 been done?" asks of it).
+constexpr std::string_view SEEING[] = {"cf", "compare", "refer", "see"};
+constexpr std::string_view DONE[] = {"answered", "completed", "covered", "did", "done", "finished", "solved", "submitted"};
+// ... or where something else is found ("given in question 2", "shown in Q3", "was also in").
+constexpr std::string_view SHOWN_IN[] = {"appeared", "appears", "are",      "depicted", "described", "drawn", "found",
+                                         "given",    "is",      "pictured", "printed",  "shown",     "was",   "were"};
+
+// What one problem takes of another: its circuit or values ("with the values from question 4",
+// "using the circuit of exercise 7", "Refer to the circuit of problem 6"), by a verb within a few
+// words before.
+constexpr std::string_view TAKEN[] = {"circuit", "components", "data", "design", "numbers", "parameters", "schematic",
+                                      "setup",   "values"};
+constexpr std::string_view TAKING[] = {"based", "consider", "considering", "for",   "keep",  "keeping", "refer",
+                                       "referring", "reuse", "reusing", "same", "take", "takes",   "taking",
+                                       "use",   "used",    "uses",     "using", "with"};
+// ... or continues it ("continued from question 2", "following on from Q4", "builds on problem 5",
+// "based on Q3").
+constexpr std::string_view CONTINUING[] = {"based",      "build",  "builds",    "built",   "continued",
+                                           "continues",  "continuing", "follow", "following", "follows"};
+// The word that joins a label to what it is said of, within two words before it.
+constexpr std::string_view JOINING[] = {"as", "from", "in", "of", "on"};
+// "the same circuit as Q4".
+constexpr std::string_view SAME_WHAT[] = {"circuit", "components", "design", "setup", "values"};
+
+// Verbs that ask for no result computed from values: an explanation, a drawing, a definition ("Explain
+// how it works.", "Sketch the output.", "Why is ...?").
+constexpr std::string_view THEORY[] = {"comment", "compare", "define",   "derive",  "describe", "discuss", "draw",
+                                       "explain", "identify", "illustrate", "justify", "label",    "list",    "name",
+                                       "outline", "sketch",   "state",    "suggest", "summarise", "summarize", "why"};
+// Of "What is the purpose of ...?": what a part is for, which no value gives.
+constexpr std::string_view PURPOSE[] = {"function", "purpose", "role", "use"};
+
+// A transistor's designator written as a problem's label ("Q2") is a part's: the nouns of a part
+// beside it ("the transistor Q1", "the pair Q1, Q2"), a terminal or a quantity a part has before
+// "of" ("the collector current of Q1"), or a part's noun in its heading ("BJT fixed bias (Q1):").
+constexpr std::string_view PART_NOUNS[] = {"bjt",  "bjts",  "darlington", "device",     "devices",    "fet",  "fets",
+                                           "jfet", "mosfet", "mosfets",    "pair",       "parts",      "transistor",
+                                           "transistors"};
+constexpr std::string_view OF_A_PART[] = {"base",  "case",    "channel", "collector", "dissipated", "dissipation",
+                                          "drain", "emitter", "gate",    "junction",  "source"};
+constexpr std::string_view PARTS[] = {"bjt",    "bjts",    "darlington", "fet",        "fets",       "jfet",
+                                      "jfets",  "mosfet",  "mosfets",    "transistor", "transistors"};
+// A quantity is put at a part by a word before it ("the frequency at Q3", "the voltage across Q1").
+constexpr std::string_view AT_A_PART[] = {"across", "at", "into", "through"};
+// What may follow a designator that opens a statement of the part ("Q1 is a BC337", "Q2 has ...").
+constexpr std::string_view PART_VERBS[] = {"am",   "are",  "be",     "been", "being", "can",  "could", "did",  "do",
+                                           "does", "had",  "has",    "have", "having", "is",  "just",  "may",  "might",
+                                           "must", "shall", "should", "was",  "were",  "will", "would", "also", "both",
+                                           "all"};
+
+// Words that open a sentence saying which problem the question is ("This is question 4 of my
+// homework.", "It's problem 2.14 in our textbook.", "This is for homework 3.").
+constexpr std::string_view POINTING_TO_IT[] = {"it", "that", "this"};
+constexpr std::string_view BEING[] = {"is", "was"};
+constexpr std::string_view BEING_IT[] = {"it's", "that's"};
+
+// ---------------------------------------------------------------------------------------------
+// The sheet
+
+// What a label or a heading's part does on the sheet.
+enum class Role : uint8_t {
+  Holds,     // the values stand under it
+  Asked,     // the request is about it
+  Taken,     // another problem takes its circuit ("with the values of question 4")
+  Mentioned, // named for a method, a figure, a place or what was done, asking nothing of it
+  Identity,  // says which problem the question is ("This is question 4 of my homework.")
+  Theory,    // asks nothing this capability gives ("Explain how it works.")
+  Empty,     // a heading under which nothing stands
+};
+
+struct Label {
+  size_t first, end;
+  std::string kind;    // "question", "sheet", "figure", "part", "item", "example"
+  std::string number;  // "4", "4.12", "a", "" of "Example:"
+  std::string told;    // as written
+  bool set = false;    // it numbers a set of problems ("Homework 3", "Sheet 2")
+  bool figure = false;
+  bool heads = false;  // it heads its line or sentence: it opens a part
+  bool bare = false;   // a number heading its line ("2.")
+  size_t heading = NONE;  // its heading, where it heads
+  Role role = Role::Mentioned;
+  bool lone = false;        // asked as a label standing alone after the values ("Problem 8.")
+  size_t list = NONE;       // the first of the labels it is listed with ("For Q5 and Q6: ...")
+  bool in_request = false;  // named by a request for it ("Could you help with question 3?")
+};
+
+// A transistor's designator written as a problem's label: its values are given where its sentence
+// states them and asks nothing; a part's quantity is asked of it where its sentence asks.
+struct Designator {
+  size_t at;
+  std::string number;  // "1a" of "Q1a": a part is told by all its designator says
+  bool given, asked;
+};
+
+// A heading and what stands under it, up to the next heading.
+struct Part {
+  size_t first, end;            // its heading's first token; the next heading's first
+  size_t body;                  // after its heading's labels and marks
+  std::vector<size_t> labels;   // its heading's labels
+  bool set = false;             // every label of its heading numbers a set
+  size_t in_set = NONE;         // the part of the set it stands in
+  size_t set_end = 0;           // of a set: where its problems end, at the next set's heading
+  Role role = Role::Empty;
+  bool in_figure = false;       // it asks, and its circuit is drawn in a figure
+  size_t takes = NONE;          // the label whose circuit it takes
+  std::string told;
+};
+
+class Sheet {
+ public:
+  Sheet(TokenSpan t, const std::function<bool(size_t)>& known, ReadRecord& record)
+      : t_(t), n_(t.size()), known_(known), record_(record), no_value_(n_ + 1, false) {}
+
+  SheetLabels read() {
+    find_labels();
+    std::vector<std::pair<size_t, size_t>> spans;
+    std::vector<std::string_view> kinds;
+    for (const Label& l : labels_) {
+      spans.emplace_back(l.first, l.end);
+      if (!l.figure) kinds.push_back(l.kind);
+    }
+    const std::optional<std::string> apart = decide();
+    trace(apart);
+    if (apart) {
+      for (const Label& l : labels_)
+        for (size_t k = l.first; k < l.end; ++k) record_.withhold(t_[k], "one of two circuits", *apart);
+      for (const Designator& d : designators_) record_.withhold(t_[d.at], "one of two circuits", *apart);
+    } else {
+      // A heading is read as the label of its part, whatever its line states after it ("Q4 A 555
+      // monostable has R = ...").
+      for (const Label& l : labels_)
+        if (l.heads) record_.read(t_, l.first, l.end, ReadRole::Label, "the heading of a problem on the sheet");
+    }
+    return SheetLabels(std::move(spans), std::move(kinds));
+  }
+
+ private:
+  TokenSpan t_;
+  size_t n_;
+  const std::function<bool(size_t)>& known_;  // the reader knows the word: a word of the model's texts
+  ReadRecord& record_;
+  std::vector<bool> no_value_;  // the tokens no number of which is a value: labels with their counts, and dates
+  std::vector<Label> labels_;
+  std::vector<Designator> designators_;
+  std::vector<Part> parts_;
+  size_t root_end_ = 0;  // where the first heading stands: what comes before stands before every label
+
+  bool word(size_t k) const { return k < n_ && t_[k].cls == TokenClass::Word; }
+  bool is(size_t k, std::string_view lower) const { return word(k) && t_[k].lower == lower; }
+  bool in(size_t k, std::span<const std::string_view> list) const { return word(k) && listed(list, t_[k].lower); }
+  std::string written(size_t first, size_t end) const { return end > first ? written_text(t_, first, end - 1) : ""; }
+
+  // The sheet as read, on standard error, when VELTRA_ASK_DEBUG is "1".
+  void trace(const std::optional<std::string>& apart) const {
+    const char* debug = std::getenv("VELTRA_ASK_DEBUG");
+    if (!debug || std::string_view(debug) != "1" || (labels_.empty() && designators_.empty())) return;
+    static constexpr const char* ROLES[] = {"holds", "asked", "taken", "mentioned", "identity", "asks nothing", "empty"};
+    std::string out;
+    for (const Part& p : parts_)
+      out += "sheet: part '" + p.told + "' " + ROLES[static_cast<int>(p.role)] + (p.in_figure ? ", in a figure" : "") +
+             (p.takes != NONE ? ", takes '" + labels_[p.takes].told + "'" : "") + "\n";
+    for (const Label& l : labels_)
+      if (!l.heads) out += "sheet: label '" + l.told + "' " + ROLES[static_cast<int>(l.role)] + "\n";
+    for (const Designator& d : designators_)
+      out += "sheet: part's designator '" + t_[d.at].text + "'" + (d.given ? ", values given" : "") + (d.asked ? ", asked" : "") + "\n";
+    out += "sheet: " + (apart ? *apart : std::string("one circuit")) + "\n";
+    std::fwrite(out.data(), 1, out.size(), stderr);
+  }
+
+  // ---------------------------------------------------------------------------------------------
+  // Finding the labels
+
+  void find_labels() {
+    for (size_t k = 0; k < n_; ++k) {
+      // A line the mail program writes is read as such ("Sent from my iPhone").
+      if (const size_t end = mail_program_line_end(t_, k); end > k) {
+        k = end - 1;
+        continue;
+      }
+      if (const size_t end = item_label_end(k); end > k) {
+        add(k, end, "item", t_[k + 1].text);
+        k = end - 1;
+        continue;
+      }
+      if (!word(k)) continue;
+      // ("Worked example 4.2" labels a problem as "example 4.2" does.)
+      if (is(k, "worked") && !problem_label_at(t_, k + 1).kind.empty()) continue;
+      if (const size_t phrase = closed_phrase_from(t_, k, true); phrase > 0) {
+        // "Worked example:" heads the worked example's values, which the phrase's own words own.
+        if (is(k, "worked") && phrase == 2) example_heading(k, k + 2);
+        k += phrase - 1;
+        continue;
+      }
+      // ("Lecture example:", with a word before the noun.)
+      if (example_heading(k, k + 1) || (!is_owner_word(t_[k].lower) && k + 1 < n_ && example_heading(k, k + 2))) {
+        k = labels_.back().end - 1;
+        continue;
+      }
+      if (const ProblemLabel problem = problem_label_at(t_, k); !problem.kind.empty()) {
+        if (designator_or_value(k, problem)) continue;
+        // ("Question 06" is question 6.)
+        std::string_view number = problem.number;
+        while (number.size() > 1 && number[0] == '0' && number[1] >= '0' && number[1] <= '9') number.remove_prefix(1);
+        add(k, problem.end, problem.kind, number);
+        k = problem.end - 1;
+        continue;
+      }
+      if (const size_t end = figure_label_end(k); end > k) {
+        add(k, end, "figure", t_[end - 1].text.starts_with('.') ? t_[end - 1].text.substr(1) : t_[end - 1].text);
+        labels_.back().figure = true;
+        k = end - 1;
+      }
+    }
+    find_headings();
+    find_lab_parts();
+    find_bare_numbers();
+    find_no_values();
+  }
+
+  void add(size_t first, size_t end, std::string_view kind, std::string_view number) {
+    labels_.push_back({first, end, std::string(kind), std::string(number), written(first, end)});
+    labels_.back().set = listed(SETS, kind);
+  }
+
+  // "#5": a problem numbered without its noun, as a set's items are ("Assignment 2, #5: ...", "What
+  // is the frequency in #6?"), where no word it numbers stands before it ("bench #7", "Suite #300")
+  // and it is no value: its end, or k.
+  size_t item_label_end(size_t k) const {
+    static constexpr std::string_view BEFORE_ITEM[] = {"and", "for", "from", "in", "of", "on", "to"};
+    if (t_[k].text != "#" || k + 1 >= n_ || t_[k + 1].cls != TokenClass::Number || t_[k + 1].spaced || t_[k + 1].line_start ||
+        t_[k + 1].text.find_first_not_of("0123456789.") != std::string::npos || t_[k + 1].text.back() == '.' ||
+        text_at(t_, k + 2, "=") || scan_unit_text(t_, k + 1))
+      return k;
+    return k == 0 || t_[k].line_start || !word(k - 1) || listed(BEFORE_ITEM, t_[k - 1].lower) ? k + 2 : k;
+  }
+
+  // "Example:", "Worked example:", "Lecture example:", "A worked example." heading their line, with
+  // no number, label the worked example's values as a problem's, which another problem asked of after
+  // them is not ("Example: ... Question 2: what is ...?"): a label of its own where [first, end) is one.
+  bool example_heading(size_t first, size_t end) {
+    const bool opens = first == 0 || t_[first].line_start ||
+                       ((is(first - 1, "a") || is(first - 1, "an")) && (first == 1 || t_[first - 1].line_start));
+    if (!opens || !is(end - 1, "example")) return false;
+    const bool closes = end == n_ || t_[end].line_start || t_[end].text == ":" || t_[end].text == "." || t_[end].text == "," ||
+                        is_dash_apart(t_, end);
+    // ("Worked example: Example 12.3: ..." is labelled by its number.)
+    if (!closes || (end + 1 < n_ && problem_label_at(t_, end + 1).kind == "example")) return false;
+    add(end - 1, end, "example", "");
+    labels_.back().told = written(first, end);
+    return true;
+  }
+
+  // "Figure 3", "Fig. 3", "fig 3.2": a numbered figure, a circuit of its own; its end, or k.
+  size_t figure_label_end(size_t k) const {
+    if (!is(k, "figure") && !is(k, "fig")) return k;
+    size_t j = k + 1;
+    if (text_at(t_, j, ".") && !t_[j].spaced) ++j;
+    if (j >= n_ || t_[j].cls != TokenClass::Number || t_[j].line_start) return k;
+    std::string_view number = t_[j].text;
+    if (j == k + 1 && number.starts_with('.') && !t_[j].spaced) number.remove_prefix(1);  // "Fig.3"
+    if (number.empty() || number.find_first_not_of("0123456789.") != std::string_view::npos || number.back() == '.' ||
+        scan_unit_text(t_, j) || text_at(t_, j + 1, "="))
+      return k;
+    return j + 1;
+  }
+
+  // "Part A", "Part 2" heading its line: a lab's part, with its own steps under it, is a part of the
+  // sheet as a problem is, where no problem's heading stands over it; where one does, it is a part
+  // of that problem, as "part (b)" is. Named again elsewhere it is that part.
+  void find_lab_parts() {
+    auto lab_part_end = [&](size_t k) {
+      if (!is(k, "part") || k + 1 >= n_ || t_[k + 1].line_start) return k;
+      const std::string& id = t_[k + 1].text;
+      const bool letter = t_[k + 1].cls == TokenClass::Word && id.size() == 1 && id[0] >= 'A' && id[0] <= 'H';
+      const bool number = t_[k + 1].cls == TokenClass::Number && id.find_first_not_of("0123456789") == std::string::npos;
+      return letter || number ? k + 2 : k;
+    };
+    std::vector<Label> found;
+    bool heading = false;
+    for (size_t k = 0; k < n_; ++k) {
+      const size_t end = lab_part_end(k);
+      if (end == k || label_at(k) != NONE) continue;
+      const bool heads = (k == 0 || t_[k].line_start) && (end == n_ || t_[end].line_start || marks_a_heading(end));
+      if (heads && under_a_problem(k)) continue;
+      found.push_back({k, end, "part", t_[k + 1].lower, written(k, end)});
+      found.back().heads = heads;
+      heading = heading || heads;
+    }
+    if (!heading) return;
+    insert_labels(found);
+  }
+
+  // "2." heading its line under a sheet: a problem numbered by its number alone, where a request
+  // names a problem by number ("Could you help with question 3?"); elsewhere numbered lines are a
+  // list of one problem's values or steps. Such a line holds a sentence, not a list's item ("1. RA =
+  // 1 kΩ").
+  void find_bare_numbers() {
+    const Label* named = nullptr;
+    for (const Label& l : labels_)
+      if (!l.heads && !l.set && !l.figure && !l.number.empty() && std::isdigit(static_cast<unsigned char>(l.number[0])) &&
+          l.kind != "part")
+        named = named ? named : &l;
+    if (!named) return;
+    const std::string kind = named->kind;
+    std::vector<Label> found;
+    for (size_t k = 0; k < n_; ++k) {
+      if (!(k == 0 || t_[k].line_start) || t_[k].cls != TokenClass::Number || under_a_problem(k)) continue;
+      const std::string& number = t_[k].text;
+      if (number.find_first_not_of("0123456789") != std::string::npos || !(text_at(t_, k + 1, ".") || text_at(t_, k + 1, ")")) ||
+          t_[k + 1].spaced)
+        continue;
+      size_t words = 0;
+      for (size_t j = k + 2; j < n_ && !t_[j].line_start; ++j) words += word(j) ? 1 : 0;
+      if (words < 3 || (word(k + 2) && text_at(t_, k + 3, "="))) continue;
+      found.push_back({k, k + 2, kind, number, written(k, k + 1)});
+      found.back().heads = found.back().bare = true;
+    }
+    insert_labels(found);
+  }
+
+  void insert_labels(const std::vector<Label>& found) {
+    if (found.empty()) return;
+    labels_.insert(labels_.end(), found.begin(), found.end());
+    std::sort(labels_.begin(), labels_.end(), [](const Label& a, const Label& b) { return a.first < b.first; });
+    find_headings();
+  }
+
+  // The label that starts at k, or NONE.
+  size_t label_at(size_t k) const {
+    for (size_t i = 0; i < labels_.size(); ++i)
+      if (labels_[i].first == k) return i;
+    return NONE;
+  }
+
+  // A problem's heading stands before k, other than a set's: k is inside a problem.
+  bool under_a_problem(size_t k) const {
+    for (const Label& l : labels_)
+      if (l.heads && !l.set && !l.figure && l.kind != "part" && l.first < k) return true;
+    return false;
+  }
+
+  // A mark after a label that ends its heading: any mark but "=" ("Question 3:", "Q4.", "=== Exercise
+  // 2 ==="), or a dash.
+  bool marks_a_heading(size_t k) const {
+    return k < n_ && t_[k].cls == TokenClass::Punctuation && (t_[k].text != "=" || text_at(t_, k + 1, "="));
+  }
+
+  // ---------------------------------------------------------------------------------------------
+  // Headings and parts
+
+  // A label heads its line or its sentence: what stands before it there is marks, other labels of
+  // its heading or a few words of a heading ("Exam Q4:", "Chapter 4, exercise 9:", "Worked example
+  // 2.1"), and after it a mark or the line's end ("Question 3:", "**Question 3**⏎", "Question 3 of
+  // 10:"), another label of its heading ("Tutorial 3, Q4", "HW3 Q1"), or, written as one word with
+  // its number, what follows ("Q6 What is ...").
+  void find_headings() {
+    for (Label& l : labels_) l.heads = l.kind == "part" || l.bare ? l.heads : false;
+    size_t group = NONE;
+    for (size_t i = 0; i < labels_.size(); ++i) {
+      Label& l = labels_[i];
+      if (l.figure) continue;
+      if (l.kind == "part" || l.bare) {
+        if (l.heads) group = l.heading = i;
+        continue;
+      }
+      if (l.number.empty() && l.kind == "example") {  // "Example:" is found only where it heads
+        l.heads = true;
+        group = l.heading = i;
+        continue;
+      }
+      const size_t before = heading_start(i);
+      if (before == NONE) continue;
+      size_t after = counted_end(l);
+      if (text_at(t_, after, "(") && !t_[after].line_start && word(after + 1) && t_[after + 1].lower.size() == 1 &&
+          text_at(t_, after + 2, ")"))
+        after += 3;
+      // ("Question 1 [6 marks]": the marks the paper gives it.)
+      if (after < n_ && !t_[after].line_start && t_[after].cls == TokenClass::List && is_reference_number(t_, after)) ++after;
+      // (Not before an auxiliary: "Q6 is done; ...".)
+      const bool one_word = l.end == l.first + 1 && t_[l.first].lower.find_first_of("0123456789") != std::string::npos &&
+                            !in(after, PART_VERBS);
+      const bool next_label = label_at(after) != NONE || (after + 1 < n_ && (is(after, "of") || is(after, "from")) &&
+                                                            label_at(after + 1) != NONE);
+      // (Heading its line with no mark, before a verb that takes another's circuit or a new sentence:
+      // "Question 3 uses the circuit of question 5.", "Question 3 A 555 astable has ...".)
+      const bool unmarked = (l.first == 0 || t_[l.first].line_start) && word(after) && !t_[after].line_start &&
+                            (in(after, TAKING) || in(after, CONTINUING) || (t_[after].text[0] >= 'A' && t_[after].text[0] <= 'Z'));
+      if (!(one_word || after == n_ || t_[after].line_start || marks_a_heading(after) || next_label || unmarked)) continue;
+      l.heads = true;
+      // (Labels of one heading are of other kinds: "Homework 2, question 3"; "Example 3.2: Example
+      // 6.3:" are two.)
+      const bool joined = group != NONE && before < l.first && before <= labels_[group].first &&
+                          labels_[group].kind != l.kind;
+      l.heading = joined ? group : i;
+      group = l.heading;
+    }
+  }
+
+  // Where the heading of label i starts, walking back over marks, labels and words of a heading to
+  // its line's or its sentence's start; NONE where it does not head there.
+  size_t heading_start(size_t i) const {
+    const Label& l = labels_[i];
+    const size_t sentence = sentence_of(t_, l.first).first;
+    size_t j = l.first, words = 0;
+    while (j > sentence && !t_[j].line_start) {
+      const QuestionToken& b = t_[j - 1];
+      if (b.cls == TokenClass::Punctuation) {
+        --j;
+        continue;
+      }
+      if (const size_t before = label_ending_at(j); before != NONE) {
+        j = labels_[before].first;
+        continue;
+      }
+      if ((is(j - 1, "of") || is(j - 1, "from")) && label_ending_at(j - 1) != NONE) {
+        --j;
+        continue;
+      }
+      const bool heading_word = b.cls == TokenClass::Number || (b.cls == TokenClass::Word && (label_noun(b.lower) ||
+                                                                                               listed(HEADING_WORDS, b.lower) ||
+                                                                                               capital_name(j - 1)));
+      if (!heading_word || ++words > 4) return NONE;
+      --j;
+    }
+    return j;
+  }
+
+  // A word written with a capital that the closed table does not hold: a course's or a paper's name
+  // ("ECE201", "Electronics").
+  bool capital_name(size_t k) const {
+    const std::string& w = t_[k].text;
+    return !w.empty() && w[0] >= 'A' && w[0] <= 'Z' && !is_value_neutral_word(t_[k].lower) && !asks_at(t_, k) &&
+           !opens_ask_word(t_[k].lower) && !listed(REQUESTING, t_[k].lower);
+  }
+
+  size_t label_ending_at(size_t end) const {
+    for (size_t i = 0; i < labels_.size(); ++i)
+      if (labels_[i].end == end && !labels_[i].figure) return i;
+    return NONE;
+  }
+
+  // The label counted among the problems of its set, "question 5 of 10": the end of the count, or
+  // the label's end.
+  size_t counted_end(const Label& l) const {
+    return text_at(t_, l.end, "of") && l.end + 1 < n_ && t_[l.end + 1].cls == TokenClass::Number ? l.end + 2 : l.end;
+  }
+
+  void find_parts() {
+    for (size_t i = 0; i < labels_.size(); ++i) {
+      const Label& l = labels_[i];
+      if (!l.heads) continue;
+      if (l.heading != i) {
+        parts_.back().labels.push_back(i);
+        parts_.back().set = parts_.back().set && l.set;
+        continue;
+      }
+      const size_t start = l.kind == "part" || (l.heading == i && heading_start(i) == NONE) ? l.first : heading_start(i);
+      Part part{};
+      part.first = start;
+      part.labels = {i};
+      part.set = l.set;
+      parts_.push_back(std::move(part));
+    }
+    root_end_ = parts_.empty() ? n_ : parts_.front().first;
+    for (size_t p = 0; p < parts_.size(); ++p) {
+      Part& part = parts_[p];
+      part.end = p + 1 < parts_.size() ? parts_[p + 1].first : n_;
+      const Label& last = labels_[part.labels.back()];
+      part.body = counted_end(last);
+      while (part.body < part.end && t_[part.body].cls == TokenClass::Punctuation && !t_[part.body].line_start) ++part.body;
+      part.told = written(labels_[part.labels.front()].first, last.end);
+      for (size_t i : part.labels) labels_[i].heading = p;
+    }
+    // A set's problems run to the next set's heading.
+    for (size_t p = 0; p < parts_.size(); ++p) {
+      if (!parts_[p].set) continue;
+      size_t q = p + 1;
+      while (q < parts_.size() && !parts_[q].set) parts_[q++].in_set = p;
+      parts_[p].set_end = q < parts_.size() ? parts_[q].first : n_;
+    }
+  }
+
+  // ---------------------------------------------------------------------------------------------
+  // What a part holds and asks
+
+  // A value is stated in [first, end): a list, or a number after "=" or with its unit ("R = 10k", "10
+  // kΩ"); not the marks a paper gives ("[4 marks]"), nor a number of a name ("a 555 astable").
+  bool stated_in(size_t first, size_t end) const {
+    for (size_t j = first; j < end && j < n_; ++j)
+      if ((t_[j].cls == TokenClass::List || (t_[j].cls == TokenClass::Number && number_stated(j))) && !is_reference_number(t_, j))
+        return true;
+    return false;
+  }
+
+  // The number at j may state a value. Where a part's values are missed, it is taken for one that
+  // asks without them, whose circuit another part's values then would seem to be: so every number
+  // counts but those that are known to be none. A number stated of a quantity: after "=" or with
+  // its unit, beside an input's symbol or a joining word between ("n 13 bits", "SINAD: 60.68", "R
+  // of 100", "5 for n"), or glued to what it counts ("15-bit"). None: a label's number, its count
+  // ("question 5 of 10") or one after a label noun ("Step 1"), a date, an item's number opening its
+  // line ("2."), or a number of a name or a count of things, before a word the reader knows ("a 555
+  // astable", "3 resistors", "4 marks").
+  bool number_stated(size_t j) const {
+    static constexpr std::string_view JOINERS[] = {":", "be", "being", "equal", "equals", "for", "is", "of", "was"};
+    if ((j > 0 && t_[j - 1].text == "=") || scan_unit_text(t_, j)) return true;
+    auto symbol = [&](size_t k) { return k < n_ && record_.names_a_quantity(t_[k]); };
+    auto joiner = [&](size_t k) { return k < n_ && !t_[k].line_start && listed(JOINERS, t_[k].lower); };
+    if ((j > 0 && symbol(j - 1)) || (j > 1 && joiner(j - 1) && symbol(j - 2)) || (joiner(j + 1) && symbol(j + 2))) return true;
+    if (no_value_[j]) return false;
+    if (j > 0 && word(j - 1) && label_noun(t_[j - 1].lower)) return false;
+    if ((j == 0 || t_[j].line_start || opens_clause_at(t_, j)) && (text_at(t_, j + 1, ".") || text_at(t_, j + 1, ")")) &&
+        !t_[j + 1].spaced)
+      return false;
+    if (text_at(t_, j + 1, "-") && !t_[j + 1].spaced && word(j + 2) && !t_[j + 2].spaced) return true;
+    if (word(j + 1) && !t_[j + 1].spaced) return false;  // ("2N3904": a part number)
+    return !(word(j + 1) && !t_[j + 1].line_start && t_[j + 1].spaced && known_(j + 1) && !is_value_neutral_word(t_[j + 1].lower));
+  }
+  void find_no_values() {
+    for (const Label& l : labels_)
+      for (size_t k = l.first; k < counted_end(l); ++k) no_value_[k] = true;
+    for (size_t k = 0; k < n_; ++k)
+      if (const size_t end = day_date_end(t_, k); end > k) {
+        for (size_t j = k; j < end; ++j) no_value_[j] = true;
+        k = end - 1;
+      }
+  }
+  size_t first_value() const {
+    size_t j = 0;
+    while (j < n_ && !stated_in(j, j + 1)) ++j;
+    return j;
+  }
+
+  // The sentence at k asks: it opens with an asking word or ends with "?".
+  bool in_asked_sentence(size_t k) const {
+    const auto [first, last] = sentence_of(t_, k);
+    return asks_at(t_, first) || t_[last].text == "?";
+  }
+
+  // [first, end) asks or requests: "?", a word that asks or requests anywhere ("Find ...", "Tell
+  // me ...", "Please solve ...").
+  bool asks_in(size_t first, size_t end) const {
+    for (size_t j = first; j < end && j < n_; ++j)
+      if (t_[j].text == "?" || (word(j) && (asks_at(t_, j) || opens_ask_word(t_[j].lower) || listed(REQUESTING, t_[j].lower))))
+        return true;
+    return false;
+  }
+
+  // The sentence [first, last] asks for a result: "?" or a word that asks in it.
+  bool asks_result(size_t first, size_t last) const {
+    for (size_t j = first; j <= last && j < n_; ++j)
+      if (t_[j].text == "?" || (word(j) && (asks_at(t_, j) || opens_ask_word(t_[j].lower)))) return true;
+    return false;
+  }
+
+  // The sentence [first, last] asks for no result a value gives: it opens on a verb of explaining,
+  // drawing or defining ("Explain how ...", "Briefly describe ...", "Why is ...?"), or asks what a
+  // thing is, does or is for ("What is a 555 monostable?", "What does it do?", "How does it work?",
+  // "What is the purpose of R1?"), or "Show that ...".
+  bool theory(size_t first, size_t last) const {
+    size_t j = first;
+    while (j <= last && (t_[j].cls == TokenClass::Punctuation || is(j, "please") || is(j, "briefly") || is(j, "now") ||
+                         is(j, "also") || is(j, "then") || part_label_at_clause(j)))
+      ++j;
+    if (j > last || !word(j)) return false;
+    if (in(j, THEORY)) return true;
+    if (is(j, "show")) return is(j + 1, "that") || is(j + 1, "how") || is(j + 1, "why");
+    const bool what = is(j, "what"), how = is(j, "how");
+    if (!what && !how) return false;
+    // "What is a ...?", "What is an op-amp?"; "What does ... do?", "How does ... work?"
+    if (what && (is(j + 1, "is") || is(j + 1, "are")) && (is(j + 2, "a") || is(j + 2, "an"))) return !stated_in(first, last + 1);
+    if (what && is(j + 1, "is") && is(j + 2, "the") && in(j + 3, PURPOSE) && is(j + 4, "of")) return true;
+    if (what && (is(j + 1, "happens") || (is(j + 1, "is") && is(j + 2, "meant")))) return true;
+    size_t end = last;
+    while (end > j && t_[end].cls == TokenClass::Punctuation) --end;
+    if ((is(j + 1, "does") || is(j + 1, "do")) && end > j + 2)
+      return what ? is(end, "do") : (is(end, "work") || is(end, "works"));
+    return false;
+  }
+  bool part_label_at_clause(size_t j) const {
+    // "(b)", "b)" before what a sub-question asks.
+    return (text_at(t_, j, "(") && word(j + 1) && t_[j + 1].lower.size() == 1 && text_at(t_, j + 2, ")")) ||
+           (word(j) && t_[j].lower.size() == 1 && text_at(t_, j + 1, ")"));
+  }
+
+  // The sentence [first, last] says the circuit is drawn in a figure: a figure's label or noun, or a
+  // word of where it is drawn ("The circuit is shown in Figure 2.", "See the diagram below.").
+  bool drawn(size_t first, size_t last) const {
+    for (size_t j = first; j <= last && j < n_; ++j)
+      if (in(j, FIGURES) || in(j, DRAWN)) return true;
+    return false;
+  }
+
+  // What each part does: it holds values; or asks a result, its circuit taken from another or drawn
+  // in a figure where it takes none; or asks nothing computed ("Explain how it works.", "Sketch the
+  // output.", "The circuit is drawn in Figure 2."); or is empty but for marks. A sentence that names
+  // another problem is read with that problem's label, not as the part's own.
+  void read_parts() {
+    for (Part& p : parts_) {
+      const size_t end = p.set ? first_problem_in(p) : p.end;
+      if (stated_in(p.body, end)) {
+        p.role = Role::Holds;
+        continue;
+      }
+      bool asks = false, content = false, figure = false;
+      for (size_t j = p.body; j < end;) {
+        const size_t last = std::min(sentence_of(t_, j).second, end - 1);
+        const bool words = std::any_of(t_.begin() + static_cast<long>(j), t_.begin() + static_cast<long>(last + 1),
+                                       [](const QuestionToken& w) { return w.cls == TokenClass::Word; });
+        if (words && !names_a_problem(j, last)) {
+          content = true;
+          asks = asks || ((asks_result(j, last) || requests_in(j, last)) && !theory(j, last));
+          figure = figure || drawn(j, last);
+        }
+        j = last + 1;
+      }
+      p.role = asks ? Role::Asked : content ? Role::Theory : Role::Empty;
+      p.in_figure = p.role == Role::Asked && figure;
+    }
+  }
+
+  // [first, last] holds a label of a problem that heads no part ("Can someone solve exercise 6?").
+  bool names_a_problem(size_t first, size_t last) const {
+    return std::any_of(labels_.begin(), labels_.end(), [&](const Label& l) {
+      return !l.heads && !l.figure && l.first >= first && l.first <= last;
+    });
+  }
+  // [first, last] holds a word that requests ("Please solve.", "Check my answer").
+  bool requests_in(size_t first, size_t last) const {
+    for (size_t j = first; j <= last; ++j)
+      if (in(j, REQUESTING)) return true;
+    return false;
+  }
+
+  size_t first_problem_in(const Part& set) const {
+    for (size_t q = 0; q < parts_.size(); ++q)
+      if (parts_[q].in_set != NONE && &parts_[parts_[q].in_set] == &set) return parts_[q].first;
+    return set.end;
+  }
+
+  // ---------------------------------------------------------------------------------------------
+  // Labels named elsewhere
+
+  // The sentence a label stands in, a dot of its noun's short form aside ("Ex. 2 is ...").
+  std::pair<size_t, size_t> sentence_around(const Label& l) const {
+    return {sentence_of(t_, l.first).first, sentence_of(t_, l.end - 1).second};
+  }
+
+  // The clause a label stands in: its sentence, cut at ";", "," and a clause that opens on "and" or
+  // "but".
+  std::pair<size_t, size_t> clause_around(const Label& l) const {
+    auto [first, last] = sentence_around(l);
+    auto cuts = [&](size_t j) {
+      return t_[j].text == ";" || t_[j].text == "," || ((is(j, "and") || is(j, "but")) && !label_ending_at_or_near(j));
+    };
+    for (size_t j = l.first; j-- > first;)
+      if (cuts(j)) {
+        first = j + 1;
+        break;
+      }
+    for (size_t j = l.end; j <= last; ++j)
+      if (cuts(j)) {
+        last = j;
+        break;
+      }
+    return {first, last};
+  }
+  // ("Q5 and Q6", "question 3 and 4": a list of labels, no clause.)
+  bool label_ending_at_or_near(size_t j) const { return label_ending_at(j) != NONE || label_at(j + 1) != NONE; }
+
+  // The role of a label that does not head a part.
+  Role reference_role(const Label& l, size_t values) const {
+    if (taken(l)) return Role::Taken;
+    if (mentioned(l)) return Role::Mentioned;
+    // (Counted among the asker's own problems, where it says which the question is or asks nothing, it
+    // is the one in hand: "Kindly solve this question, it is question 5 of 10 in our assignment. Q7.
+    // ..."; asked of, it is another: "What is the pulse width in question 4 of 12?", "For question 5
+    // of 12, find ...".)
+    if (counted_end(l) > l.end) {
+      const auto [first, last] = sentence_around(l);
+      if (identity(l) || (!in_asked_sentence(l.first) && !asks_in(first, last + 1))) return Role::Mentioned;
+    }
+    if (identity(l)) return Role::Identity;
+    const auto [first, last] = sentence_around(l);
+    if (stated_in(first, last + 1)) return Role::Holds;
+    if (requests(l, first, last) || alone(l, values, first, last)) return Role::Asked;
+    return Role::Mentioned;
+  }
+
+  // The label l stands alone after the values and names the next problem: "What is the pulse width?
+  // Problem 8.", "Cheers, Q5", "Thx, Q4(b)", "(Question 5, 2 marks)"; a few words of its heading may
+  // stand before it, none that asks.
+  bool alone(const Label& l, size_t values, size_t first, size_t last) const {
+    if (l.first <= values || l.first - first > 5 || asks_in(first, l.first)) return false;
+    auto marks = [&](size_t j) { return word(j) && (t_[j].lower.starts_with("mark") || t_[j].lower == "pts"); };
+    for (size_t j = l.end; j <= last; ++j)
+      if (!(t_[j].cls == TokenClass::Punctuation || is_reference_number(t_, j) || (t_[j].cls == TokenClass::Number && marks(j + 1)) ||
+            (t_[j - 1].cls == TokenClass::Number && marks(j)) ||
+            (text_at(t_, j - 1, "(") && word(j) && t_[j].lower.size() == 1 && text_at(t_, j + 1, ")"))))
+        return false;
+    return true;
+  }
+
+  // The sentence [first, last] asks about the label l or requests it: it asks ("For question 4,
+  // find ...", "whats the frequency for Q6", "Has question 5 been done?"), or names it as set or
+  // given, as wanted as well, or as what follows on ("I was also given exercise 2.", "Here is
+  // exercise 7.", "Exercise 4 as well.", "And exercise 4.").
+  bool requests(const Label& l, size_t first, size_t last) const {
+    if (in_asked_sentence(l.first) || in_asked_sentence(l.end - 1) || asks_in(first, last + 1) ||
+        asked_by_order(clause_around(l).first, l))
+      return true;
+    for (size_t j = l.first; j-- > first && j + 3 > l.first && word(j);)
+      if (listed(SETTING, t_[j].lower)) return true;
+    return wanted_as_well(l, last) || is(first, "and") || is(l.first - 1, "for");
+  }
+
+  // "too" or "as well" follows the label l in its sentence, which ends at `last`.
+  bool wanted_as_well(const Label& l, size_t last) const {
+    for (size_t j = l.end; j <= last; ++j)
+      if (is(j, "too") || (is(j, "as") && is(j + 1, "well"))) return true;
+    return false;
+  }
+
+  // The label l says which problem the question is, in a clause that asks nothing: "This is question
+  // 4 of my homework.", "It's problem 2.14 in our textbook.", "This is for homework 3.", "(It is Q7 on
+  // the handout.)", where it stands too ("It was also on sheet 5.", "I also used this circuit in
+  // question 3."), or where it comes from ("From exercise 4.5 of the book.", "This question is from
+  // Tutorial 3.").
+  bool identity(const Label& l) const {
+    auto [first, last] = clause_around(l);
+    if (asks_in(first, last + 1) || t_[last].text == "?" || asked_by_order(first, l)) return false;
+    while (first < l.first && t_[first].cls == TokenClass::Punctuation) ++first;
+    if (const size_t at = joined_by(l); at < l.first && (is(at, "from") || ((is(at, "in") || is(at, "on")) &&
+                                                                         (also_before(first, at) || wanted_as_well(l, last)))))
+      return true;
+    size_t j = first;
+    if (in(j, BEING_IT)) {
+      ++j;
+    } else if (in(j, POINTING_TO_IT) && in(j + 1, BEING)) {
+      j += 2;
+    } else if (is(j, "this") && (is(j + 1, "question") || is(j + 1, "one") || is(j + 1, "problem")) && in(j + 2, BEING)) {
+      j += 3;
+    } else {
+      return false;
+    }
+    // ("... for homework 3", "... from Tutorial 3", "... part of sheet 5")
+    while (j < l.first && j + 3 > l.first && (is(j, "for") || is(j, "from") || is(j, "part") || is(j, "of") || is(j, "in") ||
+                                              is(j, "on") || is(j, "just") || is(j, "actually") || is(j, "also")))
+      ++j;
+    return j == l.first;
+  }
+  bool also_before(size_t first, size_t end) const {
+    for (size_t j = first; j < end; ++j)
+      if (is(j, "also")) return true;
+    return false;
+  }
+
+  // The clause [first, ...] asks by its order, an auxiliary before the label l and no asking word:
+  // "Was exercise 7 done in the tutorial.", "Has question 5 been covered".
+  bool asked_by_order(size_t first, const Label& l) const {
+    static constexpr std::string_view AUXILIARIES[] = {"are",  "can", "could", "did", "do",  "does", "had",
+                                                       "has",  "have", "is",  "was",  "were", "will"};
+    while (first < l.first && t_[first].cls == TokenClass::Punctuation) ++first;
+    return first < l.first && first + 3 > l.first && in(first, AUXILIARIES);
+  }
+
+  // The label l is named for a method, a figure, a place or what was done, and asks nothing of it:
+  // "as in exercise 4", "using the method of question 6", "(figure in Q8)"; in a clause that asks
+  // nothing, "given in question 2", "see question 2", "I did question 6", "We also did this in
+  // tutorial 3.", "It was also on sheet 5", "from exercise 2.5", "Problem 2 is done.".
+  bool mentioned(const Label& l) const {
+    const auto [first, last] = clause_around(l);
+    const bool clause_asks = asks_in(first, last + 1) || t_[last].text == "?" || asked_by_order(first, l);
+    const bool asks = in_asked_sentence(l.first) || clause_asks;
+    for (size_t j = first; j < l.first; ++j)
+      if (!asks && (in(j, SEEING) || in(j, DONE))) return true;
+    if (const size_t at = joined_by(l); at < l.first) {
+      const std::string_view by = t_[at].lower;
+      const std::string_view before = word(at - 1) ? std::string_view(t_[at - 1].lower) : std::string_view();
+      // (A way to work it out is named, asking nothing: "As in exercise 4, find ..."; a figure, only
+      // where its clause asks nothing: "What is f of the circuit in the diagram of question 4?" asks
+      // of question 4.)
+      if (((by == "of" || by == "in" || by == "as" || by == "from") && listed(WAYS, before)) ||
+          (by == "in" && (before == "as" || before == "like")))
+        return true;
+      if (!asks && (by == "of" || by == "in") && listed(FIGURES, before)) return true;
+      if (!asks && (by == "in" || by == "on") && listed(SHOWN_IN, before)) return true;
+    }
+    // ("Problem 2 is done.", "Q2 was already solved.", "Q7 is done; what is ...?")
+    for (size_t j = l.end; j <= last && j < l.end + 3 && word(j); ++j)
+      if (!clause_asks && in(j, DONE)) return true;
+    return false;
+  }
+
+  // The label l names the problem whose circuit or values the one in hand takes: "with the values
+  // from question 4", "using the circuit of exercise 7", "Take the circuit of question 4", "for the
+  // circuit in exercise 7", "Refer to the circuit of problem 6", "same circuit as Q4", "continued
+  // from question 2", "based on Q3".
+  bool taken(const Label& l) const {
+    const size_t at = joined_by(l);
+    if (at >= l.first || at == 0 || !word(at - 1)) return false;
+    const std::string_view by = t_[at].lower, what = t_[at - 1].lower;
+    if (listed(WAYS, what) || listed(FIGURES, what)) return false;  // ("Use the method of Example 5.": a mention)
+    // ("I also used this circuit in question 3": the circuit in hand, which stands there too.)
+    if (listed(TAKEN, what) && at > 1 && (is(at - 2, "this") || is_owner_word(t_[at - 2].lower))) return false;
+    if ((by == "from" || by == "on") && (listed(CONTINUING, what) || (what == "on" && at > 1 && word(at - 2) && listed(CONTINUING, t_[at - 2].lower))))
+      return true;
+    // (Within `words` words before j, back over the name of what is taken: "uses the BJT emitter
+    // bias circuit of Problem 2.5".)
+    auto taking_before = [&](size_t j, size_t words) {
+      for (size_t b = j; b-- > 0 && b + words + 1 > j && t_[b].cls != TokenClass::Punctuation;)
+        if (listed(TAKING, t_[b].lower)) return true;
+      return false;
+    };
+    if (by == "as") return same_as(l) < l.first || taking_before(at, 3);
+    // ("using the values given in question 4": what is given there, taken.)
+    if (by == "in" && (what == "given" || what == "shown") && at > 1 && word(at - 2) && listed(TAKEN, t_[at - 2].lower))
+      return taking_before(at - 2, 3);
+    return (by == "of" || by == "from" || by == "in") &&
+           ((listed(TAKEN, what) && taking_before(at - 1, 3)) || (by != "in" && taking_before(at, 6)));
+  }
+
+  // The "same" of "same circuit as Q4", "the same as question 4" before the label l: its place, or
+  // l's first. (The word stays a word that can change a value, "RB the same as RA", which no label's
+  // place reads.)
+  size_t same_as(const Label& l) const {
+    const size_t at = joined_by(l);
+    if (at >= l.first || at == 0 || !is(at, "as")) return l.first;
+    const size_t same = in(at - 1, SAME_WHAT) ? at - 1 : at;
+    return same > 0 && is(same - 1, "same") ? same - 1 : l.first;
+  }
+
+  // The word that joins the label l to what it is said of, within two words before it ("of" of "the
+  // circuit of exercise 7", "from" of "from tutorial sheet 3"): its place, or l's first.
+  size_t joined_by(const Label& l) const {
+    for (size_t j = l.first; j-- > 0 && j + 3 > l.first && word(j);)
+      if (listed(JOINING, t_[j].lower)) return j;
+    return l.first;
+  }
+
+  // ---------------------------------------------------------------------------------------------
+  // Deciding
+
+  // Two labels of one kind number one problem: one number, written with its zeros or without, or a
+  // number and its own sub-number ("question 5", "question 5.1"); "problem 2.3" and "problem 2.4"
+  // are two, and so are "question 1" and "question 11".
+  static bool one_number(const Label& a, const Label& b) {
+    if (a.kind != b.kind) return false;
+    if (a.list != NONE && a.list == b.list) return true;  // (listed together, they share the values after them)
+    const std::string& x = a.number.size() <= b.number.size() ? a.number : b.number;
+    const std::string& y = &x == &a.number ? b.number : a.number;
+    return y.starts_with(x) && (y.size() == x.size() || y[x.size()] == '.');
+  }
+
+  // The labels that say which problem a part is: its heading's, and its set's.
+  std::vector<size_t> described_by(size_t part) const {
+    std::vector<size_t> out = parts_[part].labels;
+    if (parts_[part].in_set != NONE)
+      for (size_t i : parts_[parts_[part].in_set].labels) out.push_back(i);
+    return out;
+  }
+
+  // The label l may name the problem the labels `of` say: where they hold a label of its kind, the
+  // same number; where they hold none, a problem of another kind is another where both are single
+  // problems or both sets (`strict`; "Problem 7: ... in Q8?"), and one the question says it is
+  // ("This is for homework 3." after "Tutorial 3: ...") is that problem under another name.
+  bool may_name(const Label& l, const std::vector<size_t>& of, bool strict) const {
+    bool kind = false, level = false;
+    for (size_t i : of) {
+      const Label& d = labels_[i];
+      if (d.kind == l.kind) {
+        if (one_number(d, l)) return true;
+        kind = true;
+      } else if (d.set == l.set && !d.figure) {
+        level = true;
+      }
+    }
+    return !kind && !(strict && level);
+  }
+
+  std::string two(const std::string& a, const std::string& b) const { return "two circuits: " + a + " and " + b; }
+
+  std::optional<std::string> decide() {
+    find_parts();
+    read_parts();
+    share_trailing_values();
+    const size_t values = first_value();
+    // (Labels listed together share the values after them: "For Q5 and Q6: ...".)
+    for (size_t i = 1; i < labels_.size(); ++i) {
+      const Label& a = labels_[i - 1];
+      if (labels_[i].kind == a.kind && labels_[i].first == a.end + 1 &&
+          (t_[a.end].text == "," || t_[a.end].text == "&" || is(a.end, "and")))
+        labels_[i].list = labels_[i - 1].list = a.list == NONE ? i - 1 : a.list;
+    }
+    for (size_t i = 0; i < labels_.size(); ++i) {
+      Label& l = labels_[i];
+      if (l.heads) {
+        l.role = parts_[l.heading].role;
+        continue;
+      }
+      l.role = reference_role(l, values);
+      l.lone = l.role == Role::Asked && !requests(l, sentence_around(l).first, sentence_around(l).second);
+    }
+    tie_taken();
+    follow_up_headings();
+    if (auto apart = figures_apart()) return apart;
+
+    // The holders: the parts that hold values, and the labels named where values are stated.
+    std::vector<size_t> holding_parts;
+    for (size_t p = 0; p < parts_.size(); ++p)
+      if (parts_[p].role == Role::Holds) holding_parts.push_back(p);
+    for (size_t a = 0; a < holding_parts.size(); ++a)
+      for (size_t b = a + 1; b < holding_parts.size(); ++b) {
+        const Part& x = parts_[holding_parts[a]];
+        const Part& y = parts_[holding_parts[b]];
+        // (A set's values are shared by the problems under it; a problem named again holds its own: a
+        // quoted earlier message.)
+        if ((x.set && y.in_set == holding_parts[a]) || same_problem(holding_parts[a], holding_parts[b])) continue;
+        return two(x.told, y.told);
+      }
+    std::vector<size_t> holding_labels;
+    for (size_t i = 0; i < labels_.size(); ++i)
+      if (!labels_[i].heads && !labels_[i].figure && labels_[i].role == Role::Holds) holding_labels.push_back(i);
+    for (size_t a = 0; a < holding_labels.size(); ++a)
+      for (size_t b = a + 1; b < holding_labels.size(); ++b) {
+        const Label& x = labels_[holding_labels[a]];
+        const Label& y = labels_[holding_labels[b]];
+        if (x.kind == y.kind && !one_number(x, y)) return two(x.told, y.told);
+      }
+    // A label named where values are stated inside a holding part is that part's.
+    for (size_t i : holding_labels) {
+      const size_t p = part_of(labels_[i].first);
+      if (p != NONE && !may_name(labels_[i], described_by(p), false)) return two(parts_[p].told, labels_[i].told);
+      if (p != NONE && parts_[p].role != Role::Holds) {
+        // (Values under an asking heading, named for another problem: "Q5. The values of question 4 are ...".)
+        for (size_t h : holding_parts) return two(parts_[h].told, labels_[i].told);
+      }
+    }
+    // (Values before every heading are shared by the parts under them, but for those stated in the
+    // sentence of a label that holds them: "Question 3a: ...⏎Question 4a⏎What is ...?".)
+    bool root_values = shared_after_;
+    for (size_t j = 0; j < root_end_ && !root_values; ++j)
+      root_values = stated_in(j, j + 1) && std::none_of(holding_labels.begin(), holding_labels.end(), [&](size_t i) {
+                      const auto [first, last] = sentence_around(labels_[i]);
+                      return first <= j && j <= last;
+                    });
+
+    // Each part: where its circuit is. Its own values; the values of a problem it takes, which must
+    // be given; those its set or the sheet shares; or none, where another holds values.
+    const bool held_elsewhere = !holding_parts.empty() || !holding_labels.empty();
+    std::vector<bool> given(parts_.size(), false);
+    for (size_t p = 0; p < parts_.size(); ++p) {
+      Part& part = parts_[p];
+      if (part.role == Role::Holds) {
+        given[p] = true;
+        continue;
+      }
+      if (part.takes != NONE) {
+        if (auto apart = taken_apart(part, holding_parts, holding_labels)) return apart;
+        given[p] = true;
+        continue;
+      }
+      // (A problem named again under its own heading is the one holding the values: "Question 3:⏎
+      // ...⏎Question 3⏎What is the frequency?")
+      given[p] = std::any_of(holding_parts.begin(), holding_parts.end(), [&](size_t h) { return same_problem(h, p); }) ||
+                 std::any_of(holding_labels.begin(), holding_labels.end(), [&](size_t i) {
+                   return std::any_of(part.labels.begin(), part.labels.end(), [&](size_t h) { return one_number(labels_[h], labels_[i]); });
+                 }) ||
+                 shared_with(p, root_values);
+      // A part that asks, or a label alone after the values, must have its circuit, unless the request
+      // picks another that asks of its own ("Part A⏎... Figure 1 ... Find ...⏎Part B⏎<values> ...
+      // Calculate ...⏎For Part B, what frequency should I get?").
+      const bool lone = part.role == Role::Empty && part.first > values && values < n_;
+      if ((part.role != Role::Asked && !lone) || given[p] || !held_elsewhere || picked_elsewhere(p)) continue;
+      if (part.in_figure) return "'" + part.told + "' has its circuit in a figure, whose values are not given";
+      for (size_t h : holding_parts) return two(parts_[h].told, part.told);
+      for (size_t i : holding_labels) return two(labels_[i].told, part.told);
+    }
+
+    // Each request for a problem named elsewhere, and each sentence that says which it is.
+    std::vector<size_t> asked_after_values;
+    for (size_t i = 0; i < labels_.size(); ++i) {
+      const Label& l = labels_[i];
+      if (l.heads || l.figure || (l.role != Role::Asked && l.role != Role::Identity)) continue;
+      const bool strict = l.role == Role::Asked;
+      // (A problem named that heads a part is that part, whose circuit must be given: "Could you
+      // help with question 1?" of an "Explain ..." is no question about question 2's values.)
+      bool named_part = false;
+      for (size_t p = 0; p < parts_.size(); ++p)
+        for (size_t h : parts_[p].labels)
+          if (one_number(labels_[h], l) && !labels_[h].set) {
+            named_part = true;
+            if (!given[p] && held_elsewhere) return two(holding_parts.empty() ? labels_[holding_labels.front()].told
+                                                                               : parts_[holding_parts.front()].told,
+                                                        l.told);
+          }
+      if (named_part) continue;
+      for (size_t h : holding_parts)
+        if (!may_name(l, described_by(h), strict)) return two(parts_[h].told, l.told);
+      for (size_t h : holding_labels)
+        if (!may_name(l, {h}, strict)) return two(labels_[h].told, l.told);
+      // An asked part's heading names the problem in hand as well.
+      for (size_t p = 0; p < parts_.size(); ++p)
+        if (parts_[p].role == Role::Asked && !may_name(l, described_by(p), strict) && l.role == Role::Identity)
+          return two(parts_[p].told, l.told);
+      if (strict && holding_parts.empty() && holding_labels.empty() && !named_part && l.first > values) asked_after_values.push_back(i);
+    }
+    // After values no label holds, a label asked of again asks of another problem ("... What is the
+    // frequency? And for question 3?"), and so do two different labels.
+    for (size_t a = 0; a < asked_after_values.size(); ++a) {
+      const Label& l = labels_[asked_after_values[a]];
+      if (!l.lone && asked_again(l, values)) return "'" + l.told + "' is asked of again, whose values are not given";
+      for (size_t b = 0; b < a; ++b)
+        if (!one_number(labels_[asked_after_values[b]], l) && labels_[asked_after_values[b]].kind == l.kind)
+          return two(labels_[asked_after_values[b]].told, l.told);
+    }
+    return designators_apart(holding_parts, holding_labels);
+  }
+
+  // A request names a part other than p that holds its values and asks of them.
+  bool picked_elsewhere(size_t p) const {
+    bool picked = false;
+    for (const Label& l : labels_) {
+      if (l.heads || l.figure || l.role != Role::Asked) continue;
+      size_t named = NONE;
+      for (size_t q = 0; q < parts_.size() && named == NONE; ++q)
+        for (size_t h : parts_[q].labels)
+          if (one_number(labels_[h], l) && !labels_[h].set) named = q;
+      if (named == NONE || named == p || parts_[named].role != Role::Holds || !asks_result(parts_[named].body, parts_[named].end - 1))
+        return false;
+      picked = true;
+    }
+    return picked;
+  }
+
+  // Two parts' headings number one problem.
+  bool same_problem(size_t a, size_t b) const {
+    for (size_t i : parts_[a].labels)
+      for (size_t j : parts_[b].labels)
+        if (labels_[i].set == parts_[a].set && labels_[j].set == parts_[b].set && one_number(labels_[i], labels_[j])) return true;
+    return false;
+  }
+
+  // The part whose range holds token k, or NONE.
+  size_t part_of(size_t k) const {
+    for (size_t p = parts_.size(); p-- > 0;)
+      if (parts_[p].first <= k && k < parts_[p].end) return p;
+    return NONE;
+  }
+
+  // The asking part p shares values stated before every label, or its set's.
+  bool shared_with(size_t p, bool root_values) const {
+    if (root_values) return true;
+    const size_t set = parts_[p].in_set;
+    return set != NONE && parts_[set].role == Role::Holds;
+  }
+
+
+  // The circuit a part takes must be given: a part that holds values under that label, or a label
+  // named where values are stated.
+  std::optional<std::string> taken_apart(const Part& part, const std::vector<size_t>& holding_parts,
+                                         const std::vector<size_t>& holding_labels) const {
+    const Label& taken = labels_[part.takes];
+    for (size_t h : holding_parts)
+      for (size_t i : parts_[h].labels)
+        if (one_number(labels_[i], taken)) return std::nullopt;
+    for (size_t h : holding_labels)
+      if (one_number(labels_[h], taken)) return std::nullopt;
+    return "'" + part.told + "' takes the circuit of '" + taken.told + "', whose values are not given";
+  }
+
+  // A problem named after values no label holds is asked of again where a question was asked after
+  // them already, or it follows on ("And for question 3?", "Also for question 3", "What about
+  // question 3?", "question 3 as well").
+  bool asked_again(const Label& l, size_t values) const {
+    const auto [first, last] = sentence_around(l);
+    for (size_t j = values; j < first; ++j)
+      if (t_[j].text == "?") return true;
+    return follows_on(first, l.first) || wanted_as_well(l, last);
+  }
+  bool follows_on(size_t first, size_t end) const {
+    for (size_t j = first; j < end; ++j) {
+      if (is(j, "also")) return true;
+      if ((j == first || t_[j - 1].text == "," || t_[j - 1].text == ";" || t_[j - 1].text == "(") &&
+          (is(j, "and") || ((is(j, "what") || is(j, "how")) && is(j + 1, "about"))))
+        return true;
+    }
+    return false;
+  }
+
+  // Values stated after every numbered sub-question, in sentences of their own, are the values they
+  // share ("Q1. Find the frequency. Q2. Find the duty cycle. Use RA = ..."): every part but the last
+  // asks or explains and holds nothing, one of them asks, and the last says something before its
+  // values, which ask nothing more.
+  bool shared_after_ = false;
+  void share_trailing_values() {
+    if (parts_.size() < 2) return;
+    Part& last = parts_.back();
+    if (last.role != Role::Holds || last.set) return;
+    bool asked = false;
+    for (size_t p = 0; p + 1 < parts_.size(); ++p) {
+      if (parts_[p].set || (parts_[p].role != Role::Asked && parts_[p].role != Role::Theory) || parts_[p].in_figure ||
+          parts_[p].takes != NONE || parts_[p].in_set != last.in_set)
+        return;
+      asked = asked || parts_[p].role == Role::Asked;
+    }
+    if (!asked) return;
+    size_t j = last.body;
+    while (j < last.end) {
+      const size_t end = std::min(sentence_of(t_, j).second, last.end - 1);
+      if (stated_in(j, end + 1)) break;
+      j = end + 1;
+    }
+    if (j == last.body || j >= last.end) return;
+    for (size_t k = j; k < last.end;) {
+      const size_t end = std::min(sentence_of(t_, k).second, last.end - 1);
+      if (asks_result(k, end)) return;
+      k = end + 1;
+    }
+    last.role = Role::Asked;
+    shared_after_ = true;
+  }
+
+  // A label taken by another is tied to the part it stands in, or to an earlier label in its sentence,
+  // where no value of that one's own comes first ("Question 5: With the values from question 4, find
+  // ...", "Question 9 uses the circuit of question 8: ..."); a circuit taken by none, or after values
+  // of the taker's own, is asked of ("Question 4: ... Find the frequency for the circuit in question 5.").
+  void tie_taken() {
+    for (size_t i = 0; i < labels_.size(); ++i) {
+      Label& l = labels_[i];
+      if (l.heads || l.role != Role::Taken) continue;
+      const size_t p = part_of(l.first);
+      if (p != NONE && !stated_in(parts_[p].body, l.first) && parts_[p].takes == NONE) {
+        parts_[p].takes = i;
+        if (parts_[p].role == Role::Empty || parts_[p].role == Role::Theory) parts_[p].role = Role::Asked;
+        continue;
+      }
+      bool tied = false;
+      for (size_t j = 0; j < i && !tied; ++j)
+        tied = !labels_[j].heads && labels_[j].kind == l.kind && sentence_around(labels_[j]).first == sentence_around(l).first &&
+               !stated_in(labels_[j].first, l.first);
+      if (!tied) l.role = Role::Asked;
+    }
+  }
+
+  // A part that asks, whose request names one other problem of its kind and not itself, asks of that
+  // one: "Q1: ...⏎Q2: What is the frequency of the astable in Q1?"; not "Q8. What is ...? (the
+  // values are from Q7, I need Q8)".
+  void follow_up_headings() {
+    for (Part& p : parts_) {
+      if (p.role == Role::Holds || p.takes != NONE) continue;
+      const Label& head = labels_[p.labels.back()];
+      size_t named = NONE, others = 0;
+      bool itself = false;
+      for (size_t i = 0; i < labels_.size(); ++i) {
+        const Label& l = labels_[i];
+        if (l.heads || l.first < p.body || l.first >= p.end || l.kind != head.kind || l.role == Role::Taken ||
+            l.role == Role::Mentioned)
+          continue;
+        if (one_number(l, head)) itself = true;
+        else if (l.role == Role::Asked) named = i, ++others;
+        else ++others;
+      }
+      if (!itself && others == 1 && named != NONE) {
+        p.takes = named;
+        p.role = Role::Asked;
+        labels_[named].role = Role::Taken;
+      }
+    }
+  }
+
+  // A numbered figure is a circuit of its own: values stated for one answer no request about
+  // another ("Figure 3 shows ... R = 22 kΩ ... the circuit in Figure 4?").
+  std::optional<std::string> figures_apart() const {
+    const Label* holds = nullptr;
+    for (const Label& l : labels_) {
+      if (!l.figure) continue;
+      const auto [first, last] = sentence_around(l);
+      const bool asked = in_asked_sentence(l.first) || asks_result(first, last);
+      const bool seen = std::any_of(t_.begin() + static_cast<long>(first), t_.begin() + static_cast<long>(l.first),
+                                    [](const QuestionToken& w) { return w.lower == "see" || w.lower == "cf"; }) ||
+                        (l.first >= 2 && (is(l.first - 1, "in") || is(l.first - 1, "of")) && (is(l.first - 2, "as") || is(l.first - 2, "like")));
+      if (seen) continue;
+      if (!asked && stated_in(first, last + 1)) {
+        if (holds && holds->number != l.number) return two(holds->told, l.told);
+        holds = holds ? holds : &l;
+      }
+    }
+    if (!holds) return std::nullopt;
+    for (const Label& l : labels_) {
+      if (!l.figure || l.number == holds->number) continue;
+      const auto [first, last] = sentence_around(l);
+      if (in_asked_sentence(l.first) || asks_result(first, last)) return two(holds->told, l.told);
+    }
+    return std::nullopt;
+  }
+
+  // ---------------------------------------------------------------------------------------------
+  // Designators
+
+  // The problem's label at k may be a part's designator or a quantity's symbol with its value. A
+  // designator is written as one word: before "=" ("Q2 = BC547"), after a word that puts a quantity
+  // at a part ("at Q3"), opening a sentence that does not ask before a verb ("Q3 is a 2N2222A"),
+  // beside a part number ("BC337-40 for Q1", "Q2 (a 2N3055)"), a part's noun or a part's quantity
+  // ("the transistor Q1", "the collector current of Q1", "the CMRR in Q1", "the VCE for Q2"), in a
+  // title that names the parts ("Differential pair with Q1 and Q2:"), or as what the values of a
+  // sentence that asks nothing are for ("For Q2, P = 15 W", "Fixed bias for Q1: ...", "Q3: β = 90"
+  // under "Question 2"); heading its line or sentence otherwise, it is a problem's label. The symbol
+  // is written apart from a number, unless the two head a line or a sentence before ":" or ")" ("Q
+  // 3:"; not "0.7 for Q 3) 10 nF for C").
+  bool designator_or_value(size_t k, const ProblemLabel& label) {
+    const size_t end = label.end;
+    const bool opens = k == 0 || t_[k].line_start || ends_sentence_at(t_, k - 1);
+    if (end == k + 1) {
+      const auto [first, last] = sentence_of(t_, k);
+      const bool asks = in_asked_sentence(k) || asks_in(first, last + 1);
+      const bool stated = !in_asked_sentence(k) && stated_in(first, last + 1);
+      const bool quantity_at = !opens && (in(k - 1, AT_A_PART) || of_a_part(k));
+      const bool for_part = !opens && is(k - 1, "for") &&
+                            (part_number_at(glued_start(k - 2)) || (stated && (text_at(t_, end, ",") || text_at(t_, end, ":"))));
+      // (A part named before is that part wherever it is named again: "(Q1 = BC548) ... the
+      // collector current in Q1".)
+      const bool named = std::any_of(designators_.begin(), designators_.end(), [&](const Designator& d) { return d.number == designation(k); });
+      // (Alone in brackets beside the values' circuit, as a part's reference is: "Fixed bias (Q1): VCC = ...".)
+      const bool bracketed = stated && text_at(t_, k - 1, "(") && text_at(t_, end, ")");
+      // (Naming the part first in a question's values: "Question 3: Q2 fixed bias: ...".)
+      const bool first_in_values = k > 1 && text_at(t_, k - 1, ":") && !labels_.empty() && labels_.back().end + 1 == k &&
+                                   labels_.back().kind == label.kind && word(end) && !in_asked_sentence(k);
+      // (A part's values on a line of its own under a problem's heading written in full: "Question
+      // 2:⏎Q3: β = 90, IB = 30 µA".)
+      const bool values_for = opens && text_at(t_, end, ":") && word(end + 1) && text_at(t_, end + 2, "=") &&
+                              std::any_of(labels_.begin(), labels_.end(), [&](const Label& l) {
+                                return l.kind == label.kind && l.end > l.first + 1 && l.number != designation(k);
+                              });
+      // ("Differential pair with Q1 and Q2:", "using Q1")
+      const bool with_parts = !opens && (is(k - 1, "with") || is(k - 1, "using")) && stated;
+      // (What it does or has, a part's: "Explain what Q3 does in this circuit.")
+      const bool acts = is(end, "does") || is(end, "do") || is(end, "did") || is(end, "has") || is(end, "had");
+      const bool assigned = text_at(t_, end, "=") && !text_at(t_, end + 1, "=");  // (not "=== Q5 ===")
+      const bool part = assigned || quantity_at || for_part || named || bracketed || first_in_values || values_for ||
+                        with_parts || acts || part_number_beside(end) || names_a_part_beside(k) ||
+                        (opens && word(end) && !t_[end].line_start && !in_asked_sentence(k) && in(end, PART_VERBS));
+      if (part) designators_.push_back({k, std::string(designation(k)), stated || values_for, asks && (quantity_at || named)});
+      return part;
+    }
+    const bool heads = opens && end < n_ && (t_[end].text == ":" || t_[end].text == ")");
+    return record_.names_a_quantity(t_[k]) && end == k + 2 && t_[k + 1].spaced && !heads;
+  }
+
+  // The words around the designator at k, up to a ":" or its sentence's ends, name a part it may be:
+  // "BJT fixed bias (Q1):", "BJT fixed bias, Q2:", "Q3 (BJT fixed bias):"; not "Q3. BJT fixed bias:".
+  bool names_a_part_beside(size_t k) const {
+    const auto [first, last] = sentence_of(t_, k);
+    for (size_t j = k; j-- > first && t_[j].text != ":";)
+      if (in(j, PARTS)) return true;
+    // (Heading its line with its mark, it is a problem's: "Q6) A BJT voltage-divider bias circuit ...".)
+    if ((k == first || t_[k].line_start) && (text_at(t_, k + 1, ")") || text_at(t_, k + 1, "."))) return false;
+    for (size_t j = k + 1; j <= last && t_[j].text != ":"; ++j)
+      if (in(j, PARTS)) return true;
+    return false;
+  }
+
+  // What the designator at k says after its letter: "1a" of "Q1a".
+  std::string_view designation(size_t k) const {
+    const std::string_view w = t_[k].lower;
+    return w.substr(std::min(w.find_first_of("0123456789"), w.size()));
+  }
+
+  // The first of the tokens glued to the one at j ("BC337" of "BC337-40").
+  size_t glued_start(size_t j) const {
+    while (j > 0 && j < n_ && !t_[j].spaced && !t_[j].line_start) --j;
+    return j;
+  }
+  // A part number is written from j, glued as one ("BC337-40", "2N3055").
+  bool part_number_at(size_t j) const {
+    if (j >= n_ || t_[j].cls == TokenClass::Punctuation) return false;
+    // (Marks may be glued after it: "(a 2N3055):".)
+    std::string text = t_[j].text;
+    for (size_t g = j + 1;; ++g) {
+      if (part_number_text(text)) return true;
+      if (g >= n_ || t_[g].spaced || t_[g].line_start) return false;
+      text += t_[g].text;
+    }
+  }
+  // A part number follows the designator that ends at `end`, in brackets or after a comma, with its
+  // article or without: "Q2 (a 2N3055)", "Q1, a BC547", "Q3 (BC337)".
+  bool part_number_beside(size_t end) const {
+    size_t j = end;
+    if (text_at(t_, j, "(") || text_at(t_, j, ",")) ++j;
+    if (is(j, "a") || is(j, "an")) ++j;
+    return j > end && part_number_at(j);
+  }
+
+  // The designator at k is a part's: after a part's noun ("the transistor Q1", "the pair Q1, Q2"),
+  // after "of", "in" or "for" and a quantity a part has, by a terminal's name or a symbol ("the
+  // collector current of Q1", "the VCE of Q2", "the collector current in Q1"), after "dissipated in",
+  // or after another part's and "and" or a comma ("of Q1 and Q2"). (A quantity of no part asked "in"
+  // or "for" a label asks of a problem: "the frequency in Q3".)
+  bool of_a_part(size_t k) const {
+    if (!word(k - 1)) return text_at(t_, k - 1, ",") && !designators_.empty() && designators_.back().at + 2 == k;
+    const std::string_view by = t_[k - 1].lower;
+    if (listed(PART_NOUNS, by)) return true;
+    if ((by == "and" || by == "or") && !designators_.empty() && designators_.back().at + 2 == k) return true;
+    if (by != "of" && by != "in" && by != "for") return false;
+    auto symbol = [](std::string_view text) { return std::count_if(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; }) >= 2; };
+    for (size_t j = k - 1; j-- > 0 && j + 4 > k && word(j) && !determines(j);)
+      if (listed(OF_A_PART, t_[j].lower) || symbol(t_[j].text)) return true;
+    return false;
+  }
+
+  // A word before a noun that says which one or whose ("the", "a", "my").
+  bool determines(size_t k) const {
+    static constexpr std::string_view DETERMINERS[] = {"a", "an", "the", "this", "that"};
+    return listed(DETERMINERS, t_[k].lower) || is_owner_word(t_[k].lower);
+  }
+
+  // A part's quantity asked of another part than the ones whose values are given ("For Q2, P = 15 W,
+  // ... What is the junction temperature of Q3?"), or a problem so numbered where no problem holds
+  // the values ("Values for Q4: ... of Q5"); and a part asked of beside a Q<n> holding the values
+  // that no mark heads as a problem's, or that heads nothing, which may be another part ("Q1 fixed
+  // bias: ... the collector current of Q2", "Heat sink, Q2: ... of Q4"; not "Q3. BJT fixed bias:
+  // ... the collector current of Q1").
+  std::optional<std::string> designators_apart(const std::vector<size_t>& holding_parts,
+                                                const std::vector<size_t>& holding_labels) const {
+    const bool given = std::any_of(designators_.begin(), designators_.end(), [](const Designator& d) { return d.given; });
+    auto may_be_a_part = [&](const Label& h, const Designator& d) {
+      return h.end == h.first + 1 && t_[h.first].lower.starts_with('q') && designation(h.first) != d.number;
+    };
+    for (const Designator& d : designators_) {
+      if (!d.asked || given) break;
+      for (size_t p : holding_parts) {
+        const Label& h = labels_[parts_[p].labels.back()];
+        const bool marked = h.end < n_ && (t_[h.end].text == "." || t_[h.end].text == ":" || t_[h.end].text == ")");
+        if (may_be_a_part(h, d) && !marked) return two(h.told, t_[d.at].text);
+      }
+      // (Named beside the values, not heading them: "Heat sink, Q2: P = 10 W ... of Q4?")
+      for (size_t i : holding_labels)
+        if (may_be_a_part(labels_[i], d)) return two(labels_[i].told, t_[d.at].text);
+    }
+    const Designator* with_values = nullptr;
+    for (const Designator& d : designators_)
+      if (d.given) with_values = &d;
+    if (!with_values) return std::nullopt;
+    auto its_own = [&](std::string_view number) {
+      return std::any_of(designators_.begin(), designators_.end(), [&](const Designator& d) { return d.given && d.number == number; });
+    };
+    for (const Designator& d : designators_)
+      if (d.asked && !its_own(d.number)) return two(t_[with_values->at].text, t_[d.at].text);
+    const bool held = std::any_of(labels_.begin(), labels_.end(), [](const Label& l) { return l.role == Role::Holds; });
+    for (const Label& l : labels_)
+      if (!held && l.role == Role::Asked && l.kind == "question" && !its_own(l.number))
+        return two(t_[with_values->at].text, "question " + l.number);
+    return std::nullopt;
+  }
+};
+
+}  // namespace
+
+SheetLabels read_sheet(TokenSpan tokens, const std::function<bool(size_t)>& known, ReadRecord& record) {
+  return Sheet(tokens, known, record).read();
+}
+
+}  // namespace veltra
