@@ -1346,6 +1346,14 @@ ProblemLabel problem_label_at(TokenSpan t, size_t k) {
       t[j].text[0] != 'I' && w.size() > 1 &&
       !(j + 1 < t.size() && !t[j + 1].line_start && (t[j + 1].cls == TokenClass::Number || t[j + 1].text == "=")))
     return {noun->circuit, t[j].lower, j + 1};
+  // "Question (3)", "Question [3]": the number in brackets.
+  auto digits_only = [](std::string_view n) { return !n.empty() && n.size() <= 4 && n.find_first_not_of("0123456789") == std::string_view::npos; };
+  if (j == k + 1 && t[j].text == "(" && is_number(t, j + 1) && !t[j + 1].spaced && text_at(t, j + 2, ")") &&
+      !t[j + 2].spaced && digits_only(t[j + 1].text))
+    return {noun->circuit, t[j + 1].text, j + 3};
+  if (j == k + 1 && t[j].cls == TokenClass::List && t[j].text.size() > 2 && t[j].text.front() == '[' &&
+      digits_only(std::string_view(t[j].text).substr(1, t[j].text.size() - 2)))
+    return {noun->circuit, std::string_view(t[j].text).substr(1, t[j].text.size() - 2), j + 1};
   if (t[j].cls != TokenClass::Number) return {};
   std::string_view number = t[j].text;
   // "Q.3": the dot glued to the number after the noun.

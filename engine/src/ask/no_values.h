@@ -62,7 +62,7 @@ std::string_view circuit_label_kind(std::string_view lower);
 size_t circuit_label_end(TokenSpan tokens, size_t k);
 
 // A label that numbers a problem on a sheet from k, its noun and its number or letter, or the two
-// written as one ("Question 4", "problem 4.12", "Question A", "Q4", "Q.4", "Ex. 2", "HW3", "Q3b"): the kind of problem, its
+// written as one ("Question 4", "problem 4.12", "Question A", "Q4", "Q.4", "Ex. 2", "HW3", "Q3b", "Question (3)"): the kind of problem, its
 // number and its end; an empty kind where none stands there. (A letter after the number names a
 // part of the one problem, which shares its values: "Question 3 (b)", "Q3b".)
 struct ProblemLabel {

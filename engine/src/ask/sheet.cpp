@@ -34,11 +34,6 @@ constexpr size_t NONE = static_cast<size_t>(-1);
 // of label they are.
 constexpr std::string_view SETS[] = {"assignment", "exam", "homework", "lecture", "quiz", "sheet", "tutorial", "worksheet"};
 
-// Words that may stand before a problem's label in its heading ("Exam Q4:", "Past paper 2019,
-// Q3:", "Chapter 4, exercise 9:", "Worked example 2.1"), besides label nouns and numbers.
-constexpr std::string_view HEADING_WORDS[] = {"bonus", "exam", "extra", "final", "mock", "past", "practice",
-                                              "revision", "sample", "worked"};
-
 // What asks for help with a problem in words that ask no question ("Please solve ...", "I'm stuck
 // on ...", "How do I do question 7", "Could you check Q5").
 constexpr std::string_view REQUESTING[] = {"answer", "attempt", "attempting", "check", "do",    "help",    "please",
@@ -55,9 +50,10 @@ constexpr std::string_view WAYS[] = {"approach", "formula", "method", "methods",
 // diagram of question 4") it asks of it.
 constexpr std::string_view FIGURES[] = {"diagram", "diagrams", "drawing", "fig", "figs", "figure", "figures", "graph",
                                         "image", "picture", "plot", "schematic", "schematics"};
-// Words that point at where a circuit is drawn rather than state it ("The circuit is shown in
-// Figure 2.", "See the diagram below.").
-constexpr std::string_view DRAWN[] = {"above", "attached", "below", "depicted", "drawn", "opposite", "pictured", "shown"};
+// Words that point at where a circuit is drawn or written rather than state it ("The circuit is shown
+// in Figure 2.", "For the circuit drawn, find ...", "the 555 astable in the photo", "... in my notes").
+constexpr std::string_view DRAWN[] = {"breadboard", "built", "datasheet", "drawn", "handout", "illustrated",
+                                      "notes",      "photo", "photograph", "shown", "textbook"};
 
 // A label named only to point at it or at what was done ("see question 2", "I did question 6", "Q7
 // is done"), in a clause that asks nothing ("Has question 5 been done?" asks of it).
@@ -70,45 +66,40 @@ constexpr std::string_view SHOWN_IN[] = {"appeared", "appears", "are",      "dep
 // What one problem takes of another: its circuit or values ("with the values from question 4",
 // "using the circuit of exercise 7", "Refer to the circuit of problem 6"), by a verb within a few
 // words before.
-constexpr std::string_view TAKEN[] = {"circuit", "components", "data", "design", "numbers", "parameters", "schematic",
-                                      "setup",   "values"};
-constexpr std::string_view TAKING[] = {"based", "consider", "considering", "for",   "keep",  "keeping", "refer",
-                                       "referring", "reuse", "reusing", "same", "take", "takes",   "taking",
-                                       "use",   "used",    "uses",     "using", "with"};
+constexpr std::string_view TAKEN[] = {"circuit", "components", "data", "design", "numbers", "parameters", "setup", "values"};
+constexpr std::string_view TAKING[] = {"based", "consider", "considering", "for",  "keep",  "keeping", "refer", "referring",
+                                       "reuse", "reusing",  "take",        "takes", "taking", "use",   "used",  "uses",
+                                       "using", "with"};
 // ... or continues it ("continued from question 2", "following on from Q4", "builds on problem 5",
 // "based on Q3").
 constexpr std::string_view CONTINUING[] = {"based",      "build",  "builds",    "built",   "continued",
                                            "continues",  "continuing", "follow", "following", "follows"};
 // The word that joins a label to what it is said of, within two words before it.
-constexpr std::string_view JOINING[] = {"as", "from", "in", "of", "on"};
-// "the same circuit as Q4".
-constexpr std::string_view SAME_WHAT[] = {"circuit", "components", "design", "setup", "values"};
+constexpr std::string_view JOINING[] = {"from", "in", "of", "on"};
 
-// Verbs that ask for no result computed from values: an explanation, a drawing, a definition ("Explain
-// how it works.", "Sketch the output.", "Why is ...?").
-constexpr std::string_view THEORY[] = {"comment", "compare", "define",   "derive",  "describe", "discuss", "draw",
-                                       "explain", "identify", "illustrate", "justify", "label",    "list",    "name",
-                                       "outline", "sketch",   "state",    "suggest", "summarise", "summarize", "why"};
-// Of "What is the purpose of ...?": what a part is for, which no value gives.
-constexpr std::string_view PURPOSE[] = {"function", "purpose", "role", "use"};
+// Verbs that ask for no result computed from values: an explanation or a drawing ("Explain how it
+// works.", "Please sketch the output."). ("State ..." may ask a value: "State the frequency.")
+constexpr std::string_view THEORY[] = {"explain", "justify", "sketch"};
+// ... unless it asks for a value after all ("Explain how to find the pulse width.", "Justify and
+// calculate ...", "Explain how you get the period.").
+constexpr std::string_view COMPUTING[] = {"calculate", "compute", "determine", "estimate", "evaluate", "express",
+                                          "find",      "get",     "gets",      "give",     "got",      "obtain",
+                                          "predict"};
+// What may open a request before its verb ("Can you explain ...?", "Please sketch ...").
+constexpr std::string_view REQUEST_OPENERS[] = {"can", "could", "kindly", "please", "will", "would", "you"};
 
-// A transistor's designator written as a problem's label ("Q2") is a part's: the nouns of a part
-// beside it ("the transistor Q1", "the pair Q1, Q2"), a terminal or a quantity a part has before
-// "of" ("the collector current of Q1"), or a part's noun in its heading ("BJT fixed bias (Q1):").
-constexpr std::string_view PART_NOUNS[] = {"bjt",  "bjts",  "darlington", "device",     "devices",    "fet",  "fets",
-                                           "jfet", "mosfet", "mosfets",    "pair",       "parts",      "transistor",
-                                           "transistors"};
-constexpr std::string_view OF_A_PART[] = {"base",  "case",    "channel", "collector", "dissipated", "dissipation",
-                                          "drain", "emitter", "gate",    "junction",  "source"};
-constexpr std::string_view PARTS[] = {"bjt",    "bjts",    "darlington", "fet",        "fets",       "jfet",
-                                      "jfets",  "mosfet",  "mosfets",    "transistor", "transistors"};
-// A quantity is put at a part by a word before it ("the frequency at Q3", "the voltage across Q1").
-constexpr std::string_view AT_A_PART[] = {"across", "at", "into", "through"};
-// What may follow a designator that opens a statement of the part ("Q1 is a BC337", "Q2 has ...").
-constexpr std::string_view PART_VERBS[] = {"am",   "are",  "be",     "been", "being", "can",  "could", "did",  "do",
-                                           "does", "had",  "has",    "have", "having", "is",  "just",  "may",  "might",
-                                           "must", "shall", "should", "was",  "were",  "will", "would", "also", "both",
-                                           "all"};
+// A transistor's designator written as a problem's label ("Q2") is a part's: after the noun of
+// parts named together ("the pair Q1, Q2"), a terminal or a quantity a part has before "of", "in" or
+// "for" ("the collector current of Q1", "the drain current in Q2"), or a part's noun in its heading
+// ("BJT fixed bias, Q1:", "Differential pair (Q1 and Q2):").
+constexpr std::string_view PART_NOUNS[] = {"pair"};
+constexpr std::string_view OF_A_PART[] = {"base", "case", "collector", "drain", "emitter", "junction"};
+constexpr std::string_view PARTS[] = {"bjt", "bjts", "mosfet", "mosfets", "pair"};
+// A quantity is put at a part by a word before it ("the collector current at Q3").
+constexpr std::string_view AT_A_PART[] = {"at"};
+// What may follow a designator that opens a statement of the part ("Q1 is a BC337", "Q2 could be a
+// 2N2222").
+constexpr std::string_view PART_VERBS[] = {"can", "could", "had", "is", "may", "might", "must", "should", "was", "will", "would"};
 
 // Words that open a sentence saying which problem the question is ("This is question 4 of my
 // homework.", "It's problem 2.14 in our textbook.", "This is for homework 3.").
@@ -143,6 +134,7 @@ struct Label {
   Role role = Role::Mentioned;
   bool lone = false;        // asked as a label standing alone after the values ("Problem 8.")
   size_t list = NONE;       // the first of the labels it is listed with ("For Q5 and Q6: ...")
+  std::vector<size_t> cues = {};  // the words that gave it its role ("based on", "see", "stuck on")
   bool in_request = false;  // named by a request for it ("Could you help with question 3?")
 };
 
@@ -152,6 +144,7 @@ struct Designator {
   size_t at;
   std::string number;  // "1a" of "Q1a": a part is told by all its designator says
   bool given, asked;
+  bool by_quantity = false;  // named only as what a quantity is asked of ("the collector current of Q4")
 };
 
 // A heading and what stands under it, up to the next heading.
@@ -190,8 +183,10 @@ class Sheet {
     } else {
       // A heading is read as the label of its part, whatever its line states after it ("Q4 A 555
       // monostable has R = ...").
+      // (So are the words of its heading before it: "Exam Q4:", "Chapter 4, exercise 9:".)
+      for (const Part& p : parts_) record_.read(t_, p.first, labels_[p.labels.back()].end, ReadRole::Label, "the heading of a problem on the sheet");
       for (const Label& l : labels_)
-        if (l.heads) record_.read(t_, l.first, l.end, ReadRole::Label, "the heading of a problem on the sheet");
+        for (size_t k : l.cues) record_.read(t_[k], ReadRole::Reference, cue_why(l.role));
     }
     return SheetLabels(std::move(spans), std::move(kinds));
   }
@@ -211,6 +206,17 @@ class Sheet {
   bool is(size_t k, std::string_view lower) const { return word(k) && t_[k].lower == lower; }
   bool in(size_t k, std::span<const std::string_view> list) const { return word(k) && listed(list, t_[k].lower); }
   std::string written(size_t first, size_t end) const { return end > first ? written_text(t_, first, end - 1) : ""; }
+
+  // Why the words that gave a label its role are read.
+  static std::string_view cue_why(Role role) {
+    switch (role) {
+      case Role::Taken: return "names the problem whose circuit is taken";
+      case Role::Mentioned: return "names another problem for a method, a figure, a place or what was done";
+      case Role::Identity: return "says which problem the question is";
+      case Role::Asked: return "asks for the problem named";
+      default: return "names a problem";
+    }
+  }
 
   // The sheet as read, on standard error, when VELTRA_ASK_DEBUG is "1".
   void trace(const std::optional<std::string>& apart) const {
@@ -253,8 +259,8 @@ class Sheet {
         k += phrase - 1;
         continue;
       }
-      // ("Lecture example:", with a word before the noun.)
-      if (example_heading(k, k + 1) || (!is_owner_word(t_[k].lower) && k + 1 < n_ && example_heading(k, k + 2))) {
+      // ("Lecture example:", with a word before the noun; not "For example,".)
+      if (example_heading(k, k + 1) || (!is_owner_word(t_[k].lower) && !is(k, "for") && k + 1 < n_ && example_heading(k, k + 2))) {
         k = labels_.back().end - 1;
         continue;
       }
@@ -268,7 +274,8 @@ class Sheet {
         continue;
       }
       if (const size_t end = figure_label_end(k); end > k) {
-        add(k, end, "figure", t_[end - 1].text.starts_with('.') ? t_[end - 1].text.substr(1) : t_[end - 1].text);
+        const std::string& number = t_[end - 1].text == ")" ? t_[end - 2].text : t_[end - 1].text;
+        add(k, end, "figure", number.starts_with('.') ? number.substr(1) : number);
         labels_.back().figure = true;
         k = end - 1;
       }
@@ -288,26 +295,32 @@ class Sheet {
   // is the frequency in #6?"), where no word it numbers stands before it ("bench #7", "Suite #300")
   // and it is no value: its end, or k.
   size_t item_label_end(size_t k) const {
-    static constexpr std::string_view BEFORE_ITEM[] = {"and", "for", "from", "in", "of", "on", "to"};
+    static constexpr std::string_view BEFORE_ITEM[] = {"about", "and", "at", "do", "for", "from", "in", "of", "on", "to", "with"};
     if (t_[k].text != "#" || k + 1 >= n_ || t_[k + 1].cls != TokenClass::Number || t_[k + 1].spaced || t_[k + 1].line_start ||
         t_[k + 1].text.find_first_not_of("0123456789.") != std::string::npos || t_[k + 1].text.back() == '.' ||
-        text_at(t_, k + 2, "=") || scan_unit_text(t_, k + 1))
+        text_at(t_, k + 2, "="))
       return k;
+    // ("#3 A 555 monostable ...": heading its line before a word written with a capital, no "3 A".)
+    const bool heads = (k == 0 || t_[k].line_start) && word(k + 2) && t_[k + 2].spaced && std::isupper(static_cast<unsigned char>(t_[k + 2].text[0]));
+    if (scan_unit_text(t_, k + 1) && !heads) return k;
     return k == 0 || t_[k].line_start || !word(k - 1) || listed(BEFORE_ITEM, t_[k - 1].lower) ? k + 2 : k;
   }
 
-  // "Example:", "Worked example:", "Lecture example:", "A worked example." heading their line, with
-  // no number, label the worked example's values as a problem's, which another problem asked of after
-  // them is not ("Example: ... Question 2: what is ...?"): a label of its own where [first, end) is one.
+  // "Example:", "Worked example:", "Lecture example:", "A worked example.", "Question:", "Problem"
+  // heading their line, with no number, label the values under them as a problem's, which another
+  // problem asked of after them is not ("Example: ... Question 2: what is ...?"): a label of its own
+  // where [first, end) is one. Two such are two problems, for nothing tells them apart.
   bool example_heading(size_t first, size_t end) {
     const bool opens = first == 0 || t_[first].line_start ||
                        ((is(first - 1, "a") || is(first - 1, "an")) && (first == 1 || t_[first - 1].line_start));
-    if (!opens || !is(end - 1, "example")) return false;
-    const bool closes = end == n_ || t_[end].line_start || t_[end].text == ":" || t_[end].text == "." || t_[end].text == "," ||
-                        is_dash_apart(t_, end);
+    const LabelNoun* noun = word(end - 1) ? label_noun(t_[end - 1].lower) : nullptr;
+    if (!opens || !noun || !(noun->uses & LabelNoun::PROBLEM) || t_[end - 1].lower.size() < 2) return false;
+    const bool example = noun->circuit == "example";
+    const bool closes = end == n_ || t_[end].line_start || t_[end].text == ":" ||
+                        (example && (t_[end].text == "." || t_[end].text == "," || is_dash_apart(t_, end)));
     // ("Worked example: Example 12.3: ..." is labelled by its number.)
-    if (!closes || (end + 1 < n_ && problem_label_at(t_, end + 1).kind == "example")) return false;
-    add(end - 1, end, "example", "");
+    if (!closes || (end + 1 < n_ && problem_label_at(t_, end + 1).kind == noun->circuit)) return false;
+    add(end - 1, end, noun->circuit, "");
     labels_.back().told = written(first, end);
     return true;
   }
@@ -317,13 +330,16 @@ class Sheet {
     if (!is(k, "figure") && !is(k, "fig")) return k;
     size_t j = k + 1;
     if (text_at(t_, j, ".") && !t_[j].spaced) ++j;
+    // ("Figure (4)")
+    const bool bracketed = text_at(t_, j, "(") && j + 2 < n_ && !t_[j + 1].spaced && text_at(t_, j + 2, ")") && !t_[j + 2].spaced;
+    if (bracketed) ++j;
     if (j >= n_ || t_[j].cls != TokenClass::Number || t_[j].line_start) return k;
     std::string_view number = t_[j].text;
     if (j == k + 1 && number.starts_with('.') && !t_[j].spaced) number.remove_prefix(1);  // "Fig.3"
     if (number.empty() || number.find_first_not_of("0123456789.") != std::string_view::npos || number.back() == '.' ||
         scan_unit_text(t_, j) || text_at(t_, j + 1, "="))
       return k;
-    return j + 1;
+    return bracketed ? j + 2 : j + 1;
   }
 
   // "Part A", "Part 2" heading its line: a lab's part, with its own steps under it, is a part of the
@@ -366,18 +382,31 @@ class Sheet {
     const std::string kind = named->kind;
     std::vector<Label> found;
     for (size_t k = 0; k < n_; ++k) {
-      if (!(k == 0 || t_[k].line_start) || t_[k].cls != TokenClass::Number || under_a_problem(k)) continue;
-      const std::string& number = t_[k].text;
-      if (number.find_first_not_of("0123456789") != std::string::npos || !(text_at(t_, k + 1, ".") || text_at(t_, k + 1, ")")) ||
-          t_[k + 1].spaced)
-        continue;
+      if (!(k == 0 || t_[k].line_start) || under_a_problem(k)) continue;
+      const auto [end, number] = bare_number_at(k);
+      if (end == k) continue;
       size_t words = 0;
-      for (size_t j = k + 2; j < n_ && !t_[j].line_start; ++j) words += word(j) ? 1 : 0;
-      if (words < 3 || (word(k + 2) && text_at(t_, k + 3, "="))) continue;
-      found.push_back({k, k + 2, kind, number, written(k, k + 1)});
+      for (size_t j = end; j < n_ && !t_[j].line_start; ++j) words += word(j) ? 1 : 0;
+      if (words < 3 || (word(end) && text_at(t_, end + 1, "="))) continue;
+      found.push_back({k, end, kind, std::string(number), written(k, end)});
       found.back().heads = found.back().bare = true;
     }
     insert_labels(found);
+  }
+
+  // A number opening a line as an item's: "2.", "2)", "(2)", "2:", "[2]", "2 ."; its end and number, or
+  // k where none stands there.
+  std::pair<size_t, std::string_view> bare_number_at(size_t k) const {
+    auto integer = [](std::string_view n) { return !n.empty() && n.size() <= 3 && n.find_first_not_of("0123456789") == std::string_view::npos; };
+    if (t_[k].cls == TokenClass::List && t_[k].text.size() > 2 && t_[k].text.front() == '[' &&
+        integer(std::string_view(t_[k].text).substr(1, t_[k].text.size() - 2)))
+      return {k + 1, std::string_view(t_[k].text).substr(1, t_[k].text.size() - 2)};
+    if (text_at(t_, k, "(") && k + 2 < n_ && integer(t_[k + 1].text) && t_[k + 1].cls == TokenClass::Number && text_at(t_, k + 2, ")"))
+      return {k + 3, t_[k + 1].text};
+    if (t_[k].cls == TokenClass::Number && integer(t_[k].text) &&
+        (text_at(t_, k + 1, ".") || text_at(t_, k + 1, ")") || (text_at(t_, k + 1, ":") && !t_[k + 1].spaced)))
+      return {k + 2, t_[k].text};
+    return {k, {}};
   }
 
   void insert_labels(const std::vector<Label>& found) {
@@ -425,19 +454,14 @@ class Sheet {
         if (l.heads) group = l.heading = i;
         continue;
       }
-      if (l.number.empty() && l.kind == "example") {  // "Example:" is found only where it heads
+      if (l.number.empty()) {  // ("Example:" is found only where it heads.)
         l.heads = true;
         group = l.heading = i;
         continue;
       }
       const size_t before = heading_start(i);
       if (before == NONE) continue;
-      size_t after = counted_end(l);
-      if (text_at(t_, after, "(") && !t_[after].line_start && word(after + 1) && t_[after + 1].lower.size() == 1 &&
-          text_at(t_, after + 2, ")"))
-        after += 3;
-      // ("Question 1 [6 marks]": the marks the paper gives it.)
-      if (after < n_ && !t_[after].line_start && t_[after].cls == TokenClass::List && is_reference_number(t_, after)) ++after;
+      const size_t after = heading_end(l);
       // (Not before an auxiliary: "Q6 is done; ...".)
       const bool one_word = l.end == l.first + 1 && t_[l.first].lower.find_first_of("0123456789") != std::string::npos &&
                             !in(after, PART_VERBS);
@@ -458,6 +482,16 @@ class Sheet {
     }
   }
 
+  // Where what a label heads begins: after its count, a part's letter and the marks a paper gives it
+  // ("Question 3 of 10:", "Question 3 (b) [4 marks]", "Q3 (4 marks):").
+  size_t heading_end(const Label& l) const {
+    size_t after = counted_end(l);
+    if (text_at(t_, after, "(") && !t_[after].line_start && word(after + 1) && t_[after + 1].lower.size() == 1 &&
+        text_at(t_, after + 2, ")"))
+      after += 3;
+    return marks_end(after);
+  }
+
   // Where the heading of label i starts, walking back over marks, labels and words of a heading to
   // its line's or its sentence's start; NONE where it does not head there.
   size_t heading_start(size_t i) const {
@@ -466,6 +500,11 @@ class Sheet {
     size_t j = l.first, words = 0;
     while (j > sentence && !t_[j].line_start) {
       const QuestionToken& b = t_[j - 1];
+      // (The marks of another heading before it: "Q3 (4 marks): Question 12.")
+      if (const size_t marks = marks_start(j); marks < j) {
+        j = marks;
+        continue;
+      }
       if (b.cls == TokenClass::Punctuation) {
         --j;
         continue;
@@ -478,9 +517,7 @@ class Sheet {
         --j;
         continue;
       }
-      const bool heading_word = b.cls == TokenClass::Number || (b.cls == TokenClass::Word && (label_noun(b.lower) ||
-                                                                                               listed(HEADING_WORDS, b.lower) ||
-                                                                                               capital_name(j - 1)));
+      const bool heading_word = b.cls == TokenClass::Number || (b.cls == TokenClass::Word && (label_noun(b.lower) || capital_name(j - 1)));
       if (!heading_word || ++words > 4) return NONE;
       --j;
     }
@@ -528,7 +565,7 @@ class Sheet {
       Part& part = parts_[p];
       part.end = p + 1 < parts_.size() ? parts_[p + 1].first : n_;
       const Label& last = labels_[part.labels.back()];
-      part.body = counted_end(last);
+      part.body = heading_end(last);
       while (part.body < part.end && t_[part.body].cls == TokenClass::Punctuation && !t_[part.body].line_start) ++part.body;
       part.told = written(labels_[part.labels.front()].first, last.end);
       for (size_t i : part.labels) labels_[i].heading = p;
@@ -549,9 +586,40 @@ class Sheet {
   // kΩ"); not the marks a paper gives ("[4 marks]"), nor a number of a name ("a 555 astable").
   bool stated_in(size_t first, size_t end) const {
     for (size_t j = first; j < end && j < n_; ++j)
-      if ((t_[j].cls == TokenClass::List || (t_[j].cls == TokenClass::Number && number_stated(j))) && !is_reference_number(t_, j))
+      if (((t_[j].cls == TokenClass::List && !marks_list(j)) || (t_[j].cls == TokenClass::Number && number_stated(j))) &&
+          !is_reference_number(t_, j))
         return true;
     return false;
+  }
+  // The end of the marks a paper gives a problem after its label, on its line ("Question 1 [6 marks]",
+  // "Q1 (4 pts)"), or j.
+  size_t marks_end(size_t j) const {
+    if (j >= n_ || t_[j].line_start) return j;
+    if (t_[j].cls == TokenClass::List && (is_reference_number(t_, j) || marks_list(j))) return j + 1;
+    if (text_at(t_, j, "(") && j + 3 < n_ && t_[j + 1].cls == TokenClass::Number && counts_marks(j + 2) && text_at(t_, j + 3, ")"))
+      return j + 4;
+    return j;
+  }
+
+  // Where the marks that end at `end` start ("(4 marks)" before "end"), or `end`.
+  size_t marks_start(size_t end) const {
+    if (end > 0 && t_[end - 1].cls == TokenClass::List && marks_list(end - 1)) return end - 1;
+    if (end >= 4 && text_at(t_, end - 1, ")") && counts_marks(end - 2) && t_[end - 3].cls == TokenClass::Number && text_at(t_, end - 4, "("))
+      return end - 4;
+    return end;
+  }
+
+  // What a paper gives a problem: "4 marks", "[4 points]", "(10 pts)".
+  bool counts_marks(size_t j) const {
+    static constexpr std::string_view MARKS[] = {"mark", "marks", "point", "points", "pt", "pts"};
+    return in(j, MARKS);
+  }
+  bool marks_list(size_t j) const {
+    const std::string& text = t_[j].lower;
+    const size_t space = text.find(' ');
+    if (space == std::string::npos || text.size() < 4) return false;
+    const std::string_view last(std::string_view(text).substr(space + 1, text.size() - space - 2));
+    return last == "mark" || last == "marks" || last == "point" || last == "points" || last == "pt" || last == "pts";
   }
 
   // The number at j may state a value. Where a part's values are missed, it is taken for one that
@@ -568,7 +636,7 @@ class Sheet {
     auto symbol = [&](size_t k) { return k < n_ && record_.names_a_quantity(t_[k]); };
     auto joiner = [&](size_t k) { return k < n_ && !t_[k].line_start && listed(JOINERS, t_[k].lower); };
     if ((j > 0 && symbol(j - 1)) || (j > 1 && joiner(j - 1) && symbol(j - 2)) || (joiner(j + 1) && symbol(j + 2))) return true;
-    if (no_value_[j]) return false;
+    if (no_value_[j] || counts_marks(j + 1)) return false;
     if (j > 0 && word(j - 1) && label_noun(t_[j - 1].lower)) return false;
     if ((j == 0 || t_[j].line_start || opens_clause_at(t_, j)) && (text_at(t_, j + 1, ".") || text_at(t_, j + 1, ")")) &&
         !t_[j + 1].spaced)
@@ -614,29 +682,23 @@ class Sheet {
     return false;
   }
 
-  // The sentence [first, last] asks for no result a value gives: it opens on a verb of explaining,
-  // drawing or defining ("Explain how ...", "Briefly describe ...", "Why is ...?"), or asks what a
-  // thing is, does or is for ("What is a 555 monostable?", "What does it do?", "How does it work?",
-  // "What is the purpose of R1?"), or "Show that ...".
+  // The sentence [first, last] asks for no result a value gives: it opens on a verb of explaining or
+  // drawing ("Explain how ...", "Can you explain ...?", "Please sketch ..."), or asks what a thing is
+  // or does ("What is a 555 monostable?", "What does it do?"), or "Show that ...".
   bool theory(size_t first, size_t last) const {
     size_t j = first;
-    while (j <= last && (t_[j].cls == TokenClass::Punctuation || is(j, "please") || is(j, "briefly") || is(j, "now") ||
-                         is(j, "also") || is(j, "then") || part_label_at_clause(j)))
-      ++j;
+    while (j <= last && (t_[j].cls == TokenClass::Punctuation || in(j, REQUEST_OPENERS) || part_label_at_clause(j))) ++j;
     if (j > last || !word(j)) return false;
+    // ("Explain how to find the pulse width.", "Justify and find ...": a result is asked all the same.)
+    for (size_t k = j + 1; k <= last; ++k)
+      if (in(k, COMPUTING)) return false;
     if (in(j, THEORY)) return true;
-    if (is(j, "show")) return is(j + 1, "that") || is(j + 1, "how") || is(j + 1, "why");
-    const bool what = is(j, "what"), how = is(j, "how");
-    if (!what && !how) return false;
-    // "What is a ...?", "What is an op-amp?"; "What does ... do?", "How does ... work?"
-    if (what && (is(j + 1, "is") || is(j + 1, "are")) && (is(j + 2, "a") || is(j + 2, "an"))) return !stated_in(first, last + 1);
-    if (what && is(j + 1, "is") && is(j + 2, "the") && in(j + 3, PURPOSE) && is(j + 4, "of")) return true;
-    if (what && (is(j + 1, "happens") || (is(j + 1, "is") && is(j + 2, "meant")))) return true;
+    if (is(j, "show")) return is(j + 1, "that") || is(j + 1, "how");
+    if (!is(j, "what")) return false;
+    if ((is(j + 1, "is") || is(j + 1, "are")) && (is(j + 2, "a") || is(j + 2, "an"))) return !stated_in(first, last + 1);
     size_t end = last;
     while (end > j && t_[end].cls == TokenClass::Punctuation) --end;
-    if ((is(j + 1, "does") || is(j + 1, "do")) && end > j + 2)
-      return what ? is(end, "do") : (is(end, "work") || is(end, "works"));
-    return false;
+    return (is(j + 1, "does") || is(j + 1, "do")) && end > j + 2 && is(end, "do");
   }
   bool part_label_at_clause(size_t j) const {
     // "(b)", "b)" before what a sub-question asks.
@@ -654,8 +716,9 @@ class Sheet {
 
   // What each part does: it holds values; or asks a result, its circuit taken from another or drawn
   // in a figure where it takes none; or asks nothing computed ("Explain how it works.", "Sketch the
-  // output.", "The circuit is drawn in Figure 2."); or is empty but for marks. A sentence that names
-  // another problem is read with that problem's label, not as the part's own.
+  // output.", "The circuit is drawn in Figure 2.", "Transistor Q1 is a 2N3904."); or says nothing
+  // more than a label would. A sentence that names another problem is read with that problem's label,
+  // not as the part's own.
   void read_parts() {
     for (Part& p : parts_) {
       const size_t end = p.set ? first_problem_in(p) : p.end;
@@ -663,21 +726,27 @@ class Sheet {
         p.role = Role::Holds;
         continue;
       }
-      bool asks = false, content = false, figure = false;
+      bool asks = false, nothing = false, figure = false;
       for (size_t j = p.body; j < end;) {
         const size_t last = std::min(sentence_of(t_, j).second, end - 1);
-        const bool words = std::any_of(t_.begin() + static_cast<long>(j), t_.begin() + static_cast<long>(last + 1),
-                                       [](const QuestionToken& w) { return w.cls == TokenClass::Word; });
-        if (words && !names_a_problem(j, last)) {
-          content = true;
-          asks = asks || ((asks_result(j, last) || requests_in(j, last)) && !theory(j, last));
-          figure = figure || drawn(j, last);
+        if (!names_a_problem(j, last)) {
+          const bool theory_here = theory(j, last), drawn_here = drawn(j, last);
+          asks = asks || ((asks_result(j, last) || requests_in(j, last)) && !theory_here);
+          nothing = nothing || theory_here || drawn_here || names_a_part(j, last);
+          figure = figure || drawn_here;
         }
         j = last + 1;
       }
-      p.role = asks ? Role::Asked : content ? Role::Theory : Role::Empty;
+      // (What else stands there, courtesy or a comment, names the problem as a label alone would:
+      // "Question 4, thanks.", "Q4 I'm confused".)
+      p.role = asks ? Role::Asked : nothing ? Role::Theory : Role::Empty;
       p.in_figure = p.role == Role::Asked && figure;
     }
+  }
+
+  // [first, last] names a part of the circuit by its designator ("Transistor Q1 is a 2N3904.").
+  bool names_a_part(size_t first, size_t last) const {
+    return std::any_of(designators_.begin(), designators_.end(), [&](const Designator& d) { return d.at >= first && d.at <= last; });
   }
 
   // [first, last] holds a label of a problem that heads no part ("Can someone solve exercise 6?").
@@ -704,7 +773,14 @@ class Sheet {
 
   // The sentence a label stands in, a dot of its noun's short form aside ("Ex. 2 is ...").
   std::pair<size_t, size_t> sentence_around(const Label& l) const {
-    return {sentence_of(t_, l.first).first, sentence_of(t_, l.end - 1).second};
+    auto [first, last] = std::pair(sentence_of(t_, l.first).first, sentence_of(t_, l.end - 1).second);
+    // (A label ending its line, no mark closing its sentence, runs on to the next line: "My question
+    // 3⏎An RC circuit has R = ..."; not a request, nor onto another heading: "please check Q3⏎Q2 ...".)
+    size_t j = l.end;
+    while (j <= last && t_[j].cls == TokenClass::Punctuation && !ends_sentence_at(t_, j)) ++j;
+    if (j > last && last + 1 < n_ && !ends_sentence_at(t_, last) && !asks_in(first, l.first) && label_at(last + 1) == NONE)
+      last = sentence_of(t_, last + 1).second;
+    return {first, last};
   }
 
   // The clause a label stands in: its sentence, cut at ";", "," and a clause that opens on "and" or
@@ -712,7 +788,7 @@ class Sheet {
   std::pair<size_t, size_t> clause_around(const Label& l) const {
     auto [first, last] = sentence_around(l);
     auto cuts = [&](size_t j) {
-      return t_[j].text == ";" || t_[j].text == "," || ((is(j, "and") || is(j, "but")) && !label_ending_at_or_near(j));
+      return t_[j].text == ";" || ((t_[j].text == "," || is(j, "and") || is(j, "but")) && !label_ending_at_or_near(j));
     };
     for (size_t j = l.first; j-- > first;)
       if (cuts(j)) {
@@ -726,26 +802,38 @@ class Sheet {
       }
     return {first, last};
   }
-  // ("Q5 and Q6", "question 3 and 4": a list of labels, no clause.)
+  // ("Q5 and Q6", "assignment 3, question 1": a list of labels, no clause.)
   bool label_ending_at_or_near(size_t j) const { return label_ending_at(j) != NONE || label_at(j + 1) != NONE; }
 
-  // The role of a label that does not head a part.
-  Role reference_role(const Label& l, size_t values) const {
-    if (taken(l)) return Role::Taken;
-    if (mentioned(l)) return Role::Mentioned;
+  // The role of a label that does not head a part. One the sheet cannot tell another role for is
+  // asked of.
+  Role reference_role(Label& l, size_t values) const {
+    if (l.cues.clear(); taken(l, &l.cues)) return Role::Taken;
+    // (What the question is said to be comes before where something is: "It is in exercise 4 of our
+    // book." says which problem it is; "The figure is in question 3." names another.)
+    if (l.cues.clear(); said_to_be(l) && identity(l, &l.cues) && counted_end(l) == l.end) return Role::Identity;
+    if (l.cues.clear(); mentioned(l, &l.cues)) return Role::Mentioned;
+    l.cues.clear();
     // (Counted among the asker's own problems, where it says which the question is or asks nothing, it
     // is the one in hand: "Kindly solve this question, it is question 5 of 10 in our assignment. Q7.
     // ..."; asked of, it is another: "What is the pulse width in question 4 of 12?", "For question 5
     // of 12, find ...".)
     if (counted_end(l) > l.end) {
       const auto [first, last] = sentence_around(l);
-      if (identity(l) || (!in_asked_sentence(l.first) && !asks_in(first, last + 1))) return Role::Mentioned;
+      if (identity(l, &l.cues) || (!in_asked_sentence(l.first) && !asks_in(first, last + 1))) return Role::Mentioned;
     }
-    if (identity(l)) return Role::Identity;
+    if (l.cues.clear(); identity(l, &l.cues)) return Role::Identity;
+    l.cues.clear();
     const auto [first, last] = sentence_around(l);
     if (stated_in(first, last + 1)) return Role::Holds;
-    if (requests(l, first, last) || alone(l, values, first, last)) return Role::Asked;
-    return Role::Mentioned;
+    // (A tag in brackets on a title before the values names the title's problem elsewhere: "## 555
+    // astable for a given frequency (Q3)⏎Q10. ...".)
+    if (l.first < values && text_at(t_, l.first - 1, "(") && text_at(t_, l.end, ")") && !in_asked_sentence(l.first))
+      return Role::Mentioned;
+    // (A label named for no reason the sheet understands may be the one wanted: "Question 4 has me
+    // confused.", "Regarding question 4.")
+    l.lone = !requests(l, first, last, &l.cues) && alone(l, values, first, last);
+    return Role::Asked;
   }
 
   // The label l stands alone after the values and names the next problem: "What is the pulse width?
@@ -766,19 +854,27 @@ class Sheet {
   // find ...", "whats the frequency for Q6", "Has question 5 been done?"), or names it as set or
   // given, as wanted as well, or as what follows on ("I was also given exercise 2.", "Here is
   // exercise 7.", "Exercise 4 as well.", "And exercise 4.").
-  bool requests(const Label& l, size_t first, size_t last) const {
+  bool requests(const Label& l, size_t first, size_t last, std::vector<size_t>* cues = nullptr) const {
+    for (size_t j = first; j <= last; ++j)
+      if (in(j, REQUESTING) && cues) cues->push_back(j);
     if (in_asked_sentence(l.first) || in_asked_sentence(l.end - 1) || asks_in(first, last + 1) ||
         asked_by_order(clause_around(l).first, l))
       return true;
     for (size_t j = l.first; j-- > first && j + 3 > l.first && word(j);)
-      if (listed(SETTING, t_[j].lower)) return true;
-    return wanted_as_well(l, last) || is(first, "and") || is(l.first - 1, "for");
+      if (listed(SETTING, t_[j].lower)) return cue(cues, j);
+    return wanted_as_well(l, last, cues) || is(first, "and") || is(l.first - 1, "for");
+  }
+
+  // Records the word at j among the cues, if any are kept: true.
+  static bool cue(std::vector<size_t>* cues, size_t j) {
+    if (cues) cues->push_back(j);
+    return true;
   }
 
   // "too" or "as well" follows the label l in its sentence, which ends at `last`.
-  bool wanted_as_well(const Label& l, size_t last) const {
+  bool wanted_as_well(const Label& l, size_t last, std::vector<size_t>* cues = nullptr) const {
     for (size_t j = l.end; j <= last; ++j)
-      if (is(j, "too") || (is(j, "as") && is(j + 1, "well"))) return true;
+      if (is(j, "too") || (is(j, "as") && is(j + 1, "well"))) return cue(cues, j) && (!is(j, "as") || cue(cues, j + 1));
     return false;
   }
 
@@ -787,32 +883,52 @@ class Sheet {
   // the handout.)", where it stands too ("It was also on sheet 5.", "I also used this circuit in
   // question 3."), or where it comes from ("From exercise 4.5 of the book.", "This question is from
   // Tutorial 3.").
-  bool identity(const Label& l) const {
+  bool identity(const Label& l, std::vector<size_t>* cues = nullptr) const {
     auto [first, last] = clause_around(l);
     if (asks_in(first, last + 1) || t_[last].text == "?" || asked_by_order(first, l)) return false;
     while (first < l.first && t_[first].cls == TokenClass::Punctuation) ++first;
-    if (const size_t at = joined_by(l); at < l.first && (is(at, "from") || ((is(at, "in") || is(at, "on")) &&
-                                                                         (also_before(first, at) || wanted_as_well(l, last)))))
-      return true;
+    if (const size_t at = joined_by(l); at < l.first) {
+      if (is(at, "from")) return cue(cues, at);
+      if ((is(at, "in") || is(at, "on")) && (also_before(first, at, cues) || wanted_as_well(l, last, cues))) return cue(cues, at);
+    }
     size_t j = first;
     if (in(j, BEING_IT)) {
       ++j;
     } else if (in(j, POINTING_TO_IT) && in(j + 1, BEING)) {
       j += 2;
-    } else if (is(j, "this") && (is(j + 1, "question") || is(j + 1, "one") || is(j + 1, "problem")) && in(j + 2, BEING)) {
-      j += 3;
+    } else if (is(j, "this") && word(j + 1) && (is(j + 1, "one") || label_noun_of(t_[j + 1].lower, LabelNoun::PROBLEM)) &&
+               in(j + 2, BEING)) {
+      j += 3;  // ("This question is ...", "This example is ...")
     } else {
       return false;
     }
-    // ("... for homework 3", "... from Tutorial 3", "... part of sheet 5")
-    while (j < l.first && j + 3 > l.first && (is(j, "for") || is(j, "from") || is(j, "part") || is(j, "of") || is(j, "in") ||
-                                              is(j, "on") || is(j, "just") || is(j, "actually") || is(j, "also")))
-      ++j;
-    return j == l.first;
+    // ("... for homework 3", "... from Tutorial 3", "... part of sheet 5", "... also assignment 3,
+    // question 1")
+    for (size_t skipped = 0; j < l.first && skipped < 3;) {
+      if (const size_t at = label_at(j); at != NONE && labels_[at].end <= l.first) {
+        j = labels_[at].end;
+      } else if (is(j, "for") || is(j, "from") || is(j, "part") || is(j, "of") || is(j, "in") || is(j, "on") || is(j, "just") ||
+                 is(j, "also") || text_at(t_, j, ",")) {
+        ++j;
+        ++skipped;
+      } else {
+        break;
+      }
+    }
+    if (j != l.first) return false;
+    for (size_t k = first; k < l.first; ++k) cue(cues, k);
+    return true;
   }
-  bool also_before(size_t first, size_t end) const {
+  // The clause of the label l opens on what the question is said to be ("It is", "This was", "It's").
+  bool said_to_be(const Label& l) const {
+    size_t j = clause_around(l).first;
+    while (j < l.first && t_[j].cls == TokenClass::Punctuation) ++j;
+    return in(j, BEING_IT) || (in(j, POINTING_TO_IT) && in(j + 1, BEING));
+  }
+
+  bool also_before(size_t first, size_t end, std::vector<size_t>* cues = nullptr) const {
     for (size_t j = first; j < end; ++j)
-      if (is(j, "also")) return true;
+      if (is(j, "also")) return cue(cues, j);
     return false;
   }
 
@@ -829,66 +945,93 @@ class Sheet {
   // "as in exercise 4", "using the method of question 6", "(figure in Q8)"; in a clause that asks
   // nothing, "given in question 2", "see question 2", "I did question 6", "We also did this in
   // tutorial 3.", "It was also on sheet 5", "from exercise 2.5", "Problem 2 is done.".
-  bool mentioned(const Label& l) const {
+  bool mentioned(const Label& l, std::vector<size_t>* cues = nullptr) const {
     const auto [first, last] = clause_around(l);
     const bool clause_asks = asks_in(first, last + 1) || t_[last].text == "?" || asked_by_order(first, l);
     const bool asks = in_asked_sentence(l.first) || clause_asks;
     for (size_t j = first; j < l.first; ++j)
-      if (!asks && (in(j, SEEING) || in(j, DONE))) return true;
+      if (!asks && (in(j, SEEING) || in(j, DONE))) return cue(cues, j);
     if (const size_t at = joined_by(l); at < l.first) {
       const std::string_view by = t_[at].lower;
       const std::string_view before = word(at - 1) ? std::string_view(t_[at - 1].lower) : std::string_view();
       // (A way to work it out is named, asking nothing: "As in exercise 4, find ..."; a figure, only
       // where its clause asks nothing: "What is f of the circuit in the diagram of question 4?" asks
       // of question 4.)
-      if (((by == "of" || by == "in" || by == "as" || by == "from") && listed(WAYS, before)) ||
-          (by == "in" && (before == "as" || before == "like")))
-        return true;
-      if (!asks && (by == "of" || by == "in") && listed(FIGURES, before)) return true;
-      if (!asks && (by == "in" || by == "on") && listed(SHOWN_IN, before)) return true;
+      // ("Using the method shown in Example 9, ...": the way, and how it is set out.)
+      const size_t way = listed(SHOWN_IN, before) && at > 1 && in(at - 2, WAYS) ? at - 2 : at - 1;
+      if (((by == "of" || by == "in" || by == "from") && in(way, WAYS) && used_before(way, cues) && cue(cues, way)) ||
+          (by == "in" && (before == "as" || before == "like")) || (!asks && (by == "of" || by == "in") && listed(FIGURES, before)) ||
+          (!asks && (by == "in" || by == "on") && listed(SHOWN_IN, before)))
+        return cue(cues, at - 1) && cue(cues, at);
     }
-    // ("Problem 2 is done.", "Q2 was already solved.", "Q7 is done; what is ...?")
-    for (size_t j = l.end; j <= last && j < l.end + 3 && word(j); ++j)
-      if (!clause_asks && in(j, DONE)) return true;
+    // ("Problem 2 is done.", "Q2 was already solved.", "Q7 is done; what is ...?"; not "Q4 may be done.")
+    static constexpr std::string_view DONE_SO_FAR[] = {"already", "been", "has", "have", "is", "was", "were"};
+    for (size_t j = l.end; j <= last && j < l.end + 3 && word(j); ++j) {
+      if (!clause_asks && in(j, DONE)) return cue(cues, j);
+      if (!in(j, DONE_SO_FAR)) break;
+    }
+    return false;
+  }
+
+  // A verb of using stands within a few words before j ("Use the method of", "following the steps
+  // of"): a way is named as the one to work with; alone, "The steps of question 4." may ask for them.
+  bool used_before(size_t j, std::vector<size_t>* cues) const {
+    for (size_t b = j; b-- > 0 && b + 4 > j && word(b);)
+      if (in(b, TAKING) || in(b, CONTINUING)) return cue(cues, b);
     return false;
   }
 
   // The label l names the problem whose circuit or values the one in hand takes: "with the values
   // from question 4", "using the circuit of exercise 7", "Take the circuit of question 4", "for the
-  // circuit in exercise 7", "Refer to the circuit of problem 6", "same circuit as Q4", "continued
-  // from question 2", "based on Q3".
-  bool taken(const Label& l) const {
+  // circuit in exercise 7", "Refer to the circuit of problem 6", "with the same values as Q4",
+  // "continued from question 2", "based on Q3".
+  bool taken(const Label& l, std::vector<size_t>* cues = nullptr) const {
+    if (l.figure) return false;  // (a circuit drawn is no problem's: read where figures are)
+    // ("Take question 3 and find ...", "Using question 3, find ...")
+    static constexpr std::string_view TAKING_IT[] = {"consider", "considering", "reuse", "reusing", "take", "taking", "use", "using"};
+    if (in(l.first - 1, TAKING_IT) && l.first > 0) return cue(cues, l.first - 1);
+    // ("Refer to question 3.", "See question 3 for the values.", "From question 3, what is ...?":
+    // where the part in hand holds no values of its own; in one that does, a place to look: "(see
+    // question 3 for the circuit)".)
+    const size_t p = part_of(l.first);
+    if (p == NONE || parts_[p].role == Role::Holds) return taken_by_a_phrase(l, cues);
+    if (is(l.first - 1, "to") && l.first > 1 && (is(l.first - 2, "refer") || is(l.first - 2, "referring")))
+      return cue(cues, l.first - 2) && cue(cues, l.first - 1);
+    if (is(l.end, "for") && in(l.end + (is(l.end + 1, "the") || is(l.end + 1, "its") ? 2 : 1), TAKEN) && is(l.first - 1, "see"))
+      return cue(cues, l.first - 1) && cue(cues, l.end) && cue(cues, l.end + 1) && cue(cues, l.end + 2);
+    if (is(l.first - 1, "from") && opens_clause_at(t_, l.first - 1) && text_at(t_, l.end, ",")) return cue(cues, l.first - 1);
+    return taken_by_a_phrase(l, cues);
+  }
+  bool taken_by_a_phrase(const Label& l, std::vector<size_t>* cues) const {
     const size_t at = joined_by(l);
     if (at >= l.first || at == 0 || !word(at - 1)) return false;
     const std::string_view by = t_[at].lower, what = t_[at - 1].lower;
     if (listed(WAYS, what) || listed(FIGURES, what)) return false;  // ("Use the method of Example 5.": a mention)
     // ("I also used this circuit in question 3": the circuit in hand, which stands there too.)
     if (listed(TAKEN, what) && at > 1 && (is(at - 2, "this") || is_owner_word(t_[at - 2].lower))) return false;
-    if ((by == "from" || by == "on") && (listed(CONTINUING, what) || (what == "on" && at > 1 && word(at - 2) && listed(CONTINUING, t_[at - 2].lower))))
-      return true;
-    // (Within `words` words before j, back over the name of what is taken: "uses the BJT emitter
-    // bias circuit of Problem 2.5".)
+    if (by == "from" || by == "on") {
+      if (listed(CONTINUING, what)) return cue(cues, at - 1) && cue(cues, at);
+      if (what == "on" && at > 1 && word(at - 2) && listed(CONTINUING, t_[at - 2].lower))  // ("following on from")
+        return cue(cues, at - 2) && cue(cues, at - 1) && cue(cues, at);
+    }
+    // (The verb within `words` words before j, back over the name of what is taken: "uses the BJT
+    // emitter bias circuit of Problem 2.5".)
     auto taking_before = [&](size_t j, size_t words) {
       for (size_t b = j; b-- > 0 && b + words + 1 > j && t_[b].cls != TokenClass::Punctuation;)
-        if (listed(TAKING, t_[b].lower)) return true;
+        if (listed(TAKING, t_[b].lower)) return cue(cues, b) && cue(cues, at);
       return false;
     };
-    if (by == "as") return same_as(l) < l.first || taking_before(at, 3);
-    // ("using the values given in question 4": what is given there, taken.)
-    if (by == "in" && (what == "given" || what == "shown") && at > 1 && word(at - 2) && listed(TAKEN, t_[at - 2].lower))
-      return taking_before(at - 2, 3);
+    // ("using the values given in question 4", "The values are given in question 3.": what is given
+    // there, taken.)
+    if (by == "in" && (what == "given" || what == "shown")) {
+      for (size_t b = at - 1; b-- > 0 && b + 4 > at && word(b);)
+        if (in(b, TAKEN)) return cue(cues, b) && cue(cues, at - 1) && cue(cues, at);
+      return false;
+    }
+    // ("(values from question 3)")
+    if (by == "from" && listed(TAKEN, what)) return cue(cues, at - 1) && cue(cues, at);
     return (by == "of" || by == "from" || by == "in") &&
-           ((listed(TAKEN, what) && taking_before(at - 1, 3)) || (by != "in" && taking_before(at, 6)));
-  }
-
-  // The "same" of "same circuit as Q4", "the same as question 4" before the label l: its place, or
-  // l's first. (The word stays a word that can change a value, "RB the same as RA", which no label's
-  // place reads.)
-  size_t same_as(const Label& l) const {
-    const size_t at = joined_by(l);
-    if (at >= l.first || at == 0 || !is(at, "as")) return l.first;
-    const size_t same = in(at - 1, SAME_WHAT) ? at - 1 : at;
-    return same > 0 && is(same - 1, "same") ? same - 1 : l.first;
+           ((listed(TAKEN, what) && taking_before(at - 1, 3) && cue(cues, at - 1)) || (by != "in" && taking_before(at, 6)));
   }
 
   // The word that joins the label l to what it is said of, within two words before it ("of" of "the
@@ -906,7 +1049,7 @@ class Sheet {
   // number and its own sub-number ("question 5", "question 5.1"); "problem 2.3" and "problem 2.4"
   // are two, and so are "question 1" and "question 11".
   static bool one_number(const Label& a, const Label& b) {
-    if (a.kind != b.kind) return false;
+    if (a.kind != b.kind || a.number.empty() || b.number.empty()) return false;
     if (a.list != NONE && a.list == b.list) return true;  // (listed together, they share the values after them)
     const std::string& x = a.number.size() <= b.number.size() ? a.number : b.number;
     const std::string& y = &x == &a.number ? b.number : a.number;
@@ -932,8 +1075,8 @@ class Sheet {
       if (d.kind == l.kind) {
         if (one_number(d, l)) return true;
         kind = true;
-      } else if (d.set == l.set && !d.figure) {
-        level = true;
+      } else if (d.set == l.set && !d.figure && d.number != l.number) {
+        level = true;  // ("problem (3)" of "Question 3" is that question; "Q8" of "Problem 7" another)
       }
     }
     return !kind && !(strict && level);
@@ -960,8 +1103,13 @@ class Sheet {
         continue;
       }
       l.role = reference_role(l, values);
-      l.lone = l.role == Role::Asked && !requests(l, sentence_around(l).first, sentence_around(l).second);
     }
+    // (Named where values are stated outside every heading's part, a problem done or said to be the
+    // one in hand holds them: "I did question 3 with R = 68 kΩ and C = 2.2 µF.⏎Question 4: ...".)
+    for (Label& l : labels_)
+      if (!l.heads && !l.figure && (l.role == Role::Mentioned || l.role == Role::Identity) && part_of(l.first) == NONE &&
+          stated_in(sentence_around(l).first, sentence_around(l).second + 1))
+        l.role = Role::Holds;
     tie_taken();
     follow_up_headings();
     if (auto apart = figures_apart()) return apart;
@@ -1027,11 +1175,12 @@ class Sheet {
                  std::any_of(holding_labels.begin(), holding_labels.end(), [&](size_t i) {
                    return std::any_of(part.labels.begin(), part.labels.end(), [&](size_t h) { return one_number(labels_[h], labels_[i]); });
                  }) ||
-                 shared_with(p, root_values);
-      // A part that asks, or a label alone after the values, must have its circuit, unless the request
-      // picks another that asks of its own ("Part A⏎... Figure 1 ... Find ...⏎Part B⏎<values> ...
-      // Calculate ...⏎For Part B, what frequency should I get?").
-      const bool lone = part.role == Role::Empty && part.first > values && values < n_;
+                 shared_with(p, root_values) || asks_of_a_held_designator(p, holding_parts) || continues_a_lab_part(p);
+      // A part that asks, or a problem's heading with nothing under it ("Question 4.⏎Question 3: ...",
+      // "... Find the frequency.⏎Q4 thanks"), must have its circuit, unless the request picks another
+      // that asks of its own ("Part A⏎... Figure 1 ... Find ...⏎Part B⏎<values> ... Calculate ...⏎For
+      // Part B, what frequency should I get?").
+      const bool lone = part.role == Role::Empty && !part.set && !(p + 1 < parts_.size() && nests(p, p + 1));
       if ((part.role != Role::Asked && !lone) || given[p] || !held_elsewhere || picked_elsewhere(p)) continue;
       if (part.in_figure) return "'" + part.told + "' has its circuit in a figure, whose values are not given";
       for (size_t h : holding_parts) return two(parts_[h].told, part.told);
@@ -1064,13 +1213,14 @@ class Sheet {
       for (size_t p = 0; p < parts_.size(); ++p)
         if (parts_[p].role == Role::Asked && !may_name(l, described_by(p), strict) && l.role == Role::Identity)
           return two(parts_[p].told, l.told);
-      if (strict && holding_parts.empty() && holding_labels.empty() && !named_part && l.first > values) asked_after_values.push_back(i);
+      if (strict && holding_parts.empty() && holding_labels.empty() && !named_part) asked_after_values.push_back(i);
     }
     // After values no label holds, a label asked of again asks of another problem ("... What is the
-    // frequency? And for question 3?"), and so do two different labels.
+    // frequency? And for question 3?"); and two different labels asked of, before the values or
+    // after, are two problems.
     for (size_t a = 0; a < asked_after_values.size(); ++a) {
       const Label& l = labels_[asked_after_values[a]];
-      if (!l.lone && asked_again(l, values)) return "'" + l.told + "' is asked of again, whose values are not given";
+      if (l.first > values && !l.lone && asked_again(l, values)) return "'" + l.told + "' is asked of again, whose values are not given";
       for (size_t b = 0; b < a; ++b)
         if (!one_number(labels_[asked_after_values[b]], l) && labels_[asked_after_values[b]].kind == l.kind)
           return two(labels_[asked_after_values[b]].told, l.told);
@@ -1078,11 +1228,39 @@ class Sheet {
     return designators_apart(holding_parts, holding_labels);
   }
 
+  // The part p asks a part's quantity of a Q<n> that heads a part holding values, either way the
+  // circuit of that problem: "Q1. BJT fixed bias: ...⏎Q2. What is the collector current in Q1?".
+  bool asks_of_a_held_designator(size_t p, const std::vector<size_t>& holding_parts) const {
+    for (const Designator& d : designators_) {
+      if (!d.asked || d.at < parts_[p].body || d.at >= parts_[p].end) continue;
+      for (size_t h : holding_parts)
+        for (size_t i : parts_[h].labels)
+          if (labels_[i].kind == "question" && labels_[i].end == labels_[i].first + 1 && designation(labels_[i].first) == d.number)
+            return true;
+    }
+    return false;
+  }
+
+  // The lab's part p goes on with the circuit of the part before it, holding no values of its own and
+  // drawing none: "Part A⏎<values>⏎Part B⏎Find the frequency."; not where a request names another
+  // part of the lab.
+  bool continues_a_lab_part(size_t p) const {
+    const Label& head = labels_[parts_[p].labels.front()];
+    if (p == 0 || head.kind != "part" || parts_[p].in_figure || labels_[parts_[p - 1].labels.front()].kind != "part" ||
+        parts_[p - 1].role != Role::Holds)
+      return false;
+    for (const Label& l : labels_)
+      if (!l.heads && l.kind == "part" && l.role == Role::Asked && !one_number(l, head)) return false;
+    return true;
+  }
+
   // A request names a part other than p that holds its values and asks of them.
   bool picked_elsewhere(size_t p) const {
     bool picked = false;
     for (const Label& l : labels_) {
-      if (l.heads || l.figure || l.role != Role::Asked) continue;
+      // (A request inside part p asks of another as p's own question: "Q2: ... in Figure 2. What was
+      // it in Q1?")
+      if (l.heads || l.figure || l.role != Role::Asked || (parts_[p].first <= l.first && l.first < parts_[p].end)) continue;
       size_t named = NONE;
       for (size_t q = 0; q < parts_.size() && named == NONE; ++q)
         for (size_t h : parts_[q].labels)
@@ -1096,10 +1274,35 @@ class Sheet {
 
   // Two parts' headings number one problem.
   bool same_problem(size_t a, size_t b) const {
+    // (Question 1 of homework 2 is no question 1 of homework 3.)
+    for (size_t i : described_by(a))
+      for (size_t j : described_by(b))
+        if (labels_[i].set && labels_[j].set && labels_[i].kind == labels_[j].kind && !one_number(labels_[i], labels_[j])) return false;
     for (size_t i : parts_[a].labels)
       for (size_t j : parts_[b].labels)
         if (labels_[i].set == parts_[a].set && labels_[j].set == parts_[b].set && one_number(labels_[i], labels_[j])) return true;
     return false;
+  }
+
+  // The heading of part a, with nothing under it, heads part b as well: on one line ("Example 3.2:
+  // Example 6.3: ..."), or over a heading written another way, as a paper's section heads its
+  // sub-questions ("QUESTION 4⏎Q1. ...", "Part 2⏎⏎Q7. ..."); not one of its own kind and way
+  // ("Question 4.⏎Question 3: ...", "Q4⏎Q3. ...").
+  bool nests(size_t a, size_t b) const {
+    const Label& outer = labels_[parts_[a].labels.back()];
+    const Label& inner = labels_[parts_[b].labels.front()];
+    if (same_line(outer.end, parts_[b].first)) return true;
+    for (size_t j = heading_end(outer); j < parts_[b].first; ++j)
+      if (t_[j].cls != TokenClass::Punctuation) return false;
+    auto glued = [&](const Label& l) { return l.end == l.first + 1; };
+    return outer.kind != inner.kind || glued(outer) != glued(inner);
+  }
+
+  // No line break stands in [a, b].
+  bool same_line(size_t a, size_t b) const {
+    for (size_t j = a; j <= b && j < n_; ++j)
+      if (t_[j].line_start) return false;
+    return true;
   }
 
   // The part whose range holds token k, or NONE.
@@ -1151,7 +1354,7 @@ class Sheet {
 
   // Values stated after every numbered sub-question, in sentences of their own, are the values they
   // share ("Q1. Find the frequency. Q2. Find the duty cycle. Use RA = ..."): every part but the last
-  // asks or explains and holds nothing, one of them asks, and the last says something before its
+  // asks or explains and holds nothing, one of them asks, and the last asks or explains before its
   // values, which ask nothing more.
   bool shared_after_ = false;
   void share_trailing_values() {
@@ -1166,10 +1369,13 @@ class Sheet {
       asked = asked || parts_[p].role == Role::Asked;
     }
     if (!asked) return;
+    // (Not where the last says what its own circuit is before them: "Question 3. A 555 astable is
+    // built. Use RA = ...".)
     size_t j = last.body;
     while (j < last.end) {
       const size_t end = std::min(sentence_of(t_, j).second, last.end - 1);
       if (stated_in(j, end + 1)) break;
+      if (!asks_result(j, end) && !theory(j, end)) return;
       j = end + 1;
     }
     if (j == last.body || j >= last.end) return;
@@ -1209,7 +1415,9 @@ class Sheet {
   // values are from Q7, I need Q8)".
   void follow_up_headings() {
     for (Part& p : parts_) {
-      if (p.role == Role::Holds || p.takes != NONE) continue;
+      // (Not one whose own circuit is drawn: "Q2: Find the frequency of the astable in Figure 2.
+      // What was it in Q1?")
+      if (p.role == Role::Holds || p.takes != NONE || p.in_figure) continue;
       const Label& head = labels_[p.labels.back()];
       size_t named = NONE, others = 0;
       bool itself = false;
@@ -1236,8 +1444,8 @@ class Sheet {
     const Label* holds = nullptr;
     for (const Label& l : labels_) {
       if (!l.figure) continue;
-      const auto [first, last] = sentence_around(l);
-      const bool asked = in_asked_sentence(l.first) || asks_result(first, last);
+      const auto [first, last] = figure_clause(l);
+      const bool asked = asks_result(first, last);
       const bool seen = std::any_of(t_.begin() + static_cast<long>(first), t_.begin() + static_cast<long>(l.first),
                                     [](const QuestionToken& w) { return w.lower == "see" || w.lower == "cf"; }) ||
                         (l.first >= 2 && (is(l.first - 1, "in") || is(l.first - 1, "of")) && (is(l.first - 2, "as") || is(l.first - 2, "like")));
@@ -1250,10 +1458,34 @@ class Sheet {
     if (!holds) return std::nullopt;
     for (const Label& l : labels_) {
       if (!l.figure || l.number == holds->number) continue;
-      const auto [first, last] = sentence_around(l);
-      if (in_asked_sentence(l.first) || asks_result(first, last)) return two(holds->told, l.told);
+      const auto [first, last] = figure_clause(l);
+      if (asks_result(first, last)) return two(holds->told, l.told);
     }
     return std::nullopt;
+  }
+
+  // The clause a figure's label stands in: its sentence, cut at ";" and where a clause that asks
+  // opens after a comma ("Figure 3 shows ... C = 100 nF, so what is ... in Figure 4?").
+  std::pair<size_t, size_t> figure_clause(const Label& l) const {
+    auto [first, last] = sentence_around(l);
+    auto cuts = [&](size_t j) {
+      if (t_[j].text == ";") return true;
+      if (t_[j].text != ",") return false;
+      size_t k = j + 1;
+      while (k <= last && (is(k, "so") || is(k, "and") || is(k, "then"))) ++k;
+      return k <= last && asks_at(t_, k);
+    };
+    for (size_t j = l.first; j-- > first;)
+      if (cuts(j)) {
+        first = j + 1;
+        break;
+      }
+    for (size_t j = l.end; j <= last; ++j)
+      if (cuts(j)) {
+        last = j;
+        break;
+      }
+    return {first, last};
   }
 
   // ---------------------------------------------------------------------------------------------
@@ -1263,7 +1495,7 @@ class Sheet {
   // designator is written as one word: before "=" ("Q2 = BC547"), after a word that puts a quantity
   // at a part ("at Q3"), opening a sentence that does not ask before a verb ("Q3 is a 2N2222A"),
   // beside a part number ("BC337-40 for Q1", "Q2 (a 2N3055)"), a part's noun or a part's quantity
-  // ("the transistor Q1", "the collector current of Q1", "the CMRR in Q1", "the VCE for Q2"), in a
+  // ("the pair Q1, Q2", "the collector current of Q1", "the CMRR in Q1", "the VCE for Q2"), in a
   // title that names the parts ("Differential pair with Q1 and Q2:"), or as what the values of a
   // sentence that asks nothing are for ("For Q2, P = 15 W", "Fixed bias for Q1: ...", "Q3: β = 90"
   // under "Question 2"); heading its line or sentence otherwise, it is a problem's label. The symbol
@@ -1277,8 +1509,11 @@ class Sheet {
       const bool asks = in_asked_sentence(k) || asks_in(first, last + 1);
       const bool stated = !in_asked_sentence(k) && stated_in(first, last + 1);
       const bool quantity_at = !opens && (in(k - 1, AT_A_PART) || of_a_part(k));
+      // ("For Q2, P = 15 W", "for Q4 and Q5 (BD139), I_tail = ..."; "For Q2, what is the junction
+      // temperature?" may ask of question 2.)
+      const bool listed_next = is(end, "and") && end + 1 < n_ && problem_label_at(t_, end + 1).end == end + 2;
       const bool for_part = !opens && is(k - 1, "for") &&
-                            (part_number_at(glued_start(k - 2)) || (stated && (text_at(t_, end, ",") || text_at(t_, end, ":"))));
+                            (part_number_at(glued_start(k - 2)) || (stated && (text_at(t_, end, ",") || text_at(t_, end, ":") || listed_next)));
       // (A part named before is that part wherever it is named again: "(Q1 = BC548) ... the
       // collector current in Q1".)
       const bool named = std::any_of(designators_.begin(), designators_.end(), [&](const Designator& d) { return d.number == designation(k); });
@@ -1294,14 +1529,25 @@ class Sheet {
                                 return l.kind == label.kind && l.end > l.first + 1 && l.number != designation(k);
                               });
       // ("Differential pair with Q1 and Q2:", "using Q1")
-      const bool with_parts = !opens && (is(k - 1, "with") || is(k - 1, "using")) && stated;
-      // (What it does or has, a part's: "Explain what Q3 does in this circuit.")
-      const bool acts = is(end, "does") || is(end, "do") || is(end, "did") || is(end, "has") || is(end, "had");
+      const bool with_parts = !opens && (is(k - 1, "with") || is(k - 1, "using") || is(k - 1, "uses") || is(k - 1, "use")) && stated;
+      // (What it does, a part's: "Explain what Q3 does in this circuit.")
+      const bool acts = !opens && (is(end, "does") || is(end, "do") || is(end, "did"));
+      // (Opening a statement of the part it is: "Q1 is a BC337", "Q2 could be a 2N2222"; not "Q4 is a
+      // 555 monostable as well", "Q4 is: find ...".)
+      size_t what = end + 1;
+      if (is(what, "be") || is(what, "been")) ++what;
+      if (is(what, "a") || is(what, "an")) ++what;
+      const bool stated_part = opens && word(end) && !t_[end].line_start && !in_asked_sentence(k) && in(end, PART_VERBS) &&
+                               part_number_at(what);
       const bool assigned = text_at(t_, end, "=") && !text_at(t_, end + 1, "=");  // (not "=== Q5 ===")
       const bool part = assigned || quantity_at || for_part || named || bracketed || first_in_values || values_for ||
-                        with_parts || acts || part_number_beside(end) || names_a_part_beside(k) ||
-                        (opens && word(end) && !t_[end].line_start && !in_asked_sentence(k) && in(end, PART_VERBS));
-      if (part) designators_.push_back({k, std::string(designation(k)), stated || values_for, asks && (quantity_at || named)});
+                        with_parts || acts || stated_part || part_number_beside(end) || names_a_part_beside(k);
+      // (Named by its quantity alone, "the collector current of Q4" under "Q3.", it may be the next
+      // problem.)
+      const bool listed_after = !designators_.empty() && designators_.back().at + 2 == k;  // ("the pair Q5, Q6")
+      const bool by_quantity = quantity_at && !in(k - 1, PART_NOUNS) && !named && (!listed_after || designators_.back().by_quantity);
+      if (part)
+        designators_.push_back({k, std::string(designation(k)), stated || values_for, asks && (quantity_at || named), by_quantity});
       return part;
     }
     const bool heads = opens && end < n_ && (t_[end].text == ":" || t_[end].text == ")");
@@ -1343,20 +1589,20 @@ class Sheet {
       text += t_[g].text;
     }
   }
-  // A part number follows the designator that ends at `end`, in brackets or after a comma, with its
-  // article or without: "Q2 (a 2N3055)", "Q1, a BC547", "Q3 (BC337)".
+  // A part number follows the designator that ends at `end`, in brackets, after a comma or right
+  // after it, with its article or without: "Q2 (a 2N3055)", "Q1, a BC547", "Q3 (BC337)", "Q1 2N2222A".
   bool part_number_beside(size_t end) const {
     size_t j = end;
     if (text_at(t_, j, "(") || text_at(t_, j, ",")) ++j;
     if (is(j, "a") || is(j, "an")) ++j;
-    return j > end && part_number_at(j);
+    return (j > end || (j < n_ && t_[j].spaced && !t_[j].line_start)) && part_number_at(j);
   }
 
-  // The designator at k is a part's: after a part's noun ("the transistor Q1", "the pair Q1, Q2"),
+  // The designator at k is a part's: after the noun of parts named together ("the pair Q1, Q2"),
   // after "of", "in" or "for" and a quantity a part has, by a terminal's name or a symbol ("the
-  // collector current of Q1", "the VCE of Q2", "the collector current in Q1"), after "dissipated in",
-  // or after another part's and "and" or a comma ("of Q1 and Q2"). (A quantity of no part asked "in"
-  // or "for" a label asks of a problem: "the frequency in Q3".)
+  // collector current of Q1", "the VCE of Q2", "the collector current in Q1"), or after another
+  // part's and "and" or a comma ("of Q1 and Q2"). (A quantity of no part asked "in" or "for" a label
+  // asks of a problem: "the frequency in Q3".)
   bool of_a_part(size_t k) const {
     if (!word(k - 1)) return text_at(t_, k - 1, ",") && !designators_.empty() && designators_.back().at + 2 == k;
     const std::string_view by = t_[k - 1].lower;
@@ -1367,6 +1613,16 @@ class Sheet {
     for (size_t j = k - 1; j-- > 0 && j + 4 > k && word(j) && !determines(j);)
       if (listed(OF_A_PART, t_[j].lower) || symbol(t_[j].text)) return true;
     return false;
+  }
+
+  // The number a designator or a label opens with ("1" of "1a"), or 0.
+  static unsigned leading_number(std::string_view s) {
+    unsigned n = 0;
+    for (char c : s) {
+      if (c < '0' || c > '9' || n > 100000) break;
+      n = n * 10 + static_cast<unsigned>(c - '0');
+    }
+    return n;
   }
 
   // A word before a noun that says which one or whose ("the", "a", "my").
@@ -1397,6 +1653,13 @@ class Sheet {
       // (Named beside the values, not heading them: "Heat sink, Q2: P = 10 W ... of Q4?")
       for (size_t i : holding_labels)
         if (may_be_a_part(labels_[i], d)) return two(labels_[i].told, t_[d.at].text);
+      // (A number after the heading's that holds the values may be the next problem: "Q3. BJT fixed
+      // bias: ...⏎What is the collector current of Q4?"; "Q2. ... in Q1" is a part.)
+      for (size_t p : holding_parts) {
+        const Label& h = labels_[parts_[p].labels.back()];
+        if (d.by_quantity && h.kind == "question" && h.end == h.first + 1 && leading_number(d.number) > leading_number(h.number))
+          return two(h.told, t_[d.at].text);
+      }
     }
     const Designator* with_values = nullptr;
     for (const Designator& d : designators_)
