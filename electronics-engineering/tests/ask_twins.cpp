@@ -69,6 +69,11 @@ const Circuit& differential_pair() {
   return c;
 }
 
+const Circuit& mosfet() {
+  static const Circuit c{"elx_mosfet_drain_current", {{"kn", "2 mA/V^2"}, {"Vt", "1 V"}, {"VGS", "3 V"}, {"VDS", "5 V"}}};
+  return c;
+}
+
 const Circuit& inverting_amplifier() {
   static const Circuit c{"elx_inverting_amplifier", {{"Rf", "100 kΩ"}, {"Rin", "10 kΩ"}, {"Vin", "0.5 V"}}};
   return c;

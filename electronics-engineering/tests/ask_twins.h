@@ -31,6 +31,7 @@ const Circuit& sallen_key();
 const Circuit& emitter_bias();
 const Circuit& fixed_bias();
 const Circuit& differential_pair();
+const Circuit& mosfet();
 const Circuit& inverting_amplifier();
 
 // The question as the circuit's values mean it, for the judge.

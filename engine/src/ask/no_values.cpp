@@ -594,12 +594,6 @@ bool bounds_clause(TokenSpan t, size_t k) {
          ends_sentence_at(t, k) || is_dash_apart(t, k);
 }
 
-// A number of three digits or more of a capability's name, with no unit ("555").
-bool number_of_a_name(TokenSpan t, size_t k, const WordSet& name_numbers) {
-  return is_number(t, k) && t[k].text.size() >= 3 && name_numbers.contains(t[k].text) && !glued_to_more(t, k) &&
-         !(k + 1 < t.size() && t[k + 1].cls == TokenClass::Word && t[k + 1].spaced && spelled_unit(t[k + 1].lower));
-}
-
 // "Re:", "Fwd:", "Subject:", "Title:" at j, before a subject. An input's symbol written so with a number
 // after it states that input's value ("RE: 1.5 kΩ, RC: 2.2 kΩ"), save a number of a name ("Re:
 // 555 timer question").
@@ -1136,6 +1130,11 @@ class NoValues {
 };
 
 }  // namespace
+
+bool number_of_a_name(TokenSpan t, size_t k, const WordSet& name_numbers) {
+  return is_number(t, k) && t[k].text.size() >= 3 && name_numbers.contains(t[k].text) && !glued_to_more(t, k) &&
+         !(k + 1 < t.size() && t[k + 1].cls == TokenClass::Word && t[k + 1].spaced && spelled_unit(t[k + 1].lower));
+}
 
 const LabelNoun* label_noun(std::string_view lower) {
   constexpr auto word = [](const LabelNoun& n) { return n.word; };

@@ -89,6 +89,9 @@ bool keys_its_line(TokenSpan tokens, size_t k);
 size_t address_end(TokenSpan tokens, size_t k);
 bool in_address(TokenSpan tokens, size_t k);
 
+// A number of three digits or more of a capability's name, with no unit ("555").
+bool number_of_a_name(TokenSpan tokens, size_t k, const WordSet& name_numbers);
+
 // A date from k that names a day ("Tuesday 3 March", "12/03/2026", "[12/03/2026]", "Mon 3 Mar,
 // 14:20", "Monday", "today"): its end, or k where none stands there. A time alone ("14:20") names
 // no day.

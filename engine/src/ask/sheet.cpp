@@ -77,9 +77,11 @@ constexpr std::string_view CONTINUING[] = {"based",      "build",  "builds",    
 // The word that joins a label to what it is said of, within two words before it.
 constexpr std::string_view JOINING[] = {"from", "in", "of", "on"};
 
-// Verbs that ask for no result computed from values: an explanation or a drawing ("Explain how it
-// works.", "Please sketch the output."). ("State ..." may ask a value: "State the frequency.")
-constexpr std::string_view THEORY[] = {"explain", "justify", "sketch"};
+// Verbs that ask for no result computed from values: an explanation, a drawing or a definition
+// ("Explain how it works.", "Please sketch the output.", "Describe the 555.", "Why is ...?").
+// ("State ...", "Name ..." or "List ..." may ask a value: "State the frequency.")
+constexpr std::string_view THEORY[] = {"comment", "define",  "describe", "discuss",   "draw",      "explain",
+                                       "illustrate", "justify", "outline", "summarise", "summarize", "sketch", "why"};
 // ... unless it asks for a value after all ("Explain how to find the pulse width.", "Justify and
 // calculate ...", "Explain how you get the period.").
 constexpr std::string_view COMPUTING[] = {"calculate", "compute", "determine", "estimate", "evaluate", "express",
@@ -133,6 +135,7 @@ struct Label {
   size_t heading = NONE;  // its heading, where it heads
   Role role = Role::Mentioned;
   bool lone = false;        // asked as a label standing alone after the values ("Problem 8.")
+  bool requested = false;   // asked of by its sentence ("Could you help with Q3?")
   size_t list = NONE;       // the first of the labels it is listed with ("For Q5 and Q6: ...")
   std::vector<size_t> cues = {};  // the words that gave it its role ("based on", "see", "stuck on")
   bool in_request = false;  // named by a request for it ("Could you help with question 3?")
@@ -163,8 +166,8 @@ struct Part {
 
 class Sheet {
  public:
-  Sheet(TokenSpan t, const std::function<bool(size_t)>& known, ReadRecord& record)
-      : t_(t), n_(t.size()), known_(known), record_(record), no_value_(n_ + 1, false) {}
+  Sheet(TokenSpan t, const std::function<bool(size_t)>& known, const WordSet& name_numbers, ReadRecord& record)
+      : t_(t), n_(t.size()), known_(known), name_numbers_(name_numbers), record_(record), no_value_(n_ + 1, false) {}
 
   SheetLabels read() {
     find_labels();
@@ -195,6 +198,7 @@ class Sheet {
   TokenSpan t_;
   size_t n_;
   const std::function<bool(size_t)>& known_;  // the reader knows the word: a word of the model's texts
+  const WordSet& name_numbers_;                 // the numbers of the capabilities' names ("555")
   ReadRecord& record_;
   std::vector<bool> no_value_;  // the tokens no number of which is a value: labels with their counts, and dates
   std::vector<Label> labels_;
@@ -280,10 +284,30 @@ class Sheet {
         k = end - 1;
       }
     }
+    find_letter_i();
     find_headings();
     find_lab_parts();
     find_bare_numbers();
     find_no_values();
+  }
+
+  // "Exercise I" where the sheet letters its problems ("Exercise C", "Exercise D"): the letter, not
+  // the pronoun, before a mark or a word that joins it ("It's exercise I in our textbook."); not
+  // "the exercise I did".
+  void find_letter_i() {
+    for (size_t k = 0; k + 1 < n_; ++k) {
+      if (!word(k) || t_[k + 1].text != "I" || !t_[k + 1].spaced || t_[k + 1].line_start || label_at(k) != NONE) continue;
+      const LabelNoun* noun = label_noun(t_[k].lower);
+      if (!noun || !(noun->uses & LabelNoun::PROBLEM)) continue;
+      if (k + 2 < n_ && !t_[k + 2].line_start && t_[k + 2].cls != TokenClass::Punctuation && !in(k + 2, JOINING)) continue;
+      const bool lettered = std::any_of(labels_.begin(), labels_.end(), [&](const Label& l) {
+        return l.kind == noun->circuit && l.number.size() == 1 && l.number[0] >= 'a' && l.number[0] <= 'z';
+      });
+      if (!lettered) continue;
+      const auto at = std::find_if(labels_.begin(), labels_.end(), [&](const Label& l) { return l.first > k; });
+      const auto added = labels_.insert(at, Label{k, k + 2, std::string(noun->circuit), "i", written(k, k + 2)});
+      added->set = listed(SETS, noun->circuit);
+    }
   }
 
   void add(size_t first, size_t end, std::string_view kind, std::string_view number) {
@@ -626,7 +650,7 @@ class Sheet {
   // asks without them, whose circuit another part's values then would seem to be: so every number
   // counts but those that are known to be none. A number stated of a quantity: after "=" or with
   // its unit, beside an input's symbol or a joining word between ("n 13 bits", "SINAD: 60.68", "R
-  // of 100", "5 for n"), or glued to what it counts ("15-bit"). None: a label's number, its count
+  // of 100", "5 for n", "10 bits for n"), or glued to what it counts ("15-bit"). None: a label's number, its count
   // ("question 5 of 10") or one after a label noun ("Step 1"), a date, an item's number opening its
   // line ("2."), or a number of a name or a count of things, before a word the reader knows ("a 555
   // astable", "3 resistors", "4 marks").
@@ -635,8 +659,10 @@ class Sheet {
     if ((j > 0 && t_[j - 1].text == "=") || scan_unit_text(t_, j)) return true;
     auto symbol = [&](size_t k) { return k < n_ && record_.names_a_quantity(t_[k]); };
     auto joiner = [&](size_t k) { return k < n_ && !t_[k].line_start && listed(JOINERS, t_[k].lower); };
-    if ((j > 0 && symbol(j - 1)) || (j > 1 && joiner(j - 1) && symbol(j - 2)) || (joiner(j + 1) && symbol(j + 2))) return true;
-    if (no_value_[j] || counts_marks(j + 1)) return false;
+    if ((j > 0 && symbol(j - 1)) || (j > 1 && joiner(j - 1) && symbol(j - 2)) || (joiner(j + 1) && symbol(j + 2)) ||
+        (word(j + 1) && joiner(j + 2) && symbol(j + 3)))
+      return true;
+    if (no_value_[j] || counts_marks(j + 1) || number_of_a_name(t_, j, name_numbers_)) return false;
     if (j > 0 && word(j - 1) && label_noun(t_[j - 1].lower)) return false;
     if ((j == 0 || t_[j].line_start || opens_clause_at(t_, j)) && (text_at(t_, j + 1, ".") || text_at(t_, j + 1, ")")) &&
         !t_[j + 1].spaced)
@@ -648,11 +674,17 @@ class Sheet {
   void find_no_values() {
     for (const Label& l : labels_)
       for (size_t k = l.first; k < counted_end(l); ++k) no_value_[k] = true;
-    for (size_t k = 0; k < n_; ++k)
+    for (size_t k = 0; k < n_; ++k) {
       if (const size_t end = day_date_end(t_, k); end > k) {
         for (size_t j = k; j < end; ++j) no_value_[j] = true;
         k = end - 1;
+      } else if (is_number(t_, k) && text_at(t_, k + 1, ":") && !t_[k + 1].spaced && is_number(t_, k + 2) && !t_[k + 2].spaced) {
+        no_value_[k] = no_value_[k + 2] = true;  // (a time of day: "10:00")
+      } else if ((k == 0 || t_[k].line_start) && is(k, "time") && is(k + 1, "allowed") && text_at(t_, k + 2, ":")) {
+        // (The paper's time on its line: "Time allowed: 2 hours".)
+        for (size_t j = k; j < n_ && (j == k || !t_[j].line_start); ++j) no_value_[j] = true;
       }
+    }
   }
   size_t first_value() const {
     size_t j = 0;
@@ -692,12 +724,43 @@ class Sheet {
     // ("Explain how to find the pulse width.", "Justify and find ...": a result is asked all the same.)
     for (size_t k = j + 1; k <= last; ++k)
       if (in(k, COMPUTING)) return false;
-    if (in(j, THEORY)) return true;
-    if (is(j, "show")) return is(j + 1, "that") || is(j + 1, "how");
-    if (!is(j, "what")) return false;
-    if ((is(j + 1, "is") || is(j + 1, "are")) && (is(j + 2, "a") || is(j + 2, "an"))) return !stated_in(first, last + 1);
     size_t end = last;
     while (end > j && t_[end].cls == TokenClass::Punctuation) --end;
+    // (What a thing does is no value: "Explain what Q3 does in this circuit."; what one would see or
+    // measure is: "Explain what the frequency will be.")
+    static constexpr std::string_view DOING[] = {"do", "does", "did", "happens", "happened", "means"};
+    const bool does = std::any_of(t_.begin() + static_cast<long>(j), t_.begin() + static_cast<long>(end + 1),
+                                  [](const QuestionToken& w) { return listed(DOING, w.lower); });
+    if (in(j, THEORY)) {
+      if (!(is(j + 1, "what") || is(j + 1, "which")) || does) return true;
+      // (What asks a value where it names one: "Explain what the frequency will be.", "Explain what
+      // is the output voltage.", "Explain what CMRR it gives."; not where it does something to
+      // another thing or is meant: "Describe what limits the accuracy.", "Explain what is meant by
+      // ...".)
+      if (is(j + 2, "is") || is(j + 2, "are")) return !(word(j + 3) && determines(j + 3));
+      return word(j + 2) && !determines(j + 2) && word(j + 3) && determines(j + 3);
+    }
+    if (is(j, "show")) return is(j + 1, "that") || is(j + 1, "how");
+    // ("State where this kind of circuit is used.", "State why ..."; not "State the frequency.")
+    if (is(j, "state")) return is(j + 1, "where") || is(j + 1, "why") || is(j + 1, "whether");
+    if (!is(j, "what")) return false;
+    // ("What is a 555 monostable?"; not "What is a value for the frequency?")
+    if ((is(j + 1, "is") || is(j + 1, "are")) && (is(j + 2, "a") || is(j + 2, "an")))
+      return !stated_in(first, last + 1) && std::none_of(t_.begin() + static_cast<long>(j + 3), t_.begin() + static_cast<long>(end + 1),
+                                                         [](const QuestionToken& w) { return w.lower == "for" || w.lower == "of"; });
+    // ("What are the uses of a 555 timer?", "What is the purpose of C2?", "What are monostables used
+    // for?")
+    static constexpr std::string_view PURPOSE[] = {"function", "purpose", "role", "use", "uses"};
+    if ((is(j + 1, "is") || is(j + 1, "are")) && is(j + 2, "the") && in(j + 3, PURPOSE) && is(j + 4, "of")) return true;
+    if ((is(j + 1, "is") || is(j + 1, "are")) && is(end, "for") && is(end - 1, "used")) return true;
+    // (What a thing is, named with no article or as a device: "What is hysteresis?", "What are
+    // thresholds?", "What is the 555?"; not "What is Vout?", "What is the frequency?".)
+    if ((is(j + 1, "is") || is(j + 1, "are")) && !stated_in(first, last + 1)) {
+      if (is(j + 2, "the") && end == j + 3 && number_of_a_name(t_, end, name_numbers_)) return true;
+      if (end <= j + 3 && word(j + 2) && !determines(j + 2) && !record_.names_a_quantity(t_[j + 2]) &&
+          (end == j + 2 || (word(end) && !record_.names_a_quantity(t_[end]))))
+        return true;
+    }
     return (is(j + 1, "does") || is(j + 1, "do")) && end > j + 2 && is(end, "do");
   }
   bool part_label_at_clause(size_t j) const {
@@ -832,7 +895,8 @@ class Sheet {
       return Role::Mentioned;
     // (A label named for no reason the sheet understands may be the one wanted: "Question 4 has me
     // confused.", "Regarding question 4.")
-    l.lone = !requests(l, first, last, &l.cues) && alone(l, values, first, last);
+    l.requested = requests(l, first, last, &l.cues);
+    l.lone = !l.requested && alone(l, values, first, last);
     return Role::Asked;
   }
 
@@ -887,6 +951,7 @@ class Sheet {
     auto [first, last] = clause_around(l);
     if (asks_in(first, last + 1) || t_[last].text == "?" || asked_by_order(first, l)) return false;
     while (first < l.first && t_[first].cls == TokenClass::Punctuation) ++first;
+    first = std::max(first, unmarked_opener(l));
     if (const size_t at = joined_by(l); at < l.first) {
       if (is(at, "from")) return cue(cues, at);
       if ((is(at, "in") || is(at, "on")) && (also_before(first, at, cues) || wanted_as_well(l, last, cues))) return cue(cues, at);
@@ -896,8 +961,7 @@ class Sheet {
       ++j;
     } else if (in(j, POINTING_TO_IT) && in(j + 1, BEING)) {
       j += 2;
-    } else if (is(j, "this") && word(j + 1) && (is(j + 1, "one") || label_noun_of(t_[j + 1].lower, LabelNoun::PROBLEM)) &&
-               in(j + 2, BEING)) {
+    } else if (this_one_is(j)) {
       j += 3;  // ("This question is ...", "This example is ...")
     } else {
       return false;
@@ -919,11 +983,25 @@ class Sheet {
     for (size_t k = first; k < l.first; ++k) cue(cues, k);
     return true;
   }
-  // The clause of the label l opens on what the question is said to be ("It is", "This was", "It's").
+  // The clause of the label l opens on what the question is said to be ("It is", "This was", "It's",
+  // "This question is").
   bool said_to_be(const Label& l) const {
-    size_t j = clause_around(l).first;
+    size_t j = std::max(clause_around(l).first, unmarked_opener(l));
     while (j < l.first && t_[j].cls == TokenClass::Punctuation) ++j;
-    return in(j, BEING_IT) || (in(j, POINTING_TO_IT) && in(j + 1, BEING));
+    return in(j, BEING_IT) || (in(j, POINTING_TO_IT) && in(j + 1, BEING)) || this_one_is(j);
+  }
+  // A sentence that says what the question is opens right before the label l with a capital, its
+  // mark before it left out: "... n is 16 It's exercise 11 in our textbook."; its start, or 0.
+  size_t unmarked_opener(const Label& l) const {
+    for (size_t back = 1; back <= 3 && back <= l.first; ++back) {
+      const size_t j = l.first - back;
+      const bool opens = back == 1 ? in(j, BEING_IT) : back == 2 ? in(j, POINTING_TO_IT) && in(j + 1, BEING) : this_one_is(j);
+      if (opens && word(j) && t_[j].text[0] >= 'A' && t_[j].text[0] <= 'Z') return j;
+    }
+    return 0;
+  }
+  bool this_one_is(size_t j) const {
+    return is(j, "this") && word(j + 1) && (is(j + 1, "one") || label_noun_of(t_[j + 1].lower, LabelNoun::PROBLEM)) && in(j + 2, BEING);
   }
 
   bool also_before(size_t first, size_t end, std::vector<size_t>* cues = nullptr) const {
@@ -964,6 +1042,9 @@ class Sheet {
           (!asks && (by == "in" || by == "on") && listed(SHOWN_IN, before)))
         return cue(cues, at - 1) && cue(cues, at);
     }
+    // ("Quiz 2 is tomorrow!", "Question 4 is due on Friday.", "Question 4 is on page 12.", "Cheers,
+    // quiz 2 tomorrow.": when another problem is due or where it stands, which asks nothing of it.)
+    if (!clause_asks && scheduled(l, last, cues)) return true;
     // ("Problem 2 is done.", "Q2 was already solved.", "Q7 is done; what is ...?"; not "Q4 may be done.")
     static constexpr std::string_view DONE_SO_FAR[] = {"already", "been", "has", "have", "is", "was", "were"};
     for (size_t j = l.end; j <= last && j < l.end + 3 && word(j); ++j) {
@@ -971,6 +1052,44 @@ class Sheet {
       if (!in(j, DONE_SO_FAR)) break;
     }
     return false;
+  }
+
+  // The sentence after the label l's asks of "it": "... question 5 in class. What pulse width does it
+  // give?".
+  bool pointed_back_to(const Label& l) const {
+    const size_t next = sentence_around(l).second + 1;
+    if (next >= n_ || !in_asked_sentence(next)) return false;
+    const size_t last = sentence_of(t_, next).second;
+    if (std::any_of(labels_.begin(), labels_.end(), [&](const Label& o) { return o.first >= next && o.first <= last && !o.figure; }))
+      return false;
+    for (size_t j = next; j <= last; ++j)
+      if (is(j, "it") || is(j, "its")) return true;
+    return false;
+  }
+
+  // What follows the label l up to `last` says when it is due or where it stands: a date, "due", or a
+  // place in a book after the verb ("is tomorrow", "is due Friday", "is on page 12", "is in the
+  // book").
+  bool scheduled(const Label& l, size_t last, std::vector<size_t>* cues) const {
+    static constexpr std::string_view BEING_DUE[] = {"are", "is", "was", "were", "will", "be", "'s"};
+    static constexpr std::string_view BOOKS[] = {"book", "textbook", "handout"};
+    size_t j = l.end;
+    while (j <= last && in(j, BEING_DUE)) ++j;
+    if (j > last) return false;
+    const size_t verb = j;
+    if (is(j, "due")) return cue(cues, j) && cues_from(l.end, verb, cues);
+    if ((is(j, "on") || is(j, "in") || is(j, "at") || is(j, "for")) && j + 1 <= last) {
+      if (day_date_end(t_, j + 1) > j + 1) return cue(cues, j) && cues_from(l.end, verb, cues);
+      if (word(j + 1) && label_noun_of(t_[j + 1].lower, LabelNoun::POINTS) && is_number(t_, j + 2)) return cue(cues, j) && cues_from(l.end, verb, cues);
+      const size_t noun = is(j + 1, "the") || is(j + 1, "our") || is(j + 1, "my") ? j + 2 : j + 1;
+      if (in(noun, BOOKS)) return cue(cues, j) && cues_from(l.end, verb, cues);
+      return false;
+    }
+    return day_date_end(t_, j) > j && cues_from(l.end, verb, cues);
+  }
+  bool cues_from(size_t first, size_t end, std::vector<size_t>* cues) const {
+    for (size_t j = first; j < end; ++j) cue(cues, j);
+    return true;
   }
 
   // A verb of using stands within a few words before j ("Use the method of", "following the steps
@@ -1089,11 +1208,12 @@ class Sheet {
     read_parts();
     share_trailing_values();
     const size_t values = first_value();
-    // (Labels listed together share the values after them: "For Q5 and Q6: ...".)
+    // (Labels listed together share the values after them: "For Q5 and Q6: ..."; asked of after the
+    // values, they are two problems: "... Find the frequency for question 5 and question 6.")
     for (size_t i = 1; i < labels_.size(); ++i) {
       const Label& a = labels_[i - 1];
       if (labels_[i].kind == a.kind && labels_[i].first == a.end + 1 &&
-          (t_[a.end].text == "," || t_[a.end].text == "&" || is(a.end, "and")))
+          (t_[a.end].text == "," || t_[a.end].text == "&" || is(a.end, "and")) && values_follow(labels_[i].end))
         labels_[i].list = labels_[i - 1].list = a.list == NONE ? i - 1 : a.list;
     }
     for (size_t i = 0; i < labels_.size(); ++i) {
@@ -1104,6 +1224,10 @@ class Sheet {
       }
       l.role = reference_role(l, values);
     }
+    // (A problem done or seen that the next question points back to is asked of: "We did question 5
+    // in class. What pulse width does it give?")
+    for (Label& l : labels_)
+      if (!l.heads && !l.figure && l.role == Role::Mentioned && pointed_back_to(l)) l.role = Role::Asked;
     // (Named where values are stated outside every heading's part, a problem done or said to be the
     // one in hand holds them: "I did question 3 with R = 68 kΩ and C = 2.2 µF.⏎Question 4: ...".)
     for (Label& l : labels_)
@@ -1176,13 +1300,16 @@ class Sheet {
                    return std::any_of(part.labels.begin(), part.labels.end(), [&](size_t h) { return one_number(labels_[h], labels_[i]); });
                  }) ||
                  shared_with(p, root_values) || asks_of_a_held_designator(p, holding_parts) || continues_a_lab_part(p);
-      // A part that asks, or a problem's heading with nothing under it ("Question 4.⏎Question 3: ...",
-      // "... Find the frequency.⏎Q4 thanks"), must have its circuit, unless the request picks another
-      // that asks of its own ("Part A⏎... Figure 1 ... Find ...⏎Part B⏎<values> ... Calculate ...⏎For
-      // Part B, what frequency should I get?").
-      const bool lone = part.role == Role::Empty && !part.set && !(p + 1 < parts_.size() && nests(p, p + 1));
-      if ((part.role != Role::Asked && !lone) || given[p] || !held_elsewhere || picked_elsewhere(p)) continue;
+      // A part that asks, or a problem's heading with nothing under it after the values ("... Find the
+      // frequency.⏎Q4 thanks"), must have its circuit, unless the request picks another that asks of
+      // its own ("Part A⏎... Figure 1 ... Find ...⏎Part B⏎<values> ... Calculate ...⏎For Part B, what
+      // frequency should I get?"). One before the values is the paper's furniture ("Question 4⏎
+      // Question 3: ...").
+      const bool lone = part.role == Role::Empty && !part.set && part.first > values && !(p + 1 < parts_.size() && nests(p, p + 1));
+      const size_t root_holder = root_values ? root_names_another(p) : NONE;
+      if ((part.role != Role::Asked && !lone) || given[p] || (!held_elsewhere && root_holder == NONE) || picked_elsewhere(p)) continue;
       if (part.in_figure) return "'" + part.told + "' has its circuit in a figure, whose values are not given";
+      if (root_holder != NONE) return two(labels_[root_holder].told, part.told);
       for (size_t h : holding_parts) return two(parts_[h].told, part.told);
       for (size_t i : holding_labels) return two(labels_[i].told, part.told);
     }
@@ -1200,6 +1327,9 @@ class Sheet {
         for (size_t h : parts_[p].labels)
           if (one_number(labels_[h], l) && !labels_[h].set) {
             named_part = true;
+            // (One that asks nothing computed is no question about another's values: "Q6 Explain how
+            // it works.⏎Q7 <values> ...⏎Please solve Q6".)
+            if (parts_[p].role == Role::Theory) return "'" + l.told + "' asks for no value computed";
             if (!given[p] && held_elsewhere) return two(holding_parts.empty() ? labels_[holding_labels.front()].told
                                                                                : parts_[holding_parts.front()].told,
                                                         l.told);
@@ -1209,18 +1339,25 @@ class Sheet {
         if (!may_name(l, described_by(h), strict)) return two(parts_[h].told, l.told);
       for (size_t h : holding_labels)
         if (!may_name(l, {h}, strict)) return two(labels_[h].told, l.told);
-      // An asked part's heading names the problem in hand as well.
+      // An asked part's heading names the problem in hand as well, as a heading alone after the values
+      // may ("This is Q4. ... What is the output voltage? Q5.").
       for (size_t p = 0; p < parts_.size(); ++p)
-        if (parts_[p].role == Role::Asked && !may_name(l, described_by(p), strict) && l.role == Role::Identity)
+        if ((parts_[p].role == Role::Asked || (parts_[p].role == Role::Empty && parts_[p].first > values)) &&
+            !may_name(l, described_by(p), strict) && l.role == Role::Identity)
           return two(parts_[p].told, l.told);
-      if (strict && holding_parts.empty() && holding_labels.empty() && !named_part) asked_after_values.push_back(i);
+      if (holding_parts.empty() && holding_labels.empty() && !named_part) asked_after_values.push_back(i);
     }
     // After values no label holds, a label asked of again asks of another problem ("... What is the
-    // frequency? And for question 3?"); and two different labels asked of, before the values or
-    // after, are two problems.
+    // frequency? And for question 3?"), but for the one the question says it is ("This is question
+    // 3. ... Question 3 please."); and two different labels asked of or said to be the one in hand,
+    // before the values or after, are two problems ("This is question 3. ... in question 4?").
     for (size_t a = 0; a < asked_after_values.size(); ++a) {
       const Label& l = labels_[asked_after_values[a]];
-      if (l.first > values && !l.lone && asked_again(l, values)) return "'" + l.told + "' is asked of again, whose values are not given";
+      const bool said = std::any_of(asked_after_values.begin(), asked_after_values.end(), [&](size_t b) {
+        return labels_[b].role == Role::Identity && one_number(labels_[b], l);
+      });
+      if (l.role == Role::Asked && l.first > values && !l.lone && !said && asked_again(l, values))
+        return "'" + l.told + "' is asked of again, whose values are not given";
       for (size_t b = 0; b < a; ++b)
         if (!one_number(labels_[asked_after_values[b]], l) && labels_[asked_after_values[b]].kind == l.kind)
           return two(labels_[asked_after_values[b]].told, l.told);
@@ -1274,14 +1411,58 @@ class Sheet {
 
   // Two parts' headings number one problem.
   bool same_problem(size_t a, size_t b) const {
-    // (Question 1 of homework 2 is no question 1 of homework 3.)
-    for (size_t i : described_by(a))
-      for (size_t j : described_by(b))
-        if (labels_[i].set && labels_[j].set && labels_[i].kind == labels_[j].kind && !one_number(labels_[i], labels_[j])) return false;
+    // (Question 1 of homework 2 is no question 1 of homework 3, nor of tutorial 2; question 1 of
+    // example 2 none of example 3: "Example 2, question 1: ...⏎Example 3, question 1: ...", "Question
+    // 3⏎Q1. ...⏎Question 4⏎Q1. ...".)
+    auto apart = [&](const std::vector<size_t>& of_a, const std::vector<size_t>& of_b) {
+      for (size_t i : of_a)
+        for (size_t j : of_b)
+          if ((labels_[i].set && labels_[j].set && labels_[i].kind != labels_[j].kind) ||
+              (labels_[i].kind == labels_[j].kind && !one_number(labels_[i], labels_[j])))
+            return true;
+      return false;
+    };
+    if (apart(described_by(a), described_by(b))) return false;
+    if (const size_t x = outer(a), y = outer(b); x != NONE && y != NONE && x != y && apart(parts_[x].labels, parts_[y].labels))
+      return false;
+    // (Nor under another heading the reader has no label for: "Chapter 2 Q4a: ...⏎Chapter 3 Q4b:
+    // ...", "Section 2⏎Q4. ...⏎Section 3⏎Q4. ...".)
+    if (const std::string x = outer_words(a), y = outer_words(b); !x.empty() && !y.empty() && x != y) return false;
     for (size_t i : parts_[a].labels)
       for (size_t j : parts_[b].labels)
         if (labels_[i].set == parts_[a].set && labels_[j].set == parts_[b].set && one_number(labels_[i], labels_[j])) return true;
     return false;
+  }
+
+  // The nearest heading with nothing under it before the part p that heads the parts after it
+  // ("Question 3⏎Q1a. ...⏎Q1b. ..."), or NONE.
+  size_t outer(size_t p) const {
+    for (size_t q = p; q-- > 0;)
+      if (parts_[q].role == Role::Empty && !parts_[q].set && nests(q, q + 1)) return q;
+    return NONE;
+  }
+
+  // The words of the part p's heading before its labels ("Chapter 2" of "Chapter 2 Q4:"), or else a
+  // short numbered line right above it ("Section 2⏎Q4. ..."), as one text.
+  std::string outer_words(size_t p) const {
+    auto text = [&](size_t first, size_t end) {
+      std::string out;
+      for (size_t k = first; k < end; ++k)
+        if (t_[k].cls != TokenClass::Punctuation) out += t_[k].lower + " ";
+      return out;
+    };
+    const size_t head = labels_[parts_[p].labels.front()].first;
+    if (parts_[p].first < head) return text(parts_[p].first, head);
+    if (!t_[head].line_start || head == 0) return {};
+    size_t line = head - 1;
+    while (line > 0 && !t_[line].line_start) --line;
+    if (head - line > 4 || label_at(line) != NONE || !word(line)) return {};
+    bool numbered = false;
+    for (size_t k = line; k < head; ++k) {
+      if (is_number(t_, k)) numbered = true;
+      else if (!word(k) && t_[k].cls != TokenClass::Punctuation) return {};
+    }
+    return numbered && !stated_in(line, head) ? text(line, head) : std::string();
   }
 
   // The heading of part a, with nothing under it, heads part b as well: on one line ("Example 3.2:
@@ -1312,22 +1493,45 @@ class Sheet {
     return NONE;
   }
 
+  // Values are stated from k to the end of its sentence or of the next.
+  bool values_follow(size_t k) const {
+    if (k >= n_) return false;
+    const size_t last = sentence_of(t_, k).second;
+    return stated_in(k, last + 1) || (last + 1 < n_ && stated_in(last + 1, sentence_of(t_, last + 1).second + 1));
+  }
+
   // The asking part p shares values stated before every label, or its set's.
   bool shared_with(size_t p, bool root_values) const {
-    if (root_values) return true;
+    if (root_values && root_names_another(p) == NONE) return true;
     const size_t set = parts_[p].in_set;
     return set != NONE && parts_[set].role == Role::Holds;
   }
 
+  // Values before every heading are another problem's where what stands before the headings names
+  // one of the part p's kind by another number, and not p's own, other than in a request: "Values
+  // from question 3⏎R = ...⏎Question 4: ...", "... I did question 3.⏎Question 4: ...".
+  size_t root_names_another(size_t p) const {
+    const Label& head = labels_[parts_[p].labels.back()];
+    size_t another = NONE;
+    for (size_t i = 0; i < labels_.size(); ++i) {
+      const Label& l = labels_[i];
+      if (l.heads || l.figure || l.requested || l.first >= root_end_ || l.kind != head.kind) continue;
+      if (one_number(l, head)) return NONE;
+      if (another == NONE) another = i;
+    }
+    return another;
+  }
 
   // The circuit a part takes must be given: a part that holds values under that label, or a label
   // named where values are stated.
   std::optional<std::string> taken_apart(const Part& part, const std::vector<size_t>& holding_parts,
                                          const std::vector<size_t>& holding_labels) const {
     const Label& taken = labels_[part.takes];
+    // (Under a set, the question of that set: "Homework 1⏎Question 3: ...⏎Homework 2⏎Question 4: Using
+    // the circuit of question 3, ..." takes a question 3 not given.)
     for (size_t h : holding_parts)
       for (size_t i : parts_[h].labels)
-        if (one_number(labels_[i], taken)) return std::nullopt;
+        if (one_number(labels_[i], taken) && parts_[h].in_set == part.in_set) return std::nullopt;
     for (size_t h : holding_labels)
       if (one_number(labels_[h], taken)) return std::nullopt;
     return "'" + part.told + "' takes the circuit of '" + taken.told + "', whose values are not given";
@@ -1560,10 +1764,24 @@ class Sheet {
     const auto [first, last] = sentence_of(t_, k);
     for (size_t j = k; j-- > first && t_[j].text != ":";)
       if (in(j, PARTS)) return true;
-    // (Heading its line with its mark, it is a problem's: "Q6) A BJT voltage-divider bias circuit ...".)
-    if ((k == first || t_[k].line_start) && (text_at(t_, k + 1, ")") || text_at(t_, k + 1, "."))) return false;
+    // (Heading its line with its mark, it is a problem's: "Q6) A BJT voltage-divider bias circuit
+    // ..."; so is it without one where another line opens on one alike: "Q6 Explain ...⏎Q7 BJT
+    // small-signal parameters (...): ...".)
+    if ((k == first || t_[k].line_start) && (text_at(t_, k + 1, ")") || text_at(t_, k + 1, ".") || another_line_opens_alike(k)))
+      return false;
     for (size_t j = k + 1; j <= last && t_[j].text != ":"; ++j)
       if (in(j, PARTS)) return true;
+    return false;
+  }
+
+  // Another line opens on a label written as the one at k, glued, and of another number.
+  bool another_line_opens_alike(size_t k) const {
+    const ProblemLabel at = problem_label_at(t_, k);
+    for (size_t j = 0; j < n_; ++j) {
+      if (j == k || (j > 0 && !t_[j].line_start)) continue;
+      const ProblemLabel other = problem_label_at(t_, j);
+      if (other.end == j + 1 && other.kind == at.kind && other.number != at.number) return true;
+    }
     return false;
   }
 
@@ -1680,8 +1898,9 @@ class Sheet {
 
 }  // namespace
 
-SheetLabels read_sheet(TokenSpan tokens, const std::function<bool(size_t)>& known, ReadRecord& record) {
-  return Sheet(tokens, known, record).read();
+SheetLabels read_sheet(TokenSpan tokens, const std::function<bool(size_t)>& known, const WordSet& name_numbers,
+                       ReadRecord& record) {
+  return Sheet(tokens, known, name_numbers, record).read();
 }
 
 }  // namespace veltra

@@ -47,7 +47,9 @@ class SheetLabels {
 // Reads the sheet the question carries, if any: where its parts speak of two circuits, withholds
 // its labels and designators in the record with the doubt that says why ("two circuits: Question 1
 // and Question 2"). Returns where its labels stand.
-// `known` tells a word the reader knows (a word of the model's texts) from others.
-SheetLabels read_sheet(TokenSpan tokens, const std::function<bool(size_t)>& known, ReadRecord& record);
+// `known` tells a word the reader knows (a word of the model's texts) from others; `name_numbers`
+// are the numbers of the capabilities' names ("555"), which state no value.
+SheetLabels read_sheet(TokenSpan tokens, const std::function<bool(size_t)>& known, const WordSet& name_numbers,
+                       ReadRecord& record);
 
 }  // namespace veltra

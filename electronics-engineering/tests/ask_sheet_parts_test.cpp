@@ -1,0 +1,478 @@
+// A sheet of problems is read by its parts: each heading opens a part that holds values, asks a
+// result, asks nothing a value gives or points at its circuit elsewhere, and what is said around
+// the parts requests a problem, takes another's circuit, mentions one or says which the question
+// is. Rows of sheets as people write them, each beside a twin that turns on the one thing the row
+// is about: the twin that asks of another circuit than the values' must stay unsolved, the plain
+// one must be solved with the values written. The words each rule reads are drawn from the test's
+// own phrases, one row a word, so that a word the reader stops reading fails a row.
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ask/ask.h"
+#include "ask_judge.h"
+#include "ask_twins.h"
+#include "lib/model.h"
+
+namespace veltra {
+namespace {
+
+using namespace ask_judging;
+
+const std::string A = "555 astable: RA = 1 kΩ, RB = 10 kΩ, C = 100 nF.";
+const std::string AQ = "A 555 astable has RA = 1 kΩ, RB = 10 kΩ and C = 100 nF. What is the frequency?";
+const std::string M = "555 monostable: R = 10 kΩ, C = 10 µF.";
+const std::string MQ = "A 555 monostable has R = 10 kΩ and C = 10 µF. What is the pulse width?";
+const std::string B = "BJT fixed bias: VCC = 12 V, RB = 470 kΩ, RC = 2.2 kΩ, beta = 100, VBE = 0.7 V.";
+const std::string BV = "VCC = 12 V, RB = 470 kΩ, RC = 2.2 kΩ, beta = 100, VBE = 0.7 V";
+const std::string H = "P = 20 W, Ta = 40 degC, theta_jc = 1 K/W, theta_cs = 0.5 K/W, theta_sa = 2 K/W";
+const std::string D = "I_tail = 1 mA, RC = 10 kΩ, REE = 100 kΩ, VT = 25 mV, beta = 100";
+const std::string R = "An adjustable regulator has R1 = 240 ohm, R2 = 720 ohm and Vref = 1.25 V.";
+const std::string K = "A MOSFET has kn = 2 mA/V^2, Vt = 1 V, VGS = 3 V and VDS = 5 V.";
+
+// The text with every "{x}" replaced.
+std::string with(std::string_view text, std::string_view hole, std::string_view filling) {
+  std::string out(text);
+  for (size_t at; (at = out.find(hole)) != std::string::npos;) out.replace(at, hole.size(), filling);
+  return out;
+}
+
+// Rows from a template: "{l}" written as the label of the problem that holds the values, and as
+// another.
+void expect_label_twins(std::string_view form, std::span<const std::string_view> phrases, std::string_view same,
+                        std::string_view other, const Circuit& circuit) {
+  std::vector<Twin> rows;
+  for (std::string_view phrase : phrases) {
+    const std::string text = with(form, "{p}", phrase);
+    rows.push_back({with(text, "{l}", other), with(text, "{l}", same), circuit});
+  }
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
+// Rows from a template: "{p}" written as each phrase, beside one twin that must stay unsolved.
+void expect_phrases_beside(std::string_view form, std::span<const std::string_view> phrases, const std::string& changed,
+                           const Circuit& circuit) {
+  std::vector<Twin> rows;
+  for (std::string_view phrase : phrases) rows.push_back({changed, with(form, "{p}", phrase), circuit});
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The parts
+
+TEST(AskSheetParts, AProblemThatAsksNothingComputedIsNeitherAskedNorASecondCircuit) {
+  constexpr std::string_view theory[] = {
+      "Explain how a 555 astable works.", "Can you explain how a 555 astable works?", "Could you explain how a 555 astable works?",
+      "Would you explain how a 555 astable works?", "Will you explain how a 555 astable works?", "Kindly explain how a 555 astable works.",
+      "Please explain how a 555 astable works.", "(a) Explain how a 555 astable works.", "Explain how a 555 astable works?",
+      "Please justify the use of a 555 astable.", "Please sketch a 555 astable.", "What is a 555 astable?", "What is an astable?",
+      "What does a 555 astable do?", "Show that a 555 astable is an oscillator.", "Show how a 555 astable works.",
+  };
+  expect_phrases_beside("Question 1\n{p}\nQuestion 2\n" + A + " What is the frequency?", theory,
+                        "Question 1\nFind the period.\nQuestion 2\n" + A + " What is the frequency?", astable());
+  // A verb of explaining that asks a result all the same asks.
+  constexpr std::string_view asking[] = {"Explain how to find the pulse width.", "Explain and find the pulse width.",
+                                         "Justify and calculate the pulse width.", "Explain how you get the pulse width."};
+  for (std::string_view a : asking)
+    EXPECT_NE(text_of(ask(electronics_engineering_model(), "Question 3: " + M + "\nQuestion 4: " + std::string(a)), "outcome"),
+              "SOLVED")
+        << a;
+  const Twin rows[] = {
+      {"Q3 Find the period.\nQ4 " + MQ, "Q3 What does a 555 monostable do?\nQ4 " + MQ, monostable()},
+      {"Exercise 4: " + AQ + "\nExercise 5: Find the period.", "Exercise 4: " + AQ + "\nExercise 5: Explain how it works.", astable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
+TEST(AskSheetParts, NumberedSubQuestionsShareTheValuesStatedBeforeOrAfterThem) {
+  const Twin rows[] = {
+      {"555 astable. Q1. Find the frequency. Q2. A 555 astable has RA = 1 kΩ, RB = 10 kΩ and C = 100 nF. Find the duty cycle.",
+       "555 astable. Q1. Find the frequency. Q2. Find the duty cycle. Use RA = 1 kΩ, RB = 10 kΩ and C = 100 nF.", astable()},
+      {"Q1) Find the frequency.\nQ2) A 555 astable has RA = 1 kΩ, RB = 10 kΩ and C = 100 nF. Find the duty cycle.",
+       "Q1) Find the frequency.\nQ2) Find the duty cycle.\nGiven: RA = 1 kΩ, RB = 10 kΩ and C = 100 nF for a 555 astable.", astable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+  // A first part whose circuit is drawn or written elsewhere shares none.
+  constexpr std::string_view elsewhere[] = {"drawn", "shown", "in the photo", "in the textbook", "in my notes", "on the handout"};
+  for (std::string_view where : elsewhere) {
+    const std::string text = "Q1) For the circuit " + std::string(where) +
+                             ", find the frequency.\nQ2) Find the duty cycle.\nGiven: RA = 1 kΩ, RB = 10 kΩ and C = 100 nF for a 555 astable.";
+    EXPECT_NE(text_of(ask(electronics_engineering_model(), text), "outcome"), "SOLVED") << text;
+  }
+}
+
+TEST(AskSheetParts, AWorkedExampleWithNoNumberIsFurniture) {
+  constexpr std::string_view furniture[] = {"Worked example.", "A worked example.", "Worked example, from my notes."};
+  expect_phrases_beside("{p} " + MQ, furniture, "Worked example 2.1\n" + A + "\nExample 2.5\nFind the frequency.", monostable());
+  const Twin rows[] = {
+      {"Worked example 2.1\n" + A + "\nExample 2.5\nFind the frequency.", "Worked example 2.1\n" + A + "\nExample 2.1\nFind the frequency.",
+       astable()},
+      // Two headings with no number are two problems: nothing tells them apart.
+      {"Example.\n" + A + "\nExample.\nFind the frequency.", "Example.\n" + A + "\nFind the frequency.", astable()},
+      {"Example:\n" + M + "\nQuestion:\nWhat is the pulse width?", "Question:\n" + M + "\nWhat is the pulse width?", monostable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
+TEST(AskSheetParts, ASentenceThatSaysWhichProblemItIsNamesTheOneInHand) {
+  const Model& model = electronics_engineering_model();
+  constexpr std::string_view plain[] = {
+      "This is question 4 of my homework.", "It's problem 2.14 in our textbook.", "I also used this circuit in question 3.",
+      "It was also on sheet 5.", "It is problem 3 on the handout.", "I used this circuit in exercise 5 as well.",
+  };
+  for (std::string_view s : plain) expect_solved_rightly(model, monostable(), MQ + " " + std::string(s));
+  expect_solved_rightly(model, monostable(), "Question 6: " + MQ + " Kindly solve this, it is question 5 of 10 in our assignment.");
+  expect_solved_rightly(model, monostable(), "I did question 4 yesterday and need help with this one. Question 3: " + MQ);
+  const Twin rows[] = {
+      {"Exercise 3: " + M + " What is the pulse width? This is for exercise 4.", "Exercise 3: " + M + " What is the pulse width? This is for exercise 3.",
+       monostable()},
+      {"Homework 3: " + M + " What is the pulse width? This is for homework 4.", "Tutorial 3: " + M + " What is the pulse width? This is for homework 3.",
+       monostable()},
+      {"Question 5: " + M + " What is the pulse width? I also used this circuit in question 3.",
+       "Question 5: " + M + " What is the pulse width? I also used this circuit in tutorial 3.", monostable()},
+      {"Sheet 4: " + M + " What is the pulse width? It was also on sheet 5.", "Sheet 4: " + M + " What is the pulse width? It was also in exercise 5.",
+       monostable()},
+      {"Q6) " + MQ + " (It is Q7 on the handout.)", "Q6) " + MQ + " (It is Q6 on the handout.)", monostable()},
+      {"Exercise 4.4: " + MQ + " From exercise 4.5 of the book.", "Exercise 4.4: " + MQ + " From exercise 4.4 of the book.", monostable()},
+      {"I did question 4 yesterday and need help with question 5. Question 3: " + MQ,
+       "I did question 4 yesterday and need help with this one. Question 3: " + MQ, monostable()},
+      {"Example 4.1: " + MQ + " This example is also assignment 3, question 1 for us. This is for example 4.2.",
+       "Example 4.1: " + MQ + " This example is also assignment 3, question 1 for us.", monostable()},
+      // Values named for a problem done or said to be the one in hand are that problem's.
+      {"I did question 3 with R = 10 kΩ and C = 10 µF.\nQuestion 4: What is the pulse width of the 555 monostable?",
+       "I did question 3 with R = 10 kΩ and C = 10 µF. What is the pulse width of the 555 monostable?", monostable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
+TEST(AskSheetParts, ATransistorsDesignatorIsAPartNotAProblem) {
+  const Twin rows[] = {
+      {"Q2. " + B + " What is the collector current in question 1?", "Q2. " + B + " What is the collector current in Q1?", fixed_bias()},
+      {"Q2. " + B + " What is the collector current for question 1?", "Q2. " + B + " What is the collector current for Q1?", fixed_bias()},
+      {"Differential pair with Q1 and Q2: " + D + ". What is the CMRR of Q3?",
+       "Differential pair with Q1 and Q2: " + D + ". What is the CMRR of Q1 and Q2?", differential_pair()},
+      {"Question 4: Differential pair (Q1 and Q2): " + D + ". What is the CMRR of Q3?",
+       "Question 4: Differential pair (Q1 and Q2): " + D + ". What is the CMRR?", differential_pair()},
+      {"Assignment 3, Q2: " + B + " What is the frequency in question 1?", "Assignment 3, Q2: " + B + " What is the collector current of Q1?",
+       fixed_bias()},
+      {"Exam Q4: Differential pair: " + D + ". Find the CMRR for question 5.", "Exam Q4: Differential pair: " + D + ". Find the CMRR of the pair Q5, Q6.",
+       differential_pair()},
+      {"Answer: for Q1 (BD139), " + H + ". What is the junction temperature of Q2?",
+       "Answer: for Q1 (BD139), " + H + ". What is the junction temperature of Q1?", heat_path()},
+      {"Please check: for Q1 (BD139), " + H + ". What is the junction temperature of Q2?",
+       "Please check: for Q1 (BD139), " + H + ". What is the junction temperature of Q1?", heat_path()},
+      {"Heat sink, Q2: " + H + ". What is the junction temperature of Q4?", "Heat sink, Q2: " + H + ". What is the junction temperature of Q2?",
+       heat_path()},
+      {"Question 2: BJT fixed bias\nQ3: " + BV + ".\nWhat is the collector current of Q4?",
+       "Question 2: BJT fixed bias\nQ3: " + BV + ".\nWhat is the collector current of Q3?", fixed_bias()},
+      {"Q4) Differential pair, for Q4 and Q5 (BD139), " + D + ". What is the CMRR of Q6?",
+       "Answer: differential pair, for Q4 and Q5 (BD139), " + D + ". What is the CMRR of Q4 and Q5?", differential_pair()},
+      // Named by its quantity alone, a number after the heading's may be the next problem.
+      {"Q3. " + B + "\nWhat is the collector current of Q4?", "Q3. " + B + "\nWhat is the collector current of Q1?", fixed_bias()},
+      // A Q<n> heading the part that holds the values is that problem, whichever it is read as.
+      {"Q1. " + B + "\nQ2. What is the collector current in Q3?", "Q1. " + B + "\nQ2. What is the collector current in Q1?", fixed_bias()},
+      // A line that opens on a problem's label before a verb is a problem's, but for a part number.
+      {"Q3. " + MQ + "\nQ4 is a 555 monostable as well. What is its pulse width?", "Q3. " + MQ + "\nQ1 is a 2N2222.", monostable()},
+      {"Q3. " + MQ + "\nQ4 may be done. Find the pulse width.", "Q3. " + MQ + "\nQ2 was done.", monostable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+  expect_solved_rightly(electronics_engineering_model(), astable(), "Question 1\nExplain what Q3 does in this circuit.\nQuestion 2\n" + AQ);
+}
+
+TEST(AskSheetParts, AProblemTakesAnotherCircuitOnlyWhereItIsGiven) {
+  const Twin rows[] = {
+      {"Problem 6: " + R + "\nProblem 7: Refer to the circuit of problem 5. Find the output voltage.",
+       "Problem 6: " + R + "\nProblem 7: Refer to the circuit of problem 6. Find the output voltage.", adjustable_regulator()},
+      {"Problem 1: " + R + "\nProblem 2: Consider the circuit of problem 3. Find the output voltage.",
+       "Problem 1: " + R + "\nProblem 2: Consider the circuit of problem 1. Find the output voltage.", adjustable_regulator()},
+      {"Question 6: " + AQ + "\nQuestion 7 uses the circuit of question 5. What is the duty cycle?",
+       "Question 6: " + AQ + "\nQuestion 7 uses the circuit of question 6. What is the duty cycle?", astable()},
+      {"Question 4: " + A + "\nQuestion 5: Using the values given in question 3, find the frequency.",
+       "Question 4: " + A + "\nQuestion 5: Using the values given in question 4, find the frequency.", astable()},
+      {"Question 4: " + A + "\nQuestion 5: Based on question 3, find the frequency.",
+       "Question 4: " + A + "\nQuestion 5: Based on question 4, find the frequency.", astable()},
+      {"Question 3: " + M + "\nQuestion 4: Find the pulse width. See question 2 for the values.",
+       "Question 3: " + M + "\nQuestion 4: Find the pulse width. See question 3 for the values.", monostable()},
+      {"Question 3: " + M + "\nQuestion 4: What is the pulse width? The values are given in question 2.",
+       "Question 3: " + M + "\nQuestion 4: What is the pulse width? The values are given in question 3.", monostable()},
+      {"Question 3: " + M + "\nQuestion 4: Refer to question 2. Find the pulse width.",
+       "Question 3: " + M + "\nQuestion 4: Refer to question 3. Find the pulse width.", monostable()},
+      {"Question 3: " + M + "\nQuestion 4: What is the pulse width? (values from question 2)",
+       "Question 3: " + M + "\nQuestion 4: What is the pulse width? (values from question 3)", monostable()},
+      {"Question 3: " + M + "\nQuestion 4: Take question 2 and find the pulse width.",
+       "Question 3: " + M + "\nQuestion 4: Take question 3 and find the pulse width.", monostable()},
+      {"Question 3: " + M + "\nQuestion 4: From question 2, what is the pulse width?",
+       "Question 3: " + M + "\nQuestion 4: From question 3, what is the pulse width?", monostable()},
+      // A lab's part goes on with the circuit of the one before it, where it draws none of its own.
+      {"Part A\nThe circuit is shown in Figure 1.\nPart B\n" + A + "\nFind the frequency.\nFor Part A, what frequency should I get?",
+       "Part A\n" + A + "\nPart B\nFind the frequency.", astable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
+TEST(AskSheetParts, AHeadingWithNothingUnderItOpensAnotherProblem) {
+  const Twin rows[] = {
+      {"Tutorial 3, Q4\n" + M + "\nQ5\nWhat is the pulse width?", "Tutorial 3, Q4\n" + M + "\nQ4\nWhat is the pulse width?", monostable()},
+      {"Problem sheet 1\n" + A + "\nSheet 2\nFind the duty cycle.", "Problem sheet 1\n" + A + "\nSheet 1\nFind the duty cycle.", astable()},
+      {"**Question 2**\n" + A + "\n**Question 3**\nFind the duty cycle.", "**Question 2**\n" + A + "\n**Question 2 (b)**\nFind the duty cycle.",
+       astable()},
+      {"## Exercise 4\n" + A + "\n## Exercise 5\nWhat is the frequency?", "## Exercise 4\n" + A + "\nWhat is the frequency?", astable()},
+      {"Question 3: " + MQ + "\nQuestion 4, thanks.", "Question 3: " + MQ + "\nQuestion 3, thanks.", monostable()},
+      {"Q3. " + MQ + "\nQ4 thanks", "Q3. " + MQ + "\nQ3 thanks", monostable()},
+      // ... unless it heads the next, on one line or over a heading written another way.
+      {"Q3. " + MQ + "\nQuestion 4\nQuestion 5. Explain how it works.", "Q3. " + MQ + "\nQuestion 4\nQ1. Explain how it works.",
+       monostable()},
+      {"Q3. Q4. " + MQ + " Find the frequency in Q3.", "Example 3.2: Example 6.3: " + MQ, monostable()},
+      {"Homework 2, question 1: " + M + "\nHomework 3, question 1: What is the pulse width?",
+       "Homework 2, question 1: " + M + "\nHomework 2, question 1: What is the pulse width?", monostable()},
+      {"My question 3\n" + M + "\nMy question 4\nWhat is the pulse width?", "My question 3\n" + M + "\nWhat is the pulse width?", monostable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+  // Before the values, such a heading is the paper's furniture.
+  for (const std::string& text : {"Question 4.\nQuestion 3: " + MQ, "Q4 thanks\nQ3. " + MQ, "Question 4\nQuestion 3: " + MQ,
+                                  "QUESTION 4\nQ1. " + MQ, "Question 3 (b) [4 marks]\nQuestion 2. " + MQ})
+    expect_solved_rightly(electronics_engineering_model(), monostable(), text);
+}
+
+TEST(AskSheetParts, ARequestNamesTheProblemWantedWhateverItsWords) {
+  const Twin rows[] = {
+      {"Question 3: " + M + " Has question 5 been done in class? What pulse width does it give?",
+       "Question 3: " + M + " Has question 3 been done in class? What pulse width does it give?", monostable()},
+      {"Question 3: " + M + " What is the pulse width of the circuit in the diagram of question 4?",
+       "Question 3: " + M + " What is the pulse width of the circuit in the diagram of question 3?", monostable()},
+      {"Question 3: " + M + " What is the pulse width in question 4 of 12?", "Question 3: " + M + " What is the pulse width in question 3 of 12?",
+       monostable()},
+      {"What should I do for question 2?\nQuestion 3: " + MQ, "What should I do for question 3?\nQuestion 3: " + MQ, monostable()},
+      {"Exercise 6\nA 555 monostable with R = 10 kΩ and C = 10 µF is given.\nWas exercise 7 done in the tutorial. What is the pulse width?",
+       "Exercise 6\nA 555 monostable with R = 10 kΩ and C = 10 µF is given.\nWas exercise 6 done in the tutorial. What is the pulse width?",
+       monostable()},
+      {"Question 6: " + M + "\nFor question 5 of 12, find the pulse width.", "Question 6: " + M + "\nFor question 6 of 12, find the pulse width.",
+       monostable()},
+      {"question 3 pls\nTutorial 11\n4. " + MQ, "question 4 pls\nTutorial 11\n4. " + MQ, monostable()},
+      {"Question 3: " + MQ + "\nQuestion 4 has me confused.", "Question 3: " + MQ + "\nQuestion 3 has me confused.", monostable()},
+      {"Regarding question 4.\nQuestion 3: " + MQ, "Regarding question 3.\nQuestion 3: " + MQ, monostable()},
+      {"Question (3) " + M + " What is the pulse width?\nQuestion (4) What is the pulse width?",
+       "Question (3) " + MQ + "\nStuck on problem (3).", monostable()},
+      {"Question 3: " + MQ + "\nCould you help with #4?", "Question 3: " + MQ + "\nCould you help with #3?", monostable()},
+      {"#3 " + MQ + "\n#4 Find the pulse width.", "#3 " + MQ + "\nCan you do #3?", monostable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
+TEST(AskSheetParts, APartWhoseCircuitIsInAFigureIsAnotherCircuit) {
+  const Twin rows[] = {
+      {"Question 1: " + M + "\nQuestion 2: The circuit is shown in Figure 2. What is the pulse width?",
+       "Question 1: " + M + "\nQuestion 2: For the circuit of question 1 (shown in Figure 2), what is the pulse width?", monostable()},
+      {"Problem B\nFor the circuit shown in Fig. 1, what is the frequency?\nProblem C\n" + A, "Problem B\nSee Fig. 1.\nProblem C\n" + A + " What is the frequency?",
+       astable()},
+      {"Q1: " + AQ + "\nQ2: Find the frequency of the astable in Figure 2. What was it in Q1?", "Q1: " + AQ + "\nQ2: What was it in Q1?", astable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
+TEST(AskSheetParts, BareNumbersHeadTheirLinesWhereARequestNamesANumber) {
+  const Twin rows[] = {
+      {"Sheet 4\n2. " + MQ + "\nCould you help with question 3?", "Sheet 4\n2. " + MQ + "\nCould you help with question 2?", monostable()},
+      {"Sheet 6\n1) The circuit for this one is given in Figure 6.\n2) " + MQ + "\nNeed help with problem 1.",
+       "Sheet 6\n1) The circuit for this one is given in Figure 6.\n2) " + MQ + "\nNeed help with problem 2.", monostable()},
+      {"Sheet 4\n(2) " + MQ + "\nCould you help with question 3?", "Sheet 4\n(2) " + MQ + "\nCould you help with question 2?", monostable()},
+      {"Sheet 4\n2: " + MQ + "\nPlease solve question 3.", "Sheet 4\n2: " + MQ + "\nPlease solve question 2.", monostable()},
+      {"Sheet 4\n[2] " + MQ + "\nCan you do Q3?", "Sheet 4\n[2] " + MQ + "\nCan you do Q2?", monostable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
+TEST(AskSheetParts, LettersMarksAndLabPartsNumberProblems) {
+  const Twin rows[] = {
+      {"Question A: " + M + " What is the pulse width in question C?", "Question A: " + M + " What is the pulse width in question A?", monostable()},
+      {"Question A\n" + A + " What is the frequency?\nQuestion B\nWhat does the circuit do?\nI'm stuck on question B",
+       "Question A\n" + A + " What is the frequency?\nQuestion B\nWhat does the circuit do?\nI'm stuck on question A", astable()},
+      {"Lab 3\nPart A\nThe circuit is shown in Figure 1.\nStep 1: Find the frequency.\nPart B\n" + A +
+           "\nStep 2: Calculate the frequency.\nFor Part A, step 1: what frequency should I get?",
+       "Lab 3\nPart A\nThe circuit is shown in Figure 1.\nStep 1: Find the frequency.\nPart B\n" + A +
+           "\nStep 2: Calculate the frequency.\nFor Part B, step 2: what frequency should I get?",
+       astable()},
+      {"Question 1 [4 points]: Find the period.\nQuestion 2 [6 points]: " + AQ, "Question 1 [4 points]: Explain how it works.\nQuestion 2 [6 points]: " + AQ,
+       astable()},
+      {"Q1 (4 pts) Find the period.\nQ2 (6 pts) " + AQ, "Q1 (4 pts) Explain how it works.\nQ2 (6 pts) " + AQ, astable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
+TEST(AskSheetParts, ANumberedFigureIsACircuitOfItsOwn) {
+  const std::string fig3 = "Figure 3 shows a 555 monostable with R = 10 kΩ and C = 10 µF";
+  const Twin rows[] = {
+      {fig3 + ". What is the pulse width of the circuit in Figure 4?", fig3 + ". What is the pulse width of the circuit in Figure 3?", monostable()},
+      {fig3 + "; what is the pulse width of the circuit in Figure 4?", fig3 + "; what is the pulse width of the circuit in Figure 3?", monostable()},
+      {fig3 + ", so what is the pulse width of the circuit in Fig. 4?", fig3 + ", so what is the pulse width of the circuit in Figure 3?",
+       monostable()},
+      {fig3 + ". What is the pulse width of the circuit in Figure (4)?", fig3 + ". What is the pulse width of the circuit in Figure (3)?",
+       monostable()},
+      {fig3 + ". Find the pulse width in Fig. 2.", fig3 + " (see Figure 2 for the layout). Find the pulse width.", monostable()},
+      {"Figure 3\n" + M + "\nFigure 4\nWhat is the pulse width?", "Figure 3\n" + M + "\nWhat is the pulse width?", monostable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The words each rule reads, a row each
+
+TEST(AskSheetWords, EachWordThatRequestsAProblemNamesIt) {
+  constexpr std::string_view requesting[] = {
+      "Answer {l} for the lab report.", "I will attempt {l} for the lab report.", "I am attempting {l} for the lab report.",
+      "They will check {l} for the lab report.", "I will do {l} for the lab report.", "Any help with {l} for the lab report.",
+      "Question 5 please, and {l} please, for the lab report.", "{l} pls, for the lab report.", "{l} plz, for the lab report.",
+      "I will solve {l} for the lab report.", "I got stuck on {l} for the lab report.", "I am trying {l} for the lab report.",
+      "I will work on {l} for the lab report.", "I am working on {l} for the lab report.",
+  };
+  expect_label_twins("Question 5: " + MQ + " {p}", requesting, "question 5", "question 6", monostable());
+  constexpr std::string_view setting[] = {
+      "We were assigned {l} in the lab.", "They gave {l} in the lab.", "I was given {l} in the lab.", "I got {l} in the lab.",
+      "Here is {l} from the lab.", "Here's {l} from the lab.", "We were set {l} in the lab.", "I also have {l} in the lab.",
+  };
+  expect_label_twins("Question 5: " + MQ + " {p}", setting, "question 5", "question 6", monostable());
+}
+
+TEST(AskSheetWords, EachWordThatTakesAnotherCircuitTiesTheTwo) {
+  // (Under a heading of another kind, so that only the words of taking tie the two.)
+  constexpr std::string_view taken_in[] = {
+      "Use the circuit in {l} and find the pulse width.", "Use the components in {l} and find the pulse width.",
+      "Use the data in {l} and find the pulse width.", "Use the design in {l} and find the pulse width.",
+      "Use the numbers in {l} and find the pulse width.", "Use the parameters in {l} and find the pulse width.",
+      "Use the setup in {l} and find the pulse width.", "Use the values in {l} and find the pulse width.",
+      "Using the values given in {l}, find the pulse width.",
+  };
+  expect_label_twins("Question 4: " + M + "\nProblem 5: {p}", taken_in, "question 4", "question 3", monostable());
+  constexpr std::string_view taking[] = {
+      "Based on the circuit of {l}, find the pulse width.", "Consider the circuit of {l} and find the pulse width.",
+      "Considering the circuit of {l}, find the pulse width.", "For the circuit of {l}, find the pulse width.",
+      "Keep the circuit of {l} and find the pulse width.", "Keeping the circuit of {l}, find the pulse width.",
+      "Refer to the circuit of {l} and find the pulse width.", "Referring to the circuit of {l}, find the pulse width.",
+      "Reuse the circuit of {l} and find the pulse width.", "Reusing the circuit of {l}, find the pulse width.",
+      "Take the circuit of {l} and find the pulse width.", "This takes the circuit of {l}. Find the pulse width.",
+      "Taking the circuit of {l}, find the pulse width.", "Use the circuit of {l} and find the pulse width.",
+      "This used the circuit of {l}. Find the pulse width.", "This uses the circuit of {l}. Find the pulse width.",
+      "Using the circuit of {l}, find the pulse width.", "With the circuit of {l}, find the pulse width.",
+      "With the circuit from {l}, find the pulse width.",
+  };
+  expect_label_twins("Question 4: " + M + "\nProblem 5: {p}", taking, "question 4", "question 3", monostable());
+  constexpr std::string_view continuing[] = {
+      "Based on {l}, find the pulse width.", "We build on {l}. Find the pulse width.", "This builds on {l}. Find the pulse width.",
+      "This is built on {l}. Find the pulse width.", "Continued from {l}. Find the pulse width.",
+      "This continues from {l}. Find the pulse width.", "Continuing from {l}, find the pulse width.",
+      "These follow on from {l}. Find the pulse width.", "Following on from {l}, find the pulse width.",
+      "This follows from {l}. Find the pulse width.",
+  };
+  expect_label_twins("Question 4: " + M + "\nProblem 5: {p}", continuing, "question 4", "question 3", monostable());
+}
+
+TEST(AskSheetWords, EachWordThatMentionsAProblemAsksNothingOfIt) {
+  const std::string values = "Question 4: " + M + " What is the pulse width? ";
+  constexpr std::string_view seeing[] = {"And see question 3.", "And cf question 3.", "And compare question 3.", "And refer to question 3."};
+  expect_phrases_beside(values + "{p}", seeing, values + "And question 3.", monostable());
+  constexpr std::string_view done[] = {
+      "I also answered question 3.", "I also completed question 3.", "We also covered question 3.", "I also did question 3.",
+      "I have also done question 3.", "I also finished question 3.", "I also solved question 3.", "I also submitted question 3.",
+      "And question 3 was answered.", "And question 3 is done.", "And question 3 is finished.", "And question 3 was solved.",
+  };
+  expect_phrases_beside(values + "{p}", done, values + "I also have question 3.", monostable());
+  constexpr std::string_view shown_in[] = {
+      "And the figure appeared in question 3.", "And the figure appears in question 3.", "And the figures are in question 3.",
+      "And the figure is depicted in question 3.", "And the figure is described in question 3.", "And the figure is drawn in question 3.",
+      "And the figure is found in question 3.", "And the figure is given in question 3.", "And the figure is in question 3.",
+      "And the figure is pictured in question 3.", "And the figure is printed in question 3.", "And the figure is shown in question 3.",
+      "And the figure was in question 3.", "And the figures were in question 3.",
+  };
+  expect_phrases_beside(values + "{p}", shown_in, values + "And the figure for question 3.", monostable());
+  constexpr std::string_view ways[] = {
+      "Use the approach of question 3.", "Use the formula of question 3.", "Use the method of question 3.", "Use the methods of question 3.",
+      "Use the procedure of question 3.", "Use the steps of question 3.", "Use the technique of question 3.", "Use the way of question 3.",
+  };
+  expect_phrases_beside(values + "{p}", ways, values + "Use the circuit of question 3.", monostable());
+  constexpr std::string_view figures[] = {
+      "There is a diagram in question 3 as well.", "There are diagrams in question 3 as well.", "There is a drawing in question 3 as well.",
+      "There is a fig in question 3 as well.", "There are figs in question 3 as well.", "There is a figure in question 3 as well.",
+      "There are figures in question 3 as well.", "There is a graph in question 3 as well.", "There is an image in question 3 as well.",
+      "There is a picture in question 3 as well.", "There is a plot in question 3 as well.", "There is a schematic in question 3 as well.",
+      "There are schematics in question 3 as well.",
+  };
+  expect_phrases_beside(values + "{p}", figures, values + "There is one in question 3 as well.", monostable());
+}
+
+TEST(AskSheetWords, EachWordThatSaysWhichProblemItIsIsRead) {
+  constexpr std::string_view identity[] = {
+      "It is {l}.", "That is {l} in our book.", "This is {l} in our book.", "It was {l} in our book.", "It's {l} in our book.",
+      "That's {l} in our book.", "It is for {l}.", "It is part of {l}.", "It is in {l} of our book.", "It is on {l}.", "It is just {l}.",
+      "It is also {l}.", "This question is {l} in our book.", "This one is {l} in our book.", "This problem is {l} in our book.",
+      "It was also in {l}.", "I used this circuit in {l} as well.", "From {l} of our book.",
+  };
+  expect_label_twins("Exercise 3: " + M + " What is the pulse width? {p}", identity, "exercise 3", "exercise 4", monostable());
+}
+
+TEST(AskSheetWords, EachWordOfAHeadingAndASetIsRead) {
+  constexpr std::string_view heading[] = {"Bonus", "Exam", "Mock", "Practice", "Revision", "Sample"};
+  expect_label_twins("Question 2:\nWhat does a 555 monostable do?\n{p} question 3:\n" + M + " What is the pulse width?\nCould you help with {l}?",
+                     heading, "question 3", "question 2", monostable());
+  const Twin worked[] = {{"Example 2:\nWhat does a 555 monostable do?\nWorked example 3:\n" + M + " What is the pulse width?\nCould you help with example 2?",
+                          "Example 2:\nWhat does a 555 monostable do?\nWorked example 3:\n" + M + " What is the pulse width?\nCould you help with example 3?",
+                          monostable()}};
+  expect_unsolved_beside_rightly_solved(worked);
+  // A set's values are shared by the problems under it.
+  constexpr std::string_view sets[] = {"Homework", "Assignment", "Exam", "Lecture", "Quiz", "Worksheet", "Tutorial", "Sheet"};
+  expect_phrases_beside("{p} 4: " + M + "\nQuestion 1: What is the pulse width?", sets, "Example 4: " + M + "\nQuestion 1: What is the pulse width?",
+                        monostable());
+}
+
+TEST(AskSheetWords, EachWordThatMakesAQNumberAPartIsRead) {
+  const Twin rows[] = {
+      {"Q2. " + B + " What is the collector current in question 1?", "Q2. " + B + " What is the collector current at Q1?", fixed_bias()},
+      {"Q2. " + B + " What is the base current of question 1?", "Q2. " + B + " What is the base current of Q1?", fixed_bias()},
+      {"Q2. " + B + " What is the collector current of question 1?", "Q2. " + B + " What is the collector current of Q1?", fixed_bias()},
+      {"Q2. " + B + " What is the emitter current of question 1?", "Q2. " + B + " What is the emitter current of Q1?", fixed_bias()},
+      {"Q2. Heat sink: " + H + ". What is the junction temperature of question 1?", "Q2. Heat sink: " + H + ". What is the junction temperature of Q1?",
+       heat_path()},
+      {"Q2. Heat sink: " + H + ". What is the case temperature of question 1?", "Q2. Heat sink: " + H + ". What is the case temperature of Q1?",
+       heat_path()},
+      {"Q2. " + K + " What is the drain current of question 1?", "Q2. " + K + " What is the drain current of Q1?", mosfet()},
+      {"Q2. " + B + " Find the collector current. What does question 1 do?", "Q2. " + B + " Find the collector current. What does Q1 do?",
+       fixed_bias()},
+      {"BJT fixed bias, Q1: " + BV + ". What is the collector current of Q2?", "BJT fixed bias, Q1: " + BV + ". What is the collector current of Q1?",
+       fixed_bias()},
+      {"BJTs fixed bias, Q1: " + BV + ". What is the collector current of Q2?", "BJTs fixed bias, Q1: " + BV + ". What is the collector current of Q1?",
+       fixed_bias()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+  constexpr std::string_view verbs[] = {"is", "was", "can be", "could be", "should be", "will be", "would be", "must be", "may be", "might be", "had"};
+  for (std::string_view v : verbs) {
+    const std::string verb(v);
+    const Twin row[] = {{"Q2. " + B + " Question 1 " + verb + " a 2N2222. Find the collector current.",
+                         "Q2. " + B + " Q1 " + verb + " a 2N2222. Find the collector current.", fixed_bias()}};
+    expect_unsolved_beside_rightly_solved(row);
+  }
+}
+
+TEST(AskSheetWords, ItemsAndNumbersAreToldApartByAllTheyNumber) {
+  constexpr std::string_view items[] = {"What is the pulse width for #{l}?", "What is the pulse width from #{l}?",
+                                        "Find the pulse width of #5 and #{l}.", "What is the pulse width in #{l}?"};
+  expect_label_twins("Assignment 2, #5: " + M + " {p}", items, "5", "6", monostable());
+  const Twin rows[] = {
+      {"Question 06: " + M + " What is the pulse width for question 7?", "Question 06: " + M + " What is the pulse width for question 6?", monostable()},
+      {"Question 5.1: " + M + " What is the pulse width for question 5.2?", "Question 5.1: " + M + " What is the pulse width for question 5?",
+       monostable()},
+      {"Question 1: " + M + " What is the pulse width for question 11?", "Question 1: " + M + " What is the pulse width for question 1?", monostable()},
+      {"Question 11: " + M + " What is the pulse width for question 1?", "Question 11: " + M + " What is the pulse width for question 11?",
+       monostable()},
+      {"Problem 2.3: " + M + " What is the pulse width for problem 2.4?", "Problem 2.3: " + M + " What is the pulse width for problem 2.3?",
+       monostable()},
+      {"For Q5 and Q6: " + M + "\nQ7: What is the pulse width?", "For Q5 and Q6: " + M + "\nQ6: What is the pulse width?", monostable()},
+      {"For Q5, Q6 and Q7: " + M + "\nQ8: What is the pulse width?", "For Q5, Q6 and Q7: " + M + "\nQ7: What is the pulse width?", monostable()},
+      {"For Q5 & Q6: " + M + "\nQ7: What is the pulse width?", "For Q5 & Q6: " + M + "\nQ6: What is the pulse width?", monostable()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
+}  // namespace
+}  // namespace veltra
