@@ -136,6 +136,7 @@ struct Label {
   Role role = Role::Mentioned;
   bool lone = false;        // asked as a label standing alone after the values ("Problem 8.")
   bool requested = false;   // asked of by its sentence ("Could you help with Q3?")
+  size_t takes = NONE;      // the label whose circuit it takes ("For question 5, with the values from question 3")
   size_t list = NONE;       // the first of the labels it is listed with ("For Q5 and Q6: ...")
   std::vector<size_t> cues = {};  // the words that gave it its role ("based on", "see", "stuck on")
   bool in_request = false;  // named by a request for it ("Could you help with question 3?")
@@ -1149,6 +1150,13 @@ class Sheet {
     }
     // ("(values from question 3)")
     if (by == "from" && listed(TAKEN, what)) return cue(cues, at - 1) && cue(cues, at);
+    // ("The values are as in question 3.", "values as in question 3", "The circuit is from question
+    // 3.": what is taken, said to be another's; "As in exercise 4, find ..." names a way.)
+    if ((by == "in" && (what == "as" || what == "like")) || (by == "from" && listed(BEING, what))) {
+      for (size_t b = at - 1; b-- > 0 && b + 4 > at && word(b);)
+        if (in(b, TAKEN)) return cue(cues, b) && cue(cues, at - 1) && cue(cues, at);
+      return false;
+    }
     return (by == "of" || by == "from" || by == "in") &&
            ((listed(TAKEN, what) && taking_before(at - 1, 3) && cue(cues, at - 1)) || (by != "in" && taking_before(at, 6)));
   }
@@ -1320,6 +1328,16 @@ class Sheet {
       const Label& l = labels_[i];
       if (l.heads || l.figure || (l.role != Role::Asked && l.role != Role::Identity)) continue;
       const bool strict = l.role == Role::Asked;
+      // (One that takes another's circuit is answered by it, which must be given: "Question 3: ...⏎For
+      // question 5, with the values from question 3, find the frequency.")
+      if (l.takes != NONE) {
+        const Label& taken = labels_[l.takes];
+        const bool held = std::any_of(holding_parts.begin(), holding_parts.end(), [&](size_t h) {
+          return std::any_of(parts_[h].labels.begin(), parts_[h].labels.end(), [&](size_t i) { return one_number(labels_[i], taken); });
+        }) || std::any_of(holding_labels.begin(), holding_labels.end(), [&](size_t i) { return one_number(labels_[i], taken); });
+        if (held) continue;
+        return "'" + l.told + "' takes the circuit of '" + taken.told + "', whose values are not given";
+      }
       // (A problem named that heads a part is that part, whose circuit must be given: "Could you
       // help with question 1?" of an "Explain ..." is no question about question 2's values.)
       bool named_part = false;
@@ -1378,14 +1396,18 @@ class Sheet {
     return false;
   }
 
-  // The lab's part p goes on with the circuit of the part before it, holding no values of its own and
-  // drawing none: "Part A⏎<values>⏎Part B⏎Find the frequency."; not where a request names another
-  // part of the lab.
+  // The lab's part p goes on with the circuit of the nearest part before it that holds values, holding
+  // none of its own and drawing none, nor any part between: "Part A⏎<values>⏎Part B⏎Find the
+  // frequency.⏎Part C⏎Find the duty cycle."; not where a request names another part of the lab.
   bool continues_a_lab_part(size_t p) const {
     const Label& head = labels_[parts_[p].labels.front()];
-    if (p == 0 || head.kind != "part" || parts_[p].in_figure || labels_[parts_[p - 1].labels.front()].kind != "part" ||
-        parts_[p - 1].role != Role::Holds)
-      return false;
+    if (head.kind != "part" || parts_[p].in_figure) return false;
+    size_t holder = NONE;
+    for (size_t q = p; q-- > 0 && holder == NONE;) {
+      if (labels_[parts_[q].labels.front()].kind != "part" || parts_[q].in_figure) return false;
+      if (parts_[q].role == Role::Holds) holder = q;
+    }
+    if (holder == NONE) return false;
     for (const Label& l : labels_)
       if (!l.heads && l.kind == "part" && l.role == Role::Asked && !one_number(l, head)) return false;
     return true;
@@ -1608,8 +1630,9 @@ class Sheet {
       }
       bool tied = false;
       for (size_t j = 0; j < i && !tied; ++j)
-        tied = !labels_[j].heads && labels_[j].kind == l.kind && sentence_around(labels_[j]).first == sentence_around(l).first &&
-               !stated_in(labels_[j].first, l.first);
+        if (!labels_[j].heads && labels_[j].kind == l.kind && sentence_around(labels_[j]).first == sentence_around(l).first &&
+            !stated_in(labels_[j].first, l.first))
+          tied = true, labels_[j].takes = i;
       if (!tied) l.role = Role::Asked;
     }
   }
@@ -1716,8 +1739,13 @@ class Sheet {
       // ("For Q2, P = 15 W", "for Q4 and Q5 (BD139), I_tail = ..."; "For Q2, what is the junction
       // temperature?" may ask of question 2.)
       const bool listed_next = is(end, "and") && end + 1 < n_ && problem_label_at(t_, end + 1).end == end + 2;
+      // (Where the sheet heads its problems so, a part's only where it is asked of as one: "Question
+      // 2: BJT fixed bias⏎Q3: VCC = ...⏎What is the collector current of Q3?"; "Question 3: Find ...⏎For
+      // Q4, R = ..." gives question 4's values.)
+      const bool as_a_part = !headed_alike(k, label) || asked_of_as_a_part(k);
       const bool for_part = !opens && is(k - 1, "for") &&
-                            (part_number_at(glued_start(k - 2)) || (stated && (text_at(t_, end, ",") || text_at(t_, end, ":") || listed_next)));
+                            (part_number_at(glued_start(k - 2)) ||
+                             (stated && as_a_part && (text_at(t_, end, ",") || text_at(t_, end, ":") || listed_next)));
       // (A part named before is that part wherever it is named again: "(Q1 = BC548) ... the
       // collector current in Q1".)
       const bool named = std::any_of(designators_.begin(), designators_.end(), [&](const Designator& d) { return d.number == designation(k); });
@@ -1728,7 +1756,7 @@ class Sheet {
                                    labels_.back().kind == label.kind && word(end) && !in_asked_sentence(k);
       // (A part's values on a line of its own under a problem's heading written in full: "Question
       // 2:⏎Q3: β = 90, IB = 30 µA".)
-      const bool values_for = opens && text_at(t_, end, ":") && word(end + 1) && text_at(t_, end + 2, "=") &&
+      const bool values_for = opens && text_at(t_, end, ":") && word(end + 1) && text_at(t_, end + 2, "=") && asked_of_as_a_part(k) &&
                               std::any_of(labels_.begin(), labels_.end(), [&](const Label& l) {
                                 return l.kind == label.kind && l.end > l.first + 1 && l.number != designation(k);
                               });
@@ -1741,15 +1769,17 @@ class Sheet {
       size_t what = end + 1;
       if (is(what, "be") || is(what, "been")) ++what;
       if (is(what, "a") || is(what, "an")) ++what;
+      // (Not a chip named for the circuit: "Q4 is an LM555 circuit.")
       const bool stated_part = opens && word(end) && !t_[end].line_start && !in_asked_sentence(k) && in(end, PART_VERBS) &&
-                               part_number_at(what);
+                               part_number_at(what) && !chip_of_a_capability(what);
       const bool assigned = text_at(t_, end, "=") && !text_at(t_, end + 1, "=");  // (not "=== Q5 ===")
       const bool part = assigned || quantity_at || for_part || named || bracketed || first_in_values || values_for ||
                         with_parts || acts || stated_part || part_number_beside(end) || names_a_part_beside(k);
       // (Named by its quantity alone, "the collector current of Q4" under "Q3.", it may be the next
-      // problem.)
+      // problem; not with its part number: "the collector current of Q4 (a BC547)".)
       const bool listed_after = !designators_.empty() && designators_.back().at + 2 == k;  // ("the pair Q5, Q6")
-      const bool by_quantity = quantity_at && !in(k - 1, PART_NOUNS) && !named && (!listed_after || designators_.back().by_quantity);
+      const bool by_quantity = quantity_at && !in(k - 1, PART_NOUNS) && !named && !part_number_beside(end) &&
+                               (!listed_after || designators_.back().by_quantity);
       if (part)
         designators_.push_back({k, std::string(designation(k)), stated || values_for, asks && (quantity_at || named), by_quantity});
       return part;
@@ -1772,6 +1802,31 @@ class Sheet {
     for (size_t j = k + 1; j <= last && t_[j].text != ":"; ++j)
       if (in(j, PARTS)) return true;
     return false;
+  }
+
+  // A line opens on a problem's label of the kind of the one at k and another number.
+  bool headed_alike(size_t k, const ProblemLabel& label) const {
+    for (size_t j = 0; j < n_; ++j) {
+      if (j == k || (j > 0 && !t_[j].line_start)) continue;
+      const ProblemLabel other = problem_label_at(t_, j);
+      if (other.kind == label.kind && other.number != label.number) return true;
+    }
+    return false;
+  }
+  // The designator at k is asked of as a part elsewhere: "... the collector current of Q3?".
+  bool asked_of_as_a_part(size_t k) const {
+    for (size_t j = 1; j < n_; ++j)
+      if (j != k && t_[j].lower == t_[k].lower && of_a_part(j)) return true;
+    return false;
+  }
+  // The part number at j carries a capability's name number: a chip named for the circuit ("LM555",
+  // "NE555"), no transistor.
+  bool chip_of_a_capability(size_t j) const {
+    const std::string_view w = t_[j].lower;
+    const size_t digit = w.find_first_of("0123456789");
+    if (digit == std::string_view::npos || digit == 0) return false;
+    const size_t last = std::min(w.find_first_not_of("0123456789", digit), w.size());
+    return last - digit >= 3 && name_numbers_.contains(std::string(w.substr(digit, last - digit)));
   }
 
   // Another line opens on a label written as the one at k, glued, and of another number.
@@ -1872,10 +1927,11 @@ class Sheet {
       for (size_t i : holding_labels)
         if (may_be_a_part(labels_[i], d)) return two(labels_[i].told, t_[d.at].text);
       // (A number after the heading's that holds the values may be the next problem: "Q3. BJT fixed
-      // bias: ...⏎What is the collector current of Q4?"; "Q2. ... in Q1" is a part.)
+      // bias: ...⏎What is the collector current of Q4?", "Question 2. ...⏎... in Q3."; "Q2. ... in Q1"
+      // is a part.)
       for (size_t p : holding_parts) {
         const Label& h = labels_[parts_[p].labels.back()];
-        if (d.by_quantity && h.kind == "question" && h.end == h.first + 1 && leading_number(d.number) > leading_number(h.number))
+        if (d.by_quantity && h.kind == "question" && leading_number(d.number) > leading_number(h.number))
           return two(h.told, t_[d.at].text);
       }
     }
