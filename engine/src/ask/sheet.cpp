@@ -320,7 +320,8 @@ class Sheet {
   // is the frequency in #6?"), where no word it numbers stands before it ("bench #7", "Suite #300")
   // and it is no value: its end, or k.
   size_t item_label_end(size_t k) const {
-    static constexpr std::string_view BEFORE_ITEM[] = {"about", "and", "at", "do", "for", "from", "in", "of", "on", "to", "with"};
+    static constexpr std::string_view BEFORE_ITEM[] = {"about", "also", "and", "at", "do", "for", "from", "in",
+                                                       "is",    "of",   "on",  "to", "was", "with"};
     if (t_[k].text != "#" || k + 1 >= n_ || t_[k + 1].cls != TokenClass::Number || t_[k + 1].spaced || t_[k + 1].line_start ||
         t_[k + 1].text.find_first_not_of("0123456789.") != std::string::npos || t_[k + 1].text.back() == '.' ||
         text_at(t_, k + 2, "="))
@@ -331,18 +332,21 @@ class Sheet {
     return k == 0 || t_[k].line_start || !word(k - 1) || listed(BEFORE_ITEM, t_[k - 1].lower) ? k + 2 : k;
   }
 
-  // "Example:", "Worked example:", "Lecture example:", "A worked example.", "Question:", "Problem"
-  // heading their line, with no number, label the values under them as a problem's, which another
+  // "Example:", "Worked example:", "Lecture example:", "A worked example.", "Question:", "Problem.",
+  // "Question -", "Problem" heading their line, with no number, label the values under them as a problem's, which another
   // problem asked of after them is not ("Example: ... Question 2: what is ...?"): a label of its own
   // where [first, end) is one. Two such are two problems, for nothing tells them apart.
   bool example_heading(size_t first, size_t end) {
     const bool opens = first == 0 || t_[first].line_start ||
                        ((is(first - 1, "a") || is(first - 1, "an")) && (first == 1 || t_[first - 1].line_start));
     const LabelNoun* noun = word(end - 1) ? label_noun(t_[end - 1].lower) : nullptr;
-    if (!opens || !noun || !(noun->uses & LabelNoun::PROBLEM) || t_[end - 1].lower.size() < 2) return false;
+    // (Not a short form's dot before its number: "Ex. 2".)
+    if (!opens || !noun || !(noun->uses & LabelNoun::PROBLEM) || t_[end - 1].lower.size() < 2 ||
+        !problem_label_at(t_, end - 1).kind.empty())
+      return false;
     const bool example = noun->circuit == "example";
-    const bool closes = end == n_ || t_[end].line_start || t_[end].text == ":" ||
-                        (example && (t_[end].text == "." || t_[end].text == "," || is_dash_apart(t_, end)));
+    const bool closes = end == n_ || t_[end].line_start || t_[end].text == ":" || t_[end].text == "." || is_dash_apart(t_, end) ||
+                        (example && t_[end].text == ",");
     // ("Worked example: Example 12.3: ..." is labelled by its number.)
     if (!closes || (end + 1 < n_ && problem_label_at(t_, end + 1).kind == noun->circuit)) return false;
     add(end - 1, end, noun->circuit, "");
@@ -410,9 +414,16 @@ class Sheet {
       if (!(k == 0 || t_[k].line_start) || under_a_problem(k)) continue;
       const auto [end, number] = bare_number_at(k);
       if (end == k) continue;
+      // (Alone on its line, it heads the next: "2)⏎A 555 monostable has ...". An item of values,
+      // "2. R = 10 kΩ", is a list's, unless its line asks as a problem does: "2. R = 10 kΩ and C = 47
+      // nF. Find the time constant.")
+      size_t line_end = end;
+      while (line_end < n_ && !t_[line_end].line_start) ++line_end;
+      if (line_end == end && line_end < n_)
+        for (++line_end; line_end < n_ && !t_[line_end].line_start;) ++line_end;
       size_t words = 0;
-      for (size_t j = end; j < n_ && !t_[j].line_start; ++j) words += word(j) ? 1 : 0;
-      if (words < 3 || (word(end) && text_at(t_, end + 1, "="))) continue;
+      for (size_t j = end; j < line_end; ++j) words += word(j) ? 1 : 0;
+      if (words < 3 || (word(end) && text_at(t_, end + 1, "=") && !asks_in(end, line_end))) continue;
       found.push_back({k, end, kind, std::string(number), written(k, end)});
       found.back().heads = found.back().bare = true;
     }
@@ -1686,9 +1697,19 @@ class Sheet {
     for (const Label& l : labels_) {
       if (!l.figure || l.number == holds->number) continue;
       const auto [first, last] = figure_clause(l);
-      if (asks_result(first, last)) return two(holds->told, l.told);
+      if (asks_result(first, last) || points_at_the_asked(l)) return two(holds->told, l.told);
     }
     return std::nullopt;
+  }
+
+  // The figure's label l stands alone right after a sentence that asks, saying where its circuit is:
+  // "What is the output voltage? (Figure 4)", "... ? See Figure 4.".
+  bool points_at_the_asked(const Label& l) const {
+    const auto [first, last] = sentence_around(l);
+    if (first == 0 || !in_asked_sentence(first - 1)) return false;
+    for (size_t j = first; j <= last; ++j)
+      if ((j < l.first || j >= l.end) && t_[j].cls != TokenClass::Punctuation && !is(j, "see")) return false;
+    return true;
   }
 
   // The clause a figure's label stands in: its sentence, cut at ";" and where a clause that asks
@@ -1707,7 +1728,15 @@ class Sheet {
         first = j + 1;
         break;
       }
-    for (size_t j = l.end; j <= last; ++j)
+    // (Not at the comma that closes an opening phrase the label stands in: "For Fig. 4, what is
+    // ...?", "Using Figure 4, find ...".)
+    static constexpr std::string_view OPENING_PHRASE[] = {"for", "in", "using"};
+    size_t from = l.end;
+    if (in(first, OPENING_PHRASE)) {
+      while (from <= last && t_[from].text != ",") ++from;
+      ++from;
+    }
+    for (size_t j = from; j <= last; ++j)
       if (cuts(j)) {
         last = j;
         break;
