@@ -25,7 +25,8 @@ using namespace ask_judging;
 const std::string A = "555 astable: RA = 1 kΩ, RB = 10 kΩ, C = 100 nF.";
 const std::string AQ = "A 555 astable has RA = 1 kΩ, RB = 10 kΩ and C = 100 nF. What is the frequency?";
 const std::string M = "555 monostable: R = 10 kΩ, C = 10 µF.";
-const std::string MQ = "A 555 monostable has R = 10 kΩ and C = 10 µF. What is the pulse width?";
+const std::string MS = "A 555 monostable has R = 10 kΩ and C = 10 µF.";
+const std::string MQ = MS + " What is the pulse width?";
 const std::string B = "BJT fixed bias: VCC = 12 V, RB = 470 kΩ, RC = 2.2 kΩ, beta = 100, VBE = 0.7 V.";
 const std::string BV = "VCC = 12 V, RB = 470 kΩ, RC = 2.2 kΩ, beta = 100, VBE = 0.7 V";
 const std::string H = "P = 20 W, Ta = 40 degC, theta_jc = 1 K/W, theta_cs = 0.5 K/W, theta_sa = 2 K/W";
@@ -70,12 +71,16 @@ TEST(AskSheetParts, AProblemThatAsksNothingComputedIsNeitherAskedNorASecondCircu
       "Please explain how a 555 astable works.", "(a) Explain how a 555 astable works.", "Explain how a 555 astable works?",
       "Please justify the use of a 555 astable.", "Please sketch a 555 astable.", "What is a 555 astable?", "What is an astable?",
       "What does a 555 astable do?", "Show that a 555 astable is an oscillator.", "Show how a 555 astable works.",
+      "What are the uses of a 555 astable?", "What is the use of a 555 astable?", "What is duty cycle?", "What is frequency?",
+      "What is the 555?", "State where a 555 astable is used.",
   };
   expect_phrases_beside("Question 1\n{p}\nQuestion 2\n" + A + " What is the frequency?", theory,
                         "Question 1\nFind the period.\nQuestion 2\n" + A + " What is the frequency?", astable());
   // A verb of explaining that asks a result all the same asks.
   constexpr std::string_view asking[] = {"Explain how to find the pulse width.", "Explain and find the pulse width.",
-                                         "Justify and calculate the pulse width.", "Explain how you get the pulse width."};
+                                         "Justify and calculate the pulse width.", "Explain how you get the pulse width.",
+                                         "Explain what the pulse width is.", "Explain what is the pulse width.",
+                                         "Explain what pulse width it gives.", "What is the pulse width?", "What is pulse width?"};
   for (std::string_view a : asking)
     EXPECT_NE(text_of(ask(electronics_engineering_model(), "Question 3: " + M + "\nQuestion 4: " + std::string(a)), "outcome"),
               "SOLVED")
@@ -83,6 +88,14 @@ TEST(AskSheetParts, AProblemThatAsksNothingComputedIsNeitherAskedNorASecondCircu
   const Twin rows[] = {
       {"Q3 Find the period.\nQ4 " + MQ, "Q3 What does a 555 monostable do?\nQ4 " + MQ, monostable()},
       {"Exercise 4: " + AQ + "\nExercise 5: Find the period.", "Exercise 4: " + AQ + "\nExercise 5: Explain how it works.", astable()},
+      // Named by a request, it is the one wanted, which asks nothing the values give.
+      {"Q6 Explain how it works.\nQ7 " + MQ + "\nPlease solve Q6", "Q6 Explain how it works.\nQ7 " + MQ + "\nPlease solve Q7", monostable()},
+      {"Could you help with Q1?\n" + M + " Q1) What does it do? Q2) What is the pulse width?",
+       "Could you help with Q2?\n" + M + " Q1) What does it do? Q2) What is the pulse width?", monostable()},
+      // (A Q<n> heading its line is a problem's where another line opens alike, whatever names a part
+      // after it.)
+      {"Q6 What does the circuit do?\nQ7 BJT fixed bias (" + BV + "): what is the collector current?\nCould you help with Q6?",
+       "Q6 What does the circuit do?\nQ7 BJT fixed bias (" + BV + "): what is the collector current?\nCould you help with Q7?", fixed_bias()},
   };
   expect_unsolved_beside_rightly_solved(rows);
 }
@@ -95,6 +108,19 @@ TEST(AskSheetParts, NumberedSubQuestionsShareTheValuesStatedBeforeOrAfterThem) {
        "Q1) Find the frequency.\nQ2) Find the duty cycle.\nGiven: RA = 1 kΩ, RB = 10 kΩ and C = 100 nF for a 555 astable.", astable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
+  // Values said to be another problem's are not shared, nor numbers that state none; a request
+  // before them names the one wanted.
+  const Twin named[] = {
+      {"Values from question 3\nR = 10 kΩ and C = 10 µF.\nQuestion 4: What is the pulse width of the 555 monostable?",
+       "Values from question 4\nR = 10 kΩ and C = 10 µF.\nQuestion 4: What is the pulse width of the 555 monostable?", monostable()},
+      {"A 555 monostable has R = 10 kΩ and C = 10 µF. I did question 3.\nQuestion 4: What is the pulse width?",
+       "A 555 monostable has R = 10 kΩ and C = 10 µF. I did question 4.\nQuestion 4: What is the pulse width?", monostable()},
+      {"Time allowed: 2 hours\nQuestion 3: " + M + "\nQuestion 4: What is the pulse width?", "Time allowed: 2 hours\nQuestion 3: " + MQ, monostable()},
+      {"Help with the 555 please!\nQ3. " + M + "\nQ4. What is the pulse width?", "Help with the 555 please!\nQ3. " + MQ, monostable()},
+      {M + " What is the pulse width for question 5 and question 6?", "For question 5 and question 6: " + M + " What is the pulse width?",
+       monostable()},
+  };
+  expect_unsolved_beside_rightly_solved(named);
   // A first part whose circuit is drawn or written elsewhere shares none.
   constexpr std::string_view elsewhere[] = {"drawn", "shown", "in the photo", "in the textbook", "in my notes", "on the handout"};
   for (std::string_view where : elsewhere) {
@@ -113,6 +139,8 @@ TEST(AskSheetParts, AWorkedExampleWithNoNumberIsFurniture) {
       // Two headings with no number are two problems: nothing tells them apart.
       {"Example.\n" + A + "\nExample.\nFind the frequency.", "Example.\n" + A + "\nFind the frequency.", astable()},
       {"Example:\n" + M + "\nQuestion:\nWhat is the pulse width?", "Question:\n" + M + "\nWhat is the pulse width?", monostable()},
+      {"Problem. " + MS + "\nProblem. What is the pulse width?", "Problem. " + MQ, monostable()},
+      {"Question - " + MS + "\nQuestion - What is the pulse width?", "Question - " + MQ, monostable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
 }
@@ -141,6 +169,10 @@ TEST(AskSheetParts, ASentenceThatSaysWhichProblemItIsNamesTheOneInHand) {
        "I did question 4 yesterday and need help with this one. Question 3: " + MQ, monostable()},
       {"Example 4.1: " + MQ + " This example is also assignment 3, question 1 for us. This is for example 4.2.",
        "Example 4.1: " + MQ + " This example is also assignment 3, question 1 for us.", monostable()},
+      {"Exercise 7. A 555 monostable has R = 10 kΩ and C = 10 µF It's exercise 11 in our textbook. What is the pulse width?",
+       "Exercise 7. A 555 monostable has R = 10 kΩ and C = 10 µF It's exercise 7 in our textbook. What is the pulse width?", monostable()},
+      {"It's exercise I in our textbook.\nExercise C\nWhat does the circuit do?\nExercise E\n" + MQ,
+       "It's exercise E in our textbook.\nExercise C\nWhat does the circuit do?\nExercise E\n" + MQ, monostable()},
       // Values named for a problem done or said to be the one in hand are that problem's.
       {"I did question 3 with R = 10 kΩ and C = 10 µF.\nQuestion 4: What is the pulse width of the 555 monostable?",
        "I did question 3 with R = 10 kΩ and C = 10 µF. What is the pulse width of the 555 monostable?", monostable()},
@@ -177,6 +209,15 @@ TEST(AskSheetParts, ATransistorsDesignatorIsAPartNotAProblem) {
       // A line that opens on a problem's label before a verb is a problem's, but for a part number.
       {"Q3. " + MQ + "\nQ4 is a 555 monostable as well. What is its pulse width?", "Q3. " + MQ + "\nQ1 is a 2N2222.", monostable()},
       {"Q3. " + MQ + "\nQ4 may be done. Find the pulse width.", "Q3. " + MQ + "\nQ2 was done.", monostable()},
+      {"Q3. " + MQ + "\nQ4 is an LM555 circuit. Find the pulse width.", "Q3. " + MQ + "\nQ1 is a 2N2222.", monostable()},
+      {"Q2. " + B + " What is the collector current of Q3?", "Q2. " + B + " What is the collector current of Q3 (a BC547)?", fixed_bias()},
+      {"Question 2. " + B + "\nFind the collector current in Q3.", "Question 2. " + B + "\nFind the collector current in Q1.", fixed_bias()},
+      // Values for a Q<n> are a problem's where the sheet heads its problems so, and nothing asks of it
+      // as a part.
+      {"Q3. Find the pulse width of a 555 monostable.\nFor Q4: R = 10 kΩ and C = 10 µF.",
+       "Q3. Find the pulse width of a 555 monostable.\nFor Q3: R = 10 kΩ and C = 10 µF.", monostable()},
+      {"Question 2: Find the pulse width of the 555 monostable.\nQ3: R = 10 kΩ, C = 10 µF.",
+       "Question 2: Find the pulse width of the 555 monostable.\nQ2: R = 10 kΩ, C = 10 µF.", monostable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
   expect_solved_rightly(electronics_engineering_model(), astable(), "Question 1\nExplain what Q3 does in this circuit.\nQuestion 2\n" + AQ);
@@ -206,10 +247,28 @@ TEST(AskSheetParts, AProblemTakesAnotherCircuitOnlyWhereItIsGiven) {
        "Question 3: " + M + "\nQuestion 4: Take question 3 and find the pulse width.", monostable()},
       {"Question 3: " + M + "\nQuestion 4: From question 2, what is the pulse width?",
        "Question 3: " + M + "\nQuestion 4: From question 3, what is the pulse width?", monostable()},
+      {"Question 3: " + M + "\nQuestion 4: The values are as in question 2. Find the pulse width.",
+       "Question 3: " + M + "\nQuestion 4: The values are as in question 3. Find the pulse width.", monostable()},
+      {"Question 3: " + M + "\nQuestion 4: What is the pulse width (values as in question 2)?",
+       "Question 3: " + M + "\nQuestion 4: What is the pulse width (values as in question 3)?", monostable()},
+      {"Question 3: " + M + "\nQuestion 4: The circuit is from question 2. What is the pulse width?",
+       "Question 3: " + M + "\nQuestion 4: The circuit is from question 3. What is the pulse width?", monostable()},
+      {"Question 3: " + M + "\nFor question 5, with the values from question 2, find the pulse width.",
+       "Question 3: " + M + "\nFor question 5, with the values from question 3, find the pulse width.", monostable()},
+      {"Homework 1\nQuestion 3: " + M + "\nHomework 2\nQuestion 4: Using the circuit of question 3, find the pulse width.",
+       "Homework 1\nQuestion 3: " + M + "\nQuestion 4: Using the circuit of question 3, find the pulse width.", monostable()},
       // A lab's part goes on with the circuit of the one before it, where it draws none of its own.
       {"Part A\nThe circuit is shown in Figure 1.\nPart B\n" + A + "\nFind the frequency.\nFor Part A, what frequency should I get?",
        "Part A\n" + A + "\nPart B\nFind the frequency.", astable()},
+      {"Part A\n" + A + "\nPart B\nFind the frequency.\nPart C\nThe circuit is shown in Figure 1. Find the duty cycle.",
+       "Part A\n" + A + "\nPart B\nFind the frequency.\nPart C\nFind the duty cycle.", astable()},
   };
+  expect_unsolved_beside_rightly_solved(rows);
+}
+
+TEST(AskSheetParts, ANumberBesideWhatItCountsAndItsSymbolIsAValue) {
+  const Twin rows[] = {{"Question 3: ADC quantization SNR; 10 bits for n.\nQuestion 4: Determine the in-band noise rms.",
+                        "Question 3: ADC quantization SNR; 10 bits for n. Determine the in-band noise rms.", adc_snr()}};
   expect_unsolved_beside_rightly_solved(rows);
 }
 
@@ -229,6 +288,19 @@ TEST(AskSheetParts, AHeadingWithNothingUnderItOpensAnotherProblem) {
       {"Homework 2, question 1: " + M + "\nHomework 3, question 1: What is the pulse width?",
        "Homework 2, question 1: " + M + "\nHomework 2, question 1: What is the pulse width?", monostable()},
       {"My question 3\n" + M + "\nMy question 4\nWhat is the pulse width?", "My question 3\n" + M + "\nWhat is the pulse width?", monostable()},
+      // One label under two sets, or under two headings, is two problems.
+      {"Tutorial 2 Q1: " + M + "\nHomework 2 Q1: What is the pulse width?", "Tutorial 2 Q1: " + M + "\nTutorial 2 Q1: What is the pulse width?",
+       monostable()},
+      {"Question 3\nQ1. " + M + "\nQuestion 4\nQ1. What is the pulse width?", "Question 3\nQ1a. " + M + "\nQ1b. What is the pulse width?",
+       monostable()},
+      {"Exercise 2 Q4: " + M + "\nExercise 3 Q4: Find the pulse width.", "Exercise 2 Q4: " + M + "\nExercise 2 Q4: Find the pulse width.",
+       monostable()},
+      {"Chapter 2 Q4a: " + M + "\nChapter 3 Q4b: What is the pulse width?", "Chapter 2 Q4a: " + M + "\nChapter 2 Q4b: What is the pulse width?",
+       monostable()},
+      {"Section 2\nQ4. " + M + "\nSection 3\nQ4. What is the pulse width?", "Section 2\nQ4. " + M + "\nQ4. What is the pulse width?",
+       monostable()},
+      // A heading alone after the values beside a sentence that says which problem it is.
+      {"This is Q4. " + MQ + " Q5.", "This is Q4. " + MQ + " Q4.", monostable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
   // Before the values, such a heading is the paper's furniture.
@@ -281,6 +353,9 @@ TEST(AskSheetParts, BareNumbersHeadTheirLinesWhereARequestNamesANumber) {
       {"Sheet 4\n(2) " + MQ + "\nCould you help with question 3?", "Sheet 4\n(2) " + MQ + "\nCould you help with question 2?", monostable()},
       {"Sheet 4\n2: " + MQ + "\nPlease solve question 3.", "Sheet 4\n2: " + MQ + "\nPlease solve question 2.", monostable()},
       {"Sheet 4\n[2] " + MQ + "\nCan you do Q3?", "Sheet 4\n[2] " + MQ + "\nCan you do Q2?", monostable()},
+      {"Sheet 4\n2)\n" + MQ + "\nCould you help with question 3?", "Sheet 4\n2)\n" + MQ + "\nCould you help with question 2?", monostable()},
+      {"Sheet 4\n2. R = 10 kΩ and C = 10 µF. Find the pulse width of the 555 monostable.\nCould you help with question 3?",
+       "Sheet 4\n2. R = 10 kΩ and C = 10 µF. Find the pulse width of the 555 monostable.\nCould you help with question 2?", monostable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
 }
@@ -313,6 +388,11 @@ TEST(AskSheetParts, ANumberedFigureIsACircuitOfItsOwn) {
        monostable()},
       {fig3 + ". Find the pulse width in Fig. 2.", fig3 + " (see Figure 2 for the layout). Find the pulse width.", monostable()},
       {"Figure 3\n" + M + "\nFigure 4\nWhat is the pulse width?", "Figure 3\n" + M + "\nWhat is the pulse width?", monostable()},
+      {fig3 + ". For Fig. 4, what is the pulse width?", fig3 + ". For Fig. 3, what is the pulse width?", monostable()},
+      {fig3 + ". Using Figure 4, what is the pulse width?", fig3 + ". Using Figure 3, what is the pulse width?", monostable()},
+      {fig3 + ". In Figure 4, what is the pulse width?", fig3 + ". In Figure 3, what is the pulse width?", monostable()},
+      {fig3 + ". What is the pulse width? (Figure 4)", fig3 + ". What is the pulse width? (Figure 3)", monostable()},
+      {fig3 + ". What is the pulse width? See Figure 4.", fig3 + ". What is the pulse width? See Figure 3.", monostable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
 }
@@ -456,7 +536,9 @@ TEST(AskSheetWords, EachWordThatMakesAQNumberAPartIsRead) {
 
 TEST(AskSheetWords, ItemsAndNumbersAreToldApartByAllTheyNumber) {
   constexpr std::string_view items[] = {"What is the pulse width for #{l}?", "What is the pulse width from #{l}?",
-                                        "Find the pulse width of #5 and #{l}.", "What is the pulse width in #{l}?"};
+                                        "Find the pulse width of #5 and #{l}.", "What is the pulse width in #{l}?",
+                                        "What is the pulse width? Also #{l}?", "What is the pulse width? This is #{l}.",
+                                        "What is the pulse width? It was #{l}."};
   expect_label_twins("Assignment 2, #5: " + M + " {p}", items, "5", "6", monostable());
   const Twin rows[] = {
       {"Question 06: " + M + " What is the pulse width for question 7?", "Question 06: " + M + " What is the pulse width for question 6?", monostable()},

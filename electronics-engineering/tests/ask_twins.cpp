@@ -74,6 +74,11 @@ const Circuit& mosfet() {
   return c;
 }
 
+const Circuit& adc_snr() {
+  static const Circuit c{"elx_adc_quantization_snr", {{"n", "10"}}};
+  return c;
+}
+
 const Circuit& inverting_amplifier() {
   static const Circuit c{"elx_inverting_amplifier", {{"Rf", "100 kΩ"}, {"Rin", "10 kΩ"}, {"Vin", "0.5 V"}}};
   return c;

@@ -32,6 +32,7 @@ const Circuit& emitter_bias();
 const Circuit& fixed_bias();
 const Circuit& differential_pair();
 const Circuit& mosfet();
+const Circuit& adc_snr();
 const Circuit& inverting_amplifier();
 
 // The question as the circuit's values mean it, for the judge.

@@ -77,11 +77,9 @@ constexpr std::string_view CONTINUING[] = {"based",      "build",  "builds",    
 // The word that joins a label to what it is said of, within two words before it.
 constexpr std::string_view JOINING[] = {"from", "in", "of", "on"};
 
-// Verbs that ask for no result computed from values: an explanation, a drawing or a definition
-// ("Explain how it works.", "Please sketch the output.", "Describe the 555.", "Why is ...?").
-// ("State ...", "Name ..." or "List ..." may ask a value: "State the frequency.")
-constexpr std::string_view THEORY[] = {"comment", "define",  "describe", "discuss",   "draw",      "explain",
-                                       "illustrate", "justify", "outline", "summarise", "summarize", "sketch", "why"};
+// Verbs that ask for no result computed from values: an explanation or a drawing ("Explain how it
+// works.", "Please sketch the output."). ("State ..." may ask a value: "State the frequency.")
+constexpr std::string_view THEORY[] = {"explain", "justify", "sketch"};
 // ... unless it asks for a value after all ("Explain how to find the pulse width.", "Justify and
 // calculate ...", "Explain how you get the period.").
 constexpr std::string_view COMPUTING[] = {"calculate", "compute", "determine", "estimate", "evaluate", "express",
@@ -161,6 +159,7 @@ struct Part {
   size_t set_end = 0;           // of a set: where its problems end, at the next set's heading
   Role role = Role::Empty;
   bool in_figure = false;       // it asks, and its circuit is drawn in a figure
+  bool defines = false;         // it asks what a thing is, which may be a result ("What is duty cycle?")
   size_t takes = NONE;          // the label whose circuit it takes
   std::string told;
 };
@@ -753,27 +752,32 @@ class Sheet {
       return word(j + 2) && !determines(j + 2) && word(j + 3) && determines(j + 3);
     }
     if (is(j, "show")) return is(j + 1, "that") || is(j + 1, "how");
-    // ("State where this kind of circuit is used.", "State why ..."; not "State the frequency.")
-    if (is(j, "state")) return is(j + 1, "where") || is(j + 1, "why") || is(j + 1, "whether");
+    // ("State where this kind of circuit is used."; not "State the frequency.")
+    if (is(j, "state")) return is(j + 1, "where");
     if (!is(j, "what")) return false;
     // ("What is a 555 monostable?"; not "What is a value for the frequency?")
     if ((is(j + 1, "is") || is(j + 1, "are")) && (is(j + 2, "a") || is(j + 2, "an")))
       return !stated_in(first, last + 1) && std::none_of(t_.begin() + static_cast<long>(j + 3), t_.begin() + static_cast<long>(end + 1),
                                                          [](const QuestionToken& w) { return w.lower == "for" || w.lower == "of"; });
-    // ("What are the uses of a 555 timer?", "What is the purpose of C2?", "What are monostables used
-    // for?")
-    static constexpr std::string_view PURPOSE[] = {"function", "purpose", "role", "use", "uses"};
-    if ((is(j + 1, "is") || is(j + 1, "are")) && is(j + 2, "the") && in(j + 3, PURPOSE) && is(j + 4, "of")) return true;
+    // ("What are the uses of a 555 timer?", "What are monostables used for?")
+    if ((is(j + 1, "is") || is(j + 1, "are")) && is(j + 2, "the") && (is(j + 3, "use") || is(j + 3, "uses")) && is(j + 4, "of")) return true;
     if ((is(j + 1, "is") || is(j + 1, "are")) && is(end, "for") && is(end - 1, "used")) return true;
-    // (What a thing is, named with no article or as a device: "What is hysteresis?", "What are
-    // thresholds?", "What is the 555?"; not "What is Vout?", "What is the frequency?".)
-    if ((is(j + 1, "is") || is(j + 1, "are")) && !stated_in(first, last + 1)) {
-      if (is(j + 2, "the") && end == j + 3 && number_of_a_name(t_, end, name_numbers_)) return true;
-      if (end <= j + 3 && word(j + 2) && !determines(j + 2) && !record_.names_a_quantity(t_[j + 2]) &&
-          (end == j + 2 || (word(end) && !record_.names_a_quantity(t_[end]))))
-        return true;
-    }
+    // ("What is the 555?")
+    if ((is(j + 1, "is") || is(j + 1, "are")) && is(j + 2, "the") && end == j + 3 && number_of_a_name(t_, end, name_numbers_)) return true;
     return (is(j + 1, "does") || is(j + 1, "do")) && end > j + 2 && is(end, "do");
+  }
+
+  // The sentence [first, last] asks what a thing is, named with no article: "What is hysteresis?",
+  // "What are thresholds?", "What is duty cycle?"; not "What is Vout?". Such a thing may be a result
+  // as well ("What is pulse width?"), so it is read so only before the values, beside a part that
+  // asks of them.
+  bool defines(size_t first, size_t last) const {
+    size_t j = first;
+    while (j <= last && (t_[j].cls == TokenClass::Punctuation || part_label_at_clause(j))) ++j;
+    size_t end = last;
+    while (end > j && t_[end].cls == TokenClass::Punctuation) --end;
+    return is(j, "what") && (is(j + 1, "is") || is(j + 1, "are")) && end <= j + 3 && word(j + 2) && !determines(j + 2) &&
+           !record_.names_a_quantity(t_[j + 2]) && word(end) && !record_.names_a_quantity(t_[end]) && !stated_in(first, last + 1);
   }
   bool part_label_at_clause(size_t j) const {
     // "(b)", "b)" before what a sub-question asks.
@@ -795,6 +799,7 @@ class Sheet {
   // more than a label would. A sentence that names another problem is read with that problem's label,
   // not as the part's own.
   void read_parts() {
+    const size_t values = first_value();
     for (Part& p : parts_) {
       const size_t end = p.set ? first_problem_in(p) : p.end;
       if (stated_in(p.body, end)) {
@@ -802,10 +807,13 @@ class Sheet {
         continue;
       }
       bool asks = false, nothing = false, figure = false;
+      p.defines = false;
       for (size_t j = p.body; j < end;) {
         const size_t last = std::min(sentence_of(t_, j).second, end - 1);
         if (!names_a_problem(j, last)) {
-          const bool theory_here = theory(j, last), drawn_here = drawn(j, last);
+          const bool defines_here = last < values && defines(j, last);
+          p.defines = p.defines || defines_here;
+          const bool theory_here = theory(j, last) || defines_here, drawn_here = drawn(j, last);
           asks = asks || ((asks_result(j, last) || requests_in(j, last)) && !theory_here);
           nothing = nothing || theory_here || drawn_here || names_a_part(j, last);
           figure = figure || drawn_here;
@@ -817,6 +825,13 @@ class Sheet {
       p.role = asks ? Role::Asked : nothing ? Role::Theory : Role::Empty;
       p.in_figure = p.role == Role::Asked && figure;
     }
+    // (Only beside a part that asks of its values: "Q1. What is hysteresis?⏎Q2. A Schmitt trigger has
+    // ... Find the upper threshold.")
+    const bool another_asks = std::any_of(parts_.begin(), parts_.end(), [&](const Part& p) {
+      return p.role == Role::Asked || (p.role == Role::Holds && asks_result(p.body, p.end - 1));
+    });
+    for (Part& p : parts_)
+      if (p.role == Role::Theory && p.defines && !another_asks) p.role = Role::Asked;
   }
 
   // [first, last] names a part of the circuit by its designator ("Transistor Q1 is a 2N3904.").
