@@ -88,6 +88,9 @@ TEST(AskSheetParts, AProblemThatAsksNothingComputedIsNeitherAskedNorASecondCircu
   const Twin rows[] = {
       {"Q3 Find the period.\nQ4 " + MQ, "Q3 What does a 555 monostable do?\nQ4 " + MQ, monostable()},
       {"Exercise 4: " + AQ + "\nExercise 5: Find the period.", "Exercise 4: " + AQ + "\nExercise 5: Explain how it works.", astable()},
+      // (What a thing is may be a result asked after the values: "What is duty cycle?")
+      {"Question 3: " + AQ + "\nQuestion 4: What is duty cycle?", "Question 3: " + AQ + "\nQuestion 4: Explain how it works.", astable()},
+      {"Q1. What is duty cycle?\nQ2. " + A, "Q1. What is duty cycle?\nQ2. " + A + " Find the duty cycle.", astable()},
       // Named by a request, it is the one wanted, which asks nothing the values give.
       {"Q6 Explain how it works.\nQ7 " + MQ + "\nPlease solve Q6", "Q6 Explain how it works.\nQ7 " + MQ + "\nPlease solve Q7", monostable()},
       {"Could you help with Q1?\n" + M + " Q1) What does it do? Q2) What is the pulse width?",
@@ -121,6 +124,7 @@ TEST(AskSheetParts, NumberedSubQuestionsShareTheValuesStatedBeforeOrAfterThem) {
        monostable()},
   };
   expect_unsolved_beside_rightly_solved(named);
+  expect_solved_rightly(electronics_engineering_model(), astable(), "Could you help with Q2?\n" + A + " Q1) Find the frequency. Q2) Find the duty cycle.");
   // A first part whose circuit is drawn or written elsewhere shares none.
   constexpr std::string_view elsewhere[] = {"drawn", "shown", "in the photo", "in the textbook", "in my notes", "on the handout"};
   for (std::string_view where : elsewhere) {
@@ -152,6 +156,12 @@ TEST(AskSheetParts, ASentenceThatSaysWhichProblemItIsNamesTheOneInHand) {
       "It was also on sheet 5.", "It is problem 3 on the handout.", "I used this circuit in exercise 5 as well.",
   };
   for (std::string_view s : plain) expect_solved_rightly(model, monostable(), MQ + " " + std::string(s));
+  // When another problem is due or where it stands asks nothing of it.
+  constexpr std::string_view elsewhere[] = {
+      "Question 4 is due tomorrow.", "Question 4 is on Friday.", "Quiz 2 is tomorrow!", "Question 4 is on page 12.",
+      "Question 4 is in the book.", "Question 4 is in our textbook.", "Question 4 is on the handout.",
+  };
+  for (std::string_view s : elsewhere) expect_solved_rightly(model, monostable(), "Question 3: " + MQ + " " + std::string(s));
   expect_solved_rightly(model, monostable(), "Question 6: " + MQ + " Kindly solve this, it is question 5 of 10 in our assignment.");
   expect_solved_rightly(model, monostable(), "I did question 4 yesterday and need help with this one. Question 3: " + MQ);
   const Twin rows[] = {
@@ -358,6 +368,8 @@ TEST(AskSheetParts, BareNumbersHeadTheirLinesWhereARequestNamesANumber) {
        "Sheet 4\n2. R = 10 kΩ and C = 10 µF. Find the pulse width of the 555 monostable.\nCould you help with question 2?", monostable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
+  // Elsewhere a numbered line is an item of one problem.
+  expect_solved_rightly(electronics_engineering_model(), monostable(), "1) " + MS + "\n2) What is the pulse width?");
 }
 
 TEST(AskSheetParts, LettersMarksAndLabPartsNumberProblems) {

@@ -85,6 +85,8 @@ constexpr std::string_view THEORY[] = {"explain", "justify", "sketch"};
 constexpr std::string_view COMPUTING[] = {"calculate", "compute", "determine", "estimate", "evaluate", "express",
                                           "find",      "get",     "gets",      "give",     "got",      "obtain",
                                           "predict"};
+// "Please" alone, asking nothing more than its sentence does ("Question 4 please.").
+constexpr std::string_view PLEASE[] = {"please", "pls", "plz"};
 // What may open a request before its verb ("Can you explain ...?", "Please sketch ...").
 constexpr std::string_view REQUEST_OPENERS[] = {"can", "could", "kindly", "please", "will", "would", "you"};
 
@@ -137,7 +139,6 @@ struct Label {
   size_t takes = NONE;      // the label whose circuit it takes ("For question 5, with the values from question 3")
   size_t list = NONE;       // the first of the labels it is listed with ("For Q5 and Q6: ...")
   std::vector<size_t> cues = {};  // the words that gave it its role ("based on", "see", "stuck on")
-  bool in_request = false;  // named by a request for it ("Could you help with question 3?")
 };
 
 // A transistor's designator written as a problem's label: its values are given where its sentence
@@ -204,6 +205,7 @@ class Sheet {
   std::vector<Label> labels_;
   std::vector<Designator> designators_;
   std::vector<Part> parts_;
+  size_t first_value_ = 0;  // the first value stated
   size_t root_end_ = 0;  // where the first heading stands: what comes before stands before every label
 
   bool word(size_t k) const { return k < n_ && t_[k].cls == TokenClass::Word; }
@@ -402,9 +404,10 @@ class Sheet {
   // 1 kΩ").
   void find_bare_numbers() {
     const Label* named = nullptr;
+    // (A request on a line of its own names one as well: "Q4 please.")
     for (const Label& l : labels_)
-      if (!l.heads && !l.set && !l.figure && !l.number.empty() && std::isdigit(static_cast<unsigned char>(l.number[0])) &&
-          l.kind != "part")
+      if ((!l.heads || (l.end < n_ && courtesy_only(l.end, line_last(l.end)))) && !l.set && !l.figure && !l.number.empty() &&
+          std::isdigit(static_cast<unsigned char>(l.number[0])) && l.kind != "part")
         named = named ? named : &l;
     if (!named) return;
     const std::string kind = named->kind;
@@ -544,12 +547,17 @@ class Sheet {
         --j;
         continue;
       }
+      // (Words between it and a label before it on its line are what that problem says: "Question 4:
+      // Unlike question 3, find ...".)
       if (const size_t before = label_ending_at(j); before != NONE) {
+        if (words > 0) return NONE;
         j = labels_[before].first;
         continue;
       }
+      // (Its count or its set: "Question 5 of 10: Question 7.")
       if ((is(j - 1, "of") || is(j - 1, "from")) && label_ending_at(j - 1) != NONE) {
         --j;
+        words = 0;
         continue;
       }
       const bool heading_word = b.cls == TokenClass::Number || (b.cls == TokenClass::Word && (label_noun(b.lower) || capital_name(j - 1)));
@@ -626,6 +634,17 @@ class Sheet {
         return true;
     return false;
   }
+  // [first, end) states a value as a circuit's values are written: after "=", with its unit, or
+  // beside an input's symbol ("R = 10 kΩ", "10 kΩ", "n 13"); not a page's number or a count ("Page
+  // 1 of 3", "3 significant figures"), which a part's values are not told from.
+  bool placed_in(size_t first, size_t end) const {
+    for (size_t j = first; j < end && j < n_; ++j)
+      if ((t_[j].cls == TokenClass::List && !marks_list(j) && !is_reference_number(t_, j)) ||
+          (t_[j].cls == TokenClass::Number && !no_value_[j] && !is_reference_number(t_, j) && placed(j)))
+        return true;
+    return false;
+  }
+
   // The end of the marks a paper gives a problem after its label, on its line ("Question 1 [6 marks]",
   // "Q1 (4 pts)"), or j.
   size_t marks_end(size_t j) const {
@@ -666,13 +685,7 @@ class Sheet {
   // line ("2."), or a number of a name or a count of things, before a word the reader knows ("a 555
   // astable", "3 resistors", "4 marks").
   bool number_stated(size_t j) const {
-    static constexpr std::string_view JOINERS[] = {":", "be", "being", "equal", "equals", "for", "is", "of", "was"};
-    if ((j > 0 && t_[j - 1].text == "=") || scan_unit_text(t_, j)) return true;
-    auto symbol = [&](size_t k) { return k < n_ && record_.names_a_quantity(t_[k]); };
-    auto joiner = [&](size_t k) { return k < n_ && !t_[k].line_start && listed(JOINERS, t_[k].lower); };
-    if ((j > 0 && symbol(j - 1)) || (j > 1 && joiner(j - 1) && symbol(j - 2)) || (joiner(j + 1) && symbol(j + 2)) ||
-        (word(j + 1) && joiner(j + 2) && symbol(j + 3)))
-      return true;
+    if (placed(j)) return true;
     if (no_value_[j] || counts_marks(j + 1) || number_of_a_name(t_, j, name_numbers_)) return false;
     if (j > 0 && word(j - 1) && label_noun(t_[j - 1].lower)) return false;
     if ((j == 0 || t_[j].line_start || opens_clause_at(t_, j)) && (text_at(t_, j + 1, ".") || text_at(t_, j + 1, ")")) &&
@@ -682,6 +695,17 @@ class Sheet {
     if (word(j + 1) && !t_[j + 1].spaced) return false;  // ("2N3904": a part number)
     return !(word(j + 1) && !t_[j + 1].line_start && t_[j + 1].spaced && known_(j + 1) && !is_value_neutral_word(t_[j + 1].lower));
   }
+  // The number at j is written as a value is: after "=", with its unit, beside an input's symbol or
+  // a joining word between.
+  bool placed(size_t j) const {
+    static constexpr std::string_view JOINERS[] = {":", "be", "being", "equal", "equals", "for", "is", "of", "was"};
+    if ((j > 0 && t_[j - 1].text == "=") || scan_unit_text(t_, j)) return true;
+    auto symbol = [&](size_t k) { return k < n_ && record_.names_a_quantity(t_[k]); };
+    auto joiner = [&](size_t k) { return k < n_ && !t_[k].line_start && listed(JOINERS, t_[k].lower); };
+    return (j > 0 && symbol(j - 1)) || (j > 1 && joiner(j - 1) && symbol(j - 2)) || (joiner(j + 1) && symbol(j + 2)) ||
+           (word(j + 1) && joiner(j + 2) && symbol(j + 3));
+  }
+
   void find_no_values() {
     for (const Label& l : labels_)
       for (size_t k = l.first; k < counted_end(l); ++k) no_value_[k] = true;
@@ -691,6 +715,9 @@ class Sheet {
         k = end - 1;
       } else if (is_number(t_, k) && text_at(t_, k + 1, ":") && !t_[k + 1].spaced && is_number(t_, k + 2) && !t_[k + 2].spaced) {
         no_value_[k] = no_value_[k + 2] = true;  // (a time of day: "10:00")
+      } else if (is_number(t_, k) && (is(k + 1, "am") || is(k + 1, "pm")) && t_[k].text.size() <= 2 &&
+                 t_[k].text.find_first_not_of("0123456789") == std::string::npos) {
+        no_value_[k] = true;  // (and "5 pm": "Due 5 pm Friday")
       } else if ((k == 0 || t_[k].line_start) && is(k, "time") && is(k + 1, "allowed") && text_at(t_, k + 2, ":")) {
         // (The paper's time on its line: "Time allowed: 2 hours".)
         for (size_t j = k; j < n_ && (j == k || !t_[j].line_start); ++j) no_value_[j] = true;
@@ -732,25 +759,20 @@ class Sheet {
     size_t j = first;
     while (j <= last && (t_[j].cls == TokenClass::Punctuation || in(j, REQUEST_OPENERS) || part_label_at_clause(j))) ++j;
     if (j > last || !word(j)) return false;
-    // ("Explain how to find the pulse width.", "Justify and find ...": a result is asked all the same.)
+    // ("Explain how to find the pulse width.", "Justify and find ...", "Explain how to work out the
+    // pulse width.", "Show how you would get ...": a result is asked all the same.)
     for (size_t k = j + 1; k <= last; ++k)
       if (in(k, COMPUTING)) return false;
+    static constexpr std::string_view DOER[] = {"i", "one", "to", "we", "you"};
+    if ((in(j, THEORY) || is(j, "show")) && is(j + 1, "how") && in(j + 2, DOER)) return false;
     size_t end = last;
     while (end > j && t_[end].cls == TokenClass::Punctuation) --end;
     // (What a thing does is no value: "Explain what Q3 does in this circuit."; what one would see or
-    // measure is: "Explain what the frequency will be.")
+    // measure is: "Explain what the frequency will be.", "Explain what CMRR it gives.")
     static constexpr std::string_view DOING[] = {"do", "does", "did", "happens", "happened", "means"};
     const bool does = std::any_of(t_.begin() + static_cast<long>(j), t_.begin() + static_cast<long>(end + 1),
                                   [](const QuestionToken& w) { return listed(DOING, w.lower); });
-    if (in(j, THEORY)) {
-      if (!(is(j + 1, "what") || is(j + 1, "which")) || does) return true;
-      // (What asks a value where it names one: "Explain what the frequency will be.", "Explain what
-      // is the output voltage.", "Explain what CMRR it gives."; not where it does something to
-      // another thing or is meant: "Describe what limits the accuracy.", "Explain what is meant by
-      // ...".)
-      if (is(j + 2, "is") || is(j + 2, "are")) return !(word(j + 3) && determines(j + 3));
-      return word(j + 2) && !determines(j + 2) && word(j + 3) && determines(j + 3);
-    }
+    if (in(j, THEORY)) return !(is(j + 1, "what") || is(j + 1, "which")) || does;
     if (is(j, "show")) return is(j + 1, "that") || is(j + 1, "how");
     // ("State where this kind of circuit is used."; not "State the frequency.")
     if (is(j, "state")) return is(j + 1, "where");
@@ -810,7 +832,7 @@ class Sheet {
       p.defines = false;
       for (size_t j = p.body; j < end;) {
         const size_t last = std::min(sentence_of(t_, j).second, end - 1);
-        if (!names_a_problem(j, last)) {
+        if (!names_a_problem(j, last) && !courtesy_only(j, last)) {
           const bool defines_here = last < values && defines(j, last);
           p.defines = p.defines || defines_here;
           const bool theory_here = theory(j, last) || defines_here, drawn_here = drawn(j, last);
@@ -832,6 +854,21 @@ class Sheet {
     });
     for (Part& p : parts_)
       if (p.role == Role::Theory && p.defines && !another_asks) p.role = Role::Asked;
+  }
+
+  // The last token of the line k stands on.
+  size_t line_last(size_t k) const {
+    while (k + 1 < n_ && !t_[k + 1].line_start) ++k;
+    return k;
+  }
+
+  // [first, last] holds nothing but a bare "please" or thanks: "Q4 please.", "Q4, thanks!".
+  bool courtesy_only(size_t first, size_t last) const {
+    for (size_t j = first; j <= last; ++j) {
+      if (closes_message(t_, j, last + 1)) return true;
+      if (t_[j].cls != TokenClass::Punctuation && !in(j, PLEASE)) return false;
+    }
+    return true;
   }
 
   // [first, last] names a part of the circuit by its designator ("Transistor Q1 is a 2N3904.").
@@ -922,22 +959,26 @@ class Sheet {
       return Role::Mentioned;
     // (A label named for no reason the sheet understands may be the one wanted: "Question 4 has me
     // confused.", "Regarding question 4.")
-    l.requested = requests(l, first, last, &l.cues);
-    l.lone = !l.requested && alone(l, values, first, last);
+    l.lone = alone(l, values, first, last);
+    l.requested = !l.lone && requests(l, first, last, &l.cues);
     return Role::Asked;
   }
 
-  // The label l stands alone after the values and names the next problem: "What is the pulse width?
-  // Problem 8.", "Cheers, Q5", "Thx, Q4(b)", "(Question 5, 2 marks)"; a few words of its heading may
-  // stand before it, none that asks.
+  // The label l stands alone after the values and names the next problem, or tags the one in hand:
+  // "What is the pulse width? Problem 8.", "Cheers, Q5", "Thx, Q4(b)", "(Question 5, 2 marks)",
+  // "Question 4 thanks.", "Question 4 please."; a few words of its heading may stand before it, none
+  // that asks.
   bool alone(const Label& l, size_t values, size_t first, size_t last) const {
-    if (l.first <= values || l.first - first > 5 || asks_in(first, l.first)) return false;
+    if (l.first <= values || l.first - first > 5 || asks_in(first, l.first) || t_[last].text == "?") return false;
     auto marks = [&](size_t j) { return word(j) && (t_[j].lower.starts_with("mark") || t_[j].lower == "pts"); };
-    for (size_t j = l.end; j <= last; ++j)
+    for (size_t j = l.end; j <= last; ++j) {
+      // (Thanks or a bare "please" after it ask nothing more of it.)
+      if (closes_message(t_, j, last + 1)) return true;
       if (!(t_[j].cls == TokenClass::Punctuation || is_reference_number(t_, j) || (t_[j].cls == TokenClass::Number && marks(j + 1)) ||
-            (t_[j - 1].cls == TokenClass::Number && marks(j)) ||
+            (t_[j - 1].cls == TokenClass::Number && marks(j)) || in(j, PLEASE) ||
             (text_at(t_, j - 1, "(") && word(j) && t_[j].lower.size() == 1 && text_at(t_, j + 1, ")"))))
         return false;
+    }
     return true;
   }
 
@@ -983,6 +1024,9 @@ class Sheet {
       if (is(at, "from")) return cue(cues, at);
       if ((is(at, "in") || is(at, "on")) && (also_before(first, at, cues) || wanted_as_well(l, last, cues))) return cue(cues, at);
     }
+    // ("... ? Question 4 in my homework.", "Problem 7 from our notes.": the label alone with where it
+    // stands.)
+    if (first == l.first && standing_in(l, last, cues)) return true;
     size_t j = first;
     if (in(j, BEING_IT)) {
       ++j;
@@ -1010,6 +1054,19 @@ class Sheet {
     for (size_t k = first; k < l.first; ++k) cue(cues, k);
     return true;
   }
+  // Where the label l stands follows it to the end of its clause ("in my homework", "from the
+  // exam", "for my homework", "on page 12"): a joining word and a word that says which, or a page;
+  // then words alone.
+  bool standing_in(const Label& l, size_t last, std::vector<size_t>* cues) const {
+    size_t k = text_at(t_, l.end, ",") ? l.end + 1 : l.end;
+    if (!(in(k, JOINING) || is(k, "for")) || !word(k + 1)) return false;
+    const bool page = label_noun_of(t_[k + 1].lower, LabelNoun::POINTS) && is_number(t_, k + 2);
+    if (!page && !determines(k + 1)) return false;
+    for (size_t j = page ? k + 3 : k + 2; j <= last; ++j)
+      if (t_[j].cls != TokenClass::Punctuation && (page || !word(j))) return false;
+    return cue(cues, k) && cue(cues, k + 1);
+  }
+
   // The clause of the label l opens on what the question is said to be ("It is", "This was", "It's",
   // "This question is").
   bool said_to_be(const Label& l) const {
@@ -1107,6 +1164,8 @@ class Sheet {
     if (is(j, "due")) return cue(cues, j) && cues_from(l.end, verb, cues);
     if ((is(j, "on") || is(j, "in") || is(j, "at") || is(j, "for")) && j + 1 <= last) {
       if (day_date_end(t_, j + 1) > j + 1) return cue(cues, j) && cues_from(l.end, verb, cues);
+      // (Where it stands is said by a verb: "Question 4 on page 12." tags the one in hand.)
+      if (verb == l.end) return false;
       if (word(j + 1) && label_noun_of(t_[j + 1].lower, LabelNoun::POINTS) && is_number(t_, j + 2)) return cue(cues, j) && cues_from(l.end, verb, cues);
       const size_t noun = is(j + 1, "the") || is(j + 1, "our") || is(j + 1, "my") ? j + 2 : j + 1;
       if (in(noun, BOOKS)) return cue(cues, j) && cues_from(l.end, verb, cues);
@@ -1241,7 +1300,7 @@ class Sheet {
     find_parts();
     read_parts();
     share_trailing_values();
-    const size_t values = first_value();
+    const size_t values = first_value_ = first_value();
     // (Labels listed together share the values after them: "For Q5 and Q6: ..."; asked of after the
     // values, they are two problems: "... Find the frequency for question 5 and question 6.")
     for (size_t i = 1; i < labels_.size(); ++i) {
@@ -1304,10 +1363,11 @@ class Sheet {
       }
     }
     // (Values before every heading are shared by the parts under them, but for those stated in the
-    // sentence of a label that holds them: "Question 3a: ...⏎Question 4a⏎What is ...?".)
+    // sentence of a label that holds them: "Question 3a: ...⏎Question 4a⏎What is ...?"; and none
+    // but values placed: "Page 1 of 3⏎Question 3: ...⏎Question 4: Find ..." shares nothing.)
     bool root_values = shared_after_;
     for (size_t j = 0; j < root_end_ && !root_values; ++j)
-      root_values = stated_in(j, j + 1) && std::none_of(holding_labels.begin(), holding_labels.end(), [&](size_t i) {
+      root_values = placed_in(j, j + 1) && std::none_of(holding_labels.begin(), holding_labels.end(), [&](size_t i) {
                       const auto [first, last] = sentence_around(labels_[i]);
                       return first <= j && j <= last;
                     });
@@ -1340,6 +1400,12 @@ class Sheet {
       // frequency should I get?"). One before the values is the paper's furniture ("Question 4⏎
       // Question 3: ...").
       const bool lone = part.role == Role::Empty && !part.set && part.first > values && !(p + 1 < parts_.size() && nests(p, p + 1));
+      // (A tag after the values of one number with the problem holding them, written as another kind,
+      // names it: "Problem 4 - ... Find the frequency. Q4 please.")
+      if (lone && std::any_of(holding_parts.begin(), holding_parts.end(), [&](size_t h) {
+            return std::all_of(part.labels.begin(), part.labels.end(), [&](size_t i) { return may_name(labels_[i], described_by(h), true); });
+          }))
+        continue;
       const size_t root_holder = root_values ? root_names_another(p) : NONE;
       if ((part.role != Role::Asked && !lone) || given[p] || (!held_elsewhere && root_holder == NONE) || picked_elsewhere(p)) continue;
       if (part.in_figure) return "'" + part.told + "' has its circuit in a figure, whose values are not given";
@@ -1392,13 +1458,16 @@ class Sheet {
       if (holding_parts.empty() && holding_labels.empty() && !named_part) asked_after_values.push_back(i);
     }
     // After values no label holds, a label asked of again asks of another problem ("... What is the
-    // frequency? And for question 3?"), but for the one the question says it is ("This is question
-    // 3. ... Question 3 please."); and two different labels asked of or said to be the one in hand,
+    // frequency? And for question 3?"), but for the one the question says it is or asked for before
+    // the values ("This is question 3. ... Question 3 please."); and two different labels asked of or
+    // said to be the one in hand,
     // before the values or after, are two problems ("This is question 3. ... in question 4?").
     for (size_t a = 0; a < asked_after_values.size(); ++a) {
       const Label& l = labels_[asked_after_values[a]];
+      // (Nor the one asked for before the values: "Need help with question 4.⏎...?⏎Please help with
+      // question 4.")
       const bool said = std::any_of(asked_after_values.begin(), asked_after_values.end(), [&](size_t b) {
-        return labels_[b].role == Role::Identity && one_number(labels_[b], l);
+        return (labels_[b].role == Role::Identity || labels_[b].first < values) && one_number(labels_[b], l);
       });
       if (l.role == Role::Asked && l.first > values && !l.lone && !said && asked_again(l, values))
         return "'" + l.told + "' is asked of again, whose values are not given";
@@ -1552,18 +1621,20 @@ class Sheet {
   bool shared_with(size_t p, bool root_values) const {
     if (root_values && root_names_another(p) == NONE) return true;
     const size_t set = parts_[p].in_set;
-    return set != NONE && parts_[set].role == Role::Holds;
+    return set != NONE && parts_[set].role == Role::Holds && placed_in(parts_[set].body, first_problem_in(parts_[set]));
   }
 
   // Values before every heading are another problem's where what stands before the headings names
-  // one of the part p's kind by another number, and not p's own, other than in a request: "Values
-  // from question 3⏎R = ...⏎Question 4: ...", "... I did question 3.⏎Question 4: ...".
+  // one of the part p's kind by another number, and not p's own, with the values or after them and
+  // other than in a request: "Values from question 3⏎R = ...⏎Question 4: ...", "... I did question
+  // 3.⏎Question 4: ..."; not "Q3 is done. <values> ...".
   size_t root_names_another(size_t p) const {
     const Label& head = labels_[parts_[p].labels.back()];
     size_t another = NONE;
     for (size_t i = 0; i < labels_.size(); ++i) {
       const Label& l = labels_[i];
       if (l.heads || l.figure || l.requested || l.first >= root_end_ || l.kind != head.kind) continue;
+      if (l.first < first_value_ && !stated_in(sentence_around(l).first, sentence_around(l).second + 1)) continue;
       if (one_number(l, head)) return NONE;
       if (another == NONE) another = i;
     }
@@ -1665,7 +1736,8 @@ class Sheet {
 
   // A part that asks, whose request names one other problem of its kind and not itself, asks of that
   // one: "Q1: ...⏎Q2: What is the frequency of the astable in Q1?"; not "Q8. What is ...? (the
-  // values are from Q7, I need Q8)".
+  // values are from Q7, I need Q8)", nor where the other is named for a comparison: "Q4: Unlike Q3,
+  // find ...".
   void follow_up_headings() {
     for (Part& p : parts_) {
       // (Not one whose own circuit is drawn: "Q2: Find the frequency of the astable in Figure 2.
@@ -1680,7 +1752,7 @@ class Sheet {
             l.role == Role::Mentioned)
           continue;
         if (one_number(l, head)) itself = true;
-        else if (l.role == Role::Asked) named = i, ++others;
+        else if (l.role == Role::Asked && (joined_by(l) < l.first || is(l.first - 1, "for"))) named = i, ++others;
         else ++others;
       }
       if (!itself && others == 1 && named != NONE) {
@@ -1695,6 +1767,7 @@ class Sheet {
   // another ("Figure 3 shows ... R = 22 kΩ ... the circuit in Figure 4?").
   std::optional<std::string> figures_apart() const {
     const Label* holds = nullptr;
+    const Label* seen_holds = nullptr;
     for (const Label& l : labels_) {
       if (!l.figure) continue;
       const auto [first, last] = figure_clause(l);
@@ -1702,29 +1775,41 @@ class Sheet {
       const bool seen = std::any_of(t_.begin() + static_cast<long>(first), t_.begin() + static_cast<long>(l.first),
                                     [](const QuestionToken& w) { return w.lower == "see" || w.lower == "cf"; }) ||
                         (l.first >= 2 && (is(l.first - 1, "in") || is(l.first - 1, "of")) && (is(l.first - 2, "as") || is(l.first - 2, "like")));
-      if (seen) continue;
+      if (seen) {
+        // (Seen beside the values no figure holds, it holds them: "... C = 100 nF (see Figure 3).")
+        if (!asked && stated_in(first, last + 1) && !seen_holds) seen_holds = &l;
+        continue;
+      }
       if (!asked && stated_in(first, last + 1)) {
         if (holds && holds->number != l.number) return two(holds->told, l.told);
         holds = holds ? holds : &l;
       }
     }
+    if (!holds) holds = seen_holds;
+    // (Or the one drawn before the values: "Figure 3 shows the circuit. <values> ... Refer to Figure
+    // 4.")
+    for (const Label& l : labels_)
+      if (!holds && l.figure && l.first < first_value_ && first_value_ < n_ && part_of(l.first) == part_of(first_value_) &&
+          !asks_result(figure_clause(l).first, figure_clause(l).second) &&
+          !(l.first >= 2 && is(l.first - 1, "in") && (is(l.first - 2, "as") || is(l.first - 2, "like"))))
+        holds = &l;
     if (!holds) return std::nullopt;
     for (const Label& l : labels_) {
       if (!l.figure || l.number == holds->number) continue;
       const auto [first, last] = figure_clause(l);
-      if (asks_result(first, last) || points_at_the_asked(l)) return two(holds->told, l.told);
+      if (asks_result(first, last) || (points_at_the_asked(l) && part_of(l.first) == part_of(holds->first))) return two(holds->told, l.told);
     }
     return std::nullopt;
   }
 
-  // The figure's label l stands alone right after a sentence that asks, saying where its circuit is:
-  // "What is the output voltage? (Figure 4)", "... ? See Figure 4.".
+  // The figure's label l stands in the sentence right after one that asks, which states nothing,
+  // saying where the asked circuit is: "What is the output voltage? (Figure 4)", "... ? See Figure
+  // 4.", "... ? Refer to Figure 4.", "... ? The circuit is in Figure 4."; not a way named: "... ? As
+  // in Figure 4.".
   bool points_at_the_asked(const Label& l) const {
     const auto [first, last] = sentence_around(l);
-    if (first == 0 || !in_asked_sentence(first - 1)) return false;
-    for (size_t j = first; j <= last; ++j)
-      if ((j < l.first || j >= l.end) && t_[j].cls != TokenClass::Punctuation && !is(j, "see")) return false;
-    return true;
+    return first > 0 && in_asked_sentence(first - 1) && !in_asked_sentence(first) && !stated_in(first, last + 1) &&
+           !(l.first >= 2 && is(l.first - 1, "in") && (is(l.first - 2, "as") || is(l.first - 2, "like")));
   }
 
   // The clause a figure's label stands in: its sentence, cut at ";" and where a clause that asks
@@ -1779,7 +1864,11 @@ class Sheet {
       const auto [first, last] = sentence_of(t_, k);
       const bool asks = in_asked_sentence(k) || asks_in(first, last + 1);
       const bool stated = !in_asked_sentence(k) && stated_in(first, last + 1);
-      const bool quantity_at = !opens && (in(k - 1, AT_A_PART) || of_a_part(k));
+      // ("the collector current of Q1", "at Q3"; "the Q1 collector current", "when Q1 is on", "with Q1
+      // off")
+      const size_t state = is(end, "is") ? end + 1 : end;
+      const bool quantity_at = !opens && (in(k - 1, AT_A_PART) || of_a_part(k) || (determines(k - 1) && in(end, OF_A_PART)) ||
+                                          (word(k - 1) && (is(state, "on") || is(state, "off")) && !word(state + 1)));
       // ("For Q2, P = 15 W", "for Q4 and Q5 (BD139), I_tail = ..."; "For Q2, what is the junction
       // temperature?" may ask of question 2.)
       const bool listed_next = is(end, "and") && end + 1 < n_ && problem_label_at(t_, end + 1).end == end + 2;
