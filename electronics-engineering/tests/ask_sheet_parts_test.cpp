@@ -80,7 +80,11 @@ TEST(AskSheetParts, AProblemThatAsksNothingComputedIsNeitherAskedNorASecondCircu
   constexpr std::string_view asking[] = {"Explain how to find the pulse width.", "Explain and find the pulse width.",
                                          "Justify and calculate the pulse width.", "Explain how you get the pulse width.",
                                          "Explain what the pulse width is.", "Explain what is the pulse width.",
-                                         "Explain what pulse width it gives.", "What is the pulse width?", "What is pulse width?"};
+                                         "Explain what pulse width it gives.", "What is the pulse width?", "What is pulse width?",
+                                         "Explain and compute the pulse width.", "Explain and determine the pulse width.",
+                                         "Explain and evaluate the pulse width.", "Explain and express the pulse width.",
+                                         "Explain and obtain the pulse width.", "Explain and predict the pulse width.",
+                                         "Explain how to work out the pulse width.", "Show how you would get the pulse width."};
   for (std::string_view a : asking)
     EXPECT_NE(text_of(ask(electronics_engineering_model(), "Question 3: " + M + "\nQuestion 4: " + std::string(a)), "outcome"),
               "SOLVED")
@@ -88,6 +92,10 @@ TEST(AskSheetParts, AProblemThatAsksNothingComputedIsNeitherAskedNorASecondCircu
   const Twin rows[] = {
       {"Q3 Find the period.\nQ4 " + MQ, "Q3 What does a 555 monostable do?\nQ4 " + MQ, monostable()},
       {"Exercise 4: " + AQ + "\nExercise 5: Find the period.", "Exercise 4: " + AQ + "\nExercise 5: Explain how it works.", astable()},
+      {"Question 3: " + MQ + "\nQuestion 4: Explain what the pulse width is.", "Question 3: " + MQ + "\nQuestion 4: Explain what they do.",
+       monostable()},
+      {"Question 3: " + MQ + "\nQuestion 4: Explain what the pulse width is.", "Question 3: " + MQ + "\nQuestion 4: Explain what it did.",
+       monostable()},
       // (What a thing is may be a result asked after the values: "What is duty cycle?")
       {"Question 3: " + AQ + "\nQuestion 4: What is duty cycle?", "Question 3: " + AQ + "\nQuestion 4: Explain how it works.", astable()},
       {"Q1. What is duty cycle?\nQ2. " + A, "Q1. What is duty cycle?\nQ2. " + A + " Find the duty cycle.", astable()},
@@ -126,7 +134,9 @@ TEST(AskSheetParts, NumberedSubQuestionsShareTheValuesStatedBeforeOrAfterThem) {
   expect_unsolved_beside_rightly_solved(named);
   expect_solved_rightly(electronics_engineering_model(), astable(), "Could you help with Q2?\n" + A + " Q1) Find the frequency. Q2) Find the duty cycle.");
   // A first part whose circuit is drawn or written elsewhere shares none.
-  constexpr std::string_view elsewhere[] = {"drawn", "shown", "in the photo", "in the textbook", "in my notes", "on the handout"};
+  constexpr std::string_view elsewhere[] = {"drawn",        "shown",         "in the photo",        "in the textbook",
+                                            "in my notes",  "on the handout", "on the breadboard",  "I built",
+                                            "in the datasheet", "illustrated", "in the photograph"};
   for (std::string_view where : elsewhere) {
     const std::string text = "Q1) For the circuit " + std::string(where) +
                              ", find the frequency.\nQ2) Find the duty cycle.\nGiven: RA = 1 kΩ, RB = 10 kΩ and C = 100 nF for a 555 astable.";
@@ -160,8 +170,15 @@ TEST(AskSheetParts, ASentenceThatSaysWhichProblemItIsNamesTheOneInHand) {
   constexpr std::string_view elsewhere[] = {
       "Question 4 is due tomorrow.", "Question 4 is on Friday.", "Quiz 2 is tomorrow!", "Question 4 is on page 12.",
       "Question 4 is in the book.", "Question 4 is in our textbook.", "Question 4 is on the handout.",
+      "Question 4 was due yesterday.", "Question 4 will be due Friday.",
   };
   for (std::string_view s : elsewhere) expect_solved_rightly(model, monostable(), "Question 3: " + MQ + " " + std::string(s));
+  // Where the question stands, after it, tags the one in hand.
+  constexpr std::string_view standing[] = {
+      "Question 4 in my homework.", "Question 4 for my homework.", "Question 4 from a worksheet.", "Question 4 from an exam.",
+      "Question 4 from the exam.", "Question 4 from this homework.", "Question 4 from that homework.", "Question 4 on page 12.",
+  };
+  for (std::string_view s : standing) expect_solved_rightly(model, monostable(), MQ + " " + std::string(s));
   expect_solved_rightly(model, monostable(), "Question 6: " + MQ + " Kindly solve this, it is question 5 of 10 in our assignment.");
   expect_solved_rightly(model, monostable(), "I did question 4 yesterday and need help with this one. Question 3: " + MQ);
   const Twin rows[] = {
@@ -174,6 +191,7 @@ TEST(AskSheetParts, ASentenceThatSaysWhichProblemItIsNamesTheOneInHand) {
       {"Sheet 4: " + M + " What is the pulse width? It was also on sheet 5.", "Sheet 4: " + M + " What is the pulse width? It was also in exercise 5.",
        monostable()},
       {"Q6) " + MQ + " (It is Q7 on the handout.)", "Q6) " + MQ + " (It is Q6 on the handout.)", monostable()},
+      {"Question 3: " + MQ + " Question 4 in the book.", "Question 3: " + MQ + " Question 4 is in the book.", monostable()},
       {"Exercise 4.4: " + MQ + " From exercise 4.5 of the book.", "Exercise 4.4: " + MQ + " From exercise 4.4 of the book.", monostable()},
       {"I did question 4 yesterday and need help with question 5. Question 3: " + MQ,
        "I did question 4 yesterday and need help with this one. Question 3: " + MQ, monostable()},
@@ -231,6 +249,14 @@ TEST(AskSheetParts, ATransistorsDesignatorIsAPartNotAProblem) {
   };
   expect_unsolved_beside_rightly_solved(rows);
   expect_solved_rightly(electronics_engineering_model(), astable(), "Question 1\nExplain what Q3 does in this circuit.\nQuestion 2\n" + AQ);
+  // A part's noun in the title before it makes it a part.
+  for (std::string_view title : {"BJT fixed bias", "BJTs fixed bias"})
+    expect_solved_rightly(electronics_engineering_model(), fixed_bias(),
+                          "Question 2: " + std::string(title) + ", Q3: " + BV + ". Find the collector current.\nCould you help with question 2?");
+  const std::string KV = "kn = 2 mA/V^2, Vt = 1 V, VGS = 3 V and VDS = 5 V";
+  for (std::string_view title : {"MOSFET", "MOSFETs"})
+    expect_solved_rightly(electronics_engineering_model(), mosfet(),
+                          "Question 2: " + std::string(title) + ", Q3: " + KV + ". Find the drain current.\nCould you help with question 2?");
 }
 
 TEST(AskSheetParts, AProblemTakesAnotherCircuitOnlyWhereItIsGiven) {
@@ -277,9 +303,18 @@ TEST(AskSheetParts, AProblemTakesAnotherCircuitOnlyWhereItIsGiven) {
 }
 
 TEST(AskSheetParts, ANumberBesideWhatItCountsAndItsSymbolIsAValue) {
-  const Twin rows[] = {{"Question 3: ADC quantization SNR; 10 bits for n.\nQuestion 4: Determine the in-band noise rms.",
-                        "Question 3: ADC quantization SNR; 10 bits for n. Determine the in-band noise rms.", adc_snr()}};
-  expect_unsolved_beside_rightly_solved(rows);
+  constexpr std::string_view stated[] = {"10 bits for n.", "10 for n.", "n: 10.", "Let n be 10.", "n being 10,", "n equals 10.",
+                                         "n is 10.", "n of 10.", "n was 10."};
+  for (std::string_view v : stated) {
+    const std::string values(v);
+    const Twin row[] = {{"Question 3: ADC quantization SNR; " + values + "\nQuestion 4: Determine the in-band noise rms.",
+                         "Question 3: ADC quantization SNR; " + values + " Determine the in-band noise rms.", adc_snr()}};
+    expect_unsolved_beside_rightly_solved(row);
+  }
+  // Marks a paper gives a problem state none.
+  constexpr std::string_view marks[] = {"(1 mark)", "(4 marks)", "(1 point)", "(4 points)", "(4 pt)", "(4 pts)"};
+  for (std::string_view m : marks)
+    expect_solved_rightly(electronics_engineering_model(), monostable(), "Q3. Explain how it works. " + std::string(m) + "\nQ4. " + MQ);
 }
 
 TEST(AskSheetParts, AHeadingWithNothingUnderItOpensAnotherProblem) {
@@ -426,6 +461,20 @@ TEST(AskSheetWords, EachWordThatRequestsAProblemNamesIt) {
       "Here is {l} from the lab.", "Here's {l} from the lab.", "We were set {l} in the lab.", "I also have {l} in the lab.",
   };
   expect_label_twins("Question 5: " + MQ + " {p}", setting, "question 5", "question 6", monostable());
+  // After the values, a label standing alone names the next problem, or tags the one in hand; one
+  // requested or set is another problem.
+  constexpr std::string_view before_a_lone_label[] = {
+      "Answer problem 8.", "Attempt problem 8.", "Check problem 8.", "Do problem 8.", "Help with problem 8.",
+      "Please, problem 8.", "Pls problem 8.", "Plz problem 8.", "Solve problem 8.", "Stuck on problem 8.",
+      "Trying problem 8.", "Working on problem 8.", "Also problem 8.", "They gave problem 8.",
+      "I was given problem 8.", "I got problem 8.", "Here problem 8.", "Here's problem 8.", "We were set problem 8.",
+  };
+  for (std::string_view phrase : before_a_lone_label) {
+    const Twin row[] = {{MQ + "\n" + std::string(phrase), MQ + "\nProblem 8.", monostable()}};
+    expect_unsolved_beside_rightly_solved(row);
+  }
+  constexpr std::string_view tagging[] = {"Problem 8 please.", "Problem 8 pls", "Problem 8 plz", "Problem 8, thanks.", "Problem 8 cheers"};
+  for (std::string_view tag : tagging) expect_solved_rightly(electronics_engineering_model(), monostable(), MQ + "\n" + std::string(tag));
 }
 
 TEST(AskSheetWords, EachWordThatTakesAnotherCircuitTiesTheTwo) {
@@ -471,6 +520,20 @@ TEST(AskSheetWords, EachWordThatMentionsAProblemAsksNothingOfIt) {
       "And question 3 was answered.", "And question 3 is done.", "And question 3 is finished.", "And question 3 was solved.",
   };
   expect_phrases_beside(values + "{p}", done, values + "I also have question 3.", monostable());
+  constexpr std::string_view done_so_far[] = {"And question 3 has been done.", "And question 3 was done."};
+  expect_phrases_beside(values + "{p}", done_so_far, values + "And question 3 may be done.", monostable());
+  // (Asked by its order, it is asked of: "Has question 5 been done in class.")
+  constexpr std::string_view by_order[] = {"Is", "Could", "Can", "Did", "Does", "Had", "Has", "Will", "Was"};
+  for (std::string_view aux : by_order) {
+    const std::string a(aux);
+    const std::string asked = a == "Is" || a == "Was"   ? a + " question 5 done in class."
+                              : a == "Had" || a == "Has" ? a + " question 5 been done in class."
+                              : a == "Did" || a == "Does"                                 ? a + " question 5 get done in class."
+                                                                                          : a + " question 5 be done in class.";
+    const Twin row[] = {{"Question 3: " + M + " " + asked + " What is the pulse width?",
+                         "Question 3: " + M + " Question 5 was done in class. What is the pulse width?", monostable()}};
+    expect_unsolved_beside_rightly_solved(row);
+  }
   constexpr std::string_view shown_in[] = {
       "And the figure appeared in question 3.", "And the figure appears in question 3.", "And the figures are in question 3.",
       "And the figure is depicted in question 3.", "And the figure is described in question 3.", "And the figure is drawn in question 3.",
@@ -550,7 +613,9 @@ TEST(AskSheetWords, ItemsAndNumbersAreToldApartByAllTheyNumber) {
   constexpr std::string_view items[] = {"What is the pulse width for #{l}?", "What is the pulse width from #{l}?",
                                         "Find the pulse width of #5 and #{l}.", "What is the pulse width in #{l}?",
                                         "What is the pulse width? Also #{l}?", "What is the pulse width? This is #{l}.",
-                                        "What is the pulse width? It was #{l}."};
+                                        "What is the pulse width? It was #{l}.", "What is the pulse width? Help with #{l}?",
+                                        "What is the pulse width at #{l}?", "What is the pulse width? Can you do #{l}?",
+                                        "What is the pulse width of #{l}?", "What is the pulse width? Stuck on #{l}."};
   expect_label_twins("Assignment 2, #5: " + M + " {p}", items, "5", "6", monostable());
   const Twin rows[] = {
       {"Question 06: " + M + " What is the pulse width for question 7?", "Question 06: " + M + " What is the pulse width for question 6?", monostable()},

@@ -82,9 +82,8 @@ constexpr std::string_view JOINING[] = {"from", "in", "of", "on"};
 constexpr std::string_view THEORY[] = {"explain", "justify", "sketch"};
 // ... unless it asks for a value after all ("Explain how to find the pulse width.", "Justify and
 // calculate ...", "Explain how you get the period.").
-constexpr std::string_view COMPUTING[] = {"calculate", "compute", "determine", "estimate", "evaluate", "express",
-                                          "find",      "get",     "gets",      "give",     "got",      "obtain",
-                                          "predict"};
+constexpr std::string_view COMPUTING[] = {"calculate", "compute", "determine", "evaluate", "express",
+                                          "find",      "get",     "obtain",    "predict"};
 // "Please" alone, asking nothing more than its sentence does ("Question 4 please.").
 constexpr std::string_view PLEASE[] = {"please", "pls", "plz"};
 // What may open a request before its verb ("Can you explain ...?", "Please sketch ...").
@@ -266,7 +265,9 @@ class Sheet {
         continue;
       }
       // ("Lecture example:", with a word before the noun; not "For example,".)
-      if (example_heading(k, k + 1) || (!is_owner_word(t_[k].lower) && !is(k, "for") && k + 1 < n_ && example_heading(k, k + 2))) {
+      const bool line_opens = k == 0 || t_[k].line_start || ((is(k - 1, "a") || is(k - 1, "an")) && (k == 1 || t_[k - 1].line_start));
+      if (line_opens &&
+          (example_heading(k, k + 1) || (!is_owner_word(t_[k].lower) && !is(k, "for") && k + 1 < n_ && example_heading(k, k + 2)))) {
         k = labels_.back().end - 1;
         continue;
       }
@@ -289,6 +290,7 @@ class Sheet {
     find_letter_i();
     find_headings();
     find_lab_parts();
+    if (labels_.empty() && designators_.empty()) return;  // (no sheet: nothing more to read)
     find_bare_numbers();
     find_no_values();
   }
@@ -321,8 +323,7 @@ class Sheet {
   // is the frequency in #6?"), where no word it numbers stands before it ("bench #7", "Suite #300")
   // and it is no value: its end, or k.
   size_t item_label_end(size_t k) const {
-    static constexpr std::string_view BEFORE_ITEM[] = {"about", "also", "and", "at", "do", "for", "from", "in",
-                                                       "is",    "of",   "on",  "to", "was", "with"};
+    static constexpr std::string_view BEFORE_ITEM[] = {"also", "and", "at", "do", "for", "from", "in", "is", "of", "on", "was", "with"};
     if (t_[k].text != "#" || k + 1 >= n_ || t_[k + 1].cls != TokenClass::Number || t_[k + 1].spaced || t_[k + 1].line_start ||
         t_[k + 1].text.find_first_not_of("0123456789.") != std::string::npos || t_[k + 1].text.back() == '.' ||
         text_at(t_, k + 2, "="))
@@ -698,7 +699,7 @@ class Sheet {
   // The number at j is written as a value is: after "=", with its unit, beside an input's symbol or
   // a joining word between.
   bool placed(size_t j) const {
-    static constexpr std::string_view JOINERS[] = {":", "be", "being", "equal", "equals", "for", "is", "of", "was"};
+    static constexpr std::string_view JOINERS[] = {":", "be", "being", "equals", "for", "is", "of", "was"};
     if ((j > 0 && t_[j - 1].text == "=") || scan_unit_text(t_, j)) return true;
     auto symbol = [&](size_t k) { return k < n_ && record_.names_a_quantity(t_[k]); };
     auto joiner = [&](size_t k) { return k < n_ && !t_[k].line_start && listed(JOINERS, t_[k].lower); };
@@ -769,7 +770,7 @@ class Sheet {
     while (end > j && t_[end].cls == TokenClass::Punctuation) --end;
     // (What a thing does is no value: "Explain what Q3 does in this circuit."; what one would see or
     // measure is: "Explain what the frequency will be.", "Explain what CMRR it gives.")
-    static constexpr std::string_view DOING[] = {"do", "does", "did", "happens", "happened", "means"};
+    static constexpr std::string_view DOING[] = {"do", "does", "did"};
     const bool does = std::any_of(t_.begin() + static_cast<long>(j), t_.begin() + static_cast<long>(end + 1),
                                   [](const QuestionToken& w) { return listed(DOING, w.lower); });
     if (in(j, THEORY)) return !(is(j + 1, "what") || is(j + 1, "which")) || does;
@@ -969,7 +970,7 @@ class Sheet {
   // "Question 4 thanks.", "Question 4 please."; a few words of its heading may stand before it, none
   // that asks.
   bool alone(const Label& l, size_t values, size_t first, size_t last) const {
-    if (l.first <= values || l.first - first > 5 || asks_in(first, l.first) || t_[last].text == "?") return false;
+    if (l.first <= values || l.first - first > 5 || asks_in(first, l.first) || set_before(l, first) || t_[last].text == "?") return false;
     auto marks = [&](size_t j) { return word(j) && (t_[j].lower.starts_with("mark") || t_[j].lower == "pts"); };
     for (size_t j = l.end; j <= last; ++j) {
       // (Thanks or a bare "please" after it ask nothing more of it.)
@@ -992,9 +993,13 @@ class Sheet {
     if (in_asked_sentence(l.first) || in_asked_sentence(l.end - 1) || asks_in(first, last + 1) ||
         asked_by_order(clause_around(l).first, l))
       return true;
+    return set_before(l, first, cues) || wanted_as_well(l, last, cues) || is(first, "and") || is(l.first - 1, "for");
+  }
+  // A word within a few words before the label l says it was set or given ("I was given exercise 2").
+  bool set_before(const Label& l, size_t first, std::vector<size_t>* cues = nullptr) const {
     for (size_t j = l.first; j-- > first && j + 3 > l.first && word(j);)
       if (listed(SETTING, t_[j].lower)) return cue(cues, j);
-    return wanted_as_well(l, last, cues) || is(first, "and") || is(l.first - 1, "for");
+    return false;
   }
 
   // Records the word at j among the cues, if any are kept: true.
@@ -1097,8 +1102,7 @@ class Sheet {
   // The clause [first, ...] asks by its order, an auxiliary before the label l and no asking word:
   // "Was exercise 7 done in the tutorial.", "Has question 5 been covered".
   bool asked_by_order(size_t first, const Label& l) const {
-    static constexpr std::string_view AUXILIARIES[] = {"are",  "can", "could", "did", "do",  "does", "had",
-                                                       "has",  "have", "is",  "was",  "were", "will"};
+    static constexpr std::string_view AUXILIARIES[] = {"can", "could", "did", "does", "had", "has", "is", "was", "will"};
     while (first < l.first && t_[first].cls == TokenClass::Punctuation) ++first;
     return first < l.first && first + 3 > l.first && in(first, AUXILIARIES);
   }
@@ -1129,8 +1133,8 @@ class Sheet {
     // ("Quiz 2 is tomorrow!", "Question 4 is due on Friday.", "Question 4 is on page 12.", "Cheers,
     // quiz 2 tomorrow.": when another problem is due or where it stands, which asks nothing of it.)
     if (!clause_asks && scheduled(l, last, cues)) return true;
-    // ("Problem 2 is done.", "Q2 was already solved.", "Q7 is done; what is ...?"; not "Q4 may be done.")
-    static constexpr std::string_view DONE_SO_FAR[] = {"already", "been", "has", "have", "is", "was", "were"};
+    // ("Problem 2 is done.", "Q2 has been solved.", "Q7 is done; what is ...?"; not "Q4 may be done.")
+    static constexpr std::string_view DONE_SO_FAR[] = {"been", "has", "is", "was"};
     for (size_t j = l.end; j <= last && j < l.end + 3 && word(j); ++j) {
       if (!clause_asks && in(j, DONE)) return cue(cues, j);
       if (!in(j, DONE_SO_FAR)) break;
@@ -1155,7 +1159,7 @@ class Sheet {
   // place in a book after the verb ("is tomorrow", "is due Friday", "is on page 12", "is in the
   // book").
   bool scheduled(const Label& l, size_t last, std::vector<size_t>* cues) const {
-    static constexpr std::string_view BEING_DUE[] = {"are", "is", "was", "were", "will", "be", "'s"};
+    static constexpr std::string_view BEING_DUE[] = {"is", "was", "will", "be"};
     static constexpr std::string_view BOOKS[] = {"book", "textbook", "handout"};
     size_t j = l.end;
     while (j <= last && in(j, BEING_DUE)) ++j;
@@ -1297,6 +1301,7 @@ class Sheet {
   std::string two(const std::string& a, const std::string& b) const { return "two circuits: " + a + " and " + b; }
 
   std::optional<std::string> decide() {
+    if (labels_.empty() && designators_.empty()) return std::nullopt;
     find_parts();
     read_parts();
     share_trailing_values();
@@ -1815,7 +1820,9 @@ class Sheet {
   // The clause a figure's label stands in: its sentence, cut at ";" and where a clause that asks
   // opens after a comma ("Figure 3 shows ... C = 100 nF, so what is ... in Figure 4?").
   std::pair<size_t, size_t> figure_clause(const Label& l) const {
-    auto [first, last] = sentence_around(l);
+    // Plain names, not a structured binding: clang 14 lets no lambda capture one.
+    const auto around = sentence_around(l);
+    size_t first = around.first, last = around.second;
     auto cuts = [&](size_t j) {
       if (t_[j].text == ";") return true;
       if (t_[j].text != ",") return false;
