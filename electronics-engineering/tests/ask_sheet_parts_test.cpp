@@ -127,6 +127,10 @@ TEST(AskSheetParts, NumberedSubQuestionsShareTheValuesStatedBeforeOrAfterThem) {
       {"A 555 monostable has R = 10 kΩ and C = 10 µF. I did question 3.\nQuestion 4: What is the pulse width?",
        "A 555 monostable has R = 10 kΩ and C = 10 µF. I did question 4.\nQuestion 4: What is the pulse width?", monostable()},
       {"Time allowed: 2 hours\nQuestion 3: " + M + "\nQuestion 4: What is the pulse width?", "Time allowed: 2 hours\nQuestion 3: " + MQ, monostable()},
+      {"Page 1 of 3\nQuestion 3: " + M + "\nQuestion 4: What is the pulse width?", "Page 1 of 3\nQuestion 3: " + MQ, monostable()},
+      {"Homework 3 (due 5 pm Friday)\nQuestion 3: " + M + "\nQuestion 4: What is the pulse width?",
+       "Homework 3 (due 5 pm Friday)\nQuestion 3: " + MQ, monostable()},
+      {"Values from Q3:\n" + MS + "\nQ4: What is the pulse width?", "Q3 is done.\n" + MS + "\nQ4: What is the pulse width?", monostable()},
       {"Help with the 555 please!\nQ3. " + M + "\nQ4. What is the pulse width?", "Help with the 555 please!\nQ3. " + MQ, monostable()},
       {M + " What is the pulse width for question 5 and question 6?", "For question 5 and question 6: " + M + " What is the pulse width?",
        monostable()},
@@ -249,6 +253,8 @@ TEST(AskSheetParts, ATransistorsDesignatorIsAPartNotAProblem) {
   };
   expect_unsolved_beside_rightly_solved(rows);
   expect_solved_rightly(electronics_engineering_model(), astable(), "Question 1\nExplain what Q3 does in this circuit.\nQuestion 2\n" + AQ);
+  for (std::string_view ask : {"Find the Q1 collector current.", "What is the collector current with Q1 on?"})
+    expect_solved_rightly(electronics_engineering_model(), fixed_bias(), "Question 2: " + B + " " + std::string(ask));
   // A part's noun in the title before it makes it a part.
   for (std::string_view title : {"BJT fixed bias", "BJTs fixed bias"})
     expect_solved_rightly(electronics_engineering_model(), fixed_bias(),
@@ -291,6 +297,11 @@ TEST(AskSheetParts, AProblemTakesAnotherCircuitOnlyWhereItIsGiven) {
        "Question 3: " + M + "\nQuestion 4: The circuit is from question 3. What is the pulse width?", monostable()},
       {"Question 3: " + M + "\nFor question 5, with the values from question 2, find the pulse width.",
        "Question 3: " + M + "\nFor question 5, with the values from question 3, find the pulse width.", monostable()},
+      // A problem named by no word of taking and for no comparison gives no circuit.
+      {"Question 3: " + M + "\nQuestion 4: What is the pulse width? Question 3 has me stuck.",
+       "Question 3: " + M + "\nQuestion 4: What is the pulse width for question 3?", monostable()},
+      {"Question 3: " + M + "\nQuestion 4: Unlike question 3, find the pulse width.",
+       "Question 3: " + M + "\nQuestion 4: Using question 3, find the pulse width.", monostable()},
       {"Homework 1\nQuestion 3: " + M + "\nHomework 2\nQuestion 4: Using the circuit of question 3, find the pulse width.",
        "Homework 1\nQuestion 3: " + M + "\nQuestion 4: Using the circuit of question 3, find the pulse width.", monostable()},
       // A lab's part goes on with the circuit of the one before it, where it draws none of its own.
@@ -326,6 +337,7 @@ TEST(AskSheetParts, AHeadingWithNothingUnderItOpensAnotherProblem) {
       {"## Exercise 4\n" + A + "\n## Exercise 5\nWhat is the frequency?", "## Exercise 4\n" + A + "\nWhat is the frequency?", astable()},
       {"Question 3: " + MQ + "\nQuestion 4, thanks.", "Question 3: " + MQ + "\nQuestion 3, thanks.", monostable()},
       {"Q3. " + MQ + "\nQ4 thanks", "Q3. " + MQ + "\nQ3 thanks", monostable()},
+      {"Problem 4 - " + MQ + " Q5 please.", "Problem 4 - " + MQ + " Q4 please.", monostable()},
       // ... unless it heads the next, on one line or over a heading written another way.
       {"Q3. " + MQ + "\nQuestion 4\nQuestion 5. Explain how it works.", "Q3. " + MQ + "\nQuestion 4\nQ1. Explain how it works.",
        monostable()},
@@ -350,7 +362,7 @@ TEST(AskSheetParts, AHeadingWithNothingUnderItOpensAnotherProblem) {
   expect_unsolved_beside_rightly_solved(rows);
   // Before the values, such a heading is the paper's furniture.
   for (const std::string& text : {"Question 4.\nQuestion 3: " + MQ, "Q4 thanks\nQ3. " + MQ, "Question 4\nQuestion 3: " + MQ,
-                                  "QUESTION 4\nQ1. " + MQ, "Question 3 (b) [4 marks]\nQuestion 2. " + MQ})
+                                  "QUESTION 4\nQ1. " + MQ, "Question 3 (b) [4 marks]\nQuestion 2. " + MQ, "Question 5 of 10: Question 7. " + MQ})
     expect_solved_rightly(electronics_engineering_model(), monostable(), text);
 }
 
@@ -375,6 +387,8 @@ TEST(AskSheetParts, ARequestNamesTheProblemWantedWhateverItsWords) {
        "Question (3) " + MQ + "\nStuck on problem (3).", monostable()},
       {"Question 3: " + MQ + "\nCould you help with #4?", "Question 3: " + MQ + "\nCould you help with #3?", monostable()},
       {"#3 " + MQ + "\n#4 Find the pulse width.", "#3 " + MQ + "\nCan you do #3?", monostable()},
+      {"Need help with question 4.\n" + MQ + "\nPlease help with question 5.", "Need help with question 4.\n" + MQ + "\nPlease help with question 4.",
+       monostable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
 }
@@ -398,6 +412,7 @@ TEST(AskSheetParts, BareNumbersHeadTheirLinesWhereARequestNamesANumber) {
       {"Sheet 4\n(2) " + MQ + "\nCould you help with question 3?", "Sheet 4\n(2) " + MQ + "\nCould you help with question 2?", monostable()},
       {"Sheet 4\n2: " + MQ + "\nPlease solve question 3.", "Sheet 4\n2: " + MQ + "\nPlease solve question 2.", monostable()},
       {"Sheet 4\n[2] " + MQ + "\nCan you do Q3?", "Sheet 4\n[2] " + MQ + "\nCan you do Q2?", monostable()},
+      {"Sheet 2\n3) Explain how it works.\n4) " + MQ + "\nQ3 please", "Sheet 2\n3) Explain how it works.\n4) " + MQ + "\nQ4 please", monostable()},
       {"Sheet 4\n2)\n" + MQ + "\nCould you help with question 3?", "Sheet 4\n2)\n" + MQ + "\nCould you help with question 2?", monostable()},
       {"Sheet 4\n2. R = 10 kΩ and C = 10 µF. Find the pulse width of the 555 monostable.\nCould you help with question 3?",
        "Sheet 4\n2. R = 10 kΩ and C = 10 µF. Find the pulse width of the 555 monostable.\nCould you help with question 2?", monostable()},
@@ -440,6 +455,9 @@ TEST(AskSheetParts, ANumberedFigureIsACircuitOfItsOwn) {
       {fig3 + ". In Figure 4, what is the pulse width?", fig3 + ". In Figure 3, what is the pulse width?", monostable()},
       {fig3 + ". What is the pulse width? (Figure 4)", fig3 + ". What is the pulse width? (Figure 3)", monostable()},
       {fig3 + ". What is the pulse width? See Figure 4.", fig3 + ". What is the pulse width? See Figure 3.", monostable()},
+      {MS.substr(0, MS.size() - 1) + " (see Figure 3). What is the pulse width in Figure 4?",
+       MS.substr(0, MS.size() - 1) + " (see Figure 3). What is the pulse width in Figure 3?", monostable()},
+      {"Figure 3 shows the circuit. " + MQ + " Refer to Figure 4.", "Figure 3 shows the circuit. " + MQ + " Refer to Figure 3.", monostable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
 }
@@ -562,7 +580,8 @@ TEST(AskSheetWords, EachWordThatSaysWhichProblemItIsIsRead) {
       "It is {l}.", "That is {l} in our book.", "This is {l} in our book.", "It was {l} in our book.", "It's {l} in our book.",
       "That's {l} in our book.", "It is for {l}.", "It is part of {l}.", "It is in {l} of our book.", "It is on {l}.", "It is just {l}.",
       "It is also {l}.", "This question is {l} in our book.", "This one is {l} in our book.", "This problem is {l} in our book.",
-      "It was also in {l}.", "I used this circuit in {l} as well.", "From {l} of our book.",
+      "It was also in {l}.", "I used this circuit in {l} as well.", "From {l} of our book.", "This question was on {l} too.",
+      "This one was in {l} too.",
   };
   expect_label_twins("Exercise 3: " + M + " What is the pulse width? {p}", identity, "exercise 3", "exercise 4", monostable());
 }

@@ -134,7 +134,6 @@ struct Label {
   size_t heading = NONE;  // its heading, where it heads
   Role role = Role::Mentioned;
   bool lone = false;        // asked as a label standing alone after the values ("Problem 8.")
-  bool requested = false;   // asked of by its sentence ("Could you help with Q3?")
   size_t takes = NONE;      // the label whose circuit it takes ("For question 5, with the values from question 3")
   size_t list = NONE;       // the first of the labels it is listed with ("For Q5 and Q6: ...")
   std::vector<size_t> cues = {};  // the words that gave it its role ("based on", "see", "stuck on")
@@ -719,9 +718,6 @@ class Sheet {
       } else if (is_number(t_, k) && (is(k + 1, "am") || is(k + 1, "pm")) && t_[k].text.size() <= 2 &&
                  t_[k].text.find_first_not_of("0123456789") == std::string::npos) {
         no_value_[k] = true;  // (and "5 pm": "Due 5 pm Friday")
-      } else if ((k == 0 || t_[k].line_start) && is(k, "time") && is(k + 1, "allowed") && text_at(t_, k + 2, ":")) {
-        // (The paper's time on its line: "Time allowed: 2 hours".)
-        for (size_t j = k; j < n_ && (j == k || !t_[j].line_start); ++j) no_value_[j] = true;
       }
     }
   }
@@ -961,7 +957,7 @@ class Sheet {
     // (A label named for no reason the sheet understands may be the one wanted: "Question 4 has me
     // confused.", "Regarding question 4.")
     l.lone = alone(l, values, first, last);
-    l.requested = !l.lone && requests(l, first, last, &l.cues);
+    if (!l.lone) requests(l, first, last, &l.cues);  // (its words of asking are read as such)
     return Role::Asked;
   }
 
@@ -1024,7 +1020,6 @@ class Sheet {
     auto [first, last] = clause_around(l);
     if (asks_in(first, last + 1) || t_[last].text == "?" || asked_by_order(first, l)) return false;
     while (first < l.first && t_[first].cls == TokenClass::Punctuation) ++first;
-    first = std::max(first, unmarked_opener(l));
     if (const size_t at = joined_by(l); at < l.first) {
       if (is(at, "from")) return cue(cues, at);
       if ((is(at, "in") || is(at, "on")) && (also_before(first, at, cues) || wanted_as_well(l, last, cues))) return cue(cues, at);
@@ -1075,19 +1070,9 @@ class Sheet {
   // The clause of the label l opens on what the question is said to be ("It is", "This was", "It's",
   // "This question is").
   bool said_to_be(const Label& l) const {
-    size_t j = std::max(clause_around(l).first, unmarked_opener(l));
+    size_t j = clause_around(l).first;
     while (j < l.first && t_[j].cls == TokenClass::Punctuation) ++j;
     return in(j, BEING_IT) || (in(j, POINTING_TO_IT) && in(j + 1, BEING)) || this_one_is(j);
-  }
-  // A sentence that says what the question is opens right before the label l with a capital, its
-  // mark before it left out: "... n is 16 It's exercise 11 in our textbook."; its start, or 0.
-  size_t unmarked_opener(const Label& l) const {
-    for (size_t back = 1; back <= 3 && back <= l.first; ++back) {
-      const size_t j = l.first - back;
-      const bool opens = back == 1 ? in(j, BEING_IT) : back == 2 ? in(j, POINTING_TO_IT) && in(j + 1, BEING) : this_one_is(j);
-      if (opens && word(j) && t_[j].text[0] >= 'A' && t_[j].text[0] <= 'Z') return j;
-    }
-    return 0;
   }
   bool this_one_is(size_t j) const {
     return is(j, "this") && word(j + 1) && (is(j + 1, "one") || label_noun_of(t_[j + 1].lower, LabelNoun::PROBLEM)) && in(j + 2, BEING);
@@ -1630,15 +1615,15 @@ class Sheet {
   }
 
   // Values before every heading are another problem's where what stands before the headings names
-  // one of the part p's kind by another number, and not p's own, with the values or after them and
-  // other than in a request: "Values from question 3⏎R = ...⏎Question 4: ...", "... I did question
-  // 3.⏎Question 4: ..."; not "Q3 is done. <values> ...".
+  // one of the part p's kind by another number, and not p's own, with the values or after them:
+  // "Values from question 3⏎R = ...⏎Question 4: ...", "... I did question 3.⏎Question 4: ..."; not
+  // "Q3 is done. <values> ...". (A request naming another wants that one, not p.)
   size_t root_names_another(size_t p) const {
     const Label& head = labels_[parts_[p].labels.back()];
     size_t another = NONE;
     for (size_t i = 0; i < labels_.size(); ++i) {
       const Label& l = labels_[i];
-      if (l.heads || l.figure || l.requested || l.first >= root_end_ || l.kind != head.kind) continue;
+      if (l.heads || l.figure || l.first >= root_end_ || l.kind != head.kind) continue;
       if (l.first < first_value_ && !stated_in(sentence_around(l).first, sentence_around(l).second + 1)) continue;
       if (one_number(l, head)) return NONE;
       if (another == NONE) another = i;
@@ -2011,15 +1996,13 @@ class Sheet {
     return (j > end || (j < n_ && t_[j].spaced && !t_[j].line_start)) && part_number_at(j);
   }
 
-  // The designator at k is a part's: after the noun of parts named together ("the pair Q1, Q2"),
-  // after "of", "in" or "for" and a quantity a part has, by a terminal's name or a symbol ("the
-  // collector current of Q1", "the VCE of Q2", "the collector current in Q1"), or after another
-  // part's and "and" or a comma ("of Q1 and Q2"). (A quantity of no part asked "in" or "for" a label
+  // The designator at k is a part's: after "of", "in" or "for" and a quantity a part has, by a
+  // terminal's name or a symbol ("the collector current of Q1", "the VCE of Q2", "the collector
+  // current in Q1"), or after another part's and "and" or a comma ("of Q1 and Q2"). (A quantity of no part asked "in" or "for" a label
   // asks of a problem: "the frequency in Q3".)
   bool of_a_part(size_t k) const {
     if (!word(k - 1)) return text_at(t_, k - 1, ",") && !designators_.empty() && designators_.back().at + 2 == k;
     const std::string_view by = t_[k - 1].lower;
-    if (listed(PART_NOUNS, by)) return true;
     if ((by == "and" || by == "or") && !designators_.empty() && designators_.back().at + 2 == k) return true;
     if (by != "of" && by != "in" && by != "for") return false;
     auto symbol = [](std::string_view text) { return std::count_if(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; }) >= 2; };
