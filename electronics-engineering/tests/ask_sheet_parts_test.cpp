@@ -321,11 +321,17 @@ TEST(AskSheetParts, ANumberBesideWhatItCountsAndItsSymbolIsAValue) {
     const Twin row[] = {{"Question 3: ADC quantization SNR; " + values + "\nQuestion 4: Determine the in-band noise rms.",
                          "Question 3: ADC quantization SNR; " + values + " Determine the in-band noise rms.", adc_snr()}};
     expect_unsolved_beside_rightly_solved(row);
+    // (Stated so under a set, they are the set's to share.)
+    expect_solved_rightly(electronics_engineering_model(), adc_snr(),
+                          "Homework 3: ADC quantization SNR; " + values + "\nQuestion 1: Determine the in-band noise rms.\nQuestion 2: Explain how it works.");
   }
-  // Marks a paper gives a problem state none.
+  // Marks a paper gives a problem state none, and end its heading.
   constexpr std::string_view marks[] = {"(1 mark)", "(4 marks)", "(1 point)", "(4 points)", "(4 pt)", "(4 pts)"};
-  for (std::string_view m : marks)
-    expect_solved_rightly(electronics_engineering_model(), monostable(), "Q3. Explain how it works. " + std::string(m) + "\nQ4. " + MQ);
+  for (std::string_view mark : marks) {
+    const std::string m(mark);
+    expect_solved_rightly(electronics_engineering_model(), monostable(), "Q3. Explain how it works. " + m + "\nQ4. " + MQ);
+    expect_solved_rightly(electronics_engineering_model(), monostable(), "Question 3 " + m + ": " + MQ + "\nQuestion 4 " + m + ": Explain how it works.");
+  }
 }
 
 TEST(AskSheetParts, AHeadingWithNothingUnderItOpensAnotherProblem) {
@@ -361,6 +367,8 @@ TEST(AskSheetParts, AHeadingWithNothingUnderItOpensAnotherProblem) {
   };
   expect_unsolved_beside_rightly_solved(rows);
   // Before the values, such a heading is the paper's furniture.
+  // After the values, a remark in passing tags the one in hand.
+  expect_solved_rightly(electronics_engineering_model(), monostable(), MQ + " Question 4 btw.");
   for (const std::string& text : {"Question 4.\nQuestion 3: " + MQ, "Q4 thanks\nQ3. " + MQ, "Question 4\nQuestion 3: " + MQ,
                                   "QUESTION 4\nQ1. " + MQ, "Question 3 (b) [4 marks]\nQuestion 2. " + MQ, "Question 5 of 10: Question 7. " + MQ})
     expect_solved_rightly(electronics_engineering_model(), monostable(), text);
@@ -526,6 +534,12 @@ TEST(AskSheetWords, EachWordThatTakesAnotherCircuitTiesTheTwo) {
       "This follows from {l}. Find the pulse width.",
   };
   expect_label_twins("Question 4: " + M + "\nProblem 5: {p}", continuing, "question 4", "question 3", monostable());
+  constexpr std::string_view taking_it[] = {
+      "Consider {l} and find the pulse width.", "Considering {l}, find the pulse width.", "Reuse {l} and find the pulse width.",
+      "Reusing {l}, find the pulse width.",     "Take {l} and find the pulse width.",     "Taking {l}, find the pulse width.",
+      "Use {l} and find the pulse width.",      "Using {l}, find the pulse width.",
+  };
+  expect_label_twins("Question 4: " + M + "\nProblem 5: {p}", taking_it, "question 4", "question 3", monostable());
 }
 
 TEST(AskSheetWords, EachWordThatMentionsAProblemAsksNothingOfIt) {
@@ -538,6 +552,11 @@ TEST(AskSheetWords, EachWordThatMentionsAProblemAsksNothingOfIt) {
       "And question 3 was answered.", "And question 3 is done.", "And question 3 is finished.", "And question 3 was solved.",
   };
   expect_phrases_beside(values + "{p}", done, values + "I also have question 3.", monostable());
+  // All its clause says is that the asker did it or can, on a line of its own or after the ask.
+  constexpr std::string_view did_it[] = {"Question 3 I can do.",  "Question 3 I could do.", "Question 3 I have done.",
+                                         "Question 3 I've done.", "Question 3 we did.",     "Question 3 we've done."};
+  expect_phrases_beside("{p}\nQuestion 4: " + MQ, did_it, "Question 3 I can't do.\nQuestion 4: " + MQ, monostable());
+  expect_phrases_beside("Question 4: " + MQ + " {p}", did_it, "Question 4: " + MQ + " Question 3 I can do?", monostable());
   constexpr std::string_view done_so_far[] = {"And question 3 has been done.", "And question 3 was done."};
   expect_phrases_beside(values + "{p}", done_so_far, values + "And question 3 may be done.", monostable());
   // (Asked by its order, it is asked of: "Has question 5 been done in class.")

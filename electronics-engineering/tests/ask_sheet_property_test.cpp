@@ -612,20 +612,14 @@ std::optional<Sheet> fault_sheet(const Problem& p, Fault fault, const std::vecto
       asked = holder + 1;
       break;
     }
-    case Fault::RequestNamesAnother: {
-      const size_t holder = d.below(n);
-      bodies[holder] = p.q.text;
-      const size_t other = d.one_in(3) ? missing : (holder + 1 + d.below(n - 1)) % n;
-      place_sentence(around, bodies, holder, filled(d.of(REQUESTS), {{"{n}", labels.named_as_headed(other)}}), false,
-                     d);
-      break;
-    }
+    case Fault::RequestNamesAnother:
     case Fault::IdentityNamesAnother: {
+      const bool request = fault == Fault::RequestNamesAnother;
       const size_t holder = d.below(n);
       bodies[holder] = p.q.text;
-      const size_t other = d.one_in(2) ? missing : (holder + 1 + d.below(n - 1)) % n;
-      place_sentence(around, bodies, holder, filled(d.of(IDENTITIES), {{"{n}", labels.named_as_headed(other)}}), true,
-                     d);
+      const size_t other = d.one_in(request ? 3 : 2) ? missing : (holder + 1 + d.below(n - 1)) % n;
+      const std::string_view said = request ? d.of(REQUESTS) : d.of(IDENTITIES);
+      place_sentence(around, bodies, holder, filled(said, {{"{n}", labels.named_as_headed(other)}}), !request, d);
       break;
     }
     case Fault::TakenNotOnSheet: {

@@ -53,7 +53,7 @@ constexpr std::string_view FIGURES[] = {"diagram", "diagrams", "drawing", "fig",
 // Words that point at where a circuit is drawn or written rather than state it ("The circuit is shown
 // in Figure 2.", "For the circuit drawn, find ...", "the 555 astable in the photo", "... in my notes").
 constexpr std::string_view DRAWN[] = {"breadboard", "built", "datasheet", "drawn", "handout", "illustrated",
-                                      "notes",      "photo", "photograph", "shown", "textbook"};
+                                      "notes",      "photo", "shown", "textbook"};
 
 // A label named only to point at it or at what was done ("see question 2", "I did question 6", "Q7
 // is done"), in a clause that asks nothing ("Has question 5 been done?" asks of it).
@@ -86,6 +86,8 @@ constexpr std::string_view COMPUTING[] = {"calculate", "compute", "determine", "
                                           "find",      "get",     "obtain",    "predict"};
 // "Please" alone, asking nothing more than its sentence does ("Question 4 please.").
 constexpr std::string_view PLEASE[] = {"please", "pls", "plz"};
+// ... or a remark in passing ("Question 4 btw.").
+constexpr std::string_view IN_PASSING[] = {"btw"};
 // What may open a request before its verb ("Can you explain ...?", "Please sketch ...").
 constexpr std::string_view REQUEST_OPENERS[] = {"can", "could", "kindly", "please", "will", "would", "you"};
 
@@ -510,6 +512,8 @@ class Sheet {
       const bool unmarked = (l.first == 0 || t_[l.first].line_start) && word(after) && !t_[after].line_start &&
                             (in(after, TAKING) || in(after, CONTINUING) || (t_[after].text[0] >= 'A' && t_[after].text[0] <= 'Z'));
       if (!(one_word || after == n_ || t_[after].line_start || marks_a_heading(after) || next_label || unmarked)) continue;
+      // (Nor where its line says only that the asker did it: "Question 3 I can do.")
+      if (done_by_asker(l, sentence_of(t_, l.first).second)) continue;
       l.heads = true;
       // (Labels of one heading are of other kinds: "Homework 2, question 3"; "Example 3.2: Example
       // 6.3:" are two.)
@@ -972,7 +976,7 @@ class Sheet {
       // (Thanks or a bare "please" after it ask nothing more of it.)
       if (closes_message(t_, j, last + 1)) return true;
       if (!(t_[j].cls == TokenClass::Punctuation || is_reference_number(t_, j) || (t_[j].cls == TokenClass::Number && marks(j + 1)) ||
-            (t_[j - 1].cls == TokenClass::Number && marks(j)) || in(j, PLEASE) ||
+            (t_[j - 1].cls == TokenClass::Number && marks(j)) || in(j, PLEASE) || in(j, IN_PASSING) ||
             (text_at(t_, j - 1, "(") && word(j) && t_[j].lower.size() == 1 && text_at(t_, j + 1, ")"))))
         return false;
     }
@@ -1085,9 +1089,10 @@ class Sheet {
   }
 
   // The clause [first, ...] asks by its order, an auxiliary before the label l and no asking word:
-  // "Was exercise 7 done in the tutorial.", "Has question 5 been covered".
+  // "Was exercise 7 done in the tutorial.", "Has question 5 been covered". ("Can", "Could", "Does"
+  // and "Will" open a question that asks already.)
   bool asked_by_order(size_t first, const Label& l) const {
-    static constexpr std::string_view AUXILIARIES[] = {"can", "could", "did", "does", "had", "has", "is", "was", "will"};
+    static constexpr std::string_view AUXILIARIES[] = {"did", "had", "has", "is", "was"};
     while (first < l.first && t_[first].cls == TokenClass::Punctuation) ++first;
     return first < l.first && first + 3 > l.first && in(first, AUXILIARIES);
   }
@@ -1124,7 +1129,21 @@ class Sheet {
       if (!clause_asks && in(j, DONE)) return cue(cues, j);
       if (!in(j, DONE_SO_FAR)) break;
     }
-    return false;
+    return first == l.first && done_by_asker(l, last, cues);
+  }
+
+  // All that follows the label l up to `last` says the asker did it or can: "Question 3 I can do.",
+  // "Q3 I did.", "Problem 3 we have done."; not "Question 3 I can't do.", "Question 3 I can do?".
+  bool done_by_asker(const Label& l, size_t last, std::vector<size_t>* cues = nullptr) const {
+    static constexpr std::string_view ASKERS[] = {"i", "i've", "we", "we've"};
+    static constexpr std::string_view ABLE[] = {"can", "could", "have"};
+    if (t_[last].text == "?" || !in(l.end, ASKERS)) return false;
+    size_t j = l.end + 1;
+    while (j <= last && in(j, ABLE)) ++j;
+    if (j > last || !(in(j, DONE) || (is(j, "do") && j > l.end + 1 && !is(j - 1, "have")))) return false;
+    for (size_t k = j + 1; k <= last; ++k)
+      if (t_[k].cls != TokenClass::Punctuation) return false;
+    return cues_from(l.end, j + 1, cues);
   }
 
   // The sentence after the label l's asks of "it": "... question 5 in class. What pulse width does it
