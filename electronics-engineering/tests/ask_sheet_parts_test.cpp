@@ -426,8 +426,9 @@ TEST(AskSheetParts, BareNumbersHeadTheirLinesWhereARequestNamesANumber) {
        "Sheet 4\n2. R = 10 kΩ and C = 10 µF. Find the pulse width of the 555 monostable.\nCould you help with question 2?", monostable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
-  // Elsewhere a numbered line is an item of one problem.
+  // Elsewhere a numbered line is an item of one problem, under a set's heading too.
   expect_solved_rightly(electronics_engineering_model(), monostable(), "1) " + MS + "\n2) What is the pulse width?");
+  expect_solved_rightly(electronics_engineering_model(), monostable(), "Sheet 4\n1) " + MS + "\n2) What is the pulse width?");
 }
 
 TEST(AskSheetParts, LettersMarksAndLabPartsNumberProblems) {
