@@ -1225,6 +1225,8 @@ size_t day_date_end(TokenSpan t, size_t k) {
   return end == k || time_end(t, k) == end ? k : end;
 }
 
+size_t time_of_day_end(TokenSpan t, size_t k) { return time_end(t, k); }
+
 DateHeading date_heading(TokenSpan t, size_t first, size_t end, const std::function<bool(size_t)>& read) {
   const size_t n = t.size();
   const DateHeading none{first, first, false};

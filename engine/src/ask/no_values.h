@@ -97,6 +97,10 @@ bool number_of_a_name(TokenSpan tokens, size_t k, const WordSet& name_numbers);
 // no day.
 size_t day_date_end(TokenSpan tokens, size_t k);
 
+// A time of day from k ("14:20", "2:30 pm", "5 pm", "9am", "noon"): its end, or k where none
+// stands there.
+size_t time_of_day_end(TokenSpan tokens, size_t k);
+
 // A date or a time [first, end) that heads what follows: a time stamp a chat or a log writes at a
 // line's start ("[19:15]", "[12/03/2026 19:15]", "Monday 19:15 -", "14:11 wired up ..."), with its
 // brackets or its dash; one before ":" where nothing else stands from its line's or its sentence's

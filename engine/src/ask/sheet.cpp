@@ -668,16 +668,13 @@ class Sheet {
   }
 
   // What a paper gives a problem: "4 marks", "[4 points]", "(10 pts)".
-  bool counts_marks(size_t j) const {
-    static constexpr std::string_view MARKS[] = {"mark", "marks", "point", "points", "pt", "pts"};
-    return in(j, MARKS);
-  }
+  static constexpr std::string_view MARKS[] = {"mark", "marks", "point", "points", "pt", "pts"};
+  bool counts_marks(size_t j) const { return in(j, MARKS); }
   bool marks_list(size_t j) const {
     const std::string& text = t_[j].lower;
     const size_t space = text.find(' ');
     if (space == std::string::npos || text.size() < 4) return false;
-    const std::string_view last(std::string_view(text).substr(space + 1, text.size() - space - 2));
-    return last == "mark" || last == "marks" || last == "point" || last == "points" || last == "pt" || last == "pts";
+    return listed(MARKS, std::string_view(text).substr(space + 1, text.size() - space - 2));
   }
 
   // The number at j may state a value. Where a part's values are missed, it is taken for one that
@@ -714,14 +711,10 @@ class Sheet {
     for (const Label& l : labels_)
       for (size_t k = l.first; k < counted_end(l); ++k) no_value_[k] = true;
     for (size_t k = 0; k < n_; ++k) {
-      if (const size_t end = day_date_end(t_, k); end > k) {
+      // (A date or a time of day: "Due 5 pm Friday", "10:00".)
+      if (const size_t end = std::max(day_date_end(t_, k), time_of_day_end(t_, k)); end > k) {
         for (size_t j = k; j < end; ++j) no_value_[j] = true;
         k = end - 1;
-      } else if (is_number(t_, k) && text_at(t_, k + 1, ":") && !t_[k + 1].spaced && is_number(t_, k + 2) && !t_[k + 2].spaced) {
-        no_value_[k] = no_value_[k + 2] = true;  // (a time of day: "10:00")
-      } else if (is_number(t_, k) && (is(k + 1, "am") || is(k + 1, "pm")) && t_[k].text.size() <= 2 &&
-                 t_[k].text.find_first_not_of("0123456789") == std::string::npos) {
-        no_value_[k] = true;  // (and "5 pm": "Due 5 pm Friday")
       }
     }
   }
@@ -911,6 +904,12 @@ class Sheet {
     return {first, last};
   }
 
+  // Values are stated in the sentence of the label l.
+  bool states_values(const Label& l) const {
+    const auto [first, last] = sentence_around(l);
+    return stated_in(first, last + 1);
+  }
+
   // The clause a label stands in: its sentence, cut at ";", "," and a clause that opens on "and" or
   // "but".
   std::pair<size_t, size_t> clause_around(const Label& l) const {
@@ -971,12 +970,11 @@ class Sheet {
   // that asks.
   bool alone(const Label& l, size_t values, size_t first, size_t last) const {
     if (l.first <= values || l.first - first > 5 || asks_in(first, l.first) || set_before(l, first) || t_[last].text == "?") return false;
-    auto marks = [&](size_t j) { return word(j) && (t_[j].lower.starts_with("mark") || t_[j].lower == "pts"); };
     for (size_t j = l.end; j <= last; ++j) {
       // (Thanks or a bare "please" after it ask nothing more of it.)
       if (closes_message(t_, j, last + 1)) return true;
-      if (!(t_[j].cls == TokenClass::Punctuation || is_reference_number(t_, j) || (t_[j].cls == TokenClass::Number && marks(j + 1)) ||
-            (t_[j - 1].cls == TokenClass::Number && marks(j)) || in(j, PLEASE) || in(j, IN_PASSING) ||
+      if (!(t_[j].cls == TokenClass::Punctuation || is_reference_number(t_, j) || (t_[j].cls == TokenClass::Number && counts_marks(j + 1)) ||
+            (t_[j - 1].cls == TokenClass::Number && counts_marks(j)) || in(j, PLEASE) || in(j, IN_PASSING) ||
             (text_at(t_, j - 1, "(") && word(j) && t_[j].lower.size() == 1 && text_at(t_, j + 1, ")"))))
         return false;
     }
@@ -1334,7 +1332,7 @@ class Sheet {
     // one in hand holds them: "I did question 3 with R = 68 kΩ and C = 2.2 µF.⏎Question 4: ...".)
     for (Label& l : labels_)
       if (!l.heads && !l.figure && (l.role == Role::Mentioned || l.role == Role::Identity) && part_of(l.first) == NONE &&
-          stated_in(sentence_around(l).first, sentence_around(l).second + 1))
+          states_values(l))
         l.role = Role::Holds;
     tie_taken();
     follow_up_headings();
@@ -1643,7 +1641,7 @@ class Sheet {
     for (size_t i = 0; i < labels_.size(); ++i) {
       const Label& l = labels_[i];
       if (l.heads || l.figure || l.first >= root_end_ || l.kind != head.kind) continue;
-      if (l.first < first_value_ && !stated_in(sentence_around(l).first, sentence_around(l).second + 1)) continue;
+      if (l.first < first_value_ && !states_values(l)) continue;
       if (one_number(l, head)) return NONE;
       if (another == NONE) another = i;
     }
