@@ -33,6 +33,7 @@ const std::string H = "P = 20 W, Ta = 40 degC, theta_jc = 1 K/W, theta_cs = 0.5 
 const std::string D = "I_tail = 1 mA, RC = 10 kΩ, REE = 100 kΩ, VT = 25 mV, beta = 100";
 const std::string R = "An adjustable regulator has R1 = 240 ohm, R2 = 720 ohm and Vref = 1.25 V.";
 const std::string K = "A MOSFET has kn = 2 mA/V^2, Vt = 1 V, VGS = 3 V and VDS = 5 V.";
+const std::string CM = "VCC = 12 V, R = 6.8 kΩ, VBE = 0.7 V, beta = 120";
 
 // The text with every "{x}" replaced.
 std::string with(std::string_view text, std::string_view hole, std::string_view filling) {
@@ -72,7 +73,10 @@ TEST(AskSheetParts, AProblemThatAsksNothingComputedIsNeitherAskedNorASecondCircu
       "Please justify the use of a 555 astable.", "Please sketch a 555 astable.", "What is a 555 astable?", "What is an astable?",
       "What does a 555 astable do?", "Show that a 555 astable is an oscillator.", "Show how a 555 astable works.",
       "What are the uses of a 555 astable?", "What is the use of a 555 astable?", "What is duty cycle?", "What is frequency?",
-      "What is the 555?", "State where a 555 astable is used.",
+      "What is the 555?", "State where a 555 astable is used.", "Describe how a 555 astable works.",
+      "Step 1: Explain how a 555 astable works.", "Task 2 - Explain how a 555 astable works.", "Step 3) Explain how a 555 astable works.",
+      // (A question word after the verb is what it explains, no request for a result.)
+      "Sketch the circuit and explain how it works.", "Explain the circuit and what it does.",
   };
   expect_phrases_beside("Question 1\n{p}\nQuestion 2\n" + A + " What is the frequency?", theory,
                         "Question 1\nFind the period.\nQuestion 2\n" + A + " What is the frequency?", astable());
@@ -84,7 +88,9 @@ TEST(AskSheetParts, AProblemThatAsksNothingComputedIsNeitherAskedNorASecondCircu
                                          "Explain and compute the pulse width.", "Explain and determine the pulse width.",
                                          "Explain and evaluate the pulse width.", "Explain and express the pulse width.",
                                          "Explain and obtain the pulse width.", "Explain and predict the pulse width.",
-                                         "Explain how to work out the pulse width.", "Show how you would get the pulse width."};
+                                         "Explain how to work out the pulse width.", "Show how you would get the pulse width.",
+                                         "Justify the design and give the pulse width.", "Explain and state the pulse width.",
+                                         "Sketch the output and estimate the pulse width.", "Describe and calculate the pulse width."};
   for (std::string_view a : asking)
     EXPECT_NE(text_of(ask(electronics_engineering_model(), "Question 3: " + M + "\nQuestion 4: " + std::string(a)), "outcome"),
               "SOLVED")
@@ -99,6 +105,16 @@ TEST(AskSheetParts, AProblemThatAsksNothingComputedIsNeitherAskedNorASecondCircu
       // (What a thing is may be a result asked after the values: "What is duty cycle?")
       {"Question 3: " + AQ + "\nQuestion 4: What is duty cycle?", "Question 3: " + AQ + "\nQuestion 4: Explain how it works.", astable()},
       {"Q1. What is duty cycle?\nQ2. " + A, "Q1. What is duty cycle?\nQ2. " + A + " Find the duty cycle.", astable()},
+      {"Question 1\n" + AQ + "\nQuestion 2\nFind the period.", "Question 1\n" + AQ + "\nQuestion 2\nSketch the circuit, which is a 555 astable.",
+       astable()},
+      // Theory on both sides of the part that asks, a step's label before each.
+      {"Lab 6\nPart A\nStep 1: Find the period.\nPart B\nStep 1: " + AQ + "\nPart C\nStep 1: Sketch the circuit.\nI am stuck on Part A.",
+       "Lab 6\nPart A\nStep 1: Explain the circuit.\nPart B\nStep 1: " + AQ + "\nPart C\nStep 1: Sketch the circuit.\nI am stuck on Part B.",
+       astable()},
+      {"Lab 6\nPart A\nStep 1: Explain the circuit.\nPart B\nStep 1: " + AQ + "\nPart C\nStep 1: Sketch the circuit.\nI am stuck on Part C.",
+       "Lab 6\nPart A\nStep 1: Explain the circuit.\nPart B\nStep 1: " + A + "\nStep 2: Calculate the frequency.\nPart C\nStep 1: Sketch the "
+       "circuit.\nI am stuck on Part B.",
+       astable()},
       // Named by a request, it is the one wanted, which asks nothing the values give.
       {"Q6 Explain how it works.\nQ7 " + MQ + "\nPlease solve Q6", "Q6 Explain how it works.\nQ7 " + MQ + "\nPlease solve Q7", monostable()},
       {"Could you help with Q1?\n" + M + " Q1) What does it do? Q2) What is the pulse width?",
@@ -190,13 +206,20 @@ TEST(AskSheetParts, ASentenceThatSaysWhichProblemItIsNamesTheOneInHand) {
        monostable()},
       {"Homework 3: " + M + " What is the pulse width? This is for homework 4.", "Tutorial 3: " + M + " What is the pulse width? This is for homework 3.",
        monostable()},
-      {"Question 5: " + M + " What is the pulse width? I also used this circuit in question 3.",
-       "Question 5: " + M + " What is the pulse width? I also used this circuit in tutorial 3.", monostable()},
-      {"Sheet 4: " + M + " What is the pulse width? It was also on sheet 5.", "Sheet 4: " + M + " What is the pulse width? It was also in exercise 5.",
+      // Where it stands as well or comes from, it may be numbered otherwise; where another problem holds
+      // the values, the one in hand asks of no values of its own.
+      {"Question 4: " + M + "\nQuestion 5: What is the pulse width? I also used this circuit in question 3.",
+       "Question 5: " + M + " What is the pulse width? I also used this circuit in question 3.", monostable()},
+      {"Question 6: " + M + "\nQuestion 8: What is the pulse width? It was in question 7.",
+       "Question 8: " + M + " What is the pulse width? It was in question 7.", monostable()},
+      {"Question 6: " + M + "\nQuestion 8: What is the pulse width? It was also in question 7.",
+       "Question 8: " + M + " What is the pulse width? It was also in question 7.", monostable()},
+      {"Sheet 4: " + M + " What is the pulse width? This is sheet 5.", "Sheet 4: " + M + " What is the pulse width? It was also on sheet 5.",
        monostable()},
       {"Q6) " + MQ + " (It is Q7 on the handout.)", "Q6) " + MQ + " (It is Q6 on the handout.)", monostable()},
       {"Question 3: " + MQ + " Question 4 in the book.", "Question 3: " + MQ + " Question 4 is in the book.", monostable()},
-      {"Exercise 4.4: " + MQ + " From exercise 4.5 of the book.", "Exercise 4.4: " + MQ + " From exercise 4.4 of the book.", monostable()},
+      {"Exercise 4.3: " + M + "\nExercise 4.4: What is the pulse width? From exercise 4.5 of the book.",
+       "Exercise 4.4: " + MQ + " From exercise 4.5 of the book.", monostable()},
       {"I did question 4 yesterday and need help with question 5. Question 3: " + MQ,
        "I did question 4 yesterday and need help with this one. Question 3: " + MQ, monostable()},
       {"Example 4.1: " + MQ + " This example is also assignment 3, question 1 for us. This is for example 4.2.",
@@ -250,6 +273,29 @@ TEST(AskSheetParts, ATransistorsDesignatorIsAPartNotAProblem) {
        "Q3. Find the pulse width of a 555 monostable.\nFor Q3: R = 10 kΩ and C = 10 µF.", monostable()},
       {"Question 2: Find the pulse width of the 555 monostable.\nQ3: R = 10 kΩ, C = 10 µF.",
        "Question 2: Find the pulse width of the 555 monostable.\nQ2: R = 10 kΩ, C = 10 µF.", monostable()},
+      // Its values stated for it and a quantity asked of it, under a problem's heading of any kind,
+      // which a request may name.
+      {"Problem 3.7: BJT fixed bias\nQ4: " + BV + ".\nFind the collector current of Q5.\nCan you explain problem 3.7?",
+       "Problem 3.7: BJT fixed bias\nQ4: " + BV + ".\nFind the collector current of Q4.\nCan you explain problem 3.7?", fixed_bias()},
+      {"Problem 3.7: BJT fixed bias\nQ4: " + BV + ".\nFind the collector current of Q4.\nCan you explain problem 3.8?",
+       "Problem 3.7: BJT fixed bias\nQ4: " + BV + ".\nFind the collector current of Q4.\nCan you explain problem 3.7?", fixed_bias()},
+      {"Question 3 [10 marks]\nIn Q5, " + H + ".\nCalculate the junction temperature of Q6.",
+       "Question 3 [10 marks]\nIn Q5, " + H + ".\nCalculate the junction temperature of Q5.", heat_path()},
+      {"Question 3 [10 marks]\nIn Q5, " + H + ".\nCalculate the junction temperature.",
+       "Question 3 [10 marks]\nIn Q5, " + H + ".\nCalculate the junction temperature of Q5.", heat_path()},
+      // Asked of in another problem, it is the part whose values are given there.
+      {"Problem 2: BJT fixed bias\nQ3: " + BV + ".\nProblem 3\nFind the collector current of Q4.",
+       "Problem 2: BJT fixed bias\nQ3: " + BV + ".\nProblem 3\nFind the collector current of Q3.", fixed_bias()},
+      // Two of one circuit asked together.
+      {"Current mirror (Q1 and Q2): " + CM + ". What is the reference current of Q3 and Q4?",
+       "Current mirror: " + CM + ". What is the reference current of Q3 and Q4?", current_mirror()},
+      {"Current mirror: " + CM + ". What is the reference current for Q3 and Q4?",
+       "Current mirror: " + CM + ". What is the reference current of Q3 and Q4?", current_mirror()},
+      {"Current mirror: " + CM + ". What are the reference currents for Q3 and Q4?",
+       "Current mirror: " + CM + ". What are the reference currents of Q3 and Q4?", current_mirror()},
+      // A note that says what a part is.
+      {AQ + "\n\n(Q2 is the same.)", AQ + "\n\n(Q2 is a BC547.)", astable()},
+      {AQ + " And Q2 is a 555 monostable.", AQ + " And Q2 is a BC547.", astable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
   expect_solved_rightly(electronics_engineering_model(), astable(), "Question 1\nExplain what Q3 does in this circuit.\nQuestion 2\n" + AQ);
@@ -302,6 +348,18 @@ TEST(AskSheetParts, AProblemTakesAnotherCircuitOnlyWhereItIsGiven) {
        "Question 3: " + M + "\nQuestion 4: What is the pulse width for question 3?", monostable()},
       {"Question 3: " + M + "\nQuestion 4: Unlike question 3, find the pulse width.",
        "Question 3: " + M + "\nQuestion 4: Using question 3, find the pulse width.", monostable()},
+      // A part that asks nothing after one that takes another's circuit: the request names the problem
+      // it wants.
+      {"Problem 5.3. " + R + "\nExplain how it works.\nProblem 5.4. For the circuit in Problem 5.3, find the output voltage.\nProblem 5.5. "
+       "Explain the circuit.\nPlease find the output voltage in Problem 5.5.",
+       "Problem 5.3. " + R + "\nExplain how it works.\nProblem 5.4. For the circuit in Problem 5.3, find the output voltage.\nProblem 5.5. "
+       "Explain the circuit.\nPlease find the output voltage in Problem 5.4.",
+       adjustable_regulator()},
+      {"Problem 5.3. " + R + "\nProblem 5.4. For the circuit in Problem 5.2, find the output voltage.\nProblem 5.5. Explain the circuit.\n"
+       "Please find the output voltage in Problem 5.4.",
+       "Problem 5.3. " + R + "\nProblem 5.4. For the circuit in Problem 5.3, find the output voltage.\nProblem 5.5. Explain the circuit.\n"
+       "Please find the output voltage in Problem 5.4.",
+       adjustable_regulator()},
       {"Homework 1\nQuestion 3: " + M + "\nHomework 2\nQuestion 4: Using the circuit of question 3, find the pulse width.",
        "Homework 1\nQuestion 3: " + M + "\nQuestion 4: Using the circuit of question 3, find the pulse width.", monostable()},
       // A lab's part goes on with the circuit of the one before it, where it draws none of its own.
@@ -424,8 +482,13 @@ TEST(AskSheetParts, BareNumbersHeadTheirLinesWhereARequestNamesANumber) {
       {"Sheet 4\n2)\n" + MQ + "\nCould you help with question 3?", "Sheet 4\n2)\n" + MQ + "\nCould you help with question 2?", monostable()},
       {"Sheet 4\n2. R = 10 kΩ and C = 10 µF. Find the pulse width of the 555 monostable.\nCould you help with question 3?",
        "Sheet 4\n2. R = 10 kΩ and C = 10 µF. Find the pulse width of the 555 monostable.\nCould you help with question 2?", monostable()},
+      // A line of three words heads a problem; one of two is an item of the problem above it (below).
+      {"Sheet 4\n1) " + A + "\n2) Find the frequency.\nCould you help with question 1?",
+       "Sheet 4\n1) " + A + " Find the frequency.\nCould you help with question 1?", astable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
+  expect_solved_rightly(electronics_engineering_model(), monostable(),
+                        "Could you help with question 3?\nSheet 4\n3) A 555 monostable has these values:\n1) R 10 kΩ\n2) C 10 µF\nFind the pulse width.");
   // Elsewhere a numbered line is an item of one problem, under a set's heading too.
   expect_solved_rightly(electronics_engineering_model(), monostable(), "1) " + MS + "\n2) What is the pulse width?");
   expect_solved_rightly(electronics_engineering_model(), monostable(), "Sheet 4\n1) " + MS + "\n2) What is the pulse width?");
@@ -467,6 +530,17 @@ TEST(AskSheetParts, ANumberedFigureIsACircuitOfItsOwn) {
       {MS.substr(0, MS.size() - 1) + " (see Figure 3). What is the pulse width in Figure 4?",
        MS.substr(0, MS.size() - 1) + " (see Figure 3). What is the pulse width in Figure 3?", monostable()},
       {"Figure 3 shows the circuit. " + MQ + " Refer to Figure 4.", "Figure 3 shows the circuit. " + MQ + " Refer to Figure 3.", monostable()},
+      // Inside one problem's part, the figures pointed at are that problem's; asked of, another is
+      // another circuit all the same.
+      {"Problem 3\n" + MS + "\nProblem 4\nThe circuit is drawn in Figure 2.\nFind the pulse width. (See Fig. 3.1.)",
+       "Problem 4\nThe circuit is drawn in Figure 2.\n" + MS + " Find the pulse width. (See Fig. 3.1.)", monostable()},
+      {"The circuit is drawn in Figure 2.\n" + MS + " Find the pulse width. (See Fig. 3.1.)",
+       "Problem 4\nThe circuit is drawn in Figure 2.\n" + MS + " Find the pulse width. (See Fig. 3.1.)", monostable()},
+      {"Problem 4\n" + fig3 + ". What is the pulse width of the circuit in Figure 4?",
+       "Problem 4\n" + fig3 + ". What is the pulse width? Refer to Figure 4.", monostable()},
+      // A figure named for its layout beside a problem's label, and "its" after the values.
+      {"Exercise 5\n" + MS + "\nExercise 6 (figure as in exercise 5)\nWhat is its pulse width?",
+       "Exercise 6 (figure as in exercise 5)\n" + MS + " What is its pulse width?", monostable()},
   };
   expect_unsolved_beside_rightly_solved(rows);
 }
@@ -541,6 +615,11 @@ TEST(AskSheetWords, EachWordThatTakesAnotherCircuitTiesTheTwo) {
       "Use {l} and find the pulse width.",      "Using {l}, find the pulse width.",
   };
   expect_label_twins("Question 4: " + M + "\nProblem 5: {p}", taking_it, "question 4", "question 3", monostable());
+  constexpr std::string_view said_from[] = {
+      "The values are from {l}. Find the pulse width.", "The values were from {l}. Find the pulse width.",
+      "The circuit is from {l}. Find the pulse width.", "The circuit was from {l}. Find the pulse width.",
+  };
+  expect_label_twins("Question 4: " + M + "\nProblem 5: {p}", said_from, "question 4", "question 3", monostable());
 }
 
 TEST(AskSheetWords, EachWordThatMentionsAProblemAsksNothingOfIt) {
@@ -598,12 +677,23 @@ TEST(AskSheetWords, EachWordThatMentionsAProblemAsksNothingOfIt) {
 TEST(AskSheetWords, EachWordThatSaysWhichProblemItIsIsRead) {
   constexpr std::string_view identity[] = {
       "It is {l}.", "That is {l} in our book.", "This is {l} in our book.", "It was {l} in our book.", "It's {l} in our book.",
-      "That's {l} in our book.", "It is for {l}.", "It is part of {l}.", "It is in {l} of our book.", "It is on {l}.", "It is just {l}.",
-      "It is also {l}.", "This question is {l} in our book.", "This one is {l} in our book.", "This problem is {l} in our book.",
-      "It was also in {l}.", "I used this circuit in {l} as well.", "From {l} of our book.", "This question was on {l} too.",
-      "This one was in {l} too.",
+      "That's {l} in our book.", "It is for {l}.", "It is part of {l}.", "It is just {l}.", "It is also {l}.",
+      "This question is {l} in our book.", "This one is {l} in our book.", "This problem is {l} in our book.",
   };
   expect_label_twins("Exercise 3: " + M + " What is the pulse width? {p}", identity, "exercise 3", "exercise 4", monostable());
+  // Where it stands as well or comes from, another number of its kind names it too: the values are
+  // its own, unless they stand under another problem.
+  constexpr std::string_view standing[] = {
+      "It is in {l} of our book.", "It is on {l}.", "It was in {l}.", "It was also in {l}.", "I used this circuit in {l} as well.",
+      "From {l} of our book.", "This question was on {l} too.", "This one was in {l} too.", "It's from {l}.",
+  };
+  std::vector<Twin> rows;
+  for (std::string_view phrase : standing) {
+    const std::string said = with(phrase, "{l}", "exercise 4");
+    rows.push_back({"Exercise 2: " + M + "\nExercise 3: What is the pulse width? " + said, "Exercise 3: " + M + " What is the pulse width? " + said,
+                    monostable()});
+  }
+  expect_unsolved_beside_rightly_solved(rows);
 }
 
 TEST(AskSheetWords, EachWordOfAHeadingAndASetIsRead) {
@@ -614,6 +704,10 @@ TEST(AskSheetWords, EachWordOfAHeadingAndASetIsRead) {
                           "Example 2:\nWhat does a 555 monostable do?\nWorked example 3:\n" + M + " What is the pulse width?\nCould you help with example 3?",
                           monostable()}};
   expect_unsolved_beside_rightly_solved(worked);
+  // Up to four words of a heading before its label.
+  expect_solved_rightly(electronics_engineering_model(), astable(),
+                        "ECE201 Spring 2024 Midterm Question 3:\n" + AQ + "\nECE201 Spring 2024 Midterm Question 4:\nExplain how it works.\nCould you "
+                        "help with question 3?");
   // A set's values are shared by the problems under it.
   constexpr std::string_view sets[] = {"Homework", "Assignment", "Exam", "Lecture", "Quiz", "Worksheet", "Tutorial", "Sheet"};
   expect_phrases_beside("{p} 4: " + M + "\nQuestion 1: What is the pulse width?", sets, "Example 4: " + M + "\nQuestion 1: What is the pulse width?",

@@ -84,6 +84,11 @@ const Circuit& inverting_amplifier() {
   return c;
 }
 
+const Circuit& current_mirror() {
+  static const Circuit c{"elx_current_mirror", {{"VCC", "12 V"}, {"R", "6.8 kΩ"}, {"VBE", "0.7 V"}, {"beta", "120"}}};
+  return c;
+}
+
 GeneratedQuestion meant_question(const Model& model, const Circuit& circuit, const std::string& text) {
   const Procedure* p = find_capability_record(model.procedures, circuit.key);
   GeneratedQuestion q{std::string(circuit.key), text, {}};

@@ -34,6 +34,7 @@ const Circuit& differential_pair();
 const Circuit& mosfet();
 const Circuit& adc_snr();
 const Circuit& inverting_amplifier();
+const Circuit& current_mirror();
 
 // The question as the circuit's values mean it, for the judge.
 GeneratedQuestion meant_question(const Model& model, const Circuit& circuit, const std::string& text);

@@ -232,6 +232,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"datasheet", NEUTRAL, HOMEWORK},
     {"date", NEUTRAL, FURNITURE},
     {"dear", GREETS, COURTESY},
+    {"describe", NEUTRAL, ASKING},
     {"design", NEUTRAL, HOMEWORK},
     {"designing", NEUTRAL, DOING},
     {"diagram", NEUTRAL, ASIDE_PLACE},

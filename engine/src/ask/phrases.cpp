@@ -124,6 +124,10 @@ bool is_dash_apart(TokenSpan tokens, size_t i) { return is_dash(tokens, i); }
 
 bool is_asking_word(std::string_view lower) { return listed(ASKING_WORDS, lower); }
 
+bool is_asking_verb(std::string_view lower) {
+  return is_asking_word(lower) && lower != "how" && lower != "what" && lower != "which";
+}
+
 // "What's the frequency?" asks as "What is the frequency?" does.
 bool opens_asked_clause(std::string_view lower) { return is_asking_word(lower) || lower == "what's" || lower == "whats"; }
 

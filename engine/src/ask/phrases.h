@@ -21,6 +21,9 @@ extern const std::array<std::string_view, 50> STATEMENT_OPENERS;
 extern const std::array<std::string_view, 26> GENERIC_WORDS;
 
 bool is_asking_word(std::string_view lower);
+// An asking word that asks for a result by itself ("find", "give", "estimate"); not a question word
+// ("how", "what", "which"), which a verb of explaining takes as what it explains.
+bool is_asking_verb(std::string_view lower);
 // An asking word, or a contraction that asks as one does ("what's").
 bool opens_asked_clause(std::string_view lower);
 bool is_statement_opener(std::string_view lower);

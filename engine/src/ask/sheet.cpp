@@ -34,10 +34,10 @@ constexpr size_t NONE = static_cast<size_t>(-1);
 // of label they are.
 constexpr std::string_view SETS[] = {"assignment", "exam", "homework", "lecture", "quiz", "sheet", "tutorial", "worksheet"};
 
-// What asks for help with a problem in words that ask no question ("Please solve ...", "I'm stuck
-// on ...", "How do I do question 7", "Could you check Q5").
-constexpr std::string_view REQUESTING[] = {"answer", "attempt", "attempting", "check", "do",    "help",    "please",
-                                           "pls",    "plz",     "solve",      "stuck", "trying", "work", "working"};
+// What asks for help with a problem in words that ask no question, with "please" (PLEASE) or
+// these ("I'm stuck on ...", "How do I do question 7", "Could you check Q5").
+constexpr std::string_view REQUESTING[] = {"answer", "attempt", "attempting", "check", "do",      "help",
+                                           "solve",  "stuck",   "trying",     "work",  "working"};
 // Words right before a label that say it was set or given to the asker ("I was also given
 // exercise 2", "Here is exercise 7"); not "for a given current (Q3)", two words away.
 constexpr std::string_view SETTING[] = {"also", "assigned", "gave", "given", "got", "here", "here's", "set"};
@@ -78,13 +78,12 @@ constexpr std::string_view CONTINUING[] = {"based",      "build",  "builds",    
 constexpr std::string_view JOINING[] = {"from", "in", "of", "on"};
 
 // Verbs that ask for no result computed from values: an explanation or a drawing ("Explain how it
-// works.", "Please sketch the output."). ("State ..." may ask a value: "State the frequency.")
-constexpr std::string_view THEORY[] = {"explain", "justify", "sketch"};
-// ... unless it asks for a value after all ("Explain how to find the pulse width.", "Justify and
-// calculate ...", "Explain how you get the period.").
-constexpr std::string_view COMPUTING[] = {"calculate", "compute", "determine", "evaluate", "express",
-                                          "find",      "get",     "obtain",    "predict"};
-// "Please" alone, asking nothing more than its sentence does ("Question 4 please.").
+// works.", "Please sketch the output.", "Describe the operation."). ("State ..." may ask a value:
+// "State the frequency.") They ask a value after all with a verb of asking after them ("Explain how
+// to find the pulse width.", "Justify the design and give the frequency.").
+constexpr std::string_view THEORY[] = {"describe", "explain", "justify", "sketch"};
+// "Please", which requests ("Please solve ..."), but alone asks nothing more than its sentence does
+// ("Question 4 please.").
 constexpr std::string_view PLEASE[] = {"please", "pls", "plz"};
 // ... or a remark in passing ("Question 4 btw.").
 constexpr std::string_view IN_PASSING[] = {"btw"};
@@ -97,6 +96,7 @@ constexpr std::string_view REQUEST_OPENERS[] = {"can", "could", "kindly", "pleas
 // ("BJT fixed bias, Q1:", "Differential pair (Q1 and Q2):").
 constexpr std::string_view PART_NOUNS[] = {"pair"};
 constexpr std::string_view OF_A_PART[] = {"base", "case", "collector", "drain", "emitter", "junction"};
+constexpr std::string_view CURRENTS[] = {"current", "currents"};
 constexpr std::string_view PARTS[] = {"bjt", "bjts", "mosfet", "mosfets", "pair"};
 // A quantity is put at a part by a word before it ("the collector current at Q3").
 constexpr std::string_view AT_A_PART[] = {"at"};
@@ -107,7 +107,7 @@ constexpr std::string_view PART_VERBS[] = {"can", "could", "had", "is", "may", "
 // Words that open a sentence saying which problem the question is ("This is question 4 of my
 // homework.", "It's problem 2.14 in our textbook.", "This is for homework 3.").
 constexpr std::string_view POINTING_TO_IT[] = {"it", "that", "this"};
-constexpr std::string_view BEING[] = {"is", "was"};
+constexpr std::string_view BEING[] = {"are", "is", "was", "were"};
 constexpr std::string_view BEING_IT[] = {"it's", "that's"};
 
 // ---------------------------------------------------------------------------------------------
@@ -209,6 +209,7 @@ class Sheet {
   size_t root_end_ = 0;  // where the first heading stands: what comes before stands before every label
 
   bool word(size_t k) const { return k < n_ && t_[k].cls == TokenClass::Word; }
+  static bool requesting(std::string_view lower) { return listed(REQUESTING, lower) || listed(PLEASE, lower); }
   bool is(size_t k, std::string_view lower) const { return word(k) && t_[k].lower == lower; }
   bool in(size_t k, std::span<const std::string_view> list) const { return word(k) && listed(list, t_[k].lower); }
   std::string written(size_t first, size_t end) const { return end > first ? written_text(t_, first, end - 1) : ""; }
@@ -266,8 +267,7 @@ class Sheet {
         continue;
       }
       // ("Lecture example:", with a word before the noun; not "For example,".)
-      const bool line_opens = k == 0 || t_[k].line_start || ((is(k - 1, "a") || is(k - 1, "an")) && (k == 1 || t_[k - 1].line_start));
-      if (line_opens &&
+      if (opens_line(k) &&
           (example_heading(k, k + 1) || (!is_owner_word(t_[k].lower) && !is(k, "for") && k + 1 < n_ && example_heading(k, k + 2)))) {
         k = labels_.back().end - 1;
         continue;
@@ -335,13 +335,17 @@ class Sheet {
     return k == 0 || t_[k].line_start || !word(k - 1) || listed(BEFORE_ITEM, t_[k - 1].lower) ? k + 2 : k;
   }
 
+  // The token at k opens its line, or follows an article that does ("A worked example.").
+  bool opens_line(size_t k) const {
+    return k == 0 || t_[k].line_start || ((is(k - 1, "a") || is(k - 1, "an")) && (k == 1 || t_[k - 1].line_start));
+  }
+
   // "Example:", "Worked example:", "Lecture example:", "A worked example.", "Question:", "Problem.",
   // "Question -", "Problem" heading their line, with no number, label the values under them as a problem's, which another
   // problem asked of after them is not ("Example: ... Question 2: what is ...?"): a label of its own
   // where [first, end) is one. Two such are two problems, for nothing tells them apart.
   bool example_heading(size_t first, size_t end) {
-    const bool opens = first == 0 || t_[first].line_start ||
-                       ((is(first - 1, "a") || is(first - 1, "an")) && (first == 1 || t_[first - 1].line_start));
+    const bool opens = opens_line(first);
     const LabelNoun* noun = word(end - 1) ? label_noun(t_[end - 1].lower) : nullptr;
     // (Not a short form's dot before its number: "Ex. 2".)
     if (!opens || !noun || !(noun->uses & LabelNoun::PROBLEM) || t_[end - 1].lower.size() < 2 ||
@@ -576,7 +580,7 @@ class Sheet {
   bool capital_name(size_t k) const {
     const std::string& w = t_[k].text;
     return !w.empty() && w[0] >= 'A' && w[0] <= 'Z' && !is_value_neutral_word(t_[k].lower) && !asks_at(t_, k) &&
-           !opens_ask_word(t_[k].lower) && !listed(REQUESTING, t_[k].lower);
+           !opens_ask_word(t_[k].lower) && !requesting(t_[k].lower);
   }
 
   size_t label_ending_at(size_t end) const {
@@ -732,12 +736,7 @@ class Sheet {
 
   // [first, end) asks or requests: "?", a word that asks or requests anywhere ("Find ...", "Tell
   // me ...", "Please solve ...").
-  bool asks_in(size_t first, size_t end) const {
-    for (size_t j = first; j < end && j < n_; ++j)
-      if (t_[j].text == "?" || (word(j) && (asks_at(t_, j) || opens_ask_word(t_[j].lower) || listed(REQUESTING, t_[j].lower))))
-        return true;
-    return false;
-  }
+  bool asks_in(size_t first, size_t end) const { return end > first && (asks_result(first, end - 1) || requests_in(first, end - 1)); }
 
   // The sentence [first, last] asks for a result: "?" or a word that asks in it.
   bool asks_result(size_t first, size_t last) const {
@@ -750,13 +749,12 @@ class Sheet {
   // drawing ("Explain how ...", "Can you explain ...?", "Please sketch ..."), or asks what a thing is
   // or does ("What is a 555 monostable?", "What does it do?"), or "Show that ...".
   bool theory(size_t first, size_t last) const {
-    size_t j = first;
-    while (j <= last && (t_[j].cls == TokenClass::Punctuation || in(j, REQUEST_OPENERS) || part_label_at_clause(j))) ++j;
+    const size_t j = clause_opening_end(first, last, true);
     if (j > last || !word(j)) return false;
     // ("Explain how to find the pulse width.", "Justify and find ...", "Explain how to work out the
     // pulse width.", "Show how you would get ...": a result is asked all the same.)
     for (size_t k = j + 1; k <= last; ++k)
-      if (in(k, COMPUTING)) return false;
+      if (word(k) && is_asking_verb(t_[k].lower)) return false;
     static constexpr std::string_view DOER[] = {"i", "one", "to", "we", "you"};
     if ((in(j, THEORY) || is(j, "show")) && is(j + 1, "how") && in(j + 2, DOER)) return false;
     size_t end = last;
@@ -788,17 +786,32 @@ class Sheet {
   // as well ("What is pulse width?"), so it is read so only before the values, beside a part that
   // asks of them.
   bool defines(size_t first, size_t last) const {
-    size_t j = first;
-    while (j <= last && (t_[j].cls == TokenClass::Punctuation || part_label_at_clause(j))) ++j;
+    const size_t j = clause_opening_end(first, last, false);
     size_t end = last;
     while (end > j && t_[end].cls == TokenClass::Punctuation) --end;
     return is(j, "what") && (is(j + 1, "is") || is(j + 1, "are")) && end <= j + 3 && word(j + 2) && !determines(j + 2) &&
            !record_.names_a_quantity(t_[j + 2]) && word(end) && !record_.names_a_quantity(t_[end]) && !stated_in(first, last + 1);
   }
-  bool part_label_at_clause(size_t j) const {
-    // "(b)", "b)" before what a sub-question asks.
-    return (text_at(t_, j, "(") && word(j + 1) && t_[j + 1].lower.size() == 1 && text_at(t_, j + 2, ")")) ||
-           (word(j) && t_[j].lower.size() == 1 && text_at(t_, j + 1, ")"));
+  // Where what the sentence [first, last] asks begins: after its marks, the label of a sub-question
+  // or a step ("(b)", "b)", "Step 2:") and, where `requests`, the words that open a request ("Can you
+  // ...", "Please ...").
+  size_t clause_opening_end(size_t first, size_t last, bool requests) const {
+    size_t j = first;
+    while (j <= last) {
+      if (t_[j].cls == TokenClass::Punctuation || (requests && in(j, REQUEST_OPENERS))) {
+        ++j;
+      } else if (text_at(t_, j, "(") && word(j + 1) && t_[j + 1].lower.size() == 1 && text_at(t_, j + 2, ")")) {
+        j += 3;
+      } else if (word(j) && t_[j].lower.size() == 1 && text_at(t_, j + 1, ")")) {
+        j += 2;
+      } else if (word(j) && label_noun_of(t_[j].lower, LabelNoun::NUMBERS) && is_number(t_, j + 1) &&
+                 (text_at(t_, j + 2, ":") || text_at(t_, j + 2, ")") || is_dash_apart(t_, j + 2))) {
+        j += 3;
+      } else {
+        break;
+      }
+    }
+    return j;
   }
 
   // The sentence [first, last] says the circuit is drawn in a figure: a figure's label or noun, or a
@@ -878,8 +891,8 @@ class Sheet {
   }
   // [first, last] holds a word that requests ("Please solve.", "Check my answer").
   bool requests_in(size_t first, size_t last) const {
-    for (size_t j = first; j <= last; ++j)
-      if (in(j, REQUESTING)) return true;
+    for (size_t j = first; j <= last && j < n_; ++j)
+      if (word(j) && requesting(t_[j].lower)) return true;
     return false;
   }
 
@@ -987,7 +1000,7 @@ class Sheet {
   // exercise 7.", "Exercise 4 as well.", "And exercise 4.").
   bool requests(const Label& l, size_t first, size_t last, std::vector<size_t>* cues = nullptr) const {
     for (size_t j = first; j <= last; ++j)
-      if (in(j, REQUESTING) && cues) cues->push_back(j);
+      if (word(j) && requesting(t_[j].lower) && cues) cues->push_back(j);
     if (in_asked_sentence(l.first) || in_asked_sentence(l.end - 1) || asks_in(first, last + 1) ||
         asked_by_order(clause_around(l).first, l))
       return true;
@@ -1056,6 +1069,14 @@ class Sheet {
     for (size_t k = first; k < l.first; ++k) cue(cues, k);
     return true;
   }
+  // The label l is joined to what it is said of as a place the problem stands in or comes from ("It
+  // was in question 7.", "It was also on sheet 5.", "This question is from Tutorial 3."), not as a
+  // name it has ("This is question 7.").
+  bool stands_elsewhere(const Label& l) const {
+    const size_t at = joined_by(l);
+    return at < l.first && (is(at, "in") || is(at, "on") || is(at, "from"));
+  }
+
   // Where the label l stands follows it to the end of its clause ("in my homework", "from the
   // exam", "for my homework", "on page 12"): a joining word and a word that says which, or a page;
   // then words alone.
@@ -1114,7 +1135,7 @@ class Sheet {
       // ("Using the method shown in Example 9, ...": the way, and how it is set out.)
       const size_t way = listed(SHOWN_IN, before) && at > 1 && in(at - 2, WAYS) ? at - 2 : at - 1;
       if (((by == "of" || by == "in" || by == "from") && in(way, WAYS) && used_before(way, cues) && cue(cues, way)) ||
-          (by == "in" && (before == "as" || before == "like")) || (!asks && (by == "of" || by == "in") && listed(FIGURES, before)) ||
+          likened_at(at) || (!asks && (by == "of" || by == "in") && listed(FIGURES, before)) ||
           (!asks && (by == "in" || by == "on") && listed(SHOWN_IN, before)))
         return cue(cues, at - 1) && cue(cues, at);
     }
@@ -1147,8 +1168,11 @@ class Sheet {
   // The sentence after the label l's asks of "it": "... question 5 in class. What pulse width does it
   // give?".
   bool pointed_back_to(const Label& l) const {
-    const size_t next = sentence_around(l).second + 1;
-    if (next >= n_ || !in_asked_sentence(next)) return false;
+    // (Not where the label's sentence states values, which "it" is then the circuit of: "Exercise 6
+    // (figure as in exercise 5)⏎An RC circuit has R = ... What is its time constant?")
+    const auto [first, end] = sentence_around(l);
+    const size_t next = end + 1;
+    if (next >= n_ || !in_asked_sentence(next) || stated_in(first, next)) return false;
     const size_t last = sentence_of(t_, next).second;
     if (std::any_of(labels_.begin(), labels_.end(), [&](const Label& o) { return o.first >= next && o.first <= last && !o.figure; }))
       return false;
@@ -1243,13 +1267,19 @@ class Sheet {
     if (by == "from" && listed(TAKEN, what)) return cue(cues, at - 1) && cue(cues, at);
     // ("The values are as in question 3.", "values as in question 3", "The circuit is from question
     // 3.": what is taken, said to be another's; "As in exercise 4, find ..." names a way.)
-    if ((by == "in" && (what == "as" || what == "like")) || (by == "from" && listed(BEING, what))) {
+    if (likened_at(at) || (by == "from" && listed(BEING, what))) {
       for (size_t b = at - 1; b-- > 0 && b + 4 > at && word(b);)
         if (in(b, TAKEN)) return cue(cues, b) && cue(cues, at - 1) && cue(cues, at);
       return false;
     }
     return (by == "of" || by == "from" || by == "in") &&
            ((listed(TAKEN, what) && taking_before(at - 1, 3) && cue(cues, at - 1)) || (by != "in" && taking_before(at, 6)));
+  }
+
+  // "as in" or "like in" ends at `at` ("as in exercise 4", "like in Figure 2"); with `of`, "as of"
+  // too.
+  bool likened_at(size_t at, bool of = false) const {
+    return at > 0 && at < n_ && (is(at, "in") || (of && is(at, "of"))) && (is(at - 1, "as") || is(at - 1, "like"));
   }
 
   // The word that joins the label l to what it is said of, within two words before it ("of" of "the
@@ -1390,16 +1420,14 @@ class Sheet {
         continue;
       }
       if (part.takes != NONE) {
-        if (auto apart = taken_apart(part, holding_parts, holding_labels)) return apart;
+        if (auto apart = taken_apart(part.told, labels_[part.takes], part.in_set, holding_parts, holding_labels)) return apart;
         given[p] = true;
         continue;
       }
       // (A problem named again under its own heading is the one holding the values: "Question 3:⏎
       // ...⏎Question 3⏎What is the frequency?")
       given[p] = std::any_of(holding_parts.begin(), holding_parts.end(), [&](size_t h) { return same_problem(h, p); }) ||
-                 std::any_of(holding_labels.begin(), holding_labels.end(), [&](size_t i) {
-                   return std::any_of(part.labels.begin(), part.labels.end(), [&](size_t h) { return one_number(labels_[h], labels_[i]); });
-                 }) ||
+                 std::any_of(part.labels.begin(), part.labels.end(), [&](size_t h) { return named_with_values(labels_[h], holding_labels); }) ||
                  shared_with(p, root_values) || asks_of_a_held_designator(p, holding_parts) || continues_a_lab_part(p);
       // A part that asks, or a problem's heading with nothing under it after the values ("... Find the
       // frequency.⏎Q4 thanks"), must have its circuit, unless the request picks another that asks of
@@ -1430,12 +1458,8 @@ class Sheet {
       // (One that takes another's circuit is answered by it, which must be given: "Question 3: ...⏎For
       // question 5, with the values from question 3, find the frequency.")
       if (l.takes != NONE) {
-        const Label& taken = labels_[l.takes];
-        const bool held = std::any_of(holding_parts.begin(), holding_parts.end(), [&](size_t h) {
-          return std::any_of(parts_[h].labels.begin(), parts_[h].labels.end(), [&](size_t i) { return one_number(labels_[i], taken); });
-        }) || std::any_of(holding_labels.begin(), holding_labels.end(), [&](size_t i) { return one_number(labels_[i], taken); });
-        if (held) continue;
-        return "'" + l.told + "' takes the circuit of '" + taken.told + "', whose values are not given";
+        if (auto apart = taken_apart(l.told, labels_[l.takes], std::nullopt, holding_parts, holding_labels)) return apart;
+        continue;
       }
       // (A problem named that heads a part is that part, whose circuit must be given: "Could you
       // help with question 1?" of an "Explain ..." is no question about question 2's values.)
@@ -1452,16 +1476,20 @@ class Sheet {
                                                         l.told);
           }
       if (named_part) continue;
-      for (size_t h : holding_parts)
-        if (!may_name(l, described_by(h), strict)) return two(parts_[h].told, l.told);
-      for (size_t h : holding_labels)
-        if (!may_name(l, {h}, strict)) return two(labels_[h].told, l.told);
-      // An asked part's heading names the problem in hand as well, as a heading alone after the values
-      // may ("This is Q4. ... What is the output voltage? Q5.").
-      for (size_t p = 0; p < parts_.size(); ++p)
-        if ((parts_[p].role == Role::Asked || (parts_[p].role == Role::Empty && parts_[p].first > values)) &&
-            !may_name(l, described_by(p), strict) && l.role == Role::Identity)
-          return two(parts_[p].told, l.told);
+      // (Where the problem in hand stands as well or comes from, it may be numbered otherwise: "Question
+      // 8: ... It was also in question 7.", "It is in exercise 4 of our book.")
+      if (l.role != Role::Identity || !stands_elsewhere(l)) {
+        for (size_t h : holding_parts)
+          if (!may_name(l, described_by(h), strict)) return two(parts_[h].told, l.told);
+        for (size_t h : holding_labels)
+          if (!may_name(l, {h}, strict)) return two(labels_[h].told, l.told);
+        // An asked part's heading names the problem in hand as well, as a heading alone after the
+        // values may ("This is Q4. ... What is the output voltage? Q5.").
+        for (size_t p = 0; p < parts_.size(); ++p)
+          if ((parts_[p].role == Role::Asked || (parts_[p].role == Role::Empty && parts_[p].first > values)) &&
+              !may_name(l, described_by(p), strict) && l.role == Role::Identity)
+            return two(parts_[p].told, l.told);
+      }
       if (holding_parts.empty() && holding_labels.empty() && !named_part) asked_after_values.push_back(i);
     }
     // After values no label holds, a label asked of again asks of another problem ("... What is the
@@ -1486,14 +1514,21 @@ class Sheet {
   }
 
   // The part p asks a part's quantity of a Q<n> that heads a part holding values, either way the
-  // circuit of that problem: "Q1. BJT fixed bias: ...⏎Q2. What is the collector current in Q1?".
+  // circuit of that problem: "Q1. BJT fixed bias: ...⏎Q2. What is the collector current in Q1?"; or
+  // of a part whose values are given in one: "Problem 2⏎Q3: β = 80, ...⏎Problem 3⏎Find the collector
+  // current of Q3.".
   bool asks_of_a_held_designator(size_t p, const std::vector<size_t>& holding_parts) const {
     for (const Designator& d : designators_) {
       if (!d.asked || d.at < parts_[p].body || d.at >= parts_[p].end) continue;
-      for (size_t h : holding_parts)
+      for (size_t h : holding_parts) {
         for (size_t i : parts_[h].labels)
           if (labels_[i].kind == "question" && labels_[i].end == labels_[i].first + 1 && designation(labels_[i].first) == d.number)
             return true;
+        if (std::any_of(designators_.begin(), designators_.end(), [&](const Designator& g) {
+              return g.given && g.number == d.number && parts_[h].first <= g.at && g.at < parts_[h].end;
+            }))
+          return true;
+      }
     }
     return false;
   }
@@ -1648,19 +1683,22 @@ class Sheet {
     return another;
   }
 
-  // The circuit a part takes must be given: a part that holds values under that label, or a label
-  // named where values are stated.
-  std::optional<std::string> taken_apart(const Part& part, const std::vector<size_t>& holding_parts,
-                                         const std::vector<size_t>& holding_labels) const {
-    const Label& taken = labels_[part.takes];
+  // The circuit that `taker` takes must be given: a part that holds values under the label `taken`,
+  // in the set `in_set` where the taker is a part, or a label named where values are stated.
+  std::optional<std::string> taken_apart(const std::string& taker, const Label& taken, std::optional<size_t> in_set,
+                                         const std::vector<size_t>& holding_parts, const std::vector<size_t>& holding_labels) const {
     // (Under a set, the question of that set: "Homework 1⏎Question 3: ...⏎Homework 2⏎Question 4: Using
     // the circuit of question 3, ..." takes a question 3 not given.)
     for (size_t h : holding_parts)
       for (size_t i : parts_[h].labels)
-        if (one_number(labels_[i], taken) && parts_[h].in_set == part.in_set) return std::nullopt;
-    for (size_t h : holding_labels)
-      if (one_number(labels_[h], taken)) return std::nullopt;
-    return "'" + part.told + "' takes the circuit of '" + taken.told + "', whose values are not given";
+        if (one_number(labels_[i], taken) && (!in_set || parts_[h].in_set == *in_set)) return std::nullopt;
+    if (named_with_values(taken, holding_labels)) return std::nullopt;
+    return "'" + taker + "' takes the circuit of '" + taken.told + "', whose values are not given";
+  }
+
+  // A label named where values are stated numbers the problem of the label l.
+  bool named_with_values(const Label& l, const std::vector<size_t>& holding_labels) const {
+    return std::any_of(holding_labels.begin(), holding_labels.end(), [&](size_t i) { return one_number(labels_[i], l); });
   }
 
   // A problem named after values no label holds is asked of again where a question was asked after
@@ -1748,8 +1786,10 @@ class Sheet {
   void follow_up_headings() {
     for (Part& p : parts_) {
       // (Not one whose own circuit is drawn: "Q2: Find the frequency of the astable in Figure 2.
-      // What was it in Q1?")
-      if (p.role == Role::Holds || p.takes != NONE || p.in_figure) continue;
+      // What was it in Q1?"; nor one that asks nothing computed, after which a request names the
+      // problem it wants: "Problem 5.5. Explain the circuit.⏎Please find the output voltage in
+      // Problem 5.4.")
+      if (p.role == Role::Holds || p.role == Role::Theory || p.takes != NONE || p.in_figure) continue;
       const Label& head = labels_[p.labels.back()];
       size_t named = NONE, others = 0;
       bool itself = false;
@@ -1781,7 +1821,7 @@ class Sheet {
       const bool asked = asks_result(first, last);
       const bool seen = std::any_of(t_.begin() + static_cast<long>(first), t_.begin() + static_cast<long>(l.first),
                                     [](const QuestionToken& w) { return w.lower == "see" || w.lower == "cf"; }) ||
-                        (l.first >= 2 && (is(l.first - 1, "in") || is(l.first - 1, "of")) && (is(l.first - 2, "as") || is(l.first - 2, "like")));
+                        likened_at(l.first - 1, true);
       if (seen) {
         // (Seen beside the values no figure holds, it holds them: "... C = 100 nF (see Figure 3).")
         if (!asked && stated_in(first, last + 1) && !seen_holds) seen_holds = &l;
@@ -1798,13 +1838,17 @@ class Sheet {
     for (const Label& l : labels_)
       if (!holds && l.figure && l.first < first_value_ && first_value_ < n_ && part_of(l.first) == part_of(first_value_) &&
           !asks_result(figure_clause(l).first, figure_clause(l).second) &&
-          !(l.first >= 2 && is(l.first - 1, "in") && (is(l.first - 2, "as") || is(l.first - 2, "like"))))
+          !likened_at(l.first - 1))
         holds = &l;
     if (!holds) return std::nullopt;
     for (const Label& l : labels_) {
       if (!l.figure || l.number == holds->number) continue;
       const auto [first, last] = figure_clause(l);
-      if (asks_result(first, last) || (points_at_the_asked(l) && part_of(l.first) == part_of(holds->first))) return two(holds->told, l.told);
+      // (Pointed at inside one problem's part, it is that problem's as well: "Problem 4⏎The circuit is
+      // drawn in Figure 2.⏎<values> Find ... (See Fig. 3.1.)".)
+      const size_t p = part_of(l.first);
+      if (asks_result(first, last) || (points_at_the_asked(l) && p == part_of(holds->first) && (p == NONE || parts_[p].set)))
+        return two(holds->told, l.told);
     }
     return std::nullopt;
   }
@@ -1816,7 +1860,7 @@ class Sheet {
   bool points_at_the_asked(const Label& l) const {
     const auto [first, last] = sentence_around(l);
     return first > 0 && in_asked_sentence(first - 1) && !in_asked_sentence(first) && !stated_in(first, last + 1) &&
-           !(l.first >= 2 && is(l.first - 1, "in") && (is(l.first - 2, "as") || is(l.first - 2, "like")));
+           !likened_at(l.first - 1);
   }
 
   // The clause a figure's label stands in: its sentence, cut at ";" and where a clause that asks
@@ -1884,10 +1928,11 @@ class Sheet {
       // (Where the sheet heads its problems so, a part's only where it is asked of as one: "Question
       // 2: BJT fixed bias⏎Q3: VCC = ...⏎What is the collector current of Q3?"; "Question 3: Find ...⏎For
       // Q4, R = ..." gives question 4's values.)
-      const bool as_a_part = !headed_alike(k, label) || asked_of_as_a_part(k);
-      const bool for_part = !opens && is(k - 1, "for") &&
-                            (part_number_at(glued_start(k - 2)) ||
-                             (stated && as_a_part && (text_at(t_, end, ",") || text_at(t_, end, ":") || listed_next)));
+      const bool as_a_part = !another_line_opens_alike(k, false) || asked_of_as_a_part(k);
+      // (And "In Q5, the power dissipation is 12 W, ..." where Q5 is asked of as a part.)
+      const bool marked = text_at(t_, end, ",") || text_at(t_, end, ":");
+      const bool for_part = !opens && ((is(k - 1, "for") && (part_number_at(glued_start(k - 2)) || (stated && as_a_part && (marked || listed_next)))) ||
+                                       (is(k - 1, "in") && stated && asked_of_as_a_part(k)));
       // (A part named before is that part wherever it is named again: "(Q1 = BC548) ... the
       // collector current in Q1".)
       const bool named = std::any_of(designators_.begin(), designators_.end(), [&](const Designator& d) { return d.number == designation(k); });
@@ -1897,22 +1942,22 @@ class Sheet {
       const bool first_in_values = k > 1 && text_at(t_, k - 1, ":") && !labels_.empty() && labels_.back().end + 1 == k &&
                                    labels_.back().kind == label.kind && word(end) && !in_asked_sentence(k);
       // (A part's values on a line of its own under a problem's heading written in full: "Question
-      // 2:⏎Q3: β = 90, IB = 30 µA".)
+      // 2:⏎Q3: β = 90, IB = 30 µA", "Problem 3.7⏎Q4: β = 150, ...".)
       const bool values_for = opens && text_at(t_, end, ":") && word(end + 1) && text_at(t_, end + 2, "=") && asked_of_as_a_part(k) &&
                               std::any_of(labels_.begin(), labels_.end(), [&](const Label& l) {
-                                return l.kind == label.kind && l.end > l.first + 1 && l.number != designation(k);
+                                return !l.figure && !l.set && l.end > l.first + 1 && (l.kind != label.kind || l.number != designation(k));
                               });
       // ("Differential pair with Q1 and Q2:", "using Q1")
       const bool with_parts = !opens && (is(k - 1, "with") || is(k - 1, "using") || is(k - 1, "uses") || is(k - 1, "use")) && stated;
       // (What it does, a part's: "Explain what Q3 does in this circuit.")
       const bool acts = !opens && (is(end, "does") || is(end, "do") || is(end, "did"));
-      // (Opening a statement of the part it is: "Q1 is a BC337", "Q2 could be a 2N2222"; not "Q4 is a
-      // 555 monostable as well", "Q4 is: find ...".)
+      // (A statement of the part it is: "Q1 is a BC337", "Q2 could be a 2N2222", "(Q2 is a BC547.)";
+      // not "Q4 is a 555 monostable as well", "Q4 is: find ...".)
       size_t what = end + 1;
       if (is(what, "be") || is(what, "been")) ++what;
       if (is(what, "a") || is(what, "an")) ++what;
       // (Not a chip named for the circuit: "Q4 is an LM555 circuit.")
-      const bool stated_part = opens && word(end) && !t_[end].line_start && !in_asked_sentence(k) && in(end, PART_VERBS) &&
+      const bool stated_part = word(end) && !t_[end].line_start && !in_asked_sentence(k) && in(end, PART_VERBS) &&
                                part_number_at(what) && !chip_of_a_capability(what);
       const bool assigned = text_at(t_, end, "=") && !text_at(t_, end + 1, "=");  // (not "=== Q5 ===")
       const bool part = assigned || quantity_at || for_part || named || bracketed || first_in_values || values_for ||
@@ -1939,19 +1984,21 @@ class Sheet {
     // (Heading its line with its mark, it is a problem's: "Q6) A BJT voltage-divider bias circuit
     // ..."; so is it without one where another line opens on one alike: "Q6 Explain ...⏎Q7 BJT
     // small-signal parameters (...): ...".)
-    if ((k == first || t_[k].line_start) && (text_at(t_, k + 1, ")") || text_at(t_, k + 1, ".") || another_line_opens_alike(k)))
+    if ((k == first || t_[k].line_start) && (text_at(t_, k + 1, ")") || text_at(t_, k + 1, ".") || another_line_opens_alike(k, true)))
       return false;
     for (size_t j = k + 1; j <= last && t_[j].text != ":"; ++j)
       if (in(j, PARTS)) return true;
     return false;
   }
 
-  // A line opens on a problem's label of the kind of the one at k and another number.
-  bool headed_alike(size_t k, const ProblemLabel& label) const {
+  // Another line opens on a problem's label of the kind of the one at k and another number; where
+  // `glued`, written as one word as it is ("Q7").
+  bool another_line_opens_alike(size_t k, bool glued) const {
+    const ProblemLabel at = problem_label_at(t_, k);
     for (size_t j = 0; j < n_; ++j) {
       if (j == k || (j > 0 && !t_[j].line_start)) continue;
       const ProblemLabel other = problem_label_at(t_, j);
-      if (other.kind == label.kind && other.number != label.number) return true;
+      if ((!glued || other.end == j + 1) && other.kind == at.kind && other.number != at.number) return true;
     }
     return false;
   }
@@ -1969,17 +2016,6 @@ class Sheet {
     if (digit == std::string_view::npos || digit == 0) return false;
     const size_t last = std::min(w.find_first_not_of("0123456789", digit), w.size());
     return last - digit >= 3 && name_numbers_.contains(std::string(w.substr(digit, last - digit)));
-  }
-
-  // Another line opens on a label written as the one at k, glued, and of another number.
-  bool another_line_opens_alike(size_t k) const {
-    const ProblemLabel at = problem_label_at(t_, k);
-    for (size_t j = 0; j < n_; ++j) {
-      if (j == k || (j > 0 && !t_[j].line_start)) continue;
-      const ProblemLabel other = problem_label_at(t_, j);
-      if (other.end == j + 1 && other.kind == at.kind && other.number != at.number) return true;
-    }
-    return false;
   }
 
   // What the designator at k says after its letter: "1a" of "Q1a".
@@ -2023,8 +2059,11 @@ class Sheet {
     if ((by == "and" || by == "or") && !designators_.empty() && designators_.back().at + 2 == k) return true;
     if (by != "of" && by != "in" && by != "for") return false;
     auto symbol = [](std::string_view text) { return std::count_if(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; }) >= 2; };
+    // (A current of two designators named together is their pair's: "the reference current of Q3 and
+    // Q4".)
+    const bool pair = by == "of" && is(k + 1, "and") && problem_label_at(t_, k + 2).end == k + 3 && t_[k + 2].lower[0] == t_[k].lower[0];
     for (size_t j = k - 1; j-- > 0 && j + 4 > k && word(j) && !determines(j);)
-      if (listed(OF_A_PART, t_[j].lower) || symbol(t_[j].text)) return true;
+      if (listed(OF_A_PART, t_[j].lower) || symbol(t_[j].text) || (pair && in(j, CURRENTS))) return true;
     return false;
   }
 
