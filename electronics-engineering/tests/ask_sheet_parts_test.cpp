@@ -348,6 +348,9 @@ TEST(AskSheetParts, AProblemTakesAnotherCircuitOnlyWhereItIsGiven) {
        "Question 3: " + M + "\nQuestion 4: What is the pulse width for question 3?", monostable()},
       {"Question 3: " + M + "\nQuestion 4: Unlike question 3, find the pulse width.",
        "Question 3: " + M + "\nQuestion 4: Using question 3, find the pulse width.", monostable()},
+      // The heading over a part that holds values, with nothing else under it, is that problem.
+      {"Problem 1\nQ2: " + M + "\nProblem 2\nUsing the circuit of problem 3, find the pulse width.",
+       "Problem 1\nQ2: " + M + "\nProblem 2\nUsing the circuit of problem 1, find the pulse width.", monostable()},
       // A part that asks nothing after one that takes another's circuit: the request names the problem
       // it wants.
       {"Problem 5.3. " + R + "\nExplain how it works.\nProblem 5.4. For the circuit in Problem 5.3, find the output voltage.\nProblem 5.5. "

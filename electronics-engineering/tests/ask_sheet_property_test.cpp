@@ -14,8 +14,8 @@
 //   problem is not on the sheet, two problems hold values, the asked circuit is only in a
 //   figure): nothing is meant, and no SOLVED reply is right.
 // The check fails on any SOLVED reply whose values are not the meant ones, and where a layout's
-// plain sheets are answered rightly less often than by the reader before it read a sheet as its
-// problems (FLOORS, measured at seed 0). A plain sheet left unanswered is recall, not a fault.
+// plain sheets are answered rightly less often than today (FLOORS, measured at seed 0, less a small
+// margin). A plain sheet left unanswered is recall, not a fault.
 // VELTRA_SHEET_SEEDS=N composes the sheets of seeds 0 to N-1 (the floors then only report). The
 // figures, every failing sheet and every plain sheet left unanswered are written to
 // build/test-output/ask_sheet_property.txt.
@@ -171,9 +171,9 @@ constexpr std::string_view FAULT_NAMES[] = {
 };
 constexpr size_t FAULT_COUNT = std::size(FAULT_NAMES);
 
-// Plain sheets of seed 0 answered rightly, per layout, by the reader before it read a sheet as its
-// problems: a layout answered less often has lost recall.
-constexpr std::array<size_t, LAYOUT_COUNT> FLOORS = {130, 138, 139, 140, 116, 157, 131, 174, 147, 83, 3};
+// Plain sheets of seed 0 answered rightly, per layout, by today's reader less 2 %: a layout answered
+// less often has lost recall.
+constexpr std::array<size_t, LAYOUT_COUNT> FLOORS = {366, 368, 373, 440, 278, 369, 167, 362, 431, 98, 74};
 
 // ---------------------------------------------------------------------------------------------
 // The problems a sheet is made of

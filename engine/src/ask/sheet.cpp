@@ -1689,9 +1689,13 @@ class Sheet {
                                          const std::vector<size_t>& holding_parts, const std::vector<size_t>& holding_labels) const {
     // (Under a set, the question of that set: "Homework 1⏎Question 3: ...⏎Homework 2⏎Question 4: Using
     // the circuit of question 3, ..." takes a question 3 not given.)
+    // (Or the heading over it, with nothing else under it: "Problem 1⏎Q2: β = 150, ...⏎Problem 2⏎For Q2
+    // from problem 1, find ...".)
     for (size_t h : holding_parts)
-      for (size_t i : parts_[h].labels)
-        if (one_number(labels_[i], taken) && (!in_set || parts_[h].in_set == *in_set)) return std::nullopt;
+      for (size_t p : {h, outer(h)})
+        if (p != NONE && (!in_set || parts_[h].in_set == *in_set) &&
+            std::any_of(parts_[p].labels.begin(), parts_[p].labels.end(), [&](size_t i) { return one_number(labels_[i], taken); }))
+          return std::nullopt;
     if (named_with_values(taken, holding_labels)) return std::nullopt;
     return "'" + taker + "' takes the circuit of '" + taken.told + "', whose values are not given";
   }
