@@ -109,6 +109,26 @@ struct RawKey {
   unsigned keycode = 0;
 };
 
+// The changes of keys and mouse buttons that the X server sent the window, and the pointer's
+// moves (SDL's, which passes over a move to the same place), for the test hook's report: a test
+// that sent them knows the window has acted on them all once an idle report counts them. A key's
+// press while it is down already (the keyboard's own repeat) is no change.
+class InputTally {
+ public:
+  void key(const RawKey& key);
+  void button() { ++buttons_; }
+  void move() { ++moves_; }
+  long keys() const { return keys_; }
+  long buttons() const { return buttons_; }
+  long moves() const { return moves_; }
+
+ private:
+  std::vector<unsigned> down_;  // keycodes
+  long keys_ = 0;
+  long buttons_ = 0;
+  long moves_ = 0;
+};
+
 // SDL's X11 driver takes a key's release that the same key's press follows within 2 ms for the
 // keyboard's own repeat, and drops it: keys sent in a burst (a busy machine's queue, a tool that
 // types) reach the program as one key held, the press after it marked as a repeat, and a

@@ -4,8 +4,9 @@
 // each time the window falls idle, the rectangles of the named widgets ("widget x0 y0 x1 y1
 // id"), each text field's text after its rectangle ("field id focused text", with "-" for
 // "focused" when it does not hold the keyboard focus), the window's place on the screen
-// ("window x y w h") and "idle". Its value may also
-// close the window after the first frame or the first answer ("exit-after-first-frame",
+// ("window x y w h"), the input from the X server it has acted on so far ("input keys k buttons
+// b moves m": changes of keys and mouse buttons, and pointer moves) and "idle". Its value may
+// also close the window after the first frame or the first answer ("exit-after-first-frame",
 // "exit-after-answer"). With VELTRA_TEST_SHOT naming a file as well, the frame shown when the
 // window falls idle is written there as a PNG picture. Normal runs never see any of it.
 #pragma once
