@@ -559,10 +559,10 @@ class Hands {
 
 // The program on a virtual display of its own, with a person's hands on it.
 struct Session {
-  Session(std::string_view name, std::vector<std::string> args)
+  Session(std::string_view name, std::vector<std::string> args, const EnvChanges& env = {})
       : shot(std::filesystem::path(testing::TempDir()) /
              ("veltra-" + std::string(name) + "-" + std::to_string(getpid()) + ".png")),
-        program(display.name(), shot, std::move(args)),
+        program(display.name(), shot, std::move(args), env),
         hands(display.name()) {}
   ~Session() { std::filesystem::remove(shot); }
   Session(const Session&) = delete;

@@ -673,6 +673,7 @@ std::optional<std::string> run_window(const WindowOptions& options, const AppCre
     for (const SDL_Event& e : taken) offer(e);
     return wakes;
   };
+  const std::chrono::milliseconds least_frame_time = test_frame_time();
 
   while (!quit) {
     for (const SDL_Event& held : input.next_frame(std::exchange(gui.focus_asked, false))) offer(held);
@@ -691,6 +692,7 @@ std::optional<std::string> run_window(const WindowOptions& options, const AppCre
     while (SDL_PollEvent(&event)) take(event);
     if (quit) break;
 
+    const auto frame_start = std::chrono::steady_clock::now();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     pointer.apply(io);
@@ -710,6 +712,7 @@ std::optional<std::string> run_window(const WindowOptions& options, const AppCre
       test_view.reported = false;
     }
     SDL_GL_SwapWindow(w.window);
+    if (least_frame_time.count() > 0) std::this_thread::sleep_until(frame_start + least_frame_time);
     gui.keys = FrameKeys{};
     animate = gui.animate;
     --settle;
