@@ -342,6 +342,21 @@ bool FrameInput::admit(const SDL_Event& event) {
   return true;
 }
 
+std::vector<SDL_Scancode> FrameInput::let_go() const {
+  std::vector<SDL_Scancode> keys;
+  std::vector<SDL_Scancode> pressed_later;
+  for (const SDL_Event& e : held_) {
+    if (e.type == SDL_KEYDOWN) pressed_later.push_back(e.key.keysym.scancode);
+    if (e.type != SDL_KEYUP) continue;
+    const SDL_Scancode code = e.key.keysym.scancode;
+    // Pressed in this frame, the toolkit must see it down once.
+    if (std::ranges::find(changed_, code) != changed_.end()) continue;
+    if (std::ranges::find(pressed_later, code) != pressed_later.end()) continue;
+    if (std::ranges::find(keys, code) == keys.end()) keys.push_back(code);
+  }
+  return keys;
+}
+
 std::vector<SDL_Event> FrameInput::next_frame(bool focus_asked) {
   changed_.clear();
   buttons_changed_ = 0;
@@ -693,6 +708,7 @@ std::optional<std::string> run_window(const WindowOptions& options, const AppCre
     if (quit) break;
 
     const auto frame_start = std::chrono::steady_clock::now();
+    for (SDL_Scancode code : input.let_go()) io.KeysDown[code] = false;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     pointer.apply(io);
