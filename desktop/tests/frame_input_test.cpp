@@ -322,6 +322,52 @@ TEST(PointerInput, AClickQueuedBehindOtherInputLandsWhereItWasMade) {
   EXPECT_EQ(io.MousePos.x, -FLT_MAX);  // outside, nothing hovered
 }
 
+// The keys each frame lets go of when all of `events` arrive before the first frame: the toolkit
+// times a key it sees held from frame to frame for its own repeat, so a key whose release has
+// come is up for it from the frame after its press, however long its release waits.
+std::vector<std::string> let_go_of(const std::vector<SDL_Event>& events) {
+  FrameInput input;
+  std::vector<std::string> frames;
+  std::vector<SDL_Event> pending = events;
+  while (!pending.empty()) {
+    for (const SDL_Event& e : pending) input.admit(e);
+    std::string frame;
+    for (SDL_Scancode code : input.let_go()) frame += std::to_string(code) + " ";
+    frames.push_back(frame);
+    pending = input.next_frame();
+  }
+  return frames;
+}
+
+TEST(FrameInput, AKeyWhoseReleaseWaitsIsLetGoFromTheFrameAfterItsPress) {
+  const SDL_Scancode tab = SDL_SCANCODE_TAB;
+  const SDL_Scancode shift = SDL_SCANCODE_LSHIFT;
+  const SDL_Scancode m = SDL_SCANCODE_M;
+  struct Case {
+    std::string_view name;
+    std::vector<SDL_Event> events;
+    std::vector<std::string> frames;  // the keys each lets go of
+  };
+  const Case cases[] = {
+      // Tab's release waits over the frame that takes nothing.
+      {"Tab, then a letter",
+       {key(SDL_KEYDOWN, tab), key(SDL_KEYUP, tab), key(SDL_KEYDOWN, m), text("m"), key(SDL_KEYUP, m)},
+       {"", "43 ", "", ""}},
+      // Shift as well, although the toolkit reads the modifiers from the events.
+      {"Shift+Tab",
+       {key(SDL_KEYDOWN, shift, KMOD_LSHIFT), key(SDL_KEYDOWN, tab, KMOD_LSHIFT), key(SDL_KEYUP, shift),
+        key(SDL_KEYUP, tab)},
+       {"", "225 43 ", ""}},
+      // The second press's release is the one after it; a key pressed in the frame is seen down in it.
+      {"Tab twice",
+       {key(SDL_KEYDOWN, tab), key(SDL_KEYUP, tab), key(SDL_KEYDOWN, tab), key(SDL_KEYUP, tab)},
+       {"", "43 ", "", "", "43 ", ""}},
+      {"a letter twice", {key(SDL_KEYDOWN, m), text("m"), key(SDL_KEYUP, m), key(SDL_KEYDOWN, m), key(SDL_KEYUP, m)},
+       {"", "", "", ""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(let_go_of(c.events), c.frames) << c.name;
+}
+
 TEST(FrameInput, KeysThatMoveTheFocus) {
   EXPECT_TRUE(moves_focus(key(SDL_KEYDOWN, SDL_SCANCODE_K, KMOD_RCTRL)));
   EXPECT_TRUE(moves_focus(key(SDL_KEYDOWN, SDL_SCANCODE_TAB, KMOD_LSHIFT)));

@@ -1,7 +1,8 @@
 // The program run as a person runs it, under a virtual X server: its standard error read line by
 // line (the test hook's widget rectangles, window place and idle reports), and a person's hands
 // on the server's pointer and keyboard through XTest, with the person's eyes on the screen: the
-// framed window's place and a picture of the whole screen.
+// framed window's place and a picture of the whole screen. The hands count what they send, and
+// the program's idle report what it has acted on: a test waits for the report that counts it all.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,12 +21,14 @@
 
 #include "virtual_display.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <sstream>
 #include <string>
@@ -51,6 +54,21 @@ struct Rect {
 
 // Environment variables of the program's own: a value to set, or none to unset.
 using EnvChanges = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+// Input sent to the window, or acted on by it: changes of keys and mouse buttons (a press of a
+// key held down already is none), and moves of the pointer to another place.
+struct InputCount {
+  long keys = 0;
+  long buttons = 0;
+  long moves = 0;
+  bool covers(const InputCount& sent) const {
+    return keys >= sent.keys && buttons >= sent.buttons && moves >= sent.moves;
+  }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const InputCount& c) {
+  return out << "keys " << c.keys << ", buttons " << c.buttons << ", moves " << c.moves;
+}
 
 // The program with its standard error read line by line.
 class Program {
@@ -181,28 +199,29 @@ class Program {
     return false;
   }
 
-  // Waits until the window is idle and has said nothing more for a while.
-  bool settle(std::chrono::seconds timeout = std::chrono::seconds(60)) {
+  // Waits for the next idle report that counts all of the input `sent`: the window has acted on
+  // it. Reports made before it had are passed over.
+  bool settle(const InputCount& sent = {}, std::chrono::seconds timeout = std::chrono::seconds(60)) {
     const auto until = std::chrono::steady_clock::now() + timeout;
-    bool idle = false;
     while (std::chrono::steady_clock::now() < until) {
-      const std::optional<std::string> l = line(std::chrono::milliseconds(500));
+      const std::optional<std::string> l = line(std::chrono::seconds(1));
       if (!l) {
-        if (idle) return true;
-        if (ended_output_) return false;  // it ended
+        if (ended_output_) break;  // it ended
         continue;
       }
-      idle = *l == "veltra-test: idle";
+      if (*l == "veltra-test: idle" && acted_on_.covers(sent)) return true;
     }
+    log_ += "(sent " + to_string(sent) + "; the last idle report counts " + to_string(acted_on_) + ")\n";
     return false;
   }
 
   // Settles until the window's idle report holds widget `id`.
-  bool settle_showing(const std::string& id, std::chrono::seconds timeout = std::chrono::seconds(60)) {
+  bool settle_showing(const std::string& id, const InputCount& sent = {},
+                      std::chrono::seconds timeout = std::chrono::seconds(60)) {
     const auto until = std::chrono::steady_clock::now() + timeout;
     while (true) {
       const auto left = std::chrono::duration_cast<std::chrono::seconds>(until - std::chrono::steady_clock::now());
-      if (left.count() <= 0 || !settle(left)) return false;
+      if (left.count() <= 0 || !settle(sent, left)) return false;
       if (widgets_.contains(id)) return true;
     }
   }
@@ -267,12 +286,22 @@ class Program {
       fresh_fields_[id] = f;
     } else if (kind == "window") {
       in >> window_x_ >> window_y_ >> window_width_ >> window_height_;
+    } else if (kind == "input") {
+      std::string word;
+      in >> word >> fresh_acted_on_.keys >> word >> fresh_acted_on_.buttons >> word >> fresh_acted_on_.moves;
     } else if (kind == "idle") {
       widgets_ = std::move(fresh_);
       fresh_.clear();
       fields_ = std::move(fresh_fields_);
       fresh_fields_.clear();
+      acted_on_ = fresh_acted_on_;
     }
+  }
+
+  static std::string to_string(const InputCount& c) {
+    std::ostringstream out;
+    out << c;
+    return out.str();
   }
 
   pid_t pid_ = -1;
@@ -290,6 +319,8 @@ class Program {
   };
   std::map<std::string, Field> fields_;  // of the last idle report
   std::map<std::string, Field> fresh_fields_;
+  InputCount acted_on_;  // of the last idle report
+  InputCount fresh_acted_on_;
   int window_x_ = 0;
   int window_y_ = 0;
   int window_width_ = 0;
@@ -323,7 +354,8 @@ inline std::vector<Stroke> strokes(std::string_view words) {
 
 // A person's hands on the X server: the pointer and the keyboard, as quick as the server takes
 // them. A keystroke's press and release reach the program together, as a fast typist's do
-// within one frame of a busy program: it must lose none of them.
+// within one frame of a busy program: it must lose none of them. They count what they send, for
+// the program's report of what it has acted on.
 class Hands {
  public:
   explicit Hands(const std::string& display) : x_(XOpenDisplay(display.c_str())) {}
@@ -333,6 +365,7 @@ class Hands {
   Hands(const Hands&) = delete;
   Hands& operator=(const Hands&) = delete;
   bool ready() const { return x_ != nullptr; }
+  const InputCount& sent() const { return sent_; }
 
   // Gives the program's window the keyboard, as a window manager would.
   void focus_window(int width) {
@@ -351,7 +384,19 @@ class Hands {
     XSync(x_, False);
   }
 
+  // The pointer to (x, y) of the screen; the window sees a move only when that is another place.
   void move(int x, int y) {
+    Window root = 0;
+    Window child = 0;
+    int at_x = 0;
+    int at_y = 0;
+    int window_x = 0;
+    int window_y = 0;
+    unsigned int buttons = 0;
+    if (!XQueryPointer(x_, DefaultRootWindow(x_), &root, &child, &at_x, &at_y, &window_x, &window_y, &buttons) ||
+        at_x != x || at_y != y) {
+      ++sent_.moves;
+    }
     XTestFakeMotionEvent(x_, -1, x, y, CurrentTime);
     XSync(x_, False);
   }
@@ -369,10 +414,10 @@ class Hands {
     const KeyCode code = XKeysymToKeycode(x_, sym);
     const bool shift = XkbKeycodeToKeysym(x_, code, 0, 0) != sym;
     const KeyCode shift_code = XKeysymToKeycode(x_, XK_Shift_L);
-    if (shift) XTestFakeKeyEvent(x_, shift_code, True, CurrentTime);
-    XTestFakeKeyEvent(x_, code, True, CurrentTime);
-    XTestFakeKeyEvent(x_, code, False, CurrentTime);
-    if (shift) XTestFakeKeyEvent(x_, shift_code, False, CurrentTime);
+    if (shift) fake_key_event(shift_code, true);
+    fake_key_event(code, true);
+    fake_key_event(code, false);
+    if (shift) fake_key_event(shift_code, false);
     XSync(x_, False);
   }
   // One key's press or release alone.
@@ -381,16 +426,16 @@ class Hands {
   // Keys pressed in order, then released in the same order, all at once: xdotool's "ctrl+a",
   // which lets Ctrl go before A.
   void chord(std::initializer_list<KeySym> keys) {
-    for (KeySym sym : keys) XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, sym), True, CurrentTime);
-    for (KeySym sym : keys) XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, sym), False, CurrentTime);
+    for (KeySym sym : keys) fake_key_event(XKeysymToKeycode(x_, sym), true);
+    for (KeySym sym : keys) fake_key_event(XKeysymToKeycode(x_, sym), false);
     XSync(x_, False);
   }
   // A key with Ctrl held, all four events at once.
   void ctrl(KeySym sym) {
     const KeyCode control = XKeysymToKeycode(x_, XK_Control_L);
-    XTestFakeKeyEvent(x_, control, True, CurrentTime);
+    fake_key_event(control, true);
     key(sym);
-    XTestFakeKeyEvent(x_, control, False, CurrentTime);
+    fake_key_event(control, false);
     XSync(x_, False);
   }
   void type(std::string_view text) {
@@ -402,10 +447,10 @@ class Hands {
   // `gap` apart.
   void send(std::span<const Stroke> strokes, std::chrono::milliseconds gap = std::chrono::milliseconds(0)) {
     for (const Stroke& s : strokes) {
-      for (KeySym m : s.held) XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, m), True, CurrentTime);
-      XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, s.key), True, CurrentTime);
-      for (KeySym m : s.held) XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, m), False, CurrentTime);
-      XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, s.key), False, CurrentTime);
+      for (KeySym m : s.held) fake_key_event(XKeysymToKeycode(x_, m), true);
+      fake_key_event(XKeysymToKeycode(x_, s.key), true);
+      for (KeySym m : s.held) fake_key_event(XKeysymToKeycode(x_, m), false);
+      fake_key_event(XKeysymToKeycode(x_, s.key), false);
       if (gap.count() > 0) {
         XSync(x_, False);
         std::this_thread::sleep_for(gap);
@@ -460,8 +505,20 @@ class Hands {
 
  private:
   void fake_key(KeySym sym, bool down) {
-    XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, sym), down ? True : False, CurrentTime);
+    fake_key_event(XKeysymToKeycode(x_, sym), down);
     XSync(x_, False);
+  }
+  // Counted when it changes the key, as the program counts it.
+  void fake_key_event(KeyCode code, bool down) {
+    const auto held = std::find(down_.begin(), down_.end(), code);
+    if (down && held == down_.end()) {
+      down_.push_back(code);
+      ++sent_.keys;
+    } else if (!down && held != down_.end()) {
+      down_.erase(held);
+      ++sent_.keys;
+    }
+    XTestFakeKeyEvent(x_, code, down ? True : False, CurrentTime);
   }
   // The window or one below it has WM_CLASS `app_id`.
   bool holds(Window window, const std::string& app_id) {
@@ -485,23 +542,27 @@ class Hands {
 
   void left_button(bool down) {
     XTestFakeButtonEvent(x_, 1, down ? True : False, CurrentTime);
+    ++sent_.buttons;
     XSync(x_, False);
   }
   void button(unsigned int number) {
     XTestFakeButtonEvent(x_, number, True, CurrentTime);
     XTestFakeButtonEvent(x_, number, False, CurrentTime);
+    sent_.buttons += 2;
     XSync(x_, False);
   }
 
   Display* x_;
+  InputCount sent_;
+  std::vector<KeyCode> down_;  // keys held
 };
 
 // The program on a virtual display of its own, with a person's hands on it.
 struct Session {
-  Session(std::string_view name, std::vector<std::string> args)
+  Session(std::string_view name, std::vector<std::string> args, const EnvChanges& env = {})
       : shot(std::filesystem::path(testing::TempDir()) /
              ("veltra-" + std::string(name) + "-" + std::to_string(getpid()) + ".png")),
-        program(display.name(), shot, std::move(args)),
+        program(display.name(), shot, std::move(args), env),
         hands(display.name()) {}
   ~Session() { std::filesystem::remove(shot); }
   Session(const Session&) = delete;
@@ -516,9 +577,10 @@ struct Session {
     return testing::AssertionSuccess();
   }
 
-  // Idle again, and the program neither ended nor reported anything; or why not.
+  // Idle again having acted on all that the hands sent, and the program neither ended nor
+  // reported anything; or why not.
   testing::AssertionResult settled() {
-    if (!program.settle()) return testing::AssertionFailure() << "not idle\n" << program.log();
+    if (!program.settle(hands.sent())) return testing::AssertionFailure() << "not idle\n" << program.log();
     if (!program.running() || program.reported()) return testing::AssertionFailure() << program.log();
     return testing::AssertionSuccess();
   }

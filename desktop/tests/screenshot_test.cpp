@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 // stands in a picture.
 void rest_pointer(Hands& hands, Program& program) {
   hands.move(program.window_x() + 150, program.window_y() + 840);
-  ASSERT_TRUE(program.settle());
+  ASSERT_TRUE(program.settle(hands.sent()));
 }
 
 // Scrolls the page down until both figures are in view whole.
@@ -33,7 +33,7 @@ void scroll_to_figures(Hands& hands, Program& program) {
     hands.move(program.window_x() + static_cast<int>(around->x0) + 20,
                program.window_y() + static_cast<int>(around->y0) + 20);
     hands.wheel_down(1);
-    ASSERT_TRUE(program.settle());
+    ASSERT_TRUE(program.settle(hands.sent()));
   }
   rest_pointer(hands, program);
   EXPECT_TRUE(program.widget("figure-1")) << "the figures never came into view";
@@ -54,13 +54,13 @@ TEST(ProgramInUse, SearchOpenComputeSwitchThemeAndAskPictured) {
 
   click(hands, program, "search");
   hands.type("555 astable");
-  ASSERT_TRUE(program.settle_showing("hit-0")) << program.log();
+  ASSERT_TRUE(program.settle_showing("hit-0", hands.sent())) << program.log();
   click(hands, program, "hit-0");
   ASSERT_TRUE(program.wait_for("computed elx_555_astable SOLVED")) << program.log();
-  ASSERT_TRUE(program.settle());
+  ASSERT_TRUE(program.settle(hands.sent()));
   click(hands, program, "compute");
   ASSERT_TRUE(program.wait_for("computed elx_555_astable SOLVED figures 2 images 2")) << program.log();
-  ASSERT_TRUE(program.settle());
+  ASSERT_TRUE(program.settle(hands.sent()));
   rest_pointer(hands, program);
   EXPECT_TRUE(program.keep_shot("astable-dark-top.png"));
   scroll_to_figures(hands, program);
@@ -68,7 +68,7 @@ TEST(ProgramInUse, SearchOpenComputeSwitchThemeAndAskPictured) {
 
   click(hands, program, "theme");
   ASSERT_TRUE(program.wait_for("rerendered light")) << program.log();
-  ASSERT_TRUE(program.settle());
+  ASSERT_TRUE(program.settle(hands.sent()));
   rest_pointer(hands, program);
   EXPECT_TRUE(program.keep_shot("astable-light-figures.png"));
 
@@ -76,12 +76,12 @@ TEST(ProgramInUse, SearchOpenComputeSwitchThemeAndAskPictured) {
   hands.type("What is the frequency of a 555 astable with RA = 1000 ohm, RB = 10000 ohm and C = 10 uF?");
   hands.key(XK_Return);
   ASSERT_TRUE(program.wait_for("computed elx_555_astable SOLVED")) << program.log();
-  ASSERT_TRUE(program.settle_showing("reading-card")) << program.log();
+  ASSERT_TRUE(program.settle_showing("reading-card", hands.sent())) << program.log();
   rest_pointer(hands, program);
   EXPECT_TRUE(program.keep_shot("question-light.png"));
 
   click(hands, program, "about");
-  ASSERT_TRUE(program.settle_showing("about-close")) << program.log();
+  ASSERT_TRUE(program.settle_showing("about-close", hands.sent())) << program.log();
   EXPECT_TRUE(program.keep_shot("about-light.png"));
   std::filesystem::remove(shot);
 }

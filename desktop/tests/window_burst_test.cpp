@@ -1,9 +1,9 @@
 // Keys sent to the program under a virtual X server in one burst, as they queue up on a busy or
 // slow machine (xdotool at no delay gives the same): each press acts once and in order, whatever
-// falls into one frame, so the field holds exactly the text a person typing slowly would leave.
-// And the steps that once corrupted the heap (Esc in the search box, then Ctrl+Z). The program
-// ends cleanly after each test: in the sanitized build (scripts/build-fuzz) a sanitizer's report
-// fails it.
+// falls into one frame and however long a frame takes, so the field holds exactly the text a
+// person typing slowly would leave. And the steps that once corrupted the heap (Esc in the
+// search box, then Ctrl+Z). The program ends cleanly after each test: in the sanitized build
+// (scripts/build-fuzz) a sanitizer's report fails it.
 #include <gtest/gtest.h>
 
 #include "program_driver.h"
@@ -12,12 +12,13 @@ namespace veltra {
 namespace {
 
 using namespace std::chrono_literals;
+using namespace std::string_literals;
 
 const std::vector<std::string> OPEN_ASTABLE = {"--open", "electronics_engineering/elx_555_astable"};
 
 // The program on a display of its own with its 555 page open.
 struct Opened : Session {
-  explicit Opened(std::string_view name) : Session(name, OPEN_ASTABLE) {}
+  explicit Opened(std::string_view name, const EnvChanges& env = {}) : Session(name, OPEN_ASTABLE, env) {}
   testing::AssertionResult ready() { return Session::ready("computed elx_555_astable SOLVED"); }
 };
 
@@ -67,6 +68,25 @@ TEST(Bursts, EditsSentInOneBurstLeaveExactlyTheirResult) {
     EXPECT_EQ(s.program.field("value:RA"), c.field) << c.start << ", then " << c.burst;
     EXPECT_EQ(s.program.field("unit:RA"), c.unit) << c.start << ", then " << c.burst;
   }
+  EXPECT_TRUE(s.program.ends_cleanly());
+}
+
+// Frames slower than the toolkit's key-repeat delay (0.275 s), as on a busy machine: the toolkit
+// repeats a key that it sees held from one frame to the next for longer than that. Tab's release
+// waits over the frame in which the next field takes the focus, so Tab moved the focus again, to
+// the first field of the page, which then dropped the "m" that reached it first: "ohm" in the
+// value, the unit as it was. Shift+Tab alike, which sent the "7" to another field.
+TEST(Bursts, TabAndShiftTabInABurstMoveTheFocusOnceEachWhenEachFrameIsSlow) {
+  Opened s("slow-frames", {{"VELTRA_TEST_FRAME_MS", "400"}});
+  ASSERT_TRUE(s.ready());
+  ASSERT_EQ(s.program.field("value:RA"), "1000"s);
+  ASSERT_EQ(s.program.field("unit:RA"), "ohm"s);
+  click(s.hands, s.program, "value:RA");
+  s.hands.send(strokes("Tab m o h m shift+Tab 7"));
+  ASSERT_TRUE(s.settled());
+  EXPECT_EQ(s.program.field("value:RA"), "7"s);
+  EXPECT_EQ(s.program.field("unit:RA"), "mohm"s);
+  EXPECT_EQ(s.program.focused_field(), "value:RA");
   EXPECT_TRUE(s.program.ends_cleanly());
 }
 

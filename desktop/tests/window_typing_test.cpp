@@ -26,7 +26,7 @@ struct Typist : Session {
       return;
     }
     hands.press_key(XK_Control_L);
-    ASSERT_TRUE(program.settle()) << program.log();
+    ASSERT_TRUE(program.settle(hands.sent())) << program.log();
     hands.press_key(key);
     hands.release_key(XK_Control_L);
     hands.release_key(key);
@@ -44,11 +44,11 @@ TEST(FastTyping, CtrlAThenADigitReplacesTheFieldAndTheClipboardKeysTakeTheSamePa
     const bool ctrl_first = i % 2 == 1;
     click(t.hands, t.program, "value:RA");
     if (ctrl_first) {
-      ASSERT_TRUE(t.program.settle()) << t.program.log();
+      ASSERT_TRUE(t.program.settle(t.hands.sent())) << t.program.log();
     }
     t.ctrl_chord(XK_a, ctrl_first);
     t.hands.type("5");
-    ASSERT_TRUE(t.program.settle()) << t.program.log();
+    ASSERT_TRUE(t.program.settle(t.hands.sent())) << t.program.log();
     EXPECT_EQ(t.program.field("value:RA"), "5") << "try " << i;
   }
   // Cut, paste twice, undo the second paste; copy, type over the selection and paste.
@@ -67,7 +67,7 @@ TEST(FastTyping, CtrlAThenADigitReplacesTheFieldAndTheClipboardKeysTakeTheSamePa
   for (const Step& step : steps) {
     for (KeySym key : step.ctrl_keys) t.ctrl_chord(key, true);
     t.hands.type(step.typed);
-    ASSERT_TRUE(t.program.settle()) << t.program.log();
+    ASSERT_TRUE(t.program.settle(t.hands.sent())) << t.program.log();
     EXPECT_EQ(t.program.field("value:RA"), step.field);
   }
   EXPECT_EQ(t.program.focused_field(), "value:RA");
@@ -80,11 +80,11 @@ TEST(FastTyping, NoKeyTypedRightAfterTabIsLost) {
     // Tab from the RA value to its unit selects the unit's text; "abcd" replaces it whole.
     click(t.hands, t.program, "value:RA");
     if (i % 2 == 1) {
-      ASSERT_TRUE(t.program.settle()) << t.program.log();
+      ASSERT_TRUE(t.program.settle(t.hands.sent())) << t.program.log();
     }
     t.hands.key(XK_Tab);
     t.hands.type("abcd");
-    ASSERT_TRUE(t.program.settle()) << t.program.log();
+    ASSERT_TRUE(t.program.settle(t.hands.sent())) << t.program.log();
     EXPECT_EQ(t.program.field("unit:RA"), "abcd") << "try " << i;
     EXPECT_EQ(t.program.field("value:RA"), "1000") << "try " << i;
     EXPECT_EQ(t.program.focused_field(), "unit:RA") << "try " << i;
@@ -94,7 +94,7 @@ TEST(FastTyping, NoKeyTypedRightAfterTabIsLost) {
   t.hands.key(XK_Tab);
   t.hands.release_key(XK_Shift_L);
   t.hands.type("2000");
-  ASSERT_TRUE(t.program.settle()) << t.program.log();
+  ASSERT_TRUE(t.program.settle(t.hands.sent())) << t.program.log();
   EXPECT_EQ(t.program.field("value:RA"), "2000");
   EXPECT_EQ(t.program.focused_field(), "value:RA");
 }
@@ -106,14 +106,14 @@ TEST(FastTyping, EachCtrlKSearchReplacesTheLastOne) {
                                              "crystal", "amplifier", "current", "converter", "oscillator"};
   t.hands.chord({XK_Control_L, XK_k});
   t.hands.type(words[0]);
-  ASSERT_TRUE(t.program.settle()) << t.program.log();
+  ASSERT_TRUE(t.program.settle(t.hands.sent())) << t.program.log();
   ASSERT_EQ(t.program.field("search"), words[0]);
   for (int i = 1; i <= TRIES; ++i) {
     // Enter opens the selected result and leaves the box; Ctrl+K and the next word follow at once.
     t.hands.key(XK_Return);
     t.hands.chord({XK_Control_L, XK_k});
     t.hands.type(words[i]);
-    ASSERT_TRUE(t.program.settle()) << t.program.log();
+    ASSERT_TRUE(t.program.settle(t.hands.sent())) << t.program.log();
     EXPECT_EQ(t.program.field("search"), words[i]) << "try " << i;
     EXPECT_EQ(t.program.focused_field(), "search") << "try " << i;
     EXPECT_TRUE(t.program.widget("hit-0")) << "nothing matches " << words[i];

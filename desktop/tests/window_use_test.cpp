@@ -59,11 +59,11 @@ TEST(ProgramOnScreen, ASmallScreenShowsTheWholeWindowAndHomeShowsTheModelPageFro
   hands.move(program.window_x() + static_cast<int>(inputs->x0) + 20,
              program.window_y() + static_cast<int>(inputs->y0) + 20);
   hands.wheel_down(20);
-  ASSERT_TRUE(program.settle());
+  ASSERT_TRUE(program.settle(hands.sent()));
   const std::optional<Rect> scrolled = program.widget("capability-card");
   ASSERT_TRUE(!scrolled || scrolled->y0 < page_top) << "the page did not scroll";
   click(hands, program, "home");
-  ASSERT_TRUE(program.settle_showing("model-header")) << program.log();
+  ASSERT_TRUE(program.settle_showing("model-header", hands.sent())) << program.log();
   EXPECT_FLOAT_EQ(program.widget("model-header")->y0, page_top);  // its header stands at the top
   std::filesystem::remove(shot);
 }
@@ -83,12 +83,12 @@ TEST(ProgramOnScreen, NoCharacterTypedRightAfterAShortcutIsLost) {
   for (const std::string word : {"zener", "timer", "diode"}) {
     hands.ctrl(XK_k);
     hands.type(word);
-    ASSERT_TRUE(program.settle()) << program.log();
+    ASSERT_TRUE(program.settle(hands.sent())) << program.log();
     EXPECT_EQ(program.field("search"), word);
     EXPECT_EQ(program.focused_field(), "search");
     hands.key(XK_Escape);  // empties the box
     click(hands, program, "home");
-    ASSERT_TRUE(program.settle()) << program.log();
+    ASSERT_TRUE(program.settle(hands.sent())) << program.log();
     EXPECT_EQ(program.field("search"), "");
     EXPECT_EQ(program.focused_field(), "");
   }
@@ -100,11 +100,11 @@ TEST(ProgramOnScreen, NoCharacterTypedRightAfterAShortcutIsLost) {
   hands.type("555 timer");
   hands.ctrl(XK_a);
   hands.type("zener");
-  ASSERT_TRUE(program.settle()) << program.log();
+  ASSERT_TRUE(program.settle(hands.sent())) << program.log();
   EXPECT_EQ(program.field("question"), "zener");
   // Esc leaves the question box with its text.
   hands.key(XK_Escape);
-  ASSERT_TRUE(program.settle()) << program.log();
+  ASSERT_TRUE(program.settle(hands.sent())) << program.log();
   EXPECT_EQ(program.focused_field(), "");
   EXPECT_EQ(program.field("question"), "zener");
   std::filesystem::remove(shot);
@@ -125,12 +125,12 @@ TEST(ProgramOnScreen, TheNarrowestWindowKeepsThePageItsCardsWithThePanelDraggedW
   const int y = program.window_y() + static_cast<int>((edge.y0 + edge.y1) * 0.5f);
   hands.move(program.window_x() + static_cast<int>((edge.x0 + edge.x1) * 0.5f), y);
   hands.press();
-  ASSERT_TRUE(program.settle());
+  ASSERT_TRUE(program.settle(hands.sent()));
   hands.move(program.window_x() + 740, y);
-  ASSERT_TRUE(program.settle());
+  ASSERT_TRUE(program.settle(hands.sent()));
   hands.release();
   hands.move(program.window_x() + 100, program.window_y() + 700);  // no hover text in the picture
-  ASSERT_TRUE(program.settle()) << program.log();
+  ASSERT_TRUE(program.settle(hands.sent())) << program.log();
   EXPECT_TRUE(program.keep_shot("narrowest-page.png"));
 
   const Rect card = *program.widget("capability-card");

@@ -151,7 +151,7 @@ struct TestView {
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
   }
 
-  void report(SDL_Window* window) {
+  void report(SDL_Window* window, const InputTally& input) {
     if (!on || reported) return;
     reported = true;
     auto number = [](float v) {
@@ -175,6 +175,8 @@ struct TestView {
     if (test_shot_path() && !pixels.empty()) {
       stbi_write_png(test_shot_path()->c_str(), width, height, 4, pixels.data(), width * 4);
     }
+    test_event("input keys " + std::to_string(input.keys()) + " buttons " + std::to_string(input.buttons()) +
+               " moves " + std::to_string(input.moves()));
     test_event("idle");
   }
 };
@@ -227,6 +229,19 @@ std::optional<RawKey> raw_key(const SDL_Event& event) {
   return RawKey{x.type == KeyPress, x.xkey.keycode};
 #else
   return std::nullopt;
+#endif
+}
+
+// The X server's mouse button press or release behind an SDL_SYSWMEVENT (the wheel's notches
+// are buttons too, whose releases SDL passes over).
+bool raw_button(const SDL_Event& event) {
+  if (event.type != SDL_SYSWMEVENT || !event.syswm.msg) return false;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (event.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
+  const int type = event.syswm.msg->msg.x11.event.type;
+  return type == ButtonPress || type == ButtonRelease;
+#else
+  return false;
 #endif
 }
 
@@ -327,6 +342,21 @@ bool FrameInput::admit(const SDL_Event& event) {
   return true;
 }
 
+std::vector<SDL_Scancode> FrameInput::let_go() const {
+  std::vector<SDL_Scancode> keys;
+  std::vector<SDL_Scancode> pressed_later;
+  for (const SDL_Event& e : held_) {
+    if (e.type == SDL_KEYDOWN) pressed_later.push_back(e.key.keysym.scancode);
+    if (e.type != SDL_KEYUP) continue;
+    const SDL_Scancode code = e.key.keysym.scancode;
+    // Pressed in this frame, the toolkit must see it down once.
+    if (std::ranges::find(changed_, code) != changed_.end()) continue;
+    if (std::ranges::find(pressed_later, code) != pressed_later.end()) continue;
+    if (std::ranges::find(keys, code) == keys.end()) keys.push_back(code);
+  }
+  return keys;
+}
+
 std::vector<SDL_Event> FrameInput::next_frame(bool focus_asked) {
   changed_.clear();
   buttons_changed_ = 0;
@@ -401,6 +431,18 @@ void KeyStream::put_back_release(Uint32 timestamp, std::vector<SDL_Event>& out) 
   modifiers_ = up.key.keysym.mod;
   if (std::ranges::find(dropped_, keycode) == dropped_.end()) dropped_.push_back(keycode);
   out.push_back(up);
+}
+
+void InputTally::key(const RawKey& key) {
+  const auto down = std::ranges::find(down_, key.keycode);
+  if (key.press) {
+    if (down != down_.end()) return;
+    down_.push_back(key.keycode);
+  } else {
+    if (down == down_.end()) return;
+    down_.erase(down);
+  }
+  ++keys_;
 }
 
 void PointerInput::take(const SDL_Event& event) {
@@ -625,24 +667,34 @@ std::optional<std::string> run_window(const WindowOptions& options, const AppCre
   // The X server's key events come along (X11 only), to put back the releases SDL drops.
   if (*driver == "x11") SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   KeyStream keys;
+  InputTally tally;
   std::vector<SDL_Event> taken;
-  // One event from the queue: false for the X server's own, which alone draws no frame.
+  // One event from the queue: false for the X server's own other than input, which alone draws no
+  // frame. Its input does, so that a frame, and an idle report, follows whatever it counted.
   auto take = [&](const SDL_Event& event) {
     taken.clear();
+    bool wakes = true;
     if (const std::optional<RawKey> raw = raw_key(event)) {
+      tally.key(*raw);
       keys.raw(*raw, taken);
+    } else if (raw_button(event)) {
+      tally.button();
     } else if (event.type != SDL_SYSWMEVENT) {
+      if (event.type == SDL_MOUSEMOTION) tally.move();
       keys.event(event, taken);
+    } else {
+      wakes = false;
     }
     for (const SDL_Event& e : taken) offer(e);
-    return event.type != SDL_SYSWMEVENT;
+    return wakes;
   };
+  const std::chrono::milliseconds least_frame_time = test_frame_time();
 
   while (!quit) {
     for (const SDL_Event& held : input.next_frame(std::exchange(gui.focus_asked, false))) offer(held);
     SDL_Event event;
     if (settle == 0 && !input.holding()) {
-      if (!animate) test_view.report(w.window);
+      if (!animate) test_view.report(w.window, tally);
       bool woke = false;
       while (!woke) {
         const bool got =
@@ -655,6 +707,8 @@ std::optional<std::string> run_window(const WindowOptions& options, const AppCre
     while (SDL_PollEvent(&event)) take(event);
     if (quit) break;
 
+    const auto frame_start = std::chrono::steady_clock::now();
+    for (SDL_Scancode code : input.let_go()) io.KeysDown[code] = false;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     pointer.apply(io);
@@ -674,6 +728,7 @@ std::optional<std::string> run_window(const WindowOptions& options, const AppCre
       test_view.reported = false;
     }
     SDL_GL_SwapWindow(w.window);
+    if (least_frame_time.count() > 0) std::this_thread::sleep_until(frame_start + least_frame_time);
     gui.keys = FrameKeys{};
     animate = gui.animate;
     --settle;

@@ -83,6 +83,11 @@ std::optional<std::string_view> choose_video_driver(const char* wayland_display,
 // before, the one that takes it what comes after. A field that takes the focus in the next frame
 // (one asked in code to take it, or the next field after Tab) would drop the text that frame
 // brings: that frame takes no event.
+// The toolkit repeats a key it sees held across frames for longer than its repeat delay, timed
+// by the frames themselves: a release held back past the frame after its key's press (a frame
+// that takes nothing, or events waiting before it) would have a slow frame repeat the key, Tab
+// moving the focus twice. Such a key is seen up from the frame after its press (`let_go`); its
+// release event still comes in order.
 class FrameInput {
  public:
   // True when the event is for this frame; otherwise it is held.
@@ -91,6 +96,8 @@ class FrameInput {
   // held events, to be offered to `admit` again in order.
   std::vector<SDL_Event> next_frame(bool focus_asked = false);
   bool holding() const { return !held_.empty(); }
+  // The keys pressed in an earlier frame whose release is among the held events.
+  std::vector<SDL_Scancode> let_go() const;
 
  private:
   std::vector<SDL_Scancode> changed_;  // keys pressed or released in this frame
@@ -107,6 +114,26 @@ class FrameInput {
 struct RawKey {
   bool press = false;
   unsigned keycode = 0;
+};
+
+// The changes of keys and mouse buttons that the X server sent the window, and the pointer's
+// moves (SDL's, which passes over a move to the same place), for the test hook's report: a test
+// that sent them knows the window has acted on them all once an idle report counts them. A key's
+// press while it is down already (the keyboard's own repeat) is no change.
+class InputTally {
+ public:
+  void key(const RawKey& key);
+  void button() { ++buttons_; }
+  void move() { ++moves_; }
+  long keys() const { return keys_; }
+  long buttons() const { return buttons_; }
+  long moves() const { return moves_; }
+
+ private:
+  std::vector<unsigned> down_;  // keycodes
+  long keys_ = 0;
+  long buttons_ = 0;
+  long moves_ = 0;
 };
 
 // SDL's X11 driver takes a key's release that the same key's press follows within 2 ms for the

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -16,6 +17,7 @@ struct TestEvents {
   bool on = false;
   TestExit exit = TestExit::none;
   std::optional<std::string> shot;
+  std::chrono::milliseconds frame_time{0};
 };
 
 const TestEvents& events() {
@@ -28,6 +30,12 @@ const TestEvents& events() {
     if (v == "exit-after-first-frame") e.exit = TestExit::after_first_frame;
     if (v == "exit-after-answer") e.exit = TestExit::after_answer;
     if (const char* shot = std::getenv("VELTRA_TEST_SHOT"); shot && *shot) e.shot = shot;
+    if (const char* frame = std::getenv("VELTRA_TEST_FRAME_MS")) {
+      const std::string_view text(frame);
+      unsigned ms = 0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ms);
+      if (error == std::errc() && end == text.data() + text.size()) e.frame_time = std::chrono::milliseconds(ms);
+    }
     return e;
   }();
   return read;
@@ -42,6 +50,7 @@ long long milliseconds_since_launch() {
 bool test_events_on() { return events().on; }
 TestExit test_exit() { return events().exit; }
 const std::optional<std::string>& test_shot_path() { return events().shot; }
+std::chrono::milliseconds test_frame_time() { return events().frame_time; }
 
 void test_event(std::string_view line) {
   if (!events().on) return;
