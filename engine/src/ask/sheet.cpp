@@ -1170,8 +1170,8 @@ class Sheet {
   bool pointed_back_to(const Label& l) const {
     // (Not where the label's sentence states values, which "it" is then the circuit of: "Exercise 6
     // (figure as in exercise 5)⏎An RC circuit has R = ... What is its time constant?")
-    const auto [first, end] = sentence_around(l);
-    const size_t next = end + 1;
+    const auto [first, own_last] = sentence_around(l);
+    const size_t next = own_last + 1;
     if (next >= n_ || !in_asked_sentence(next) || stated_in(first, next)) return false;
     const size_t last = sentence_of(t_, next).second;
     if (std::any_of(labels_.begin(), labels_.end(), [&](const Label& o) { return o.first >= next && o.first <= last && !o.figure; }))
@@ -1932,11 +1932,13 @@ class Sheet {
       // (Where the sheet heads its problems so, a part's only where it is asked of as one: "Question
       // 2: BJT fixed bias⏎Q3: VCC = ...⏎What is the collector current of Q3?"; "Question 3: Find ...⏎For
       // Q4, R = ..." gives question 4's values.)
-      const bool as_a_part = !another_line_opens_alike(k, false) || asked_of_as_a_part(k);
+      const bool asked_as_a_part = asked_of_as_a_part(k);
+      const bool as_a_part = !another_line_opens_alike(k, false) || asked_as_a_part;
       // (And "In Q5, the power dissipation is 12 W, ..." where Q5 is asked of as a part.)
       const bool marked = text_at(t_, end, ",") || text_at(t_, end, ":");
-      const bool for_part = !opens && ((is(k - 1, "for") && (part_number_at(glued_start(k - 2)) || (stated && as_a_part && (marked || listed_next)))) ||
-                                       (is(k - 1, "in") && stated && asked_of_as_a_part(k)));
+      const bool for_part =
+          !opens && ((is(k - 1, "for") && (part_number_at(glued_start(k - 2)) || (stated && as_a_part && (marked || listed_next)))) ||
+                     (is(k - 1, "in") && stated && asked_as_a_part));
       // (A part named before is that part wherever it is named again: "(Q1 = BC548) ... the
       // collector current in Q1".)
       const bool named = std::any_of(designators_.begin(), designators_.end(), [&](const Designator& d) { return d.number == designation(k); });
@@ -1947,7 +1949,7 @@ class Sheet {
                                    labels_.back().kind == label.kind && word(end) && !in_asked_sentence(k);
       // (A part's values on a line of its own under a problem's heading written in full: "Question
       // 2:⏎Q3: β = 90, IB = 30 µA", "Problem 3.7⏎Q4: β = 150, ...".)
-      const bool values_for = opens && text_at(t_, end, ":") && word(end + 1) && text_at(t_, end + 2, "=") && asked_of_as_a_part(k) &&
+      const bool values_for = opens && text_at(t_, end, ":") && word(end + 1) && text_at(t_, end + 2, "=") && asked_as_a_part &&
                               std::any_of(labels_.begin(), labels_.end(), [&](const Label& l) {
                                 return !l.figure && !l.set && l.end > l.first + 1 && (l.kind != label.kind || l.number != designation(k));
                               });
