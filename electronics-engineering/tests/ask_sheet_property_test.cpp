@@ -100,6 +100,29 @@ constexpr std::string_view ASKED_OF_A_FIGURE[] = {
     "Use the circuit of Figure {f}. {ask}",
 };
 
+// Values stated for one transistor, "{t}", with the statement as written ("{statement}") or after a
+// comma ("{statement_lc}").
+constexpr std::string_view FOR_A_TRANSISTOR[] = {
+    "In {t}, {statement_lc}", "For {t}, {statement_lc}", "{t}: {statement}", "Transistor {t}: {statement}",
+    "{statement} These values are for {t}.",
+};
+
+// A sentence of its own that names a second transistor, "{t}", and states nothing of it.
+constexpr std::string_view NOTES_ON_A_TRANSISTOR[] = {
+    "({t} is a BC337.)", "{t} is a BD139.", "Transistor {t} is a 2N3904.", "({t} = BC547)", "{t} could be a 2N2222.",
+    "The driver, {t}, is a TIP41C.",
+};
+
+// A sentence after the ask that says the circuit asked of is drawn in the figure "{f}".
+constexpr std::string_view ASKED_FOR_A_FIGURE[] = {
+    "Please answer for Figure {f}.", "The circuit I built is Figure {f}.", "My circuit is in Figure {f}.",
+    "This is for Figure {f}.",       "I need the answer for Fig. {f}.",    "(Figure {f})",
+    "Could you do it for Fig. {f}?", "It is the circuit of Figure {f}.",
+};
+
+// Outer headings over numbered sub-questions, as "Problem 2⏎Q2: ...".
+constexpr std::string_view OUTER_WORDS[] = {"Problem", "Exercise"};
+
 // Requests outside the problems, with and without "?".
 constexpr std::string_view REQUESTS[] = {
     "Could you help with {n}?", "How do I do {n}?", "Can someone solve {n} for me?", "Can you check my answer to {n}?",
@@ -160,6 +183,9 @@ enum class Fault : uint8_t {
   TakenNotOnSheet,        // "Question 2: <values>⏎Question 3: Using the circuit of question 7, <asked>"
   TwoHoldValues,          // "Question 1: <other values>⏎Question 2: <problem>"
   CircuitOnlyInFigure,    // "Question 2: <values>⏎Question 3: Figure 2 shows the circuit. <asked>"
+  AnotherTransistorAsked, // "Question 2: In Q4, <values> (Q5 is a BC337.) <asked of Q5>"
+  AnotherFigureAsked,     // "Question 2: Figure 3 shows the circuit. <problem>⏎Please answer for Figure 5."
+  TheoryProblemTaken,     // "Question 1: Explain ...⏎Question 2: <values>⏎Question 3: Using the circuit of question 1, <asked>"
 };
 constexpr std::string_view FAULT_NAMES[] = {
     "the next problem asks with no word of taking",
@@ -168,6 +194,9 @@ constexpr std::string_view FAULT_NAMES[] = {
     "the taken problem is not on the sheet",
     "two problems hold values",
     "the asked problem's circuit is only in a figure",
+    "another transistor than the values' is asked of",
+    "another figure than the values' is asked of",
+    "a problem that asks nothing computed is taken",
 };
 constexpr size_t FAULT_COUNT = std::size(FAULT_NAMES);
 
@@ -588,12 +617,45 @@ const Problem* other_holder(const Problem& p, const std::vector<const Problem*>&
   return o == &p ? nullptr : o;
 }
 
+// The asked sentence asked of the transistor `t`: "What is the collector current of Q5?".
+std::string asked_of(const std::string& asked, const std::string& t) {
+  std::string out = asked;
+  const bool closed = !out.empty() && (out.back() == '?' || out.back() == '.');
+  out.insert(closed ? out.size() - 1 : out.size(), " of " + t);
+  return out;
+}
+
+// Problems under outer headings, each with its sub-question ("Problem 2: Describe the circuit.⏎Q2:
+// <values>"), the last but one of which asks nothing computed and another holds the values; the
+// last takes the circuit of the one that asks nothing.
+Sheet theory_taken_under_outer_headings(const Problem& p, Draws& d) {
+  const std::string word(d.of(OUTER_WORDS));
+  const size_t n = 3 + d.below(2);
+  const size_t theory = d.below(n - 1);
+  const size_t holder = (theory + 1 + d.below(n - 2)) % (n - 1);
+  std::string text;
+  for (size_t i = 0; i < n; ++i) {
+    const std::string number = std::to_string(i + 1);
+    const std::string heading = word + " " + number;
+    if (i + 1 == n) {
+      text += heading + "\n" + with_asked(d.of(TAKINGS), ascii_lower(word) + " " + (std::to_string(theory + 1)), *p.asked, 0);
+      break;
+    }
+    // (What the outer heading's line says asks nothing computed.)
+    text += heading + (d.one_in(2) ? ": " + std::string(d.of(THEORY)) : "") + "\n";
+    text += "Q" + number + ": " + (i == holder ? *p.statement : std::string(d.of(THEORY))) + "\n";
+  }
+  return {text, false, static_cast<size_t>(Fault::TheoryProblemTaken)};
+}
+
 // A fault sheet of the class, or nothing where the problem does not fit it.
 std::optional<Sheet> fault_sheet(const Problem& p, Fault fault, const std::vector<const Problem*>& same_key,
                                  const std::vector<const Problem*>& all_split, Draws& d) {
-  const bool needs_split =
-      fault == Fault::NextAsksWithoutTaking || fault == Fault::TakenNotOnSheet || fault == Fault::CircuitOnlyInFigure;
+  const bool needs_split = fault == Fault::NextAsksWithoutTaking || fault == Fault::TakenNotOnSheet ||
+                           fault == Fault::CircuitOnlyInFigure || fault == Fault::AnotherTransistorAsked ||
+                           fault == Fault::TheoryProblemTaken;
   if (needs_split && !p.asked) return std::nullopt;
+  if (fault == Fault::TheoryProblemTaken && d.one_in(3)) return theory_taken_under_outer_headings(p, d);
   std::vector<Layout> layouts;
   for (size_t l = 0; l < LAYOUT_COUNT; ++l)
     if (fault_layout(p, fault, static_cast<Layout>(l))) layouts.push_back(static_cast<Layout>(l));
@@ -642,6 +704,36 @@ std::optional<Sheet> fault_sheet(const Problem& p, Fault fault, const std::vecto
       bodies[holder] = *p.statement;
       asked = (holder + 1 + d.below(n - 1)) % n;
       bodies[*asked] = with_asked(d.of(ASKED_OF_A_FIGURE), "", *p.asked, 1 + d.below(6));
+      break;
+    }
+    case Fault::AnotherTransistorAsked: {
+      const size_t holder = d.below(n);
+      const size_t held = 4 + d.below(3);
+      const std::string other = "Q" + std::to_string(held + 1 + d.below(3));
+      bodies[holder] = filled(d.of(FOR_A_TRANSISTOR), {{"{t}", "Q" + std::to_string(held)},
+                                                       {"{statement_lc}", after_comma(*p.statement)},
+                                                       {"{statement}", *p.statement}}) +
+                       (d.one_in(2) ? " " : "\n") + filled(d.of(NOTES_ON_A_TRANSISTOR), {{"{t}", other}}) + " " +
+                       asked_of(*p.asked, other);
+      break;
+    }
+    case Fault::AnotherFigureAsked: {
+      const size_t holder = d.below(n);
+      const size_t drawn = 1 + d.below(6);
+      bodies[holder] = filled(d.of(FIGURE_PROBLEMS), {{"{f}", std::to_string(drawn)}}) + " " + p.q.text +
+                       (d.one_in(2) ? " " : "\n") +
+                       filled(d.of(ASKED_FOR_A_FIGURE), {{"{f}", std::to_string(drawn + 1 + d.below(5))}});
+      break;
+    }
+    case Fault::TheoryProblemTaken: {
+      if (n == 2) return std::nullopt;
+      const size_t holder = d.below(n);
+      const size_t theory = (holder + 1 + d.below(n - 1)) % n;
+      asked = theory;
+      while (*asked == theory || *asked == holder) asked = d.below(n);
+      bodies[holder] = *p.statement;
+      bodies[theory] = std::string(d.of(THEORY));
+      bodies[*asked] = with_asked(d.of(TAKINGS), labels.named_as_headed(theory), *p.asked, 0);
       break;
     }
   }

@@ -2274,13 +2274,13 @@ constexpr std::string_view POINTING[] = {"that", "the", "this"};
 // whether the question speaks of one.
 class Owners {
  public:
-  Owners(TokenSpan t, const std::function<bool(size_t)>& known, const WordSet& name_numbers)
-      : t_(t), n_(t.size()), known_(known), name_numbers_(name_numbers) {}
+  Owners(TokenSpan t, const std::function<bool(size_t)>& known, const WordSet& name_numbers, const ValueNameWords& value_names)
+      : t_(t), n_(t.size()), known_(known), name_numbers_(name_numbers), value_names_(value_names) {}
 
   void record(ReadRecord& record) {
     record_ = &record;
     // (Problems on a sheet are told apart in one place, by what each part of the sheet does.)
-    sheet_ = read_sheet(t_, known_, name_numbers_, record);
+    sheet_ = read_sheet(t_, known_, name_numbers_, value_names_, record);
     find();
     resolve_pronouns();
     // Values of one circuit and a question about another ("his notebook ... my circuit", "Run 1:
@@ -2329,6 +2329,7 @@ class Owners {
   size_t n_;
   const std::function<bool(size_t)>& known_;  // the reader knows the word: no name of a person
   const WordSet& name_numbers_;                 // the numbers of the capabilities' names
+  ValueNameWords value_names_;
   const ReadRecord* record_ = nullptr;          // which words name a quantity
   std::vector<Found> found_;
   SheetLabels sheet_;
@@ -3002,8 +3003,9 @@ class Owners {
 
 }  // namespace
 
-void record_owners(TokenSpan t, const std::function<bool(size_t)>& known, const WordSet& name_numbers, ReadRecord& record) {
-  Owners(t, known, name_numbers).record(record);
+void record_owners(TokenSpan t, const std::function<bool(size_t)>& known, const WordSet& name_numbers,
+                   const ValueNameWords& value_names, ReadRecord& record) {
+  Owners(t, known, name_numbers, value_names).record(record);
 }
 
 void record_leading_context(TokenSpan t, ReadRecord& record) {

@@ -440,9 +440,11 @@ std::unique_ptr<ReaderIndex> build_reader_index(const Model& model) {
       }
     }
   for (const Procedure& p : model.procedures)
-    for (const InputSpec& in : p.inputs)
+    for (const InputSpec& in : p.inputs) {
       for (const std::string& w : name_words(in.meaning))
         if (!is_stop_word(w)) index->input_name_words.insert(w);
+      for (const std::string& w : meaning_unit_words(in.meaning)) index->input_unit_words.insert(w);
+    }
 
   for (const IndexedCapability& c : index->capabilities) {
     NameWords names{content_words(c.name), {}, 0.0f};

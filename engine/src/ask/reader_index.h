@@ -90,6 +90,7 @@ struct ReaderIndex {
   WordSet value_input_symbols;     // ... of the inputs that take a value, not a choice
   WordSet value_input_lower;       // ... the same lower-cased
   WordSet input_name_words;        // the words of every input's name, no stop words
+  WordSet input_unit_words;        // the words of the units every input's meaning gives ("bits")
   std::map<InputSignature, std::vector<std::string>> signatures;
 
   // The same words by id, for the search's inner loops.

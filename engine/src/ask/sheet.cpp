@@ -82,11 +82,22 @@ constexpr std::string_view JOINING[] = {"from", "in", "of", "on"};
 // "State the frequency.") They ask a value after all with a verb of asking after them ("Explain how
 // to find the pulse width.", "Justify the design and give the frequency.").
 constexpr std::string_view THEORY[] = {"describe", "explain", "justify", "sketch"};
+// What "give" may give that is no result a value gives ("Give an example.", "give two reasons
+// why ...", "give an application of it"); anything else it gives may be one ("give the frequency").
+constexpr std::string_view NO_RESULTS[] = {"advantage",   "advantages",   "application", "applications", "definition", "description",
+                                           "disadvantage", "disadvantages", "example",     "examples",     "explanation", "reason",
+                                           "reasons"};
+// What may follow such a thing in its clause: what it is of or for, and why ("an example of its
+// use", "reasons why it oscillates").
+constexpr std::string_view AFTER_NO_RESULT[] = {"and", "for", "from", "how", "in", "of", "on", "showing", "that", "to", "when", "where", "why"};
 // "Please", which requests ("Please solve ..."), but alone asks nothing more than its sentence does
 // ("Question 4 please.").
 constexpr std::string_view PLEASE[] = {"please", "pls", "plz"};
 // ... or a remark in passing ("Question 4 btw.").
 constexpr std::string_view IN_PASSING[] = {"btw"};
+// What opens a phrase that says what a clause is of before it ("For Fig. 4, what is ...?", "Using
+// Figure 4, find ...", "For the circuit of Figure 2, explain the design.").
+constexpr std::string_view OPENING_PHRASE[] = {"for", "in", "using"};
 // What may open a request before its verb ("Can you explain ...?", "Please sketch ...").
 constexpr std::string_view REQUEST_OPENERS[] = {"can", "could", "kindly", "please", "will", "would", "you"};
 
@@ -167,8 +178,10 @@ struct Part {
 
 class Sheet {
  public:
-  Sheet(TokenSpan t, const std::function<bool(size_t)>& known, const WordSet& name_numbers, ReadRecord& record)
-      : t_(t), n_(t.size()), known_(known), name_numbers_(name_numbers), record_(record), no_value_(n_ + 1, false) {}
+  Sheet(TokenSpan t, const std::function<bool(size_t)>& known, const WordSet& name_numbers, const ValueNameWords& value_names,
+        ReadRecord& record)
+      : t_(t), n_(t.size()), known_(known), name_numbers_(name_numbers), value_names_(value_names), record_(record),
+        no_value_(n_ + 1, false) {}
 
   SheetLabels read() {
     find_labels();
@@ -200,6 +213,7 @@ class Sheet {
   size_t n_;
   const std::function<bool(size_t)>& known_;  // the reader knows the word: a word of the model's texts
   const WordSet& name_numbers_;                 // the numbers of the capabilities' names ("555")
+  const ValueNameWords& value_names_;
   ReadRecord& record_;
   std::vector<bool> no_value_;  // the tokens no number of which is a value: labels with their counts, and dates
   std::vector<Label> labels_;
@@ -701,14 +715,17 @@ class Sheet {
     return !(word(j + 1) && !t_[j + 1].line_start && t_[j + 1].spaced && known_(j + 1) && !is_value_neutral_word(t_[j + 1].lower));
   }
   // The number at j is written as a value is: after "=", with its unit, beside an input's symbol or
-  // a joining word between.
+  // a joining word between, after a word of an input's name and a joining word ("a ratio of 74 dB",
+  // "a resolution of 13 bits"), or before the unit an input's meaning gives ("13 bits").
   bool placed(size_t j) const {
     static constexpr std::string_view JOINERS[] = {":", "be", "being", "equals", "for", "is", "of", "was"};
-    if ((j > 0 && t_[j - 1].text == "=") || scan_unit_text(t_, j)) return true;
+    if ((j > 0 && t_[j - 1].text == "=") || unit_written_after(t_, j)) return true;
     auto symbol = [&](size_t k) { return k < n_ && record_.names_a_quantity(t_[k]); };
     auto joiner = [&](size_t k) { return k < n_ && !t_[k].line_start && listed(JOINERS, t_[k].lower); };
-    return (j > 0 && symbol(j - 1)) || (j > 1 && joiner(j - 1) && symbol(j - 2)) || (joiner(j + 1) && symbol(j + 2)) ||
-           (word(j + 1) && joiner(j + 2) && symbol(j + 3));
+    auto named = [&](size_t k, const WordSet& words) { return word(k) && words.contains(normalize_word(t_[k].lower)); };
+    return (j > 0 && symbol(j - 1)) || (j > 1 && joiner(j - 1) && (symbol(j - 2) || named(j - 2, value_names_.names))) ||
+           (joiner(j + 1) && symbol(j + 2)) || (word(j + 1) && joiner(j + 2) && symbol(j + 3)) ||
+           (named(j + 1, value_names_.units) && !t_[j + 1].line_start);
   }
 
   void find_no_values() {
@@ -749,12 +766,20 @@ class Sheet {
   // drawing ("Explain how ...", "Can you explain ...?", "Please sketch ..."), or asks what a thing is
   // or does ("What is a 555 monostable?", "What does it do?"), or "Show that ...".
   bool theory(size_t first, size_t last) const {
-    const size_t j = clause_opening_end(first, last, true);
+    size_t j = clause_opening_end(first, last, true);
+    // (Past an opening phrase: "For the circuit of Figure 2, explain the design.")
+    if (in(j, OPENING_PHRASE))
+      for (size_t k = j + 1; k < last; ++k)
+        if (text_at(t_, k, ",")) {
+          j = clause_opening_end(k + 1, last, true);
+          break;
+        }
     if (j > last || !word(j)) return false;
     // ("Explain how to find the pulse width.", "Justify and find ...", "Explain how to work out the
     // pulse width.", "Show how you would get ...": a result is asked all the same.)
     for (size_t k = j + 1; k <= last; ++k)
-      if (word(k) && is_asking_verb(t_[k].lower)) return false;
+      if (word(k) && is_asking_verb(t_[k].lower) && !gives_no_result(k)) return false;
+    if (is(j, "give")) return gives_no_result(j);
     static constexpr std::string_view DOER[] = {"i", "one", "to", "we", "you"};
     if ((in(j, THEORY) || is(j, "show")) && is(j + 1, "how") && in(j + 2, DOER)) return false;
     size_t end = last;
@@ -779,6 +804,16 @@ class Sheet {
     // ("What is the 555?")
     if ((is(j + 1, "is") || is(j + 1, "are")) && is(j + 2, "the") && end == j + 3 && number_of_a_name(t_, end, name_numbers_)) return true;
     return (is(j + 1, "does") || is(j + 1, "do")) && end > j + 2 && is(end, "do");
+  }
+
+  // "give" at k gives what no value is: a thing of NO_RESULTS within three words after it, which
+  // ends its clause or is followed by what it is of or for ("give an example", "Give two reasons
+  // why ...", "give a practical application."; not "give the frequency", "give an example value").
+  bool gives_no_result(size_t k) const {
+    if (!is(k, "give")) return false;
+    for (size_t j = k + 1; j <= k + 4 && word(j) && !is_asking_word(t_[j].lower); ++j)
+      if (in(j, NO_RESULTS)) return !word(j + 1) || t_[j + 1].line_start || in(j + 1, AFTER_NO_RESULT);
+    return false;
   }
 
   // The sentence [first, last] asks what a thing is, named with no article: "What is hysteresis?",
@@ -1334,6 +1369,7 @@ class Sheet {
 
   std::optional<std::string> decide() {
     if (labels_.empty() && designators_.empty()) return std::nullopt;
+    tie_values_to_designators();
     find_parts();
     read_parts();
     share_trailing_values();
@@ -1593,12 +1629,16 @@ class Sheet {
     return false;
   }
 
-  // The nearest heading with nothing under it before the part p that heads the parts after it
-  // ("Question 3⏎Q1a. ...⏎Q1b. ..."), or NONE.
+  // The heading that heads the part p and the parts headed alike before it, or NONE: the nearest
+  // heading written otherwise, with nothing under it ("Question 3⏎Q1a. ...⏎Q1b. ..."), or of another
+  // kind and asking nothing computed ("Problem 2: Describe the circuit.⏎Q2: ..."). A heading that
+  // heads none stands between ("Problem 1⏎Q1: ...⏎Problem 2: Describe the circuit.⏎Q2: ...").
   size_t outer(size_t p) const {
-    for (size_t q = p; q-- > 0;)
-      if (parts_[q].role == Role::Empty && !parts_[q].set && nests(q, q + 1)) return q;
-    return NONE;
+    size_t q = p;
+    while (q > 0 && headed_alike(q - 1, p)) --q;
+    if (q == 0 || parts_[--q].set) return NONE;
+    const bool another_kind = labels_[parts_[q].labels.front()].kind != labels_[parts_[q + 1].labels.front()].kind;
+    return (parts_[q].role == Role::Empty && nests(q, q + 1)) || (parts_[q].role == Role::Theory && another_kind) ? q : NONE;
   }
 
   // The words of the part p's heading before its labels ("Chapter 2" of "Chapter 2 Q4:"), or else a
@@ -1630,13 +1670,20 @@ class Sheet {
   // ("Question 4.⏎Question 3: ...", "Q4⏎Q3. ...").
   bool nests(size_t a, size_t b) const {
     const Label& outer = labels_[parts_[a].labels.back()];
-    const Label& inner = labels_[parts_[b].labels.front()];
     if (same_line(outer.end, parts_[b].first)) return true;
     for (size_t j = heading_end(outer); j < parts_[b].first; ++j)
       if (t_[j].cls != TokenClass::Punctuation) return false;
-    auto glued = [&](const Label& l) { return l.end == l.first + 1; };
-    return outer.kind != inner.kind || glued(outer) != glued(inner);
+    return !alike(outer, labels_[parts_[b].labels.front()]);
   }
+
+  // Two labels of one kind written one way: both glued to their number ("Q3", "Q4") or both apart
+  // ("Question 3", "Question 4").
+  static bool alike(const Label& x, const Label& y) {
+    auto glued = [&](const Label& l) { return l.end == l.first + 1; };
+    return x.kind == y.kind && glued(x) == glued(y);
+  }
+  // The parts a and b are headed alike ("Problem 1: Q1", "Problem 2: Q2").
+  bool headed_alike(size_t a, size_t b) const { return alike(labels_[parts_[a].labels.front()], labels_[parts_[b].labels.front()]); }
 
   // No line break stands in [a, b].
   bool same_line(size_t a, size_t b) const {
@@ -1815,7 +1862,9 @@ class Sheet {
   }
 
   // A numbered figure is a circuit of its own: values stated for one answer no request about
-  // another ("Figure 3 shows ... R = 22 kΩ ... the circuit in Figure 4?").
+  // another ("Figure 3 shows ... R = 22 kΩ ... the circuit in Figure 4?"), and the part that holds
+  // them draws its circuit in one ("Figure 4 shows the circuit. <values> ... My circuit is in Figure
+  // 6.").
   std::optional<std::string> figures_apart() const {
     const Label* holds = nullptr;
     const Label* seen_holds = nullptr;
@@ -1823,10 +1872,7 @@ class Sheet {
       if (!l.figure) continue;
       const auto [first, last] = figure_clause(l);
       const bool asked = asks_result(first, last);
-      const bool seen = std::any_of(t_.begin() + static_cast<long>(first), t_.begin() + static_cast<long>(l.first),
-                                    [](const QuestionToken& w) { return w.lower == "see" || w.lower == "cf"; }) ||
-                        likened_at(l.first - 1, true);
-      if (seen) {
+      if (looked_at(l, first)) {
         // (Seen beside the values no figure holds, it holds them: "... C = 100 nF (see Figure 3).")
         if (!asked && stated_in(first, last + 1) && !seen_holds) seen_holds = &l;
         continue;
@@ -1837,34 +1883,60 @@ class Sheet {
       }
     }
     if (!holds) holds = seen_holds;
-    // (Or the one drawn before the values: "Figure 3 shows the circuit. <values> ... Refer to Figure
-    // 4.")
-    for (const Label& l : labels_)
-      if (!holds && l.figure && l.first < first_value_ && first_value_ < n_ && part_of(l.first) == part_of(first_value_) &&
-          !asks_result(figure_clause(l).first, figure_clause(l).second) &&
-          !likened_at(l.first - 1))
-        holds = &l;
+    // (Or the one drawn where the values are, before them or after: "Figure 3 shows the circuit.
+    // <values> ... Refer to Figure 4.", "<values> It is drawn in Figure 4."; one more drawn there is
+    // another circuit: "The circuit is drawn in Figure 3. <values> The circuit I built is Figure 8.")
+    for (const Label& l : labels_) {
+      if (!draws_the_values(l)) continue;
+      if (holds && holds->number != l.number) return two(holds->told, l.told);
+      holds = holds ? holds : &l;
+    }
     if (!holds) return std::nullopt;
     for (const Label& l : labels_) {
       if (!l.figure || l.number == holds->number) continue;
       const auto [first, last] = figure_clause(l);
-      // (Pointed at inside one problem's part, it is that problem's as well: "Problem 4⏎The circuit is
-      // drawn in Figure 2.⏎<values> Find ... (See Fig. 3.1.)".)
       const size_t p = part_of(l.first);
-      if (asks_result(first, last) || (points_at_the_asked(l) && p == part_of(holds->first) && (p == NONE || parts_[p].set)))
-        return two(holds->told, l.told);
+      // (Requested or pointed at right after the ask, it is the circuit asked of: "... Please answer
+      // for Figure 9.", "What is the frequency? (Figure 9)"; only looked at inside one problem's part,
+      // it is that problem's as well: "Problem 4⏎The circuit is drawn in Figure 2.⏎<values> Find ...
+      // (See Fig. 3.1.)".)
+      const bool beside = p == part_of(holds->first), looked = looked_at(l, first);
+      const bool requested = beside && requests_in(first, last) && !looked;
+      const bool pointed = beside && points_at_the_asked(l) && (p == NONE || parts_[p].set || !looked);
+      if (asks_result(first, last) || requested || pointed) return two(holds->told, l.told);
     }
     return std::nullopt;
   }
 
-  // The figure's label l stands in the sentence right after one that asks, which states nothing,
-  // saying where the asked circuit is: "What is the output voltage? (Figure 4)", "... ? See Figure
-  // 4.", "... ? Refer to Figure 4.", "... ? The circuit is in Figure 4."; not a way named: "... ? As
-  // in Figure 4.".
+  // The figure's label l stands in the part that states the values, as where its circuit is drawn:
+  // not asked of nor likened, looked at only before the values ("See Fig. 3 for the circuit.
+  // <values>"; not "<values> ... (See Fig. 3.1.)"), nor on an item of a numbered list, which may be a
+  // problem of its own ("3) <values> ...⏎4) The circuit is drawn in Figure 3.").
+  bool draws_the_values(const Label& l) const {
+    if (!l.figure || first_value_ >= n_ || part_of(l.first) != part_of(first_value_) || likened_at(l.first - 1)) return false;
+    const auto [first, last] = figure_clause(l);
+    size_t line = l.first;
+    while (line > 0 && !t_[line].line_start) --line;
+    return !asks_result(first, last) && (l.first < first_value_ || !looked_at(l, first)) && bare_number_at(line).first == line;
+  }
+
+  // The figure's label l is pointed at to look at, or likened, as a way ("see Figure 3", "cf. Fig.
+  // 2", "Refer to Figure 4.", "as in Figure 4"), in its clause from `first`.
+  bool looked_at(const Label& l, size_t first) const {
+    for (size_t j = first; j < l.first; ++j)
+      if (in(j, SEEING)) return true;
+    return likened_at(l.first - 1, true);
+  }
+
+  // The figure's label l stands in a sentence that states nothing, right after one that asks, saying
+  // where the asked circuit is: "What is the output voltage? (Figure 4)", "... ? See Figure 4.", "...
+  // ? The circuit is in Figure 4."; not a way named: "... ? As in Figure 4.".
   bool points_at_the_asked(const Label& l) const {
     const auto [first, last] = sentence_around(l);
-    return first > 0 && in_asked_sentence(first - 1) && !in_asked_sentence(first) && !stated_in(first, last + 1) &&
-           !likened_at(l.first - 1);
+    return first > 0 && in_asked_sentence(first - 1) && says_nothing_more(l, first, last);
+  }
+  bool says_nothing_more(const Label& l, size_t first, size_t last) const {
+    return !in_asked_sentence(first) && !stated_in(first, last + 1) && !likened_at(l.first - 1);
   }
 
   // The clause a figure's label stands in: its sentence, cut at ";" and where a clause that asks
@@ -1887,7 +1959,6 @@ class Sheet {
       }
     // (Not at the comma that closes an opening phrase the label stands in: "For Fig. 4, what is
     // ...?", "Using Figure 4, find ...".)
-    static constexpr std::string_view OPENING_PHRASE[] = {"for", "in", "using"};
     size_t from = l.end;
     if (in(first, OPENING_PHRASE)) {
       while (from <= last && t_[from].text != ",") ++from;
@@ -1903,6 +1974,26 @@ class Sheet {
 
   // ---------------------------------------------------------------------------------------------
   // Designators
+
+  // Values in a sentence are stated for what they follow: a designator named after them, past another
+  // part's designator or a problem's label, holds none of them unless more follow it ("For Q2, P = 15
+  // W, ..., and Q3 is a TIP41C."; not "Q1 has β = 100 and Q2 has β = 150.").
+  void tie_values_to_designators() {
+    auto names_another = [&](size_t k) {
+      return label_at(k) != NONE ? !labels_[label_at(k)].figure
+                                 : std::any_of(designators_.begin(), designators_.end(), [&](const Designator& d) { return d.at == k; });
+    };
+    for (Designator& d : designators_) {
+      if (!d.given) continue;
+      const auto [first, last] = sentence_of(t_, d.at);
+      size_t before = d.at;
+      while (before > first && !names_another(before - 1)) --before;
+      if (before == first || !stated_in(before, d.at)) continue;
+      size_t next = d.at + 1;
+      while (next <= last && !names_another(next)) ++next;
+      d.given = stated_in(d.at + 1, next);
+    }
+  }
 
   // The problem's label at k may be a part's designator or a quantity's symbol with its value. A
   // designator is written as one word: before "=" ("Q2 = BC547"), after a word that puts a quantity
@@ -1979,6 +2070,30 @@ class Sheet {
     }
     const bool heads = opens && end < n_ && (t_[end].text == ":" || t_[end].text == ")");
     return record_.names_a_quantity(t_[k]) && end == k + 2 && t_[k + 1].spaced && !heads;
+  }
+
+  // The part asked of as d is named elsewhere too, where nothing is asked of it: "(Q2 is a BC337.)
+  // What is the collector current of Q2?".
+  bool named_apart(const Designator& d) const {
+    return std::any_of(designators_.begin(), designators_.end(),
+                       [&](const Designator& g) { return &g != &d && g.number == d.number && !g.asked && !g.given; });
+  }
+
+  // A Q<n> in [first, end) of another number than d's, which may be a part: any but a problem's
+  // heading where the sheet heads its problems so, another heading its line alike ("Q3. ...⏎Q4.
+  // ..."); its place, or NONE.
+  size_t another_part_by_values(size_t first, size_t end, const Designator& d) const {
+    auto heads_a_line = [&](const Label& l) { return l.heads && l.end == l.first + 1 && (l.first == 0 || t_[l.first].line_start); };
+    for (size_t k = first; k < end; ++k) {
+      if (!word(k) || !t_[k].lower.starts_with('q') || problem_label_at(t_, k).end != k + 1 || designation(k) == d.number) continue;
+      const size_t at = label_at(k);
+      if (at != NONE && heads_a_line(labels_[at]) && std::any_of(labels_.begin(), labels_.end(), [&](const Label& l) {
+            return &l != &labels_[at] && heads_a_line(l) && l.kind == labels_[at].kind && l.number != labels_[at].number;
+          }))
+        continue;
+      return k;
+    }
+    return NONE;
   }
 
   // The words around the designator at k, up to a ":" or its sentence's ends, name a part it may be:
@@ -2094,7 +2209,9 @@ class Sheet {
   // the values ("Values for Q4: ... of Q5"); and a part asked of beside a Q<n> holding the values
   // that no mark heads as a problem's, or that heads nothing, which may be another part ("Q1 fixed
   // bias: ... the collector current of Q2", "Heat sink, Q2: ... of Q4"; not "Q3. BJT fixed bias:
-  // ... the collector current of Q1").
+  // ... the collector current of Q1"); and a part named apart from where it is asked of, beside a
+  // Q<n> of another number by the values that does not head a problem of the sheet's, which may be
+  // a part with those values ("Q1: IB = 40 µA ... (Q2 is a BC337.) ... of Q2?").
   std::optional<std::string> designators_apart(const std::vector<size_t>& holding_parts,
                                                 const std::vector<size_t>& holding_labels) const {
     const bool given = std::any_of(designators_.begin(), designators_.end(), [](const Designator& d) { return d.given; });
@@ -2102,12 +2219,18 @@ class Sheet {
       return h.end == h.first + 1 && t_[h.first].lower.starts_with('q') && designation(h.first) != d.number;
     };
     for (const Designator& d : designators_) {
-      if (!d.asked || given) break;
+      if (given) break;
+      if (!d.asked) continue;
       for (size_t p : holding_parts) {
         const Label& h = labels_[parts_[p].labels.back()];
         const bool marked = h.end < n_ && (t_[h.end].text == "." || t_[h.end].text == ":" || t_[h.end].text == ")");
         if (may_be_a_part(h, d) && !marked) return two(h.told, t_[d.at].text);
       }
+      if (named_apart(d))
+        for (size_t p : holding_parts)
+          if (const size_t q = another_part_by_values(parts_[p].first, parts_[p].end, d); q != NONE) return two(t_[q].text, t_[d.at].text);
+      if (named_apart(d) && holding_parts.empty())
+        if (const size_t q = another_part_by_values(0, n_, d); q != NONE) return two(t_[q].text, t_[d.at].text);
       // (Named beside the values, not heading them: "Heat sink, Q2: P = 10 W ... of Q4?")
       for (size_t i : holding_labels)
         if (may_be_a_part(labels_[i], d)) return two(labels_[i].told, t_[d.at].text);
@@ -2140,8 +2263,8 @@ class Sheet {
 }  // namespace
 
 SheetLabels read_sheet(TokenSpan tokens, const std::function<bool(size_t)>& known, const WordSet& name_numbers,
-                       ReadRecord& record) {
-  return Sheet(tokens, known, name_numbers, record).read();
+                       const ValueNameWords& value_names, ReadRecord& record) {
+  return Sheet(tokens, known, name_numbers, value_names, record).read();
 }
 
 }  // namespace veltra

@@ -48,8 +48,9 @@ class SheetLabels {
 // its labels and designators in the record with the doubt that says why ("two circuits: Question 1
 // and Question 2"). Returns where its labels stand.
 // `known` tells a word the reader knows (a word of the model's texts) from others; `name_numbers`
-// are the numbers of the capabilities' names ("555"), which state no value.
+// are the numbers of the capabilities' names ("555"), which state no value; `value_names` name values
+// where no symbol does ("a ratio of 74 dB", "13 bits").
 SheetLabels read_sheet(TokenSpan tokens, const std::function<bool(size_t)>& known, const WordSet& name_numbers,
-                       ReadRecord& record);
+                       const ValueNameWords& value_names, ReadRecord& record);
 
 }  // namespace veltra

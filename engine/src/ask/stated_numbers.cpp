@@ -767,12 +767,13 @@ bool is_reference_number(TokenSpan tokens, size_t at) {
                        (is_small_integer(t) && at > 0 && text_at(tokens, at - 1, "(") && text_at(tokens, at + 1, ")") &&
                         is_word(tokens, at + 2) && (at == 1 || is_one_of_marks(tokens[at - 2], ":,;"))) ||
                        is_year(tokens, at);
-  if (!pointer) return false;
   // A number with a unit is a value however it is introduced.
-  const bool unit_after = scan_unit_text(tokens, at) || text_at(tokens, at + 1, "%") || decibel_word(tokens, at) ||
-                          (is_word(tokens, at + 1) && (tokens[at + 1].lower == "percent" ||
-                                                      spelled_unit(tokens[at + 1].lower)));
-  return !unit_after;
+  return pointer && !unit_written_after(tokens, at);
+}
+
+bool unit_written_after(TokenSpan tokens, size_t at) {
+  return scan_unit_text(tokens, at) || text_at(tokens, at + 1, "%") || decibel_word(tokens, at) ||
+         (is_word(tokens, at + 1) && (tokens[at + 1].lower == "percent" || spelled_unit(tokens[at + 1].lower)));
 }
 
 WrittenUnit read_unit(TokenSpan tokens, size_t at) {

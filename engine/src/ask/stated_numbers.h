@@ -70,6 +70,10 @@ std::string grouped_text(const QuestionToken& t);
 // year ("asked in 2023", "(2021 exam)"). No reader takes it, and it counts as no value left out.
 bool is_reference_number(TokenSpan tokens, size_t at);
 
+// A unit follows the number at `at`: a unit read whole, "%" or "percent", decibels or a unit spelt
+// out ("10 kΩ", "85 %", "74 dB", "12 volts").
+bool unit_written_after(TokenSpan tokens, size_t at);
+
 // The word that makes the number at `at` point elsewhere ("page" of "page 12", "Eq" of "Eq.
 // (3)"), when it is such a number and a word does.
 std::optional<size_t> reference_word_of(TokenSpan tokens, size_t at);
