@@ -23,7 +23,8 @@ namespace {
 using namespace ask_judging;
 
 const std::string A = "555 astable: RA = 1 kΩ, RB = 10 kΩ, C = 100 nF.";
-const std::string AQ = "A 555 astable has RA = 1 kΩ, RB = 10 kΩ and C = 100 nF. What is the frequency?";
+const std::string AS = "A 555 astable has RA = 1 kΩ, RB = 10 kΩ and C = 100 nF.";
+const std::string AQ = AS + " What is the frequency?";
 const std::string M = "555 monostable: R = 10 kΩ, C = 10 µF.";
 const std::string MS = "A 555 monostable has R = 10 kΩ and C = 10 µF.";
 const std::string MQ = MS + " What is the pulse width?";
@@ -34,6 +35,9 @@ const std::string D = "I_tail = 1 mA, RC = 10 kΩ, REE = 100 kΩ, VT = 25 mV, be
 const std::string R = "An adjustable regulator has R1 = 240 ohm, R2 = 720 ohm and Vref = 1.25 V.";
 const std::string K = "A MOSFET has kn = 2 mA/V^2, Vt = 1 V, VGS = 3 V and VDS = 5 V.";
 const std::string CM = "VCC = 12 V, R = 6.8 kΩ, VBE = 0.7 V, beta = 120";
+const std::string IB = "IB = 40 µA and beta = 150";
+const std::string COL = "A Colpitts oscillator has L = 47 µH, C1 = 2.2 nF and C2 = 22 nF.";
+const std::string ENOB = "An ADC has a signal to noise and distortion ratio of 74 dB and a nominal resolution of 13 bits.";
 
 // The text with every "{x}" replaced.
 std::string with(std::string_view text, std::string_view hole, std::string_view filling) {
@@ -77,6 +81,10 @@ TEST(AskSheetParts, AProblemThatAsksNothingComputedIsNeitherAskedNorASecondCircu
       "Step 1: Explain how a 555 astable works.", "Task 2 - Explain how a 555 astable works.", "Step 3) Explain how a 555 astable works.",
       // (A question word after the verb is what it explains, no request for a result.)
       "Sketch the circuit and explain how it works.", "Explain the circuit and what it does.",
+      // ("Give" gives what no value is; a verb of explaining may follow what the clause is of.)
+      "Explain the design and give an example.", "Sketch the circuit and give an example.", "Give reasons for its use.",
+      "For the circuit of Figure 2, explain the design.", "In the circuit of Figure 2, explain the design.",
+      "Using the circuit of Figure 2, explain the design.",
   };
   expect_phrases_beside("Question 1\n{p}\nQuestion 2\n" + A + " What is the frequency?", theory,
                         "Question 1\nFind the period.\nQuestion 2\n" + A + " What is the frequency?", astable());
@@ -90,7 +98,9 @@ TEST(AskSheetParts, AProblemThatAsksNothingComputedIsNeitherAskedNorASecondCircu
                                          "Explain and obtain the pulse width.", "Explain and predict the pulse width.",
                                          "Explain how to work out the pulse width.", "Show how you would get the pulse width.",
                                          "Justify the design and give the pulse width.", "Explain and state the pulse width.",
-                                         "Sketch the output and estimate the pulse width.", "Describe and calculate the pulse width."};
+                                         "Sketch the output and estimate the pulse width.", "Describe and calculate the pulse width.",
+                                         "Give an example value of the pulse width.", "Give an example and find the pulse width.",
+                                         "For the circuit of Figure 2, explain how to find the pulse width."};
   for (std::string_view a : asking)
     EXPECT_NE(text_of(ask(electronics_engineering_model(), "Question 3: " + M + "\nQuestion 4: " + std::string(a)), "outcome"),
               "SOLVED")
@@ -119,6 +129,10 @@ TEST(AskSheetParts, AProblemThatAsksNothingComputedIsNeitherAskedNorASecondCircu
       {"Q6 Explain how it works.\nQ7 " + MQ + "\nPlease solve Q6", "Q6 Explain how it works.\nQ7 " + MQ + "\nPlease solve Q7", monostable()},
       {"Could you help with Q1?\n" + M + " Q1) What does it do? Q2) What is the pulse width?",
        "Could you help with Q2?\n" + M + " Q1) What does it do? Q2) What is the pulse width?", monostable()},
+      // Another problem that asks a result with no values of its own is another circuit; one that gives
+      // an example asks nothing.
+      {"Question 1: " + COL + " What is the oscillation frequency?\nQuestion 2: Explain the design and give the frequency.",
+       "Question 1: " + COL + " What is the oscillation frequency?\nQuestion 2: Explain the design and give an example.", colpitts()},
       // (A Q<n> heading its line is a problem's where another line opens alike, whatever names a part
       // after it.)
       {"Q6 What does the circuit do?\nQ7 BJT fixed bias (" + BV + "): what is the collector current?\nCould you help with Q6?",
@@ -296,6 +310,27 @@ TEST(AskSheetParts, ATransistorsDesignatorIsAPartNotAProblem) {
       // A note that says what a part is.
       {AQ + "\n\n(Q2 is the same.)", AQ + "\n\n(Q2 is a BC547.)", astable()},
       {AQ + " And Q2 is a 555 monostable.", AQ + " And Q2 is a BC547.", astable()},
+      // A part so named and asked of holds no values of its own: beside a Q<n> of another number by the
+      // values that heads no problem of the sheet's, or whose sentence they are stated in, the values
+      // may be that part's.
+      {"In Q2, " + H + ". (Q3 is a TIP41C.) What is the junction temperature of Q3?",
+       "In Q2, " + H + ". (Q3 is a TIP41C.) What is the junction temperature of Q2?", heat_path()},
+      {"Q1: " + IB + ". (Q2 is a BC337.) What is the collector current of Q2?",
+       "Q1: " + IB + ". (Q2 is a BC337.) What is the collector current of Q1?", bjt_currents()},
+      {"Q4: " + H + ". Q5 is a BD139. What is the junction temperature of Q5?",
+       "Q4: " + H + ". Q5 is a BD139. What is the junction temperature of Q4?", heat_path()},
+      {"For Q2, " + H + ", and Q3 is a TIP41C. What is the junction temperature of Q3?",
+       "For Q2, " + H + ", and Q3 is a TIP41C. What is the junction temperature of Q2?", heat_path()},
+      {"Q1 has " + IB + ". We also use Q2, a BC337. Find the collector current of Q2.",
+       "Q1 has " + IB + ". We also use Q2, a BC337. Find the collector current of Q1.", bjt_currents()},
+      {"Problem 2:\nQ5: " + B + "\n(Q8 = BC547) What is the collector current of Q8?",
+       "Problem 2:\nQ5: " + B + "\n(Q8 = BC547) What is the collector current of Q5?", fixed_bias()},
+      {"Q6. Explain how it works.\nQ7. Transistor Q5: " + B + " (Q8 is a BC337.) What is the collector current of Q8?",
+       "Q6. Explain how it works.\nQ7. Transistor Q5: " + B + " (Q8 is a BC337.) What is the collector current of Q5?", fixed_bias()},
+      // (Heading its line where another line opens alike, a Q<n> is a problem, whose circuit the part is
+      // in.)
+      {"Q3. " + B + " (Q1 is a BC547.) What is the collector current of Q1?",
+       "Q3. " + B + " (Q1 is a BC547.) What is the collector current of Q1?\nQ4. Explain how it works.", fixed_bias()},
   };
   expect_unsolved_beside_rightly_solved(rows);
   expect_solved_rightly(electronics_engineering_model(), astable(), "Question 1\nExplain what Q3 does in this circuit.\nQuestion 2\n" + AQ);
@@ -313,6 +348,16 @@ TEST(AskSheetParts, ATransistorsDesignatorIsAPartNotAProblem) {
 
 TEST(AskSheetParts, AProblemTakesAnotherCircuitOnlyWhereItIsGiven) {
   const Twin rows[] = {
+      // A heading over the part that holds the values is that problem, though it asks nothing computed
+      // itself; one over a part that asks nothing holds no values.
+      {"Problem 1\nQ1: Explain how a 555 astable works.\nProblem 2: Describe the circuit.\nQ2: " + AS +
+           "\nProblem 3\nUsing the circuit of problem 1, find the frequency.",
+       "Problem 1\nQ1: Explain how a 555 astable works.\nProblem 2: Describe the circuit.\nQ2: " + AS +
+           "\nProblem 3\nUsing the circuit of problem 2, find the frequency.",
+       astable()},
+      {"Problem 1: Q1: Explain how a 555 astable works.\nProblem 2: Q2: " + AS + "\nProblem 3: Q3: Using the circuit of Q1, find the frequency.",
+       "Problem 1: Q1: Explain how a 555 astable works.\nProblem 2: Q2: " + AS + "\nProblem 3: Q3: Using the circuit of Q2, find the frequency.",
+       astable()},
       {"Problem 6: " + R + "\nProblem 7: Refer to the circuit of problem 5. Find the output voltage.",
        "Problem 6: " + R + "\nProblem 7: Refer to the circuit of problem 6. Find the output voltage.", adjustable_regulator()},
       {"Problem 1: " + R + "\nProblem 2: Consider the circuit of problem 3. Find the output voltage.",
@@ -386,6 +431,16 @@ TEST(AskSheetParts, ANumberBesideWhatItCountsAndItsSymbolIsAValue) {
     expect_solved_rightly(electronics_engineering_model(), adc_snr(),
                           "Homework 3: ADC quantization SNR; " + values + "\nQuestion 1: Determine the in-band noise rms.\nQuestion 2: Explain how it works.");
   }
+  // Values written with decibels or with the unit an input's meaning gives ("13 bits") are values.
+  const Twin words[] = {
+      {"Question 1\nUse the circuit of Figure 1. Compute the effective number of bits.\n\nQuestion 2\n" + ENOB,
+       "Question 1\nUse the circuit of Figure 1. Explain how it works.\n\nQuestion 2\n" + ENOB + " Compute the effective number of bits.",
+       adc_enob()},
+      {"Question 3: An ADC has a resolution of 10 bits.\nQuestion 4: Use the circuit of Figure 1. Determine the in-band noise rms.",
+       "Question 3: An ADC has a resolution of 10 bits. Determine the in-band noise rms.\nQuestion 4: Use the circuit of Figure 1. Explain how it works.",
+       adc_snr()},
+  };
+  expect_unsolved_beside_rightly_solved(words);
   // Marks a paper gives a problem state none, and end its heading.
   constexpr std::string_view marks[] = {"(1 mark)", "(4 marks)", "(1 point)", "(4 points)", "(4 pt)", "(4 pts)"};
   for (std::string_view mark : marks) {
@@ -541,6 +596,20 @@ TEST(AskSheetParts, ANumberedFigureIsACircuitOfItsOwn) {
        "Problem 4\nThe circuit is drawn in Figure 2.\n" + MS + " Find the pulse width. (See Fig. 3.1.)", monostable()},
       {"Problem 4\n" + fig3 + ". What is the pulse width of the circuit in Figure 4?",
        "Problem 4\n" + fig3 + ". What is the pulse width? Refer to Figure 4.", monostable()},
+      // Requested, said to be the asker's or drawn where the values are, before them or after, another
+      // figure is another circuit; an item of a numbered list may be a problem of its own.
+      {"Question 5\nFigure 4 shows the circuit.\n" + AQ + "\nPlease answer for Figure 9.",
+       "Question 5\nFigure 4 shows the circuit.\n" + AQ + "\nPlease answer for Figure 4.", astable()},
+      {"Question 5\nFigure 4 shows the circuit.\n" + AQ + "\nThe circuit I built is Figure 8.",
+       "Question 5\nFigure 4 shows the circuit.\n" + AQ + "\nThe circuit I built is Figure 4.", astable()},
+      {"Figure 4 shows the circuit. " + AS + " Please answer for Figure 9. What is the frequency?",
+       "Figure 4 shows the circuit. " + AS + " Please answer for Figure 4. What is the frequency?", astable()},
+      {"Figure 4 shows the circuit.\nMy circuit is in Figure 6.\n" + AQ, "Figure 4 shows the circuit.\nMy circuit is in Figure 4.\n" + AQ,
+       astable()},
+      {"Exercise 6\nThe circuit is drawn in Figure 6. Find the pulse width. Use R = 10 kΩ and C = 10 µF.\n(Figure 10)",
+       "Exercise 6\nThe circuit is drawn in Figure 6. Find the pulse width. Use R = 10 kΩ and C = 10 µF.\n(Figure 6)", monostable()},
+      {"Figure 5 shows the circuit.\n" + AQ + "\nThe circuit is drawn in Figure 3.",
+       "Sheet 3\n1) The circuit is drawn in Figure 5.\n2) " + AQ + "\n3) The circuit is drawn in Figure 3.", astable()},
       // A figure named for its layout beside a problem's label, and "its" after the values.
       {"Exercise 5\n" + MS + "\nExercise 6 (figure as in exercise 5)\nWhat is its pulse width?",
        "Exercise 6 (figure as in exercise 5)\n" + MS + " What is its pulse width?", monostable()},
@@ -623,6 +692,31 @@ TEST(AskSheetWords, EachWordThatTakesAnotherCircuitTiesTheTwo) {
       "The circuit is from {l}. Find the pulse width.", "The circuit was from {l}. Find the pulse width.",
   };
   expect_label_twins("Question 4: " + M + "\nProblem 5: {p}", said_from, "question 4", "question 3", monostable());
+}
+
+TEST(AskSheetWords, EachThingGivenThatIsNoResultAsksNothing) {
+  const std::string holder = "Question 1: " + COL + " What is the oscillation frequency?\nQuestion 2: ";
+  const std::string changed = holder + "Explain the design and give the frequency.";
+  constexpr std::string_view given[] = {"Explain the design and give an example.", "Explain the design and give examples.",
+                                        "Explain the design and give a reason.", "Explain the design and give the reasons."};
+  expect_phrases_beside(holder + "{p}", given, changed, colpitts());
+  // What follows the thing in its clause says what it is of or for, where or when.
+  constexpr std::string_view after[] = {
+      "Explain the design and give an example and a sketch.",    "Explain the design and give an example for this circuit.",
+      "Explain the design and give an example from the lab.",    "Explain the design and give an example how it is used.",
+      "Explain the design and give an example in the lab.",      "Explain the design and give an example of its use.",
+      "Explain the design and give an example on the breadboard.", "Explain the design and give an example that uses it.",
+      "Explain the design and give an example when it is used.", "Explain the design and give an example where it is used.",
+  };
+  expect_phrases_beside(holder + "{p}", after, holder + "Explain the design and give an example frequency.", colpitts());
+}
+
+TEST(AskSheetWords, EachWordThatPointsAtAFigureToLookAtIsRead) {
+  // After the values inside a problem's part, a figure pointed at to look at is the problem's; named
+  // otherwise, it is the circuit asked of.
+  const std::string part = "Problem 4\nThe circuit is drawn in Figure 2.\n" + MS + " Find the pulse width.";
+  constexpr std::string_view looked[] = {"(See Fig. 3.1.)", "(cf Fig. 3.1.)", "(Compare Fig. 3.1.)", "(Refer to Fig. 3.1.)"};
+  expect_phrases_beside(part + " {p}", looked, part + " (Fig. 3.1.)", monostable());
 }
 
 TEST(AskSheetWords, EachWordThatMentionsAProblemAsksNothingOfIt) {

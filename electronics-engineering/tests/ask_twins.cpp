@@ -89,6 +89,21 @@ const Circuit& current_mirror() {
   return c;
 }
 
+const Circuit& bjt_currents() {
+  static const Circuit c{"elx_bjt_current_relations", {{"IB", "40 µA"}, {"beta", "150"}}};
+  return c;
+}
+
+const Circuit& colpitts() {
+  static const Circuit c{"elx_colpitts_oscillator", {{"L", "47 µH"}, {"C1", "2.2 nF"}, {"C2", "22 nF"}}};
+  return c;
+}
+
+const Circuit& adc_enob() {
+  static const Circuit c{"elx_adc_enob", {{"SINAD", "74"}, {"n", "13"}}};
+  return c;
+}
+
 GeneratedQuestion meant_question(const Model& model, const Circuit& circuit, const std::string& text) {
   const Procedure* p = find_capability_record(model.procedures, circuit.key);
   GeneratedQuestion q{std::string(circuit.key), text, {}};

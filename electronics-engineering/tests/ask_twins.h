@@ -35,6 +35,9 @@ const Circuit& mosfet();
 const Circuit& adc_snr();
 const Circuit& inverting_amplifier();
 const Circuit& current_mirror();
+const Circuit& bjt_currents();
+const Circuit& colpitts();
+const Circuit& adc_enob();
 
 // The question as the circuit's values mean it, for the judge.
 GeneratedQuestion meant_question(const Model& model, const Circuit& circuit, const std::string& text);

@@ -101,7 +101,7 @@ QuestionReading read_question(const Model& model, std::string_view question, std
   const std::shared_ptr<const ReaderIndex> index = reader_index(model);
   const Tokens as_written = tokens;
   WrittenQuestion written{as_written, ReadRecord(as_written, {&index->input_symbols, &index->declared_input_symbols})};
-  record_owners(as_written, knows_word_at(*index, as_written), index->name_numbers, value_name_words(*index), written.record);
+  record_owners(as_written, knows_word_at(*index, as_written), index->name_numbers, index->input_unit_words, written.record);
   // Marks that only set off a name or a value are not read, nor sentences of context before the
   // question that hold only words of the closed table ("Here is a problem from my homework."). A
   // leading label ("Exercise 12:") names the question; its number is no stated value, and every

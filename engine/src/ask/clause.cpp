@@ -251,6 +251,7 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"everyone", NEUTRAL, PRONOUN},
     {"exam", NEUTRAL, HOMEWORK},
     {"example", NEUTRAL, HOMEWORK},
+    {"examples", NEUTRAL, HOMEWORK},
     {"exercise", NEUTRAL, HOMEWORK},
     {"expect", NEUTRAL, FRAME},
     {"experiment", NEUTRAL, FURNITURE},
@@ -385,7 +386,9 @@ constexpr ClosedWord CLOSED_WORDS[] = {
     {"quantity", NEUTRAL, HEADER},
     {"question", NEUTRAL, HOMEWORK},
     {"quiz", NEUTRAL, HOMEWORK},
+    {"reason", NEUTRAL, FURNITURE},
     {"reasoning", NEUTRAL, FURNITURE},
+    {"reasons", NEUTRAL, FURNITURE},
     {"regarding", NEUTRAL, FRAME},
     {"regards", SIGNS_OFF, COURTESY},
     {"reply", NEUTRAL, COURTESY},
@@ -2274,13 +2277,13 @@ constexpr std::string_view POINTING[] = {"that", "the", "this"};
 // whether the question speaks of one.
 class Owners {
  public:
-  Owners(TokenSpan t, const std::function<bool(size_t)>& known, const WordSet& name_numbers, const ValueNameWords& value_names)
-      : t_(t), n_(t.size()), known_(known), name_numbers_(name_numbers), value_names_(value_names) {}
+  Owners(TokenSpan t, const std::function<bool(size_t)>& known, const WordSet& name_numbers, const WordSet& unit_words)
+      : t_(t), n_(t.size()), known_(known), name_numbers_(name_numbers), unit_words_(unit_words) {}
 
   void record(ReadRecord& record) {
     record_ = &record;
     // (Problems on a sheet are told apart in one place, by what each part of the sheet does.)
-    sheet_ = read_sheet(t_, known_, name_numbers_, value_names_, record);
+    sheet_ = read_sheet(t_, known_, name_numbers_, unit_words_, record);
     find();
     resolve_pronouns();
     // Values of one circuit and a question about another ("his notebook ... my circuit", "Run 1:
@@ -2329,7 +2332,7 @@ class Owners {
   size_t n_;
   const std::function<bool(size_t)>& known_;  // the reader knows the word: no name of a person
   const WordSet& name_numbers_;                 // the numbers of the capabilities' names
-  ValueNameWords value_names_;
+  const WordSet& unit_words_;                   // the units the inputs' meanings give numbers in ("bits")
   const ReadRecord* record_ = nullptr;          // which words name a quantity
   std::vector<Found> found_;
   SheetLabels sheet_;
@@ -3004,8 +3007,8 @@ class Owners {
 }  // namespace
 
 void record_owners(TokenSpan t, const std::function<bool(size_t)>& known, const WordSet& name_numbers,
-                   const ValueNameWords& value_names, ReadRecord& record) {
-  Owners(t, known, name_numbers, value_names).record(record);
+                   const WordSet& unit_words, ReadRecord& record) {
+  Owners(t, known, name_numbers, unit_words).record(record);
 }
 
 void record_leading_context(TokenSpan t, ReadRecord& record) {

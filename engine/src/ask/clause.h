@@ -288,9 +288,9 @@ size_t leading_context_end(TokenSpan tokens);
 // 1: ... Run 2: what is ...?") they are withheld. A possessive of something that is no circuit
 // ("my homework", "your reply", "their datasheet") and a pronoun that asks ("what do you get?")
 // are read as such. `name_numbers` are the numbers of the capabilities' names ("555"), which state
-// no value; `value_names` name values where no symbol does ("a ratio of 74 dB").
+// no value; `unit_words` are the words of the units the inputs' meanings give numbers in ("bits").
 void record_owners(TokenSpan tokens, const std::function<bool(size_t)>& known, const WordSet& name_numbers,
-                   const ValueNameWords& value_names, ReadRecord& record);
+                   const WordSet& unit_words, ReadRecord& record);
 
 // Records the tokens of such sentences and clauses as read, each in its role.
 void record_leading_context(TokenSpan context, ReadRecord& record);

@@ -2239,7 +2239,7 @@ Reading read_against_procedure(const Model& model, const ReaderIndex& index, con
                                TokenSpan tokens, const WrittenQuestion* written, const std::vector<bool>* unknown) {
   ReadRecord record =
       written ? written->record : ReadRecord(tokens, {&index.input_symbols, &index.declared_input_symbols});
-  if (!written) record_owners(tokens, knows_word_at(index, tokens), index.name_numbers, value_name_words(index), record);
+  if (!written) record_owners(tokens, knows_word_at(index, tokens), index.name_numbers, index.input_unit_words, record);
   const TokenSpan question = written ? written->tokens : tokens;
   // The reader sees the question without the numbers that belong to the capability's name.
   const auto own = std::find_if(index.capabilities.begin(), index.capabilities.end(),

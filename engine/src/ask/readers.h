@@ -101,7 +101,6 @@ bool reader_knows_word(const ReaderIndex& index, const QuestionToken& t);
 inline std::function<bool(size_t)> knows_word_at(const ReaderIndex& index, TokenSpan tokens) {
   return [&index, tokens](size_t k) { return reader_knows_word(index, tokens[k]); };
 }
-inline ValueNameWords value_name_words(const ReaderIndex& index) { return {index.input_name_words, index.input_unit_words}; }
 
 // A bare number that is one of the capability's own name numbers ("555" in "a 555 astable"):
 // it is part of the capability's name, not a stated value. A number after "=" or ":", or with a

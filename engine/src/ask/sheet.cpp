@@ -82,14 +82,6 @@ constexpr std::string_view JOINING[] = {"from", "in", "of", "on"};
 // "State the frequency.") They ask a value after all with a verb of asking after them ("Explain how
 // to find the pulse width.", "Justify the design and give the frequency.").
 constexpr std::string_view THEORY[] = {"describe", "explain", "justify", "sketch"};
-// What "give" may give that is no result a value gives ("Give an example.", "give two reasons
-// why ...", "give an application of it"); anything else it gives may be one ("give the frequency").
-constexpr std::string_view NO_RESULTS[] = {"advantage",   "advantages",   "application", "applications", "definition", "description",
-                                           "disadvantage", "disadvantages", "example",     "examples",     "explanation", "reason",
-                                           "reasons"};
-// What may follow such a thing in its clause: what it is of or for, and why ("an example of its
-// use", "reasons why it oscillates").
-constexpr std::string_view AFTER_NO_RESULT[] = {"and", "for", "from", "how", "in", "of", "on", "showing", "that", "to", "when", "where", "why"};
 // "Please", which requests ("Please solve ..."), but alone asks nothing more than its sentence does
 // ("Question 4 please.").
 constexpr std::string_view PLEASE[] = {"please", "pls", "plz"};
@@ -178,9 +170,9 @@ struct Part {
 
 class Sheet {
  public:
-  Sheet(TokenSpan t, const std::function<bool(size_t)>& known, const WordSet& name_numbers, const ValueNameWords& value_names,
+  Sheet(TokenSpan t, const std::function<bool(size_t)>& known, const WordSet& name_numbers, const WordSet& unit_words,
         ReadRecord& record)
-      : t_(t), n_(t.size()), known_(known), name_numbers_(name_numbers), value_names_(value_names), record_(record),
+      : t_(t), n_(t.size()), known_(known), name_numbers_(name_numbers), unit_words_(unit_words), record_(record),
         no_value_(n_ + 1, false) {}
 
   SheetLabels read() {
@@ -213,7 +205,7 @@ class Sheet {
   size_t n_;
   const std::function<bool(size_t)>& known_;  // the reader knows the word: a word of the model's texts
   const WordSet& name_numbers_;                 // the numbers of the capabilities' names ("555")
-  const ValueNameWords& value_names_;
+  const WordSet& unit_words_;                   // the units the inputs' meanings give numbers in ("bits")
   ReadRecord& record_;
   std::vector<bool> no_value_;  // the tokens no number of which is a value: labels with their counts, and dates
   std::vector<Label> labels_;
@@ -714,18 +706,16 @@ class Sheet {
     if (word(j + 1) && !t_[j + 1].spaced) return false;  // ("2N3904": a part number)
     return !(word(j + 1) && !t_[j + 1].line_start && t_[j + 1].spaced && known_(j + 1) && !is_value_neutral_word(t_[j + 1].lower));
   }
-  // The number at j is written as a value is: after "=", with its unit, beside an input's symbol or
-  // a joining word between, after a word of an input's name and a joining word ("a ratio of 74 dB",
-  // "a resolution of 13 bits"), or before the unit an input's meaning gives ("13 bits").
+  // The number at j is written as a value is: after "=", with its unit (one an input's meaning gives
+  // too: "13 bits"), beside an input's symbol or a joining word between.
   bool placed(size_t j) const {
     static constexpr std::string_view JOINERS[] = {":", "be", "being", "equals", "for", "is", "of", "was"};
     if ((j > 0 && t_[j - 1].text == "=") || unit_written_after(t_, j)) return true;
+    if (word(j + 1) && !t_[j + 1].line_start && unit_words_.contains(normalize_word(t_[j + 1].lower))) return true;
     auto symbol = [&](size_t k) { return k < n_ && record_.names_a_quantity(t_[k]); };
     auto joiner = [&](size_t k) { return k < n_ && !t_[k].line_start && listed(JOINERS, t_[k].lower); };
-    auto named = [&](size_t k, const WordSet& words) { return word(k) && words.contains(normalize_word(t_[k].lower)); };
-    return (j > 0 && symbol(j - 1)) || (j > 1 && joiner(j - 1) && (symbol(j - 2) || named(j - 2, value_names_.names))) ||
-           (joiner(j + 1) && symbol(j + 2)) || (word(j + 1) && joiner(j + 2) && symbol(j + 3)) ||
-           (named(j + 1, value_names_.units) && !t_[j + 1].line_start);
+    return (j > 0 && symbol(j - 1)) || (j > 1 && joiner(j - 1) && symbol(j - 2)) || (joiner(j + 1) && symbol(j + 2)) ||
+           (word(j + 1) && joiner(j + 2) && symbol(j + 3));
   }
 
   void find_no_values() {
@@ -778,8 +768,8 @@ class Sheet {
     // ("Explain how to find the pulse width.", "Justify and find ...", "Explain how to work out the
     // pulse width.", "Show how you would get ...": a result is asked all the same.)
     for (size_t k = j + 1; k <= last; ++k)
-      if (word(k) && is_asking_verb(t_[k].lower) && !gives_no_result(k)) return false;
-    if (is(j, "give")) return gives_no_result(j);
+      if (word(k) && is_asking_verb(t_[k].lower) && !gives_no_result(t_, k)) return false;
+    if (is(j, "give")) return gives_no_result(t_, j);
     static constexpr std::string_view DOER[] = {"i", "one", "to", "we", "you"};
     if ((in(j, THEORY) || is(j, "show")) && is(j + 1, "how") && in(j + 2, DOER)) return false;
     size_t end = last;
@@ -804,16 +794,6 @@ class Sheet {
     // ("What is the 555?")
     if ((is(j + 1, "is") || is(j + 1, "are")) && is(j + 2, "the") && end == j + 3 && number_of_a_name(t_, end, name_numbers_)) return true;
     return (is(j + 1, "does") || is(j + 1, "do")) && end > j + 2 && is(end, "do");
-  }
-
-  // "give" at k gives what no value is: a thing of NO_RESULTS within three words after it, which
-  // ends its clause or is followed by what it is of or for ("give an example", "Give two reasons
-  // why ...", "give a practical application."; not "give the frequency", "give an example value").
-  bool gives_no_result(size_t k) const {
-    if (!is(k, "give")) return false;
-    for (size_t j = k + 1; j <= k + 4 && word(j) && !is_asking_word(t_[j].lower); ++j)
-      if (in(j, NO_RESULTS)) return !word(j + 1) || t_[j + 1].line_start || in(j + 1, AFTER_NO_RESULT);
-    return false;
   }
 
   // The sentence [first, last] asks what a thing is, named with no article: "What is hysteresis?",
@@ -2263,8 +2243,8 @@ class Sheet {
 }  // namespace
 
 SheetLabels read_sheet(TokenSpan tokens, const std::function<bool(size_t)>& known, const WordSet& name_numbers,
-                       const ValueNameWords& value_names, ReadRecord& record) {
-  return Sheet(tokens, known, name_numbers, value_names, record).read();
+                       const WordSet& unit_words, ReadRecord& record) {
+  return Sheet(tokens, known, name_numbers, unit_words, record).read();
 }
 
 }  // namespace veltra

@@ -48,9 +48,9 @@ class SheetLabels {
 // its labels and designators in the record with the doubt that says why ("two circuits: Question 1
 // and Question 2"). Returns where its labels stand.
 // `known` tells a word the reader knows (a word of the model's texts) from others; `name_numbers`
-// are the numbers of the capabilities' names ("555"), which state no value; `value_names` name values
-// where no symbol does ("a ratio of 74 dB", "13 bits").
+// are the numbers of the capabilities' names ("555"), which state no value; `unit_words` are the
+// words of the units the inputs' meanings give numbers in, which a value is written with ("13 bits").
 SheetLabels read_sheet(TokenSpan tokens, const std::function<bool(size_t)>& known, const WordSet& name_numbers,
-                       const ValueNameWords& value_names, ReadRecord& record);
+                       const WordSet& unit_words, ReadRecord& record);
 
 }  // namespace veltra

@@ -110,14 +110,6 @@ bool is_stop_word(std::string_view word);
 
 using WordSet = std::unordered_set<std::string, TextKeyHash, std::equal_to<>>;
 
-// The model's words by which a value is named where no symbol names it, normalised: of the inputs'
-// names ("ratio" of "ratio of 74 dB", "resolution") and of the units their meanings give numbers in
-// ("bits" of "13 bits").
-struct ValueNameWords {
-  const WordSet& names;
-  const WordSet& units;
-};
-
 // True when an equal text was already present (the set is then unchanged).
 bool word_set_insert(WordSet& set, std::string word);
 
