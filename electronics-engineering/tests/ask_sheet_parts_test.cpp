@@ -323,6 +323,11 @@ TEST(AskSheetParts, ATransistorsDesignatorIsAPartNotAProblem) {
        "For Q2, " + H + ", and Q3 is a TIP41C. What is the junction temperature of Q2?", heat_path()},
       {"Q1 has " + IB + ". We also use Q2, a BC337. Find the collector current of Q2.",
        "Q1 has " + IB + ". We also use Q2, a BC337. Find the collector current of Q1.", bjt_currents()},
+      // Values stated apart for two parts answer neither alone.
+      {"For Q1, beta = 150. For Q2, IB = 40 µA. What is the collector current of Q2?",
+       "For Q1 and Q2, beta = 150 and IB = 40 µA. What is the collector current of Q2?", bjt_currents()},
+      {"BJT currents: " + IB + ". These values are for Q1. (Q2 is a BC337.) What is the collector current of Q2?",
+       "BJT currents: " + IB + ". These values are for Q1. (Q2 is a BC337.) What is the collector current of Q1?", bjt_currents()},
       {"Problem 2:\nQ5: " + B + "\n(Q8 = BC547) What is the collector current of Q8?",
        "Problem 2:\nQ5: " + B + "\n(Q8 = BC547) What is the collector current of Q5?", fixed_bias()},
       {"Q6. Explain how it works.\nQ7. Transistor Q5: " + B + " (Q8 is a BC337.) What is the collector current of Q8?",
@@ -334,6 +339,13 @@ TEST(AskSheetParts, ATransistorsDesignatorIsAPartNotAProblem) {
   };
   expect_unsolved_beside_rightly_solved(rows);
   expect_solved_rightly(electronics_engineering_model(), astable(), "Question 1\nExplain what Q3 does in this circuit.\nQuestion 2\n" + AQ);
+  // (Named with another after the values, it shares them; named again, it holds both.)
+  expect_solved_rightly(electronics_engineering_model(), bjt_currents(),
+                        "For Q1, IB = 40 µA. For Q1, beta = 150. What is the collector current of Q1?");
+  expect_solved_rightly(electronics_engineering_model(), heat_path(), "Heat sink: " + H + ", for Q1 and Q2. What is the junction temperature of Q2?");
+  // (Named only where it is asked of, it is a part of the problem's circuit.)
+  expect_solved_rightly(electronics_engineering_model(), fixed_bias(),
+                        "Q3. " + B + " What is the collector current of Q1? And the base current of Q1?");
   for (std::string_view ask : {"Find the Q1 collector current.", "What is the collector current with Q1 on?"})
     expect_solved_rightly(electronics_engineering_model(), fixed_bias(), "Question 2: " + B + " " + std::string(ask));
   // A part's noun in the title before it makes it a part.
@@ -347,6 +359,9 @@ TEST(AskSheetParts, ATransistorsDesignatorIsAPartNotAProblem) {
 }
 
 TEST(AskSheetParts, AProblemTakesAnotherCircuitOnlyWhereItIsGiven) {
+  // (A heading over sub-questions headed alike is the problem of them all.)
+  expect_solved_rightly(electronics_engineering_model(), astable(),
+                        "Problem 1\nQ1: Explain how a 555 astable works.\nQ2: " + AS + "\nProblem 2\nUsing the circuit of problem 1, find the frequency.");
   const Twin rows[] = {
       // A heading over the part that holds the values is that problem, though it asks nothing computed
       // itself; one over a part that asks nothing holds no values.
@@ -358,6 +373,12 @@ TEST(AskSheetParts, AProblemTakesAnotherCircuitOnlyWhereItIsGiven) {
       {"Problem 1: Q1: Explain how a 555 astable works.\nProblem 2: Q2: " + AS + "\nProblem 3: Q3: Using the circuit of Q1, find the frequency.",
        "Problem 1: Q1: Explain how a 555 astable works.\nProblem 2: Q2: " + AS + "\nProblem 3: Q3: Using the circuit of Q2, find the frequency.",
        astable()},
+      // (Of one kind, written otherwise, it is another problem: "Question 1", "Q2".)
+      {"Question 1: Describe the circuit.\nQ2: " + AS + "\nQuestion 3: Using the circuit of question 1, find the frequency.",
+       "Question 1: Describe the circuit.\nQ2: " + AS + "\nQuestion 3: Using the circuit of question 2, find the frequency.", astable()},
+      // (Headings of one line are alike by their first label: "Problem 1: Q1" heads no "Problem 2: Q2".)
+      {"Problem 1: Q1\nProblem 2: Q2: " + AS + "\nProblem 3: Using the circuit of problem 1, find the frequency.",
+       "Problem 1: Q1\nProblem 2: Q2: " + AS + "\nProblem 3: Using the circuit of problem 2, find the frequency.", astable()},
       {"Problem 6: " + R + "\nProblem 7: Refer to the circuit of problem 5. Find the output voltage.",
        "Problem 6: " + R + "\nProblem 7: Refer to the circuit of problem 6. Find the output voltage.", adjustable_regulator()},
       {"Problem 1: " + R + "\nProblem 2: Consider the circuit of problem 3. Find the output voltage.",
@@ -610,6 +631,10 @@ TEST(AskSheetParts, ANumberedFigureIsACircuitOfItsOwn) {
        "Exercise 6\nThe circuit is drawn in Figure 6. Find the pulse width. Use R = 10 kΩ and C = 10 µF.\n(Figure 6)", monostable()},
       {"Figure 5 shows the circuit.\n" + AQ + "\nThe circuit is drawn in Figure 3.",
        "Sheet 3\n1) The circuit is drawn in Figure 5.\n2) " + AQ + "\n3) The circuit is drawn in Figure 3.", astable()},
+      // (Likened, it names a way, before the values or after.)
+      {"Figure 3 shows the circuit (in Figure 2).\n" + AQ, "Figure 3 shows the circuit (as in Figure 2).\n" + AQ, astable()},
+      {"Figure 3 shows the circuit.\n" + AQ + " It works in Figure 2.", "Figure 3 shows the circuit.\n" + AQ + " It works as in Figure 2.",
+       astable()},
       // A figure named for its layout beside a problem's label, and "its" after the values.
       {"Exercise 5\n" + MS + "\nExercise 6 (figure as in exercise 5)\nWhat is its pulse width?",
        "Exercise 6 (figure as in exercise 5)\n" + MS + " What is its pulse width?", monostable()},
@@ -698,8 +723,13 @@ TEST(AskSheetWords, EachThingGivenThatIsNoResultAsksNothing) {
   const std::string holder = "Question 1: " + COL + " What is the oscillation frequency?\nQuestion 2: ";
   const std::string changed = holder + "Explain the design and give the frequency.";
   constexpr std::string_view given[] = {"Explain the design and give an example.", "Explain the design and give examples.",
-                                        "Explain the design and give a reason.", "Explain the design and give the reasons."};
+                                        "Explain the design and give a reason.", "Explain the design and give the reasons.",
+                                        "Explain the design and give us an example."};
   expect_phrases_beside(holder + "{p}", given, changed, colpitts());
+  // (Within three words of "give": "give the frequency for an example" gives the frequency.)
+  const Twin far[] = {{holder + "Explain the design and give the frequency for an example.", holder + "Explain the design and give us an example.",
+                       colpitts()}};
+  expect_unsolved_beside_rightly_solved(far);
   // What follows the thing in its clause says what it is of or for, where or when.
   constexpr std::string_view after[] = {
       "Explain the design and give an example and a sketch.",    "Explain the design and give an example for this circuit.",

@@ -349,6 +349,14 @@ TEST(ProcedureReader, AValueIsReadWithAllThatIsWrittenWithIt) {
   for (const Case& c : cases) EXPECT_EQ(read(c.key, c.question), c.reading) << c.question;
 }
 
+TEST(StatedNumbers, AUnitAfterANumberIsReadInEachWayItIsWritten) {
+  const std::pair<const char*, bool> cases[] = {
+      {"10 kΩ", true},  {"3 °C/W", true}, {"85 %", true},        {"85 percent", true}, {"74 dB", true},
+      {"12 volts", true}, {"3 resistors", false}, {"12", false}, {"4 marks", false},   {"2 for n", false},
+  };
+  for (const auto& [text, unit] : cases) EXPECT_EQ(unit_written_after(tokenize_question(text), 0), unit) << text;
+}
+
 TEST(LeadingLabel, ALabelOpeningTheQuestionIsNoValue) {
   const WordSet names = {"q", "r"};
   const std::pair<const char*, size_t> cases[] = {

@@ -124,28 +124,6 @@ bool is_dash_apart(TokenSpan tokens, size_t i) { return is_dash(tokens, i); }
 
 bool is_asking_word(std::string_view lower) { return listed(ASKING_WORDS, lower); }
 
-namespace {
-
-// What "give" may give that is no result a value gives ("Give an example.", "give reasons why
-// ..."); anything else it gives may be one ("give the frequency").
-constexpr std::string_view NO_RESULTS[] = {"example", "examples", "reason", "reasons"};
-// What may follow such a thing in its clause: what it is of or for, where or when ("an example of
-// its use", "an example where it is used").
-constexpr std::string_view AFTER_NO_RESULT[] = {"and", "for", "from", "how", "in", "of", "on", "that", "when", "where"};
-
-}  // namespace
-
-bool gives_no_result(TokenSpan tokens, size_t at) {
-  auto word_in = [&](size_t j, std::span<const std::string_view> list) {
-    return j < tokens.size() && tokens[j].cls == TokenClass::Word && listed(list, tokens[j].lower);
-  };
-  if (at >= tokens.size() || tokens[at].lower != "give") return false;
-  for (size_t j = at + 1; j <= at + 4 && j < tokens.size() && tokens[j].cls == TokenClass::Word && !is_asking_word(tokens[j].lower); ++j)
-    if (word_in(j, NO_RESULTS))
-      return j + 1 >= tokens.size() || tokens[j + 1].cls != TokenClass::Word || tokens[j + 1].line_start || word_in(j + 1, AFTER_NO_RESULT);
-  return false;
-}
-
 bool is_asking_verb(std::string_view lower) {
   return is_asking_word(lower) && lower != "how" && lower != "what" && lower != "which";
 }
@@ -362,8 +340,8 @@ std::pair<size_t, size_t> find_asked_clause(TokenSpan tokens) {
     return tokens.size();
   };
   // An asking word whose clause holds only words of the closed table asks for nothing the reader
-  // could give ("Please to find the answer.", "idk how to do this."), nor does "give" that gives no
-  // result ("Give two reasons why ..."): the question asks where it asked before it.
+  // could give ("Please to find the answer.", "idk how to do this."): the question asks where it
+  // asked before it.
   auto asks_for_something = [&](size_t start, size_t end) {
     for (size_t i = start + 1; i < end; ++i)
       if (tokens[i].cls != TokenClass::Punctuation && !is_stop_word(tokens[i].lower) && !is_value_neutral_word_at(tokens, i))
@@ -374,8 +352,7 @@ std::pair<size_t, size_t> find_asked_clause(TokenSpan tokens) {
   size_t start = 0;
   while (start + 1 < tokens.size() && tokens[start].title) ++start;
   for (size_t i = tokens.size(); i-- > 0;)
-    if (tokens[i].cls == TokenClass::Word && opens_asked_clause(tokens[i].lower) && asks_for_something(i, clause_end(i)) &&
-        !gives_no_result(tokens, i)) {
+    if (tokens[i].cls == TokenClass::Word && opens_asked_clause(tokens[i].lower) && asks_for_something(i, clause_end(i))) {
       start = i;
       break;
     }

@@ -24,10 +24,6 @@ bool is_asking_word(std::string_view lower);
 // An asking word that asks for a result by itself ("find", "give", "estimate"); not a question word
 // ("how", "what", "which"), which a verb of explaining takes as what it explains.
 bool is_asking_verb(std::string_view lower);
-// "give" at `at` gives what no value is: an example or a reason within three words after it, which
-// ends its clause or is followed by what it is of or for ("give an example", "Give reasons why
-// ...", "give a practical example."; not "give the frequency", "give an example value").
-bool gives_no_result(TokenSpan tokens, size_t at);
 // An asking word, or a contraction that asks as one does ("what's").
 bool opens_asked_clause(std::string_view lower);
 bool is_statement_opener(std::string_view lower);

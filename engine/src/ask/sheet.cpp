@@ -82,6 +82,12 @@ constexpr std::string_view JOINING[] = {"from", "in", "of", "on"};
 // "State the frequency.") They ask a value after all with a verb of asking after them ("Explain how
 // to find the pulse width.", "Justify the design and give the frequency.").
 constexpr std::string_view THEORY[] = {"describe", "explain", "justify", "sketch"};
+// What "give" may give that is no result a value gives ("Give an example.", "give reasons for
+// ..."); anything else it gives may be one ("give the frequency").
+constexpr std::string_view NO_RESULTS[] = {"example", "examples", "reason", "reasons"};
+// What may follow such a thing in its clause: what it is of or for, where or when ("an example of
+// its use", "an example where it is used").
+constexpr std::string_view AFTER_NO_RESULT[] = {"and", "for", "from", "how", "in", "of", "on", "that", "when", "where"};
 // "Please", which requests ("Please solve ..."), but alone asks nothing more than its sentence does
 // ("Question 4 please.").
 constexpr std::string_view PLEASE[] = {"please", "pls", "plz"};
@@ -768,8 +774,8 @@ class Sheet {
     // ("Explain how to find the pulse width.", "Justify and find ...", "Explain how to work out the
     // pulse width.", "Show how you would get ...": a result is asked all the same.)
     for (size_t k = j + 1; k <= last; ++k)
-      if (word(k) && is_asking_verb(t_[k].lower) && !gives_no_result(t_, k)) return false;
-    if (is(j, "give")) return gives_no_result(t_, j);
+      if (word(k) && is_asking_verb(t_[k].lower) && !gives_no_result(k)) return false;
+    if (is(j, "give")) return gives_no_result(j);
     static constexpr std::string_view DOER[] = {"i", "one", "to", "we", "you"};
     if ((in(j, THEORY) || is(j, "show")) && is(j + 1, "how") && in(j + 2, DOER)) return false;
     size_t end = last;
@@ -794,6 +800,16 @@ class Sheet {
     // ("What is the 555?")
     if ((is(j + 1, "is") || is(j + 1, "are")) && is(j + 2, "the") && end == j + 3 && number_of_a_name(t_, end, name_numbers_)) return true;
     return (is(j + 1, "does") || is(j + 1, "do")) && end > j + 2 && is(end, "do");
+  }
+
+  // "give" at k gives what no value is: an example or a reason within three words after it, which
+  // ends its clause or is followed by what it is of or for ("give an example", "Give reasons for
+  // ...", "give us an example."; not "give the frequency", "give an example value").
+  bool gives_no_result(size_t k) const {
+    if (!is(k, "give")) return false;
+    for (size_t j = k + 1; j <= k + 4 && word(j); ++j)
+      if (in(j, NO_RESULTS)) return !word(j + 1) || in(j + 1, AFTER_NO_RESULT);
+    return false;
   }
 
   // The sentence [first, last] asks what a thing is, named with no article: "What is hysteresis?",
@@ -1876,14 +1892,11 @@ class Sheet {
       if (!l.figure || l.number == holds->number) continue;
       const auto [first, last] = figure_clause(l);
       const size_t p = part_of(l.first);
-      // (Requested or pointed at right after the ask, it is the circuit asked of: "... Please answer
-      // for Figure 9.", "What is the frequency? (Figure 9)"; only looked at inside one problem's part,
-      // it is that problem's as well: "Problem 4⏎The circuit is drawn in Figure 2.⏎<values> Find ...
-      // (See Fig. 3.1.)".)
-      const bool beside = p == part_of(holds->first), looked = looked_at(l, first);
-      const bool requested = beside && requests_in(first, last) && !looked;
-      const bool pointed = beside && points_at_the_asked(l) && (p == NONE || parts_[p].set || !looked);
-      if (asks_result(first, last) || requested || pointed) return two(holds->told, l.told);
+      // (Pointed at right after the ask outside a problem's part, it is the circuit asked of: "What is
+      // the frequency? See Figure 9."; inside one, only looked at it is that problem's as well:
+      // "Problem 4⏎The circuit is drawn in Figure 2.⏎<values> Find ... (See Fig. 3.1.)".)
+      const bool pointed = points_at_the_asked(l) && p == part_of(holds->first) && (p == NONE || parts_[p].set);
+      if (asks_result(first, last) || pointed) return two(holds->told, l.told);
     }
     return std::nullopt;
   }
@@ -1913,10 +1926,8 @@ class Sheet {
   // ? The circuit is in Figure 4."; not a way named: "... ? As in Figure 4.".
   bool points_at_the_asked(const Label& l) const {
     const auto [first, last] = sentence_around(l);
-    return first > 0 && in_asked_sentence(first - 1) && says_nothing_more(l, first, last);
-  }
-  bool says_nothing_more(const Label& l, size_t first, size_t last) const {
-    return !in_asked_sentence(first) && !stated_in(first, last + 1) && !likened_at(l.first - 1);
+    return first > 0 && in_asked_sentence(first - 1) && !in_asked_sentence(first) && !stated_in(first, last + 1) &&
+           !likened_at(l.first - 1);
   }
 
   // The clause a figure's label stands in: its sentence, cut at ";" and where a clause that asks
@@ -1956,8 +1967,8 @@ class Sheet {
   // Designators
 
   // Values in a sentence are stated for what they follow: a designator named after them, past another
-  // part's designator or a problem's label, holds none of them unless more follow it ("For Q2, P = 15
-  // W, ..., and Q3 is a TIP41C."; not "Q1 has β = 100 and Q2 has β = 150.").
+  // part's designator or a problem's label, holds none of them ("For Q2, P = 15 W, ..., and Q3 is a
+  // TIP41C."); named with another before them, it shares them ("For Q1 and Q2, β = 100").
   void tie_values_to_designators() {
     auto names_another = [&](size_t k) {
       return label_at(k) != NONE ? !labels_[label_at(k)].figure
@@ -1965,13 +1976,10 @@ class Sheet {
     };
     for (Designator& d : designators_) {
       if (!d.given) continue;
-      const auto [first, last] = sentence_of(t_, d.at);
+      const size_t first = sentence_of(t_, d.at).first;
       size_t before = d.at;
       while (before > first && !names_another(before - 1)) --before;
-      if (before == first || !stated_in(before, d.at)) continue;
-      size_t next = d.at + 1;
-      while (next <= last && !names_another(next)) ++next;
-      d.given = stated_in(d.at + 1, next);
+      if (before > first && stated_in(before, d.at)) d.given = false;
     }
   }
 
@@ -2056,7 +2064,7 @@ class Sheet {
   // What is the collector current of Q2?".
   bool named_apart(const Designator& d) const {
     return std::any_of(designators_.begin(), designators_.end(),
-                       [&](const Designator& g) { return &g != &d && g.number == d.number && !g.asked && !g.given; });
+                       [&](const Designator& g) { return &g != &d && g.number == d.number && !g.asked; });
   }
 
   // A Q<n> in [first, end) of another number than d's, which may be a part: any but a problem's
@@ -2206,11 +2214,12 @@ class Sheet {
         const bool marked = h.end < n_ && (t_[h.end].text == "." || t_[h.end].text == ":" || t_[h.end].text == ")");
         if (may_be_a_part(h, d) && !marked) return two(h.told, t_[d.at].text);
       }
-      if (named_apart(d))
+      // (By the values: in the parts that hold them, or anywhere where none does.)
+      if (named_apart(d)) {
+        if (const size_t q = another_part_by_values(0, n_, d); holding_parts.empty() && q != NONE) return two(t_[q].text, t_[d.at].text);
         for (size_t p : holding_parts)
           if (const size_t q = another_part_by_values(parts_[p].first, parts_[p].end, d); q != NONE) return two(t_[q].text, t_[d.at].text);
-      if (named_apart(d) && holding_parts.empty())
-        if (const size_t q = another_part_by_values(0, n_, d); q != NONE) return two(t_[q].text, t_[d.at].text);
+      }
       // (Named beside the values, not heading them: "Heat sink, Q2: P = 10 W ... of Q4?")
       for (size_t i : holding_labels)
         if (may_be_a_part(labels_[i], d)) return two(labels_[i].told, t_[d.at].text);
@@ -2232,6 +2241,15 @@ class Sheet {
     };
     for (const Designator& d : designators_)
       if (d.asked && !its_own(d.number)) return two(t_[with_values->at].text, t_[d.at].text);
+    // (Values stated apart for two parts answer no question of one: "For Q1, beta = 100. For Q2, IB =
+    // 40 µA. ... of Q2?"; named together they share them: "For Q1 and Q2, ...".)
+    auto asked = [&](std::string_view number) {
+      return std::any_of(designators_.begin(), designators_.end(), [&](const Designator& d) { return d.asked && d.number == number; });
+    };
+    for (const Designator& x : designators_)
+      for (const Designator& y : designators_)
+        if (x.given && y.given && x.number != y.number && asked(x.number) && stated_in(std::min(x.at, y.at) + 1, std::max(x.at, y.at)))
+          return two(t_[y.at].text, t_[x.at].text);
     const bool held = std::any_of(labels_.begin(), labels_.end(), [](const Label& l) { return l.role == Role::Holds; });
     for (const Label& l : labels_)
       if (!held && l.role == Role::Asked && l.kind == "question" && !its_own(l.number))
