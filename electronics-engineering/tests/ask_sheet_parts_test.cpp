@@ -373,6 +373,9 @@ TEST(AskSheetParts, AProblemTakesAnotherCircuitOnlyWhereItIsGiven) {
       {"Problem 1: Q1: Explain how a 555 astable works.\nProblem 2: Q2: " + AS + "\nProblem 3: Q3: Using the circuit of Q1, find the frequency.",
        "Problem 1: Q1: Explain how a 555 astable works.\nProblem 2: Q2: " + AS + "\nProblem 3: Q3: Using the circuit of Q2, find the frequency.",
        astable()},
+      {"Problem 1\nQ1: " + AS + "\nProblem 2: Describe the circuit.\nQ2: Explain how it works.\nProblem 3\nUsing the circuit of problem 2, find the frequency.",
+       "Problem 1\nQ1: " + AS + "\nProblem 2: Describe the circuit.\nQ2: Explain how it works.\nProblem 3\nUsing the circuit of problem 1, find the frequency.",
+       astable()},
       // (Of one kind, written otherwise, it is another problem: "Question 1", "Q2".)
       {"Question 1: Describe the circuit.\nQ2: " + AS + "\nQuestion 3: Using the circuit of question 1, find the frequency.",
        "Question 1: Describe the circuit.\nQ2: " + AS + "\nQuestion 3: Using the circuit of question 2, find the frequency.", astable()},
@@ -730,7 +733,7 @@ TEST(AskSheetWords, EachThingGivenThatIsNoResultAsksNothing) {
   const Twin far[] = {{holder + "Explain the design and give the frequency for an example.", holder + "Explain the design and give us an example.",
                        colpitts()}};
   expect_unsolved_beside_rightly_solved(far);
-  // What follows the thing in its clause says what it is of or for, where or when.
+  // What follows the thing in its clause names no quantity.
   constexpr std::string_view after[] = {
       "Explain the design and give an example and a sketch.",    "Explain the design and give an example for this circuit.",
       "Explain the design and give an example from the lab.",    "Explain the design and give an example how it is used.",
@@ -739,6 +742,9 @@ TEST(AskSheetWords, EachThingGivenThatIsNoResultAsksNothing) {
       "Explain the design and give an example when it is used.", "Explain the design and give an example where it is used.",
   };
   expect_phrases_beside(holder + "{p}", after, holder + "Explain the design and give an example frequency.", colpitts());
+  const Twin naming[] = {{holder + "Explain the design and give an example of calculating the frequency.",
+                          holder + "Explain the design and give an example of where it is used.", colpitts()}};
+  expect_unsolved_beside_rightly_solved(naming);
 }
 
 TEST(AskSheetWords, EachWordThatPointsAtAFigureToLookAtIsRead) {

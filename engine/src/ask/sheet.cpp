@@ -85,9 +85,6 @@ constexpr std::string_view THEORY[] = {"describe", "explain", "justify", "sketch
 // What "give" may give that is no result a value gives ("Give an example.", "give reasons for
 // ..."); anything else it gives may be one ("give the frequency").
 constexpr std::string_view NO_RESULTS[] = {"example", "examples", "reason", "reasons"};
-// What may follow such a thing in its clause: what it is of or for, where or when ("an example of
-// its use", "an example where it is used").
-constexpr std::string_view AFTER_NO_RESULT[] = {"and", "for", "from", "how", "in", "of", "on", "that", "when", "where"};
 // "Please", which requests ("Please solve ..."), but alone asks nothing more than its sentence does
 // ("Question 4 please.").
 constexpr std::string_view PLEASE[] = {"please", "pls", "plz"};
@@ -774,8 +771,8 @@ class Sheet {
     // ("Explain how to find the pulse width.", "Justify and find ...", "Explain how to work out the
     // pulse width.", "Show how you would get ...": a result is asked all the same.)
     for (size_t k = j + 1; k <= last; ++k)
-      if (word(k) && is_asking_verb(t_[k].lower) && !gives_no_result(k)) return false;
-    if (is(j, "give")) return gives_no_result(j);
+      if (word(k) && is_asking_verb(t_[k].lower) && !gives_no_result(k, last)) return false;
+    if (is(j, "give")) return gives_no_result(j, last);
     static constexpr std::string_view DOER[] = {"i", "one", "to", "we", "you"};
     if ((in(j, THEORY) || is(j, "show")) && is(j + 1, "how") && in(j + 2, DOER)) return false;
     size_t end = last;
@@ -802,13 +799,18 @@ class Sheet {
     return (is(j + 1, "does") || is(j + 1, "do")) && end > j + 2 && is(end, "do");
   }
 
-  // "give" at k gives what no value is: an example or a reason within three words after it, which
-  // ends its clause or is followed by what it is of or for ("give an example", "Give reasons for
-  // ...", "give us an example."; not "give the frequency", "give an example value").
-  bool gives_no_result(size_t k) const {
+  // "give" at k gives what no value is: an example or a reason within three words after it, with
+  // nothing after it up to `last` that may name a quantity ("give an example", "Give reasons for its
+  // use.", "give us an example of where it is used."; not "give the frequency", "give an example
+  // frequency", "give an example of calculating the frequency").
+  bool gives_no_result(size_t k, size_t last) const {
     if (!is(k, "give")) return false;
-    for (size_t j = k + 1; j <= k + 4 && word(j); ++j)
-      if (in(j, NO_RESULTS)) return !word(j + 1) || in(j + 1, AFTER_NO_RESULT);
+    for (size_t j = k + 1; j <= k + 4 && word(j); ++j) {
+      if (!in(j, NO_RESULTS)) continue;
+      for (size_t a = j + 1; a <= last; ++a)
+        if (word(a) && !is_stop_word(t_[a].lower) && !is_value_neutral_word_at(t_, a)) return false;
+      return true;
+    }
     return false;
   }
 
