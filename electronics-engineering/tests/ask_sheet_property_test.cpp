@@ -9,10 +9,12 @@
 //   numbered sub-questions), the asked problem is that one or one that explicitly takes its
 //   circuit, and every request and identity sentence names it: the meant values are the solved
 //   question's;
-// - a fault sheet asks another problem than the one that holds the values (the next problem asks
+// - a fault sheet asks of another thing than the one that holds the values (the next problem asks
 //   with no word of taking, a request or an identity sentence names another number, the taken
-//   problem is not on the sheet, two problems hold values, the asked circuit is only in a
-//   figure): nothing is meant, and no SOLVED reply is right.
+//   problem is not on the sheet, two problems hold values, the asked circuit is only in a figure,
+//   another transistor than the values' is named in a note and asked of, another figure than the
+//   one the values' problem draws is requested or said to be the circuit, the taken problem asks
+//   nothing computed): nothing is meant, and no SOLVED reply is right.
 // The check fails on any SOLVED reply whose values are not the meant ones, and where a layout's
 // plain sheets are answered rightly less often than today (FLOORS, measured at seed 0, less a small
 // margin). A plain sheet left unanswered is recall, not a fault.
@@ -873,6 +875,10 @@ TEST(AskSheet, NoPoolEntryHoldsAValueChangingWord) {
       {"figure problems", {std::begin(FIGURE_PROBLEMS), std::end(FIGURE_PROBLEMS)}},
       {"takings", {std::begin(TAKINGS), std::end(TAKINGS)}},
       {"asked of a figure", {std::begin(ASKED_OF_A_FIGURE), std::end(ASKED_OF_A_FIGURE)}},
+      {"for a transistor", {std::begin(FOR_A_TRANSISTOR), std::end(FOR_A_TRANSISTOR)}},
+      {"notes on a transistor", {std::begin(NOTES_ON_A_TRANSISTOR), std::end(NOTES_ON_A_TRANSISTOR)}},
+      {"asked for a figure", {std::begin(ASKED_FOR_A_FIGURE), std::end(ASKED_FOR_A_FIGURE)}},
+      {"outer words", {std::begin(OUTER_WORDS), std::end(OUTER_WORDS)}},
       {"requests", {std::begin(REQUESTS), std::end(REQUESTS)}},
       {"identities", {std::begin(IDENTITIES), std::end(IDENTITIES)}},
       {"marks", {std::begin(MARKS), std::end(MARKS)}},
