@@ -326,6 +326,14 @@ TEST(AskSheetParts, ATransistorsDesignatorIsAPartNotAProblem) {
       // Values stated apart for two parts answer neither alone.
       {"For Q1, beta = 150. For Q2, IB = 40 µA. What is the collector current of Q2?",
        "For Q1 and Q2, beta = 150 and IB = 40 µA. What is the collector current of Q2?", bjt_currents()},
+      {"In Q3, beta = 150. In Q4, IB = 40 µA. For a BJT, find the collector current of Q4.",
+       "In Q4, beta = 150. In Q4, IB = 40 µA. For a BJT, find the collector current of Q4.", bjt_currents()},
+      // (Values are the part's they follow: "(Q3 = 2N3904) Q2 has ..." are Q2's.)
+      {"(Q3 = 2N3904) Q2 has " + IB + ". Find the collector current of Q3.", "(Q3 = 2N3904) Q2 has " + IB + ". Find the collector current of Q2.",
+       bjt_currents()},
+      // (A part number is no value: "Q5 = 2N3904" holds none.)
+      {"In Q2, " + IB + ". (Q5 = 2N3904) Find the collector current of Q5.", "In Q2, " + IB + ". (Q5 = 2N3904) Find the collector current of Q2.",
+       bjt_currents()},
       {"BJT currents: " + IB + ". These values are for Q1. (Q2 is a BC337.) What is the collector current of Q2?",
        "BJT currents: " + IB + ". These values are for Q1. (Q2 is a BC337.) What is the collector current of Q1?", bjt_currents()},
       {"Problem 2:\nQ5: " + B + "\n(Q8 = BC547) What is the collector current of Q8?",
@@ -342,7 +350,9 @@ TEST(AskSheetParts, ATransistorsDesignatorIsAPartNotAProblem) {
   // (Named with another after the values, it shares them; named again, it holds both.)
   expect_solved_rightly(electronics_engineering_model(), bjt_currents(),
                         "For Q1, IB = 40 µA. For Q1, beta = 150. What is the collector current of Q1?");
-  expect_solved_rightly(electronics_engineering_model(), heat_path(), "Heat sink: " + H + ", for Q1 and Q2. What is the junction temperature of Q2?");
+  for (std::string_view listed : {"Q1 and Q2", "Q1, Q2"})
+    expect_solved_rightly(electronics_engineering_model(), heat_path(),
+                          "Heat sink: " + H + ", for " + std::string(listed) + ". What is the junction temperature of Q2?");
   // (Named only where it is asked of, it is a part of the problem's circuit.)
   expect_solved_rightly(electronics_engineering_model(), fixed_bias(),
                         "Q3. " + B + " What is the collector current of Q1? And the base current of Q1?");
@@ -634,6 +644,10 @@ TEST(AskSheetParts, ANumberedFigureIsACircuitOfItsOwn) {
        "Exercise 6\nThe circuit is drawn in Figure 6. Find the pulse width. Use R = 10 kΩ and C = 10 µF.\n(Figure 6)", monostable()},
       {"Figure 5 shows the circuit.\n" + AQ + "\nThe circuit is drawn in Figure 3.",
        "Sheet 3\n1) The circuit is drawn in Figure 5.\n2) " + AQ + "\n3) The circuit is drawn in Figure 3.", astable()},
+      // (A part of a figure is a figure of its own, and one with the whole.)
+      {"Figure 6(b) is the circuit I have. Figure 6(a): " + AQ, "Figure 6(a) is the circuit I have. Figure 6(a): " + AQ, astable()},
+      {"Figure 6(a) shows the circuit. " + AS + " What is the frequency in Figure 6(b)?",
+       "Figure 6(a) shows the circuit. " + AS + " What is the frequency in Figure 6?", astable()},
       // (Likened, it names a way, before the values or after.)
       {"Figure 3 shows the circuit (in Figure 2).\n" + AQ, "Figure 3 shows the circuit (as in Figure 2).\n" + AQ, astable()},
       {"Figure 3 shows the circuit.\n" + AQ + " It works in Figure 2.", "Figure 3 shows the circuit.\n" + AQ + " It works as in Figure 2.",

@@ -290,9 +290,8 @@ class Sheet {
         k = problem.end - 1;
         continue;
       }
-      if (const size_t end = figure_label_end(k); end > k) {
-        const std::string& number = t_[end - 1].text == ")" ? t_[end - 2].text : t_[end - 1].text;
-        add(k, end, "figure", number.starts_with('.') ? number.substr(1) : number);
+      if (const auto [end, number] = figure_label_at(k); end > k) {
+        add(k, end, "figure", number);
         labels_.back().figure = true;
         k = end - 1;
       }
@@ -370,21 +369,33 @@ class Sheet {
     return true;
   }
 
-  // "Figure 3", "Fig. 3", "fig 3.2": a numbered figure, a circuit of its own; its end, or k.
-  size_t figure_label_end(size_t k) const {
-    if (!is(k, "figure") && !is(k, "fig")) return k;
+  // "Figure 3", "Fig. 3", "fig 3.2", "Figure 6(b)": a numbered figure, a circuit of its own, with the
+  // letter of a part of it ("6b"); its end and number, or k.
+  std::pair<size_t, std::string> figure_label_at(size_t k) const {
+    if (!is(k, "figure") && !is(k, "fig")) return {k, {}};
     size_t j = k + 1;
     if (text_at(t_, j, ".") && !t_[j].spaced) ++j;
     // ("Figure (4)")
     const bool bracketed = text_at(t_, j, "(") && j + 2 < n_ && !t_[j + 1].spaced && text_at(t_, j + 2, ")") && !t_[j + 2].spaced;
     if (bracketed) ++j;
-    if (j >= n_ || t_[j].cls != TokenClass::Number || t_[j].line_start) return k;
+    if (j >= n_ || t_[j].cls != TokenClass::Number || t_[j].line_start) return {k, {}};
     std::string_view number = t_[j].text;
     if (j == k + 1 && number.starts_with('.') && !t_[j].spaced) number.remove_prefix(1);  // "Fig.3"
     if (number.empty() || number.find_first_not_of("0123456789.") != std::string_view::npos || number.back() == '.' ||
         scan_unit_text(t_, j) || text_at(t_, j + 1, "="))
-      return k;
-    return bracketed ? j + 2 : j + 1;
+      return {k, {}};
+    if (bracketed) return {j + 2, std::string(number)};
+    if (text_at(t_, j + 1, "(") && !t_[j + 1].spaced && word(j + 2) && !t_[j + 2].spaced && t_[j + 2].lower.size() == 1 &&
+        text_at(t_, j + 3, ")") && !t_[j + 3].spaced)
+      return {j + 4, std::string(number) + t_[j + 2].lower};
+    return {j + 1, std::string(number)};
+  }
+
+  // The figures numbered a and b are one: one number, or a figure and a part of it ("6" and "6b";
+  // not "6a" and "6b", nor "3" and "3.1").
+  static bool one_figure(std::string_view a, std::string_view b) {
+    if (a.size() > b.size()) std::swap(a, b);
+    return a == b || (b.size() == a.size() + 1 && b.starts_with(a) && b.back() >= 'a' && b.back() <= 'z');
   }
 
   // "Part A", "Part 2" heading its line: a lab's part, with its own steps under it, is a part of the
@@ -710,9 +721,11 @@ class Sheet {
     return !(word(j + 1) && !t_[j + 1].line_start && t_[j + 1].spaced && known_(j + 1) && !is_value_neutral_word(t_[j + 1].lower));
   }
   // The number at j is written as a value is: after "=", with its unit (one an input's meaning gives
-  // too: "13 bits"), beside an input's symbol or a joining word between.
+  // too: "13 bits"), beside an input's symbol or a joining word between; and whole, as the reader
+  // reads a value, not a piece of something else ("Q5 = 2N3904").
   bool placed(size_t j) const {
     static constexpr std::string_view JOINERS[] = {":", "be", "being", "equals", "for", "is", "of", "was"};
+    if (number_piece(t_, j)) return false;
     if ((j > 0 && t_[j - 1].text == "=") || unit_written_after(t_, j)) return true;
     if (word(j + 1) && !t_[j + 1].line_start && unit_words_.contains(normalize_word(t_[j + 1].lower))) return true;
     auto symbol = [&](size_t k) { return k < n_ && record_.names_a_quantity(t_[k]); };
@@ -1876,7 +1889,7 @@ class Sheet {
         continue;
       }
       if (!asked && stated_in(first, last + 1)) {
-        if (holds && holds->number != l.number) return two(holds->told, l.told);
+        if (holds && !one_figure(holds->number, l.number)) return two(holds->told, l.told);
         holds = holds ? holds : &l;
       }
     }
@@ -1886,12 +1899,12 @@ class Sheet {
     // another circuit: "The circuit is drawn in Figure 3. <values> The circuit I built is Figure 8.")
     for (const Label& l : labels_) {
       if (!draws_the_values(l)) continue;
-      if (holds && holds->number != l.number) return two(holds->told, l.told);
+      if (holds && !one_figure(holds->number, l.number)) return two(holds->told, l.told);
       holds = holds ? holds : &l;
     }
     if (!holds) return std::nullopt;
     for (const Label& l : labels_) {
-      if (!l.figure || l.number == holds->number) continue;
+      if (!l.figure || one_figure(l.number, holds->number)) continue;
       const auto [first, last] = figure_clause(l);
       const size_t p = part_of(l.first);
       // (Pointed at right after the ask outside a problem's part, it is the circuit asked of: "What is
@@ -1968,20 +1981,27 @@ class Sheet {
   // ---------------------------------------------------------------------------------------------
   // Designators
 
-  // Values in a sentence are stated for what they follow: a designator named after them, past another
-  // part's designator or a problem's label, holds none of them ("For Q2, P = 15 W, ..., and Q3 is a
-  // TIP41C."); named with another before them, it shares them ("For Q1 and Q2, β = 100").
+  // Values in a sentence are stated for what they follow, up to what is named next, or, before all
+  // that is named, for what they precede: a designator holds the values after it and those before
+  // it where it is named first ("Q3 has β = 90", "P = 15 W for Q2"), with the others it is listed
+  // with ("For Q1 and Q2, β = 100"); not the values of another ("For Q2, P = 15 W, ..., and Q3 is a
+  // TIP41C.", "(Q3 = 2N3904) Q2 has IB = 10 µA").
   void tie_values_to_designators() {
-    auto names_another = [&](size_t k) {
+    auto names = [&](size_t k) {
       return label_at(k) != NONE ? !labels_[label_at(k)].figure
                                  : std::any_of(designators_.begin(), designators_.end(), [&](const Designator& d) { return d.at == k; });
     };
+    auto lists = [&](size_t k) { return is(k, "and") || text_at(t_, k, ","); };
     for (Designator& d : designators_) {
       if (!d.given) continue;
-      const size_t first = sentence_of(t_, d.at).first;
-      size_t before = d.at;
-      while (before > first && !names_another(before - 1)) --before;
-      if (before > first && stated_in(before, d.at)) d.given = false;
+      const auto [first, last] = sentence_of(t_, d.at);
+      size_t lo = d.at, hi = d.at;
+      while (lo >= first + 2 && lists(lo - 1) && names(lo - 2)) lo -= 2;
+      while (hi + 2 <= last && lists(hi + 1) && names(hi + 2)) hi += 2;
+      size_t next = hi + 1, before = lo;
+      while (next <= last && !names(next)) ++next;
+      while (before > first && !names(before - 1)) --before;
+      d.given = stated_in(hi + 1, next) || (before == first && stated_in(first, lo));
     }
   }
 
@@ -2205,9 +2225,8 @@ class Sheet {
   std::optional<std::string> designators_apart(const std::vector<size_t>& holding_parts,
                                                 const std::vector<size_t>& holding_labels) const {
     const bool given = std::any_of(designators_.begin(), designators_.end(), [](const Designator& d) { return d.given; });
-    auto may_be_a_part = [&](const Label& h, const Designator& d) {
-      return h.end == h.first + 1 && t_[h.first].lower.starts_with('q') && designation(h.first) != d.number;
-    };
+    auto glued_q = [&](const Label& h) { return h.end == h.first + 1 && t_[h.first].lower.starts_with('q'); };
+    auto may_be_a_part = [&](const Label& h, const Designator& d) { return glued_q(h) && designation(h.first) != d.number; };
     for (const Designator& d : designators_) {
       if (given) break;
       if (!d.asked) continue;
@@ -2243,15 +2262,20 @@ class Sheet {
     };
     for (const Designator& d : designators_)
       if (d.asked && !its_own(d.number)) return two(t_[with_values->at].text, t_[d.at].text);
-    // (Values stated apart for two parts answer no question of one: "For Q1, beta = 100. For Q2, IB =
-    // 40 µA. ... of Q2?"; named together they share them: "For Q1 and Q2, ...".)
+    // (Values stated apart for two parts, or a part and a Q<n> named where values are stated, answer
+    // no question of one: "For Q1, beta = 100. For Q2, IB = 40 µA. ... of Q2?", "In Q3, beta = 200. In
+    // Q4, IB = 10 µA. ... of Q4?"; named together they share them: "For Q1 and Q2, ...".)
     auto asked = [&](std::string_view number) {
       return std::any_of(designators_.begin(), designators_.end(), [&](const Designator& d) { return d.asked && d.number == number; });
     };
-    for (const Designator& x : designators_)
-      for (const Designator& y : designators_)
-        if (x.given && y.given && x.number != y.number && asked(x.number) && stated_in(std::min(x.at, y.at) + 1, std::max(x.at, y.at)))
-          return two(t_[y.at].text, t_[x.at].text);
+    std::vector<std::pair<size_t, std::string_view>> holders;  // where each stands, and its number
+    for (const Designator& d : designators_)
+      if (d.given) holders.emplace_back(d.at, d.number);
+    for (size_t i : holding_labels)
+      if (glued_q(labels_[i])) holders.emplace_back(labels_[i].first, designation(labels_[i].first));
+    for (const auto& [x, x_number] : holders)
+      for (const auto& [y, y_number] : holders)
+        if (x_number != y_number && asked(x_number) && stated_in(std::min(x, y) + 1, std::max(x, y))) return two(t_[y].text, t_[x].text);
     const bool held = std::any_of(labels_.begin(), labels_.end(), [](const Label& l) { return l.role == Role::Holds; });
     for (const Label& l : labels_)
       if (!held && l.role == Role::Asked && l.kind == "question" && !its_own(l.number))
