@@ -11,8 +11,10 @@
 //
 // A question is answered only where all the values meant stand in the asked part, in a part it
 // takes explicitly, or before every label as values its numbered sub-questions share; values under
-// two problems, an asked part whose circuit is another problem's, a figure's or not given, and a
-// quantity asked of another part than the one whose values are given speak of two circuits.
+// two problems, an asked part whose circuit is another problem's, a figure's or not given, two
+// figures drawn where the values are, and a quantity asked of another part than the one whose
+// values are given, or of a part named apart beside another that may hold them, speak of two
+// circuits: the values answer only the thing that holds them.
 #pragma once
 
 #include <cstddef>
