@@ -385,8 +385,7 @@ class Sheet {
         scan_unit_text(t_, j) || text_at(t_, j + 1, "="))
       return {k, {}};
     if (bracketed) return {j + 2, std::string(number)};
-    if (text_at(t_, j + 1, "(") && !t_[j + 1].spaced && word(j + 2) && !t_[j + 2].spaced && t_[j + 2].lower.size() == 1 &&
-        text_at(t_, j + 3, ")") && !t_[j + 3].spaced)
+    if (letter_in_brackets(j + 1) && !t_[j + 1].spaced && !t_[j + 2].spaced && !t_[j + 3].spaced)
       return {j + 4, std::string(number) + t_[j + 2].lower};
     return {j + 1, std::string(number)};
   }
@@ -552,8 +551,7 @@ class Sheet {
   // ("Question 3 of 10:", "Question 3 (b) [4 marks]", "Q3 (4 marks):").
   size_t heading_end(const Label& l) const {
     size_t after = counted_end(l);
-    if (text_at(t_, after, "(") && !t_[after].line_start && word(after + 1) && t_[after + 1].lower.size() == 1 &&
-        text_at(t_, after + 2, ")"))
+    if (letter_in_brackets(after) && !t_[after].line_start)
       after += 3;
     return marks_end(after);
   }
@@ -846,7 +844,7 @@ class Sheet {
     while (j <= last) {
       if (t_[j].cls == TokenClass::Punctuation || (requests && in(j, REQUEST_OPENERS))) {
         ++j;
-      } else if (text_at(t_, j, "(") && word(j + 1) && t_[j + 1].lower.size() == 1 && text_at(t_, j + 2, ")")) {
+      } else if (letter_in_brackets(j)) {
         j += 3;
       } else if (word(j) && t_[j].lower.size() == 1 && text_at(t_, j + 1, ")")) {
         j += 2;
@@ -914,6 +912,14 @@ class Sheet {
     while (k + 1 < n_ && !t_[k + 1].line_start) ++k;
     return k;
   }
+  // ... and the first.
+  size_t line_first(size_t k) const {
+    while (k > 0 && !t_[k].line_start) --k;
+    return k;
+  }
+
+  // A letter in brackets opens at j: a sub-question's or a part's ("(b)").
+  bool letter_in_brackets(size_t j) const { return text_at(t_, j, "(") && word(j + 1) && t_[j + 1].lower.size() == 1 && text_at(t_, j + 2, ")"); }
 
   // [first, last] holds nothing but a bare "please" or thanks: "Q4 please.", "Q4, thanks!".
   bool courtesy_only(size_t first, size_t last) const {
@@ -1034,7 +1040,7 @@ class Sheet {
       if (closes_message(t_, j, last + 1)) return true;
       if (!(t_[j].cls == TokenClass::Punctuation || is_reference_number(t_, j) || (t_[j].cls == TokenClass::Number && counts_marks(j + 1)) ||
             (t_[j - 1].cls == TokenClass::Number && counts_marks(j)) || in(j, PLEASE) || in(j, IN_PASSING) ||
-            (text_at(t_, j - 1, "(") && word(j) && t_[j].lower.size() == 1 && text_at(t_, j + 1, ")"))))
+            letter_in_brackets(j - 1)))
         return false;
     }
     return true;
@@ -1664,8 +1670,7 @@ class Sheet {
     const size_t head = labels_[parts_[p].labels.front()].first;
     if (parts_[p].first < head) return text(parts_[p].first, head);
     if (!t_[head].line_start || head == 0) return {};
-    size_t line = head - 1;
-    while (line > 0 && !t_[line].line_start) --line;
+    const size_t line = line_first(head - 1);
     if (head - line > 4 || label_at(line) != NONE || !word(line)) return {};
     bool numbered = false;
     for (size_t k = line; k < head; ++k) {
@@ -1923,8 +1928,7 @@ class Sheet {
   bool draws_the_values(const Label& l) const {
     if (!l.figure || first_value_ >= n_ || part_of(l.first) != part_of(first_value_) || likened_at(l.first - 1)) return false;
     const auto [first, last] = figure_clause(l);
-    size_t line = l.first;
-    while (line > 0 && !t_[line].line_start) --line;
+    const size_t line = line_first(l.first);
     return !asks_result(first, last) && (l.first < first_value_ || !looked_at(l, first)) && bare_number_at(line).first == line;
   }
 
@@ -1988,8 +1992,8 @@ class Sheet {
   // TIP41C.", "(Q3 = 2N3904) Q2 has IB = 10 µA").
   void tie_values_to_designators() {
     auto names = [&](size_t k) {
-      return label_at(k) != NONE ? !labels_[label_at(k)].figure
-                                 : std::any_of(designators_.begin(), designators_.end(), [&](const Designator& d) { return d.at == k; });
+      if (const size_t at = label_at(k); at != NONE) return !labels_[at].figure;
+      return std::any_of(designators_.begin(), designators_.end(), [&](const Designator& d) { return d.at == k; });
     };
     auto lists = [&](size_t k) { return is(k, "and") || text_at(t_, k, ","); };
     for (Designator& d : designators_) {
@@ -2237,7 +2241,8 @@ class Sheet {
       }
       // (By the values: in the parts that hold them, or anywhere where none does.)
       if (named_apart(d)) {
-        if (const size_t q = another_part_by_values(0, n_, d); holding_parts.empty() && q != NONE) return two(t_[q].text, t_[d.at].text);
+        if (holding_parts.empty())
+          if (const size_t q = another_part_by_values(0, n_, d); q != NONE) return two(t_[q].text, t_[d.at].text);
         for (size_t p : holding_parts)
           if (const size_t q = another_part_by_values(parts_[p].first, parts_[p].end, d); q != NONE) return two(t_[q].text, t_[d.at].text);
       }
