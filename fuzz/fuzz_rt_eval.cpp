@@ -8,8 +8,9 @@ using namespace veltra;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view line = fuzz::input_text(data, size);
-  const std::string out = rt_eval_line(line);
-  if (out.starts_with("!Internal")) fuzz::fail(out, line);
+  bool internal = false;
+  const std::string out = rt_eval_line(line, &internal);
+  if (internal) fuzz::fail(out, line);
   // The tool's own complaints quote the line as it came; everything the runtime made is UTF-8.
   if (!out.starts_with("!Tool:") && !is_valid_utf8(out)) fuzz::fail("an output line that is not UTF-8", line);
   return 0;

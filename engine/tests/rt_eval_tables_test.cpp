@@ -95,6 +95,17 @@ TEST(RtEvalTables, TheReaderRefusesDeepNestingAndBytesThatAreNoUtf8) {
   EXPECT_EQ(rt_eval_line("\"\xc3\xa9\\xfd\""), "'\xc3\xa9\xc3\xbd'");  // an escape is a character
 }
 
+// A value whose repr reads like the tool's own lines is a value: the flag, not the text, tells a
+// broken invariant (a fuzz input, "(add 1 (sym \"!Internalx\"))").
+TEST(RtEvalTables, AValueThatReadsLikeAnInternalErrorIsNone) {
+  for (const char* line : {"(add 1 (sym \"!Internalx\"))", "(sym \"!Internal: x\")"}) {
+    bool internal = false;
+    const std::string out = rt_eval_line(line, &internal);
+    EXPECT_TRUE(out.starts_with("!Internal")) << line << " -> " << out;
+    EXPECT_FALSE(internal) << line;
+  }
+}
+
 // Values nested past the depth limit (too long for a table line): python3 answers each of
 // these with RecursionError, "maximum recursion depth exceeded" followed by "in comparison" or
 // "while getting the repr of an object"; a shallower nesting is answered normally.

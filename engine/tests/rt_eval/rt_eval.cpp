@@ -671,7 +671,7 @@ PyResult<PyValue> eval_line(std::string_view line) {
 
 }  // namespace
 
-std::string rt_eval_line(std::string_view line) {
+std::string rt_eval_line(std::string_view line, bool* internal) {
   if (line.find_first_not_of(" \t\r\n") == std::string_view::npos) return {};
   try {
     PyResult<PyValue> r = eval_line(line);
@@ -681,6 +681,7 @@ std::string rt_eval_line(std::string_view line) {
     return shown.release_value();
   } catch (const InternalError& e) {
     budget_end_stretch();  // a stretch the exception cut short must not limit later lines
+    if (internal) *internal = true;
     return std::string("!Internal: ") + e.what();
   }
 }

@@ -9,8 +9,10 @@ namespace veltra {
 
 // The repr of the line's last value, "!Kind" / "!Kind: message" when the line ends
 // in an error (an Index error shows its adjusted index as the message), "!Tool: ..."
-// for a line the tool cannot read, and "" for an empty line.
-std::string rt_eval_line(std::string_view line);
+// for a line the tool cannot read, and "" for an empty line. A broken invariant of the runtime
+// gives "!Internal: ..." and sets `*internal`, where given: a value's repr may read so too
+// (a symbol named "!Internal").
+std::string rt_eval_line(std::string_view line, bool* internal = nullptr);
 
 struct RtEvalCase {
   std::string_view input;
