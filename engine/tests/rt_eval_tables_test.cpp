@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/invariant.h"
 #include "rt_eval/rt_eval.h"
 
 namespace veltra {
@@ -104,6 +105,17 @@ TEST(RtEvalTables, AValueThatReadsLikeAnInternalErrorIsNone) {
     EXPECT_TRUE(out.starts_with("!Internal")) << line << " -> " << out;
     EXPECT_FALSE(internal) << line;
   }
+}
+
+// A broken invariant met while a line is evaluated is flagged, which is what the fuzz target stops on.
+TEST(RtEvalTables, ABrokenInvariantIsFlagged) {
+  bool internal = false;
+  const std::string out = guarded_line([]() -> std::string { internal_error("a broken invariant"); }, &internal);
+  EXPECT_EQ(out, "!Internal: a broken invariant");
+  EXPECT_TRUE(internal);
+  internal = false;
+  EXPECT_EQ(guarded_line([] { return std::string("1"); }, &internal), "1");
+  EXPECT_FALSE(internal);
 }
 
 // Values nested past the depth limit (too long for a table line): python3 answers each of

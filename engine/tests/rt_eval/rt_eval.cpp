@@ -671,19 +671,27 @@ PyResult<PyValue> eval_line(std::string_view line) {
 
 }  // namespace
 
-std::string rt_eval_line(std::string_view line, bool* internal) {
-  if (line.find_first_not_of(" \t\r\n") == std::string_view::npos) return {};
+std::string guarded_line(const std::function<std::string()>& eval, bool* internal) {
   try {
-    PyResult<PyValue> r = eval_line(line);
-    if (r.is_error()) return error_line(r.error());
-    PyResult<std::string> shown = repr_checked(r.value());
-    if (shown.is_error()) return error_line(shown.error());
-    return shown.release_value();
+    return eval();
   } catch (const InternalError& e) {
     budget_end_stretch();  // a stretch the exception cut short must not limit later lines
     if (internal) *internal = true;
     return std::string("!Internal: ") + e.what();
   }
+}
+
+std::string rt_eval_line(std::string_view line, bool* internal) {
+  if (line.find_first_not_of(" \t\r\n") == std::string_view::npos) return {};
+  return guarded_line(
+      [line] {
+        PyResult<PyValue> r = eval_line(line);
+        if (r.is_error()) return error_line(r.error());
+        PyResult<std::string> shown = repr_checked(r.value());
+        if (shown.is_error()) return error_line(shown.error());
+        return shown.release_value();
+      },
+      internal);
 }
 
 std::optional<RtEvalCase> split_table_line(std::string_view line) {

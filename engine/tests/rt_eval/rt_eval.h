@@ -1,6 +1,7 @@
 // rt-eval: a line of S-expressions over the runtime, evaluated to one output line.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,10 @@ namespace veltra {
 // gives "!Internal: ..." and sets `*internal`, where given: a value's repr may read so too
 // (a symbol named "!Internal").
 std::string rt_eval_line(std::string_view line, bool* internal = nullptr);
+
+// The output of `eval`, or "!Internal: ..." for a broken invariant it met, which sets `*internal`
+// where given: the guard each line is evaluated under.
+std::string guarded_line(const std::function<std::string()>& eval, bool* internal);
 
 struct RtEvalCase {
   std::string_view input;
