@@ -37,6 +37,7 @@ const std::string K = "A MOSFET has kn = 2 mA/V^2, Vt = 1 V, VGS = 3 V and VDS =
 const std::string CM = "VCC = 12 V, R = 6.8 kΩ, VBE = 0.7 V, beta = 120";
 const std::string IB = "IB = 40 µA and beta = 150";
 const std::string COL = "A Colpitts oscillator has L = 47 µH, C1 = 2.2 nF and C2 = 22 nF.";
+const std::string IA = "an inverting amplifier with Rf = 100 kΩ, Rin = 10 kΩ and Vin = 0.5 V";
 const std::string ENOB = "An ADC has a signal to noise and distortion ratio of 74 dB and a nominal resolution of 13 bits.";
 
 // The text with every "{x}" replaced.
@@ -344,6 +345,36 @@ TEST(AskSheetParts, ATransistorsDesignatorIsAPartNotAProblem) {
       // in.)
       {"Q3. " + B + " (Q1 is a BC547.) What is the collector current of Q1?",
        "Q3. " + B + " (Q1 is a BC547.) What is the collector current of Q1?\nQ4. Explain how it works.", fixed_bias()},
+      // A part asked of that holds no values, beside another named in its problem and not asked of, may
+      // be another circuit, whatever ties the values: a problem's heading or an opener before them,
+      // which names no part, the other's designator after them, its part number or type before them.
+      {"Part B: " + H + " (Q1). Find the junction temperature of Q2.", "Part B: " + H + " (Q1). Find the junction temperature of Q1.",
+       heat_path()},
+      {"For problem 2, " + H + " (Q3). What is the junction temperature of Q4?",
+       "For problem 2, " + H + " (Q3). What is the junction temperature of Q3?", heat_path()},
+      {"Exercise 3 - " + K.substr(0, K.size() - 1) + " (Q1). Find the drain current of Q2.",
+       "Exercise 3 - " + K.substr(0, K.size() - 1) + " (Q1). Find the drain current of Q1.", mosfet()},
+      {"Q1 = 2N2222. " + IB + ". Find the collector current of Q2.", "Q1 = 2N2222. " + IB + ". Find the collector current of Q1.",
+       bjt_currents()},
+      {"Q3 is a BD139. " + H + ". What is the junction temperature of Q4?", "Q3 is a BD139. " + H + ". What is the junction temperature of Q3?",
+       heat_path()},
+      {"Q6 (BC547) " + B + " What is the collector current of Q7?", "Q6 (BC547) " + B + " What is the collector current of Q6?", fixed_bias()},
+      {"Q1 (problem 3): " + IB + ". What is the collector current of Q2?", "Q1 (problem 3): " + IB + ". What is the collector current of Q1?",
+       bjt_currents()},
+      // (Said to be what the values are for, a part holds them.)
+      {IB + ". These values are for Q1. (Q2 is a BC337.) What is the collector current of Q2?",
+       IB + ". These values are for Q1. (Q2 is a BC337.) What is the collector current of Q1?", bjt_currents()},
+      {IB + ". These parameters are for Q1. (Q2 is a BC337.) What is the collector current of Q2?",
+       IB + ". These parameters are for Q1. (Q2 is a BC337.) What is the collector current of Q1?", bjt_currents()},
+      // (Named in another problem, it is that problem's part.)
+      {"Problem 1: Explain how it works.\nProblem 2: Q1 is a BC547. " + IB + ". What is the collector current of Q2?",
+       "Problem 1: Q1 is a BC547. Explain how it works.\nProblem 2: " + IB + ". What is the collector current of Q2?", bjt_currents()},
+      // (Named in one list with it, it is of its pair.)
+      {"Exam Q4: Differential pair (Q5): " + D + ". Find the CMRR of Q6.",
+       "Exam Q4: Differential pair: " + D + ". Find the CMRR of the pair Q5 and Q6.", differential_pair()},
+      // Values split between a part its heading names and another answer neither alone.
+      {"Transistor Q1: beta = 150. In Q2, IB = 40 µA. What is the collector current of Q2?",
+       "Transistor Q2: beta = 150. In Q2, IB = 40 µA. What is the collector current of Q2?", bjt_currents()},
   };
   expect_unsolved_beside_rightly_solved(rows);
   expect_solved_rightly(electronics_engineering_model(), astable(), "Question 1\nExplain what Q3 does in this circuit.\nQuestion 2\n" + AQ);
@@ -356,6 +387,7 @@ TEST(AskSheetParts, ATransistorsDesignatorIsAPartNotAProblem) {
   // (Named only where it is asked of, it is a part of the problem's circuit.)
   expect_solved_rightly(electronics_engineering_model(), fixed_bias(),
                         "Q3. " + B + " What is the collector current of Q1? And the base current of Q1?");
+  expect_solved_rightly(electronics_engineering_model(), bjt_currents(), "Problem 5: " + IB + ". What is the collector current of Q2?");
   for (std::string_view ask : {"Find the Q1 collector current.", "What is the collector current with Q1 on?"})
     expect_solved_rightly(electronics_engineering_model(), fixed_bias(), "Question 2: " + B + " " + std::string(ask));
   // A part's noun in the title before it makes it a part.
@@ -473,6 +505,11 @@ TEST(AskSheetParts, ANumberBesideWhatItCountsAndItsSymbolIsAValue) {
       {"Question 3: An ADC has a resolution of 10 bits.\nQuestion 4: Use the circuit of Figure 1. Determine the in-band noise rms.",
        "Question 3: An ADC has a resolution of 10 bits. Determine the in-band noise rms.\nQuestion 4: Use the circuit of Figure 1. Explain how it works.",
        adc_snr()},
+      // (Written with decibels alone, values before every heading are another problem's where it is
+      // named with them: "13-bit" is glued to what it counts, and placed on no input.)
+      {"Values from question 3:\nAn ADC shows 74 decibels SINAD and is a 13-bit converter.\nQuestion 4: Compute the effective number of bits.",
+       "Values from question 4:\nAn ADC shows 74 decibels SINAD and is a 13-bit converter.\nQuestion 4: Compute the effective number of bits.",
+       adc_enob()},
   };
   expect_unsolved_beside_rightly_solved(words);
   // Marks a paper gives a problem state none, and end its heading.
@@ -648,13 +685,50 @@ TEST(AskSheetParts, ANumberedFigureIsACircuitOfItsOwn) {
       {"Figure 6(b) is the circuit I have. Figure 6(a): " + AQ, "Figure 6(a) is the circuit I have. Figure 6(a): " + AQ, astable()},
       {"Figure 6(a) shows the circuit. " + AS + " What is the frequency in Figure 6(b)?",
        "Figure 6(a) shows the circuit. " + AS + " What is the frequency in Figure 6?", astable()},
-      // (Likened, it names a way, before the values or after.)
-      {"Figure 3 shows the circuit (in Figure 2).\n" + AQ, "Figure 3 shows the circuit (as in Figure 2).\n" + AQ, astable()},
+      // (Likened, it names a way, before the values or after; named where the values are, the same
+      // circuit shown again.)
+      {"Figure 3 shows the circuit (my circuit is in Figure 2).\n" + AQ, "Figure 3 shows the circuit (in Figure 2).\n" + AQ, astable()},
       {"Figure 3 shows the circuit.\n" + AQ + " It works in Figure 2.", "Figure 3 shows the circuit.\n" + AQ + " It works as in Figure 2.",
        astable()},
       // A figure named for its layout beside a problem's label, and "its" after the values.
       {"Exercise 5\n" + MS + "\nExercise 6 (figure as in exercise 5)\nWhat is its pulse width?",
        "Exercise 6 (figure as in exercise 5)\n" + MS + " What is its pulse width?", monostable()},
+      // Another figure named where the values are, and not pointed at, shows the same circuit
+      // otherwise: a photo, a layout, the circuit again, where a figure is, a part of the figure.
+      {"Figure 2 shows " + IA + ". Figure 3 is a photo of the breadboard. What is the output voltage of the circuit in Figure 3?",
+       "Figure 2 shows " + IA + ". Figure 3 is a photo of the breadboard. What is the output voltage?", inverting_amplifier()},
+      {"A 555 monostable has R = 10 kΩ and C = 10 µF (Figure 4). Mine is Figure 5. What is the pulse width?",
+       "A 555 monostable has R = 10 kΩ and C = 10 µF (Figure 4). Its layout is Figure 5. What is the pulse width?", monostable()},
+      {"Figure 3(a) shows a 555 monostable with R = 10 kΩ and C = 10 µF. Figure 3(b) shows its layout. What is the pulse width in "
+       "Figure 3(b)?",
+       "Figure 3(a) shows a 555 monostable with R = 10 kΩ and C = 10 µF. Figure 3(b) shows its layout. What is the pulse width?",
+       monostable()},
+      {"Figure 4 shows the circuit. " + AS + " Please answer for Figure 5. What is the frequency?",
+       "Figure 4 shows the circuit. " + AS + " The circuit is also shown in Figure 5. What is the frequency?", astable()},
+      {"Figure 2 shows " + IA + ". It is for Figure 5. What is the output voltage?",
+       "Figure 2 shows " + IA + ". It is printed in Figure 5. What is the output voltage?", inverting_amplifier()},
+      // Where no figure holds the values, one asked of is the circuit asked only where it is the one
+      // figure named.
+      {"An inverting amplifier has Rf = 100 kΩ, Rin = 10 kΩ and Vin = 0.5 V. See Figure 2 for the layout. What is the output voltage "
+       "of the circuit in Figure 6?",
+       "An inverting amplifier has Rf = 100 kΩ, Rin = 10 kΩ and Vin = 0.5 V. See Figure 2 for the layout. What is the output voltage "
+       "of the circuit in Figure 2?",
+       inverting_amplifier()},
+      {"An inverting amplifier has Rf = 100 kΩ, Rin = 10 kΩ and Vin = 0.5 V. See Figure 2 for the layout. What is the output voltage "
+       "of the circuit in Figure 6?",
+       "An inverting amplifier has Rf = 100 kΩ, Rin = 10 kΩ and Vin = 0.5 V. What is the output voltage of the circuit in Figure 6?",
+       inverting_amplifier()},
+      // Pointed at, a figure whose clause runs on into the values' holds them only where no other
+      // figure draws them.
+      {"The circuit is drawn in Figure 3. " + AS.substr(0, AS.size() - 1) + " The circuit I built is Figure 5. What is the frequency?",
+       "The circuit is drawn in Figure 3. " + AS.substr(0, AS.size() - 1) + " The circuit I built is Figure 3. What is the frequency?",
+       astable()},
+      // A tag after the ask points at the circuit asked, marks and all; looked at outside a problem,
+      // a photo is the circuit asked too.
+      {"Figure 4 shows the circuit. " + AS + " Find the frequency.\n(Figure 7) [3 marks]",
+       "Figure 4 shows the circuit. " + AS + " Find the frequency.\n(Figure 4) [3 marks]", astable()},
+      {"Figure 2 shows " + IA + ". What is the output voltage? See the photo in Figure 9.",
+       "Figure 2 shows " + IA + ". What is the output voltage? Figure 9 is a photo of the breadboard.", inverting_amplifier()},
   };
   expect_unsolved_beside_rightly_solved(rows);
 }
@@ -759,6 +833,29 @@ TEST(AskSheetWords, EachThingGivenThatIsNoResultAsksNothing) {
   const Twin naming[] = {{holder + "Explain the design and give an example of calculating the frequency.",
                           holder + "Explain the design and give an example of where it is used.", colpitts()}};
   expect_unsolved_beside_rightly_solved(naming);
+}
+
+TEST(AskSheetWords, EachWordThatPointsTheQuestionAtAFigureIsRead) {
+  const std::string form = "Figure 4 shows the circuit. " + AS + " {p} What is the frequency?";
+  // A request names it, or the asker's circuit or the question is said to be in it.
+  constexpr std::string_view pointing[] = {
+      "Answer it for {l}.", "Attempt it for {l}.", "Attempting {l} here.", "Check it for {l}.", "Do it for {l}.",
+      "Any help with {l}.", "Solve it for {l}.", "Stuck on {l}.", "Trying {l} here.", "Work on {l}.", "Working on {l}.",
+      "{l} please.", "{l} pls.", "{l} plz.",
+      "My circuit is {l}.", "Our circuit is {l}.", "His circuit is {l}.", "Her circuit is {l}.", "The circuit I built is {l}.",
+      "The circuit we built is {l}.", "Their circuit is {l}.", "Your circuit is {l}.",
+      "It is for {l}.", "It was for {l}.", "This is for {l}.", "That is for {l}.", "It's for {l}.", "That's for {l}.",
+      "This one is for {l}.", "This question is for {l}.",
+  };
+  expect_label_twins(form, pointing, "Figure 4", "Figure 6", astable());
+  // Said to be where the circuit is drawn, or what it shows of the circuit, it points nowhere.
+  constexpr std::string_view placed[] = {"It is depicted in Figure 5.", "It is described in Figure 5.", "It is drawn in Figure 5.",
+                                         "It is found in Figure 5.",    "It is given in Figure 5.",     "It is illustrated in Figure 5.",
+                                         "It is pictured in Figure 5.", "It is printed in Figure 5.",   "It is shown in Figure 5."};
+  expect_phrases_beside(form, placed, with(form, "{p}", "It is in Figure 5."), astable());
+  constexpr std::string_view shown[] = {"My breadboard is Figure 5.", "My layout is Figure 5.", "My layouts are in Figure 5.",
+                                        "My photo is Figure 5.", "My photos are in Figure 5."};
+  expect_phrases_beside(form, shown, with(form, "{p}", "My circuit is Figure 5."), astable());
 }
 
 TEST(AskSheetWords, EachWordThatPointsAtAFigureToLookAtIsRead) {

@@ -26,6 +26,7 @@
 #include "ask/ask.h"
 #include "ask/clause.h"
 #include "ask_judge.h"
+#include "ask_twins.h"
 #include "lib/json.h"
 #include "lib/model.h"
 #include "question_generator.h"
@@ -459,6 +460,25 @@ TEST(AskWholeReading, WordsThatChangeAValueLeaveTheQuestionUnsolved) {
        "current?"},
   };
   expect_unsolved_beside_solved_twins(rows);
+}
+
+// An example or a reason that "give" gives is no result, though the capability's name says what it
+// is of: the question asks where it asked before, or asks nothing; what it gives of a result asks.
+TEST(AskWholeReading, AnExampleOrAReasonOfTheCircuitAsksNoResult) {
+  const std::string mirror = "A BJT current mirror has VCC = 12 V, R = 6.8 kΩ, VBE = 0.7 V and beta = 120.";
+  const std::string colpitts_values = "A Colpitts oscillator has L = 47 µH, C1 = 2.2 nF and C2 = 22 nF.";
+  const Twin rows[] = {
+      {mirror + " Give a reason for choosing a current mirror.", mirror + " Give the reference current of the current mirror.",
+       current_mirror()},
+      {mirror + " Give an example of a current mirror in use.", mirror + " Give an example of the reference current.", current_mirror()},
+      {mirror + " Give us a reason for using a BJT current mirror.", mirror + " What is the reference current? Give us a reason for using a BJT current mirror.",
+       current_mirror()},
+      {colpitts_values + " Give a reason for choosing a Colpitts oscillator.",
+       colpitts_values + " Give the oscillation frequency of the Colpitts oscillator.", colpitts()},
+      {colpitts_values + " Give an example of a Colpitts oscillator.",
+       colpitts_values + " Find the oscillation frequency. Give an example of a Colpitts oscillator.", colpitts()},
+  };
+  expect_unsolved_beside_rightly_solved(rows);
 }
 
 // Whose circuit the values come from is read only while the question speaks of one circuit: values

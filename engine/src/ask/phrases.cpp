@@ -365,6 +365,19 @@ std::pair<size_t, size_t> find_asked_clause(TokenSpan tokens) {
   return {start, end};
 }
 
+bool gives_no_result(TokenSpan tokens, size_t k, size_t end, const std::function<bool(size_t)>& names_the_capability) {
+  static constexpr std::string_view NO_RESULTS[] = {"example", "examples", "reason", "reasons"};
+  if (k >= tokens.size() || tokens[k].lower != "give") return false;
+  size_t given = k + 1;
+  while (given <= k + 4 && given < end && tokens[given].cls == TokenClass::Word && !listed(NO_RESULTS, tokens[given].lower)) ++given;
+  if (given > k + 4 || given >= end || !listed(NO_RESULTS, tokens[given].lower)) return false;
+  for (size_t j = given + 1; j < end; ++j)
+    if (tokens[j].cls == TokenClass::Word && !is_stop_word(tokens[j].lower) && !is_value_neutral_word_at(tokens, j) &&
+        !(names_the_capability && names_the_capability(j)))
+      return false;
+  return true;
+}
+
 std::vector<std::string> asked_phrase_words(TokenSpan tokens) {
   const auto [start, end] = find_asked_clause(tokens);
   if (!tokens.empty() && tokens[start].cls == TokenClass::Word && opens_asked_clause(tokens[start].lower))

@@ -54,6 +54,12 @@ constexpr std::string_view FIGURES[] = {"diagram", "diagrams", "drawing", "fig",
 // in Figure 2.", "For the circuit drawn, find ...", "the 555 astable in the photo", "... in my notes").
 constexpr std::string_view DRAWN[] = {"breadboard", "built", "datasheet", "drawn", "handout", "illustrated",
                                       "notes",      "photo", "shown", "textbook"};
+// Words that say where a circuit is drawn, after "It is" ("It is drawn in Figure 4."), which says
+// nothing of which circuit the question's is.
+constexpr std::string_view PLACED[] = {"depicted", "described", "drawn", "found", "given", "illustrated", "pictured", "printed", "shown"};
+// What a figure may show of a circuit besides the circuit itself, which it shows all the same ("Figure
+// 3 is a photo of the breadboard.", "Its layout is Figure 5.").
+constexpr std::string_view DEPICTIONS[] = {"breadboard", "layout", "layouts", "photo", "photos"};
 
 // A label named only to point at it or at what was done ("see question 2", "I did question 6", "Q7
 // is done"), in a clause that asks nothing ("Has question 5 been done?" asks of it).
@@ -82,9 +88,6 @@ constexpr std::string_view JOINING[] = {"from", "in", "of", "on"};
 // "State the frequency.") They ask a value after all with a verb of asking after them ("Explain how
 // to find the pulse width.", "Justify the design and give the frequency.").
 constexpr std::string_view THEORY[] = {"describe", "explain", "justify", "sketch"};
-// What "give" may give that is no result a value gives ("Give an example.", "give reasons for
-// ..."); anything else it gives may be one ("give the frequency").
-constexpr std::string_view NO_RESULTS[] = {"example", "examples", "reason", "reasons"};
 // "Please", which requests ("Please solve ..."), but alone asks nothing more than its sentence does
 // ("Question 4 please.").
 constexpr std::string_view PLEASE[] = {"please", "pls", "plz"};
@@ -782,8 +785,8 @@ class Sheet {
     // ("Explain how to find the pulse width.", "Justify and find ...", "Explain how to work out the
     // pulse width.", "Show how you would get ...": a result is asked all the same.)
     for (size_t k = j + 1; k <= last; ++k)
-      if (word(k) && is_asking_verb(t_[k].lower) && !gives_no_result(k, last)) return false;
-    if (is(j, "give")) return gives_no_result(j, last);
+      if (word(k) && is_asking_verb(t_[k].lower) && !gives_no_result(t_, k, last + 1)) return false;
+    if (is(j, "give")) return gives_no_result(t_, j, last + 1);
     static constexpr std::string_view DOER[] = {"i", "one", "to", "we", "you"};
     if ((in(j, THEORY) || is(j, "show")) && is(j + 1, "how") && in(j + 2, DOER)) return false;
     size_t end = last;
@@ -808,21 +811,6 @@ class Sheet {
     // ("What is the 555?")
     if ((is(j + 1, "is") || is(j + 1, "are")) && is(j + 2, "the") && end == j + 3 && number_of_a_name(t_, end, name_numbers_)) return true;
     return (is(j + 1, "does") || is(j + 1, "do")) && end > j + 2 && is(end, "do");
-  }
-
-  // "give" at k gives what no value is: an example or a reason within three words after it, with
-  // nothing after it up to `last` that may name a quantity ("give an example", "Give reasons for its
-  // use.", "give us an example of where it is used."; not "give the frequency", "give an example
-  // frequency", "give an example of calculating the frequency").
-  bool gives_no_result(size_t k, size_t last) const {
-    if (!is(k, "give")) return false;
-    for (size_t j = k + 1; j <= k + 4 && word(j); ++j) {
-      if (!in(j, NO_RESULTS)) continue;
-      for (size_t a = j + 1; a <= last; ++a)
-        if (word(a) && !is_stop_word(t_[a].lower) && !is_value_neutral_word_at(t_, a)) return false;
-      return true;
-    }
-    return false;
   }
 
   // The sentence [first, last] asks what a thing is, named with no article: "What is hysteresis?",
@@ -1708,6 +1696,15 @@ class Sheet {
     return true;
   }
 
+  // A label glued to its number, "Q<n>": a problem's, or a part's designator.
+  bool glued_q(const Label& l) const { return l.end == l.first + 1 && t_[l.first].lower.starts_with('q'); }
+
+  // The tokens a and b stand in one problem's part, or one of them outside every part.
+  bool one_problem(size_t a, size_t b) const {
+    const size_t x = part_of(a), y = part_of(b);
+    return x == y || x == NONE || y == NONE;
+  }
+
   // The part whose range holds token k, or NONE.
   size_t part_of(size_t k) const {
     for (size_t p = parts_.size(); p-- > 0;)
@@ -1877,10 +1874,13 @@ class Sheet {
     }
   }
 
-  // A numbered figure is a circuit of its own: values stated for one answer no request about
-  // another ("Figure 3 shows ... R = 22 kΩ ... the circuit in Figure 4?"), and the part that holds
-  // them draws its circuit in one ("Figure 4 shows the circuit. <values> ... My circuit is in Figure
-  // 6.").
+  // A numbered figure is a circuit of its own. The values' figure is the one whose clause states
+  // them (two such are two circuits), else one looked at beside them ("... C = 100 nF (see Figure
+  // 3)"), else the first drawn where they are ("Figure 3 shows the circuit. <values>"). A figure the
+  // question is pointed at must be that one, or the only figure named ("Figure 3 shows ... R = 22 kΩ
+  // ... the circuit in Figure 4?", "<values> See Figure 2 for the layout. ... the circuit in Figure
+  // 6?"); any other figure named is the same circuit shown otherwise ("Figure 3 is a photo of the
+  // breadboard.", "Its layout is Figure 5.").
   std::optional<std::string> figures_apart() const {
     const Label* holds = nullptr;
     const Label* seen_holds = nullptr;
@@ -1893,32 +1893,78 @@ class Sheet {
         if (!asked && stated_in(first, last + 1) && !seen_holds) seen_holds = &l;
         continue;
       }
-      if (!asked && stated_in(first, last + 1)) {
+      // (Not one the question is pointed at, which holds them only where no other figure does: "The
+      // circuit is drawn in Figure 3. <values> The circuit I built is Figure 5.")
+      if (!asked && stated_in(first, last + 1) && !pointed_at(l)) {
         if (holds && !one_figure(holds->number, l.number)) return two(holds->told, l.told);
         holds = holds ? holds : &l;
       }
     }
     if (!holds) holds = seen_holds;
-    // (Or the one drawn where the values are, before them or after: "Figure 3 shows the circuit.
-    // <values> ... Refer to Figure 4.", "<values> It is drawn in Figure 4."; one more drawn there is
-    // another circuit: "The circuit is drawn in Figure 3. <values> The circuit I built is Figure 8.")
+    for (const Label& l : labels_)
+      if (!holds && draws_the_values(l) && !pointed_at(l)) holds = &l;
     for (const Label& l : labels_) {
-      if (!draws_the_values(l)) continue;
-      if (holds && !one_figure(holds->number, l.number)) return two(holds->told, l.told);
-      holds = holds ? holds : &l;
-    }
-    if (!holds) return std::nullopt;
-    for (const Label& l : labels_) {
-      if (!l.figure || one_figure(l.number, holds->number)) continue;
-      const auto [first, last] = figure_clause(l);
-      const size_t p = part_of(l.first);
-      // (Pointed at right after the ask outside a problem's part, it is the circuit asked of: "What is
-      // the frequency? See Figure 9."; inside one, only looked at it is that problem's as well:
-      // "Problem 4⏎The circuit is drawn in Figure 2.⏎<values> Find ... (See Fig. 3.1.)".)
-      const bool pointed = points_at_the_asked(l) && p == part_of(holds->first) && (p == NONE || parts_[p].set);
-      if (asks_result(first, last) || pointed) return two(holds->told, l.told);
+      if (!l.figure || (holds && one_figure(l.number, holds->number)) || !pointed_at(l)) continue;
+      if (holds) return two(holds->told, l.told);
+      for (const Label& other : labels_)
+        if (other.figure && !one_figure(other.number, l.number)) return two(other.told, l.told);
     }
     return std::nullopt;
+  }
+
+  // The question is pointed at the figure's label l: its ask names it ("What is the pulse width in
+  // Figure 4?"), a request names it ("Please answer for Figure 9."), the asker's circuit is said to be
+  // in it ("My circuit is in Figure 6.", "This is for Figure 9."), or it tags the ask, after it or
+  // alone after the values ("What is the frequency? (Figure 10)", "... ? See Figure 9."); not where
+  // its clause says it shows the circuit otherwise ("Figure 3 is a photo of my breadboard.").
+  bool pointed_at(const Label& l) const {
+    const auto [first, last] = figure_clause(l);
+    if (asks_result(first, last)) return true;
+    const bool looked = looked_at(l, first);
+    const bool depicts = std::any_of(t_.begin() + static_cast<long>(first), t_.begin() + static_cast<long>(last + 1),
+                                     [](const QuestionToken& w) { return w.cls == TokenClass::Word && listed(DEPICTIONS, w.lower); });
+    if (!depicts && ((!looked && requests_in(first, last)) || owned_or_said_to_be(first, last))) return true;
+    // (A tag stands in the part that states the values, not on an item of a numbered list, which
+    // may be a problem of its own; inside a problem's part, a figure looked at after the ask is that
+    // problem's: "Problem 4⏎The circuit is drawn in Figure 2.⏎<values> Find ... (See Fig. 3.1.)"; one
+    // looked at outside one is the circuit asked, a photo or not: "... ? See the photo in Figure 9.".)
+    const size_t p = part_of(l.first), line = line_first(l.first);
+    if (first_value_ >= n_ || p != part_of(first_value_) || bare_number_at(line).first > line) return false;
+    if (points_at_the_asked(l) && (looked ? p == NONE || parts_[p].set : !depicts)) return true;
+    return l.first > first_value_ && !looked && alone_in_its_sentence(l);
+  }
+
+  // Nothing but marks stands beside the label l in its sentence: "(Figure 10)", "Figure 4. [3 marks]".
+  bool alone_in_its_sentence(const Label& l) const {
+    const size_t last = sentence_of(t_, l.end - 1).second;
+    for (size_t j = sentence_of(t_, l.first).first; j <= last;) {
+      if (j == l.first) j = l.end;
+      else if (const size_t marks = marks_end(j); marks > j) j = marks;
+      else if (t_[j].cls == TokenClass::Punctuation) ++j;
+      else return false;
+    }
+    return true;
+  }
+
+  // The clause [first, last] says whose the circuit in it is ("My circuit is in Figure 6.", "The
+  // circuit I built is Figure 8.", "Mine is the one in Figure 5.") or which the question's is ("This
+  // is for Figure 9.", "It is the circuit of Figure 9."); not where it is drawn ("It is drawn in
+  // Figure 4.").
+  bool owned_or_said_to_be(size_t first, size_t last) const {
+    for (size_t j = first; j <= last; ++j)
+      if (word(j) && is_owner_word(t_[j].lower)) return true;
+    // (Opening the clause, or a sentence run on into it: "... a 40 mV threshold This is for Figure 8.")
+    for (size_t j = first; j <= last; ++j) {
+      if (!(j == first || t_[j - 1].cls == TokenClass::Punctuation || std::isupper(static_cast<unsigned char>(t_[j].text[0]))))
+        continue;
+      size_t k = j;
+      if (in(k, BEING_IT)) k += 1;
+      else if (in(k, POINTING_TO_IT) && in(k + 1, BEING)) k += 2;
+      else if (this_one_is(k)) k += 3;
+      else continue;
+      if (!in(k, PLACED)) return true;
+    }
+    return false;
   }
 
   // The figure's label l stands in the part that states the values, as where its circuit is drawn:
@@ -1945,8 +1991,8 @@ class Sheet {
   // ? The circuit is in Figure 4."; not a way named: "... ? As in Figure 4.".
   bool points_at_the_asked(const Label& l) const {
     const auto [first, last] = sentence_around(l);
-    return first > 0 && in_asked_sentence(first - 1) && !in_asked_sentence(first) && !stated_in(first, last + 1) &&
-           !likened_at(l.first - 1);
+    return first > 0 && asks_result(sentence_of(t_, first - 1).first, first - 1) && !in_asked_sentence(first) &&
+           !stated_in(first, last + 1) && !likened_at(l.first - 1);
   }
 
   // The clause a figure's label stands in: its sentence, cut at ";" and where a clause that asks
@@ -1989,10 +2035,12 @@ class Sheet {
   // that is named, for what they precede: a designator holds the values after it and those before
   // it where it is named first ("Q3 has β = 90", "P = 15 W for Q2"), with the others it is listed
   // with ("For Q1 and Q2, β = 100"); not the values of another ("For Q2, P = 15 W, ..., and Q3 is a
-  // TIP41C.", "(Q3 = 2N3904) Q2 has IB = 10 µA").
+  // TIP41C.", "(Q3 = 2N3904) Q2 has IB = 10 µA"). A problem's heading names no holder, but for a Q<n>,
+  // which may be a part: the values under "Part B:" are the part's named after them ("Part B: P =
+  // 18 W, ... (Q1).").
   void tie_values_to_designators() {
     auto names = [&](size_t k) {
-      if (const size_t at = label_at(k); at != NONE) return !labels_[at].figure;
+      if (const size_t at = label_at(k); at != NONE) return !labels_[at].figure && (!labels_[at].heads || glued_q(labels_[at]));
       return std::any_of(designators_.begin(), designators_.end(), [&](const Designator& d) { return d.at == k; });
     };
     auto lists = [&](size_t k) { return is(k, "and") || text_at(t_, k, ","); };
@@ -2086,6 +2134,37 @@ class Sheet {
     return record_.names_a_quantity(t_[k]) && end == k + 2 && t_[k + 1].spaced && !heads;
   }
 
+  // The part numbered so holds the values: a Q<n> of its number heads the part that holds them, is
+  // named where they are stated, or is said to be what they are for, in a sentence that asks nothing
+  // ("These values are for Q1.", "The parameters are those of Q1.").
+  bool holds_values(std::string_view number, const std::vector<size_t>& holding_parts,
+                    const std::vector<size_t>& holding_labels) const {
+    auto its = [&](size_t i) { return glued_q(labels_[i]) && designation(labels_[i].first) == number; };
+    for (size_t p : holding_parts)
+      if (std::any_of(parts_[p].labels.begin(), parts_[p].labels.end(), its)) return true;
+    if (std::any_of(holding_labels.begin(), holding_labels.end(), its)) return true;
+    for (size_t i = 0; i < labels_.size(); ++i) {
+      if (!its(i) || labels_[i].heads || in_asked_sentence(labels_[i].first)) continue;
+      static constexpr std::string_view THE_VALUES[] = {"parameters", "values"};
+      const auto [first, last] = sentence_of(t_, labels_[i].first);
+      for (size_t j = first; j <= last; ++j)
+        if (in(j, THE_VALUES)) return true;
+    }
+    return false;
+  }
+
+  // The designators at a and b are named in one list, as a pair's are ("the pair Q5, Q6", "Q1 and
+  // Q2").
+  bool listed_together(size_t a, size_t b) const {
+    if (a > b) std::swap(a, b);
+    for (size_t k = a; k < b; k += 2) {
+      const bool lists = is(k + 1, "and") || text_at(t_, k + 1, ",");
+      if (!lists || std::none_of(designators_.begin(), designators_.end(), [&](const Designator& d) { return d.at == k + 2; }))
+        return false;
+    }
+    return true;
+  }
+
   // The part asked of as d is named elsewhere too, where nothing is asked of it: "(Q2 is a BC337.)
   // What is the collector current of Q2?".
   bool named_apart(const Designator& d) const {
@@ -2097,17 +2176,21 @@ class Sheet {
   // heading where the sheet heads its problems so, another heading its line alike ("Q3. ...⏎Q4.
   // ..."); its place, or NONE.
   size_t another_part_by_values(size_t first, size_t end, const Designator& d) const {
-    auto heads_a_line = [&](const Label& l) { return l.heads && l.end == l.first + 1 && (l.first == 0 || t_[l.first].line_start); };
     for (size_t k = first; k < end; ++k) {
       if (!word(k) || !t_[k].lower.starts_with('q') || problem_label_at(t_, k).end != k + 1 || designation(k) == d.number) continue;
-      const size_t at = label_at(k);
-      if (at != NONE && heads_a_line(labels_[at]) && std::any_of(labels_.begin(), labels_.end(), [&](const Label& l) {
-            return &l != &labels_[at] && heads_a_line(l) && l.kind == labels_[at].kind && l.number != labels_[at].number;
-          }))
-        continue;
+      if (const size_t at = label_at(k); at != NONE && heads_the_sheets_problems(labels_[at])) continue;
       return k;
     }
     return NONE;
+  }
+
+  // The label l, glued to its number, heads its line where another line is headed alike with another
+  // number: the sheet numbers its problems so ("Q3. ...⏎Q4. ..."), and it is no part.
+  bool heads_the_sheets_problems(const Label& l) const {
+    auto heads_a_line = [&](const Label& h) { return h.heads && h.end == h.first + 1 && (h.first == 0 || t_[h.first].line_start); };
+    return heads_a_line(l) && std::any_of(labels_.begin(), labels_.end(), [&](const Label& h) {
+             return &h != &l && heads_a_line(h) && h.kind == l.kind && h.number != l.number;
+           });
   }
 
   // The words around the designator at k, up to a ":" or its sentence's ends, name a part it may be:
@@ -2229,16 +2312,22 @@ class Sheet {
   std::optional<std::string> designators_apart(const std::vector<size_t>& holding_parts,
                                                 const std::vector<size_t>& holding_labels) const {
     const bool given = std::any_of(designators_.begin(), designators_.end(), [](const Designator& d) { return d.given; });
-    auto glued_q = [&](const Label& h) { return h.end == h.first + 1 && t_[h.first].lower.starts_with('q'); };
     auto may_be_a_part = [&](const Label& h, const Designator& d) { return glued_q(h) && designation(h.first) != d.number; };
     for (const Designator& d : designators_) {
       if (given) break;
       if (!d.asked) continue;
-      for (size_t p : holding_parts) {
-        const Label& h = labels_[parts_[p].labels.back()];
-        const bool marked = h.end < n_ && (t_[h.end].text == "." || t_[h.end].text == ":" || t_[h.end].text == ")");
-        if (may_be_a_part(h, d) && !marked) return two(h.told, t_[d.at].text);
-      }
+      // (Holding none, beside another part named in its problem and not asked of, which may be the one
+      // the values are: "Q1 = 2N2222. IB = 15 µA ... of Q2?", "Q3 is a BD139. <values> ... of Q4?".)
+      if (!holds_values(d.number, holding_parts, holding_labels))
+        for (const Designator& g : designators_)
+          if (g.number != d.number && !g.asked && !listed_together(g.at, d.at) && one_problem(g.at, d.at))
+            return two(t_[g.at].text, t_[d.at].text);
+      for (size_t p : holding_parts)
+        for (size_t i : parts_[p].labels) {
+          const Label& h = labels_[i];
+          const bool marked = h.end < n_ && (t_[h.end].text == "." || t_[h.end].text == ":" || t_[h.end].text == ")");
+          if (may_be_a_part(h, d) && !marked) return two(h.told, t_[d.at].text);
+        }
       // (By the values: in the parts that hold them, or anywhere where none does.)
       if (named_apart(d)) {
         if (holding_parts.empty())
@@ -2278,6 +2367,13 @@ class Sheet {
       if (d.given) holders.emplace_back(d.at, d.number);
     for (size_t i : holding_labels)
       if (glued_q(labels_[i])) holders.emplace_back(labels_[i].first, designation(labels_[i].first));
+    // (So does a Q<n> heading the values after words that say what it is: "Transistor Q1: beta = 150.
+    // In Q2, IB = 40 µA. ... of Q2?"; opening its line, it may number the problem: "Q1: beta = 150.
+    // In Q2, IB = 40 µA. ...".)
+    for (size_t p : holding_parts)
+      for (size_t i : parts_[p].labels)
+        if (glued_q(labels_[i]) && labels_[i].first > 0 && !t_[labels_[i].first].line_start)
+          holders.emplace_back(labels_[i].first, designation(labels_[i].first));
     for (const auto& [x, x_number] : holders)
       for (const auto& [y, y_number] : holders)
         if (x_number != y_number && asked(x_number) && stated_in(std::min(x, y) + 1, std::max(x, y))) return two(t_[y].text, t_[x].text);
