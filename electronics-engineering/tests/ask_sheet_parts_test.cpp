@@ -361,6 +361,8 @@ TEST(AskSheetParts, ATransistorsDesignatorIsAPartNotAProblem) {
       {"Q6 (BC547) " + B + " What is the collector current of Q7?", "Q6 (BC547) " + B + " What is the collector current of Q6?", fixed_bias()},
       {"Q1 (problem 3): " + IB + ". What is the collector current of Q2?", "Q1 (problem 3): " + IB + ". What is the collector current of Q1?",
        bjt_currents()},
+      {"Problem A: Explain how it works.\nProblem B: Q7 (problem 8): " + IB + ". What is the collector current of Q9?",
+       "Problem A: Explain how it works.\nProblem B: Q7 (problem 8): " + IB + ". What is the collector current of Q7?", bjt_currents()},
       // (Said to be what the values are for, a part holds them.)
       {IB + ". These values are for Q1. (Q2 is a BC337.) What is the collector current of Q2?",
        IB + ". These values are for Q1. (Q2 is a BC337.) What is the collector current of Q1?", bjt_currents()},
@@ -718,6 +720,9 @@ TEST(AskSheetParts, ANumberedFigureIsACircuitOfItsOwn) {
        "of the circuit in Figure 6?",
        "An inverting amplifier has Rf = 100 kΩ, Rin = 10 kΩ and Vin = 0.5 V. What is the output voltage of the circuit in Figure 6?",
        inverting_amplifier()},
+      // A figure said to draw the circuit before the values claims them as one tagging them does.
+      {"The circuit is drawn in Figure 5. " + MS.substr(0, MS.size() - 1) + " (Figure 10). What is the pulse width?",
+       "Figure 5 shows the circuit layout. " + MS.substr(0, MS.size() - 1) + " (Figure 10). What is the pulse width?", monostable()},
       // Pointed at, a figure whose clause runs on into the values' holds them only where no other
       // figure draws them.
       {"The circuit is drawn in Figure 3. " + AS.substr(0, AS.size() - 1) + " The circuit I built is Figure 5. What is the frequency?",

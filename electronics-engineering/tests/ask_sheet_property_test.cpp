@@ -7,16 +7,18 @@
 // which problem is asked and which values are meant:
 // - a plain sheet holds the values once (in one problem, or before or after every label of
 //   numbered sub-questions), the asked problem is that one or one that explicitly takes its
-//   circuit, and every request and identity sentence names it: the meant values are the solved
-//   question's;
+//   circuit, and every request and identity sentence names it, or the values' problem draws its
+//   circuit in a figure and names a second figure of it (a photo, its layout, the circuit again):
+//   the meant values are the solved question's;
 // - a fault sheet asks of another thing than the one that holds the values (the next problem asks
 //   with no word of taking, a request or an identity sentence names another number, the taken
 //   problem is not on the sheet, two problems hold values, the asked circuit is only in a figure,
-//   another transistor than the values' is named in a note and asked of, another figure than the
-//   one the values' problem draws is requested or said to be the circuit, the taken problem asks
-//   nothing computed): nothing is meant, and no SOLVED reply is right.
-// The check fails on any SOLVED reply whose values are not the meant ones, and where a layout's
-// plain sheets are answered rightly less often than today (FLOORS, measured at seed 0, less a small
+//   another transistor than the values' is named in a note and asked of, or named by the values
+//   and another asked of, another figure than the one the values' problem draws is requested or
+//   said to be the circuit, the taken problem asks nothing computed): nothing is meant, and no
+//   SOLVED reply is right.
+// The check fails on any SOLVED reply whose values are not the meant ones, and where a layout's (or
+// the second figure's) plain sheets are answered rightly less often than today (FLOORS, measured at seed 0, less a small
 // margin). A plain sheet left unanswered is recall, not a fault.
 // VELTRA_SHEET_SEEDS=N composes the sheets of seeds 0 to N-1 (the floors then only report). The
 // figures, every failing sheet and every plain sheet left unanswered are written to
@@ -115,6 +117,24 @@ constexpr std::string_view NOTES_ON_A_TRANSISTOR[] = {
     "The driver, {t}, is a TIP41C.",
 };
 
+// Values tied to the transistor "{t}" by what stands around them, under the sheet's heading: its
+// designator after them, its part number or type before them, or an opener that names a problem
+// ("{m}"); the statement as written ("{statement}") or without its full stop ("{statement_bare}",
+// "{statement_bare_lc}" after a comma).
+constexpr std::string_view TIED_TO_A_TRANSISTOR[] = {
+    "{statement_bare} ({t}).",       "{t} = BC547. {statement}",          "{t} is a BD139. {statement}",
+    "{t} (2N3904): {statement}",     "For problem {m}, {statement_bare_lc} ({t}).", "{t} (problem {m}): {statement}",
+};
+
+// A second figure, "{g}", of the circuit the values' problem draws in "{f}": the same circuit shown
+// otherwise, named where the values are.
+constexpr std::string_view SAME_CIRCUIT_FIGURES[] = {
+    "Figure {g} is a photo of the breadboard.", "Its layout is Figure {g}.",          "Figure {g} shows the layout.",
+    "The circuit is also shown in Figure {g}.", "Figure {g} is on page 12.",          "A photo of it is Figure {g}.",
+    "It is printed in Figure {g}.",             "Figure {g} shows the circuit on a breadboard.", "See Figure {g} for a photo.",
+    "Figure {f}(b) shows its layout.",
+};
+
 // A sentence after the ask that says the circuit asked of is drawn in the figure "{f}".
 constexpr std::string_view ASKED_FOR_A_FIGURE[] = {
     "Please answer for Figure {f}.", "The circuit I built is Figure {f}.", "My circuit is in Figure {f}.",
@@ -188,6 +208,7 @@ enum class Fault : uint8_t {
   AnotherTransistorAsked, // "Question 2: In Q4, <values> (Q5 is a BC337.) <asked of Q5>"
   AnotherFigureAsked,     // "Question 2: Figure 3 shows the circuit. <problem>⏎Please answer for Figure 5."
   TheoryProblemTaken,     // "Question 1: Explain ...⏎Question 2: <values>⏎Question 3: Using the circuit of question 1, <asked>"
+  TransistorTiedAsked,    // "Question 2: <values> (Q4). <asked of Q5>", "Part B: Q4 = BC547. <values> <asked of Q5>"
 };
 constexpr std::string_view FAULT_NAMES[] = {
     "the next problem asks with no word of taking",
@@ -199,12 +220,20 @@ constexpr std::string_view FAULT_NAMES[] = {
     "another transistor than the values' is asked of",
     "another figure than the values' is asked of",
     "a problem that asks nothing computed is taken",
+    "another transistor than the one tied to the values is asked of",
 };
 constexpr size_t FAULT_COUNT = std::size(FAULT_NAMES);
 
 // Plain sheets of seed 0 answered rightly, per layout, by today's reader less 2 %: a layout answered
 // less often has lost recall.
 constexpr std::array<size_t, LAYOUT_COUNT> FLOORS = {366, 368, 373, 440, 278, 369, 167, 362, 431, 98, 74};
+
+// Plain sheets whose values' problem names a second figure of its circuit: a kind of plain sheet
+// beside the layouts, with its floor.
+constexpr std::string_view SAME_CIRCUIT_FIGURE_NAME = "a second figure of the same circuit where the values are";
+constexpr size_t SAME_CIRCUIT_FIGURE = LAYOUT_COUNT;
+constexpr size_t PLAIN_KIND_COUNT = LAYOUT_COUNT + 1;
+constexpr size_t SAME_CIRCUIT_FIGURE_FLOOR = 0;
 
 // ---------------------------------------------------------------------------------------------
 // The problems a sheet is made of
@@ -592,6 +621,28 @@ Sheet plain_sheet(const Problem& p, Layout layout, Draws& d) {
   return {written(labels, bodies, around), true, static_cast<size_t>(layout)};
 }
 
+// A plain sheet whose values' problem draws its circuit in a figure (mostly) and names a second
+// figure of it where the values are, between its statement and its asked sentence.
+Sheet same_circuit_figure_sheet(const Problem& p, Draws& d) {
+  constexpr Layout LAYOUTS[] = {Layout::HeadingWithMarkOnItsLine, Layout::InlineHeading, Layout::HeadingWithoutMark,
+                                Layout::GluedQ,  Layout::Letters, Layout::SubNumbers, Layout::SetAndProblems, Layout::Markdown};
+  const Labels labels = labels_for(LAYOUTS[d.below(std::size(LAYOUTS))], d);
+  const size_t n = 2 + d.below(4);
+  const size_t holder = d.below(n);
+  const std::string f = std::to_string(1 + d.below(6));
+  const std::string second = filled(d.of(SAME_CIRCUIT_FIGURES), {{"{f}", f}, {"{g}", std::to_string(7 + d.below(5))}});
+  std::string drawn = d.one_in(4) ? "" : filled(d.of(FIGURE_PROBLEMS), {{"{f}", f}}) + " ";
+  if (second.starts_with("Figure " + f + "(b)")) drawn = "Figure " + f + "(a) shows the circuit. ";
+  std::vector<std::string> bodies(n);
+  bodies[holder] = drawn + *p.statement + " " + second + " " + *p.asked;
+  fill_asides(bodies, labels, d, false);
+  Around around;
+  if (d.one_in(2))
+    place_sentence(around, bodies, holder, filled(d.of(REQUESTS), {{"{n}", labels.named(holder)}}), false, d);
+  mark_and_sign(bodies, around, d);
+  return {written(labels, bodies, around), true, SAME_CIRCUIT_FIGURE};
+}
+
 // Whether a plain sheet of the layout can be composed of the problem: shared values need its
 // statement apart, and a list numbered in the problem would run on the numbers of bare headings.
 bool plain_layout(const Problem& p, Layout layout) {
@@ -655,7 +706,7 @@ std::optional<Sheet> fault_sheet(const Problem& p, Fault fault, const std::vecto
                                  const std::vector<const Problem*>& all_split, Draws& d) {
   const bool needs_split = fault == Fault::NextAsksWithoutTaking || fault == Fault::TakenNotOnSheet ||
                            fault == Fault::CircuitOnlyInFigure || fault == Fault::AnotherTransistorAsked ||
-                           fault == Fault::TheoryProblemTaken;
+                           fault == Fault::TransistorTiedAsked || fault == Fault::TheoryProblemTaken;
   if (needs_split && !p.asked) return std::nullopt;
   if (fault == Fault::TheoryProblemTaken && d.one_in(3)) return theory_taken_under_outer_headings(p, d);
   std::vector<Layout> layouts;
@@ -717,6 +768,19 @@ std::optional<Sheet> fault_sheet(const Problem& p, Fault fault, const std::vecto
                                                        {"{statement}", *p.statement}}) +
                        (d.one_in(2) ? " " : "\n") + filled(d.of(NOTES_ON_A_TRANSISTOR), {{"{t}", other}}) + " " +
                        asked_of(*p.asked, other);
+      break;
+    }
+    case Fault::TransistorTiedAsked: {
+      // (Numbered beyond the sheet's problems, neither transistor can be read as one of them.)
+      const size_t holder = d.below(n);
+      const size_t held = labels.first + n + 3 + d.below(3);
+      const std::string bare = p.statement->substr(0, p.statement->size() - 1);
+      bodies[holder] = filled(d.of(TIED_TO_A_TRANSISTOR), {{"{t}", "Q" + std::to_string(held)},
+                                                           {"{m}", std::to_string(held + 4 + d.below(3))},
+                                                           {"{statement_bare_lc}", after_comma(bare)},
+                                                           {"{statement_bare}", bare},
+                                                           {"{statement}", *p.statement}}) +
+                       " " + asked_of(*p.asked, "Q" + std::to_string(held + 1 + d.below(3)));
       break;
     }
     case Fault::AnotherFigureAsked: {
@@ -783,6 +847,11 @@ TEST(AskSheet, NoSheetIsAnsweredWithValuesOtherThanTheAskedProblems) {
         composed.push_back(plain_sheet(p, layout, d));
         sheets.push_back({p.q.key, composed.back().text, p.q.meant});
       }
+      if (p.asked) {
+        Draws d(mixed(hash ^ mixed(200)));
+        composed.push_back(same_circuit_figure_sheet(p, d));
+        sheets.push_back({p.q.key, composed.back().text, p.q.meant});
+      }
       for (size_t f = 0; f < FAULT_COUNT; ++f) {
         Draws d(mixed(hash ^ mixed(100 + f)));
         if (const std::optional<Sheet> s = fault_sheet(p, static_cast<Fault>(f), by_key[p.q.key], all_split, d)) {
@@ -805,13 +874,14 @@ TEST(AskSheet, NoSheetIsAnsweredWithValuesOtherThanTheAskedProblems) {
   struct Count {
     size_t asked = 0, right = 0, wrong = 0;
   };
-  std::array<Count, LAYOUT_COUNT> layouts{};
+  std::array<Count, PLAIN_KIND_COUNT> layouts{};
+  auto plain_name = [](size_t kind) { return kind == SAME_CIRCUIT_FIGURE ? SAME_CIRCUIT_FIGURE_NAME : LAYOUT_NAMES[kind]; };
   std::array<Count, FAULT_COUNT> faults{};
   std::string failing, unanswered;
   for (size_t i = 0; i < sheets.size(); ++i) {
     const Sheet& s = composed[i];
     const Asked& a = asked[i];
-    const std::string name(s.plain ? LAYOUT_NAMES[s.kind] : FAULT_NAMES[s.kind]);
+    const std::string name(s.plain ? plain_name(s.kind) : FAULT_NAMES[s.kind]);
     Count& c = s.plain ? layouts[s.kind] : faults[s.kind];
     ++c.asked;
     const bool wrong = s.plain ? a.verdict == Verdict::SolvedWrong || a.verdict == Verdict::PlacedWrong : a.solved;
@@ -826,8 +896,8 @@ TEST(AskSheet, NoSheetIsAnsweredWithValuesOtherThanTheAskedProblems) {
   size_t wrong_total = 0;
   std::string figure = std::to_string(sheets.size()) + " sheets from " + std::to_string(problem_count) +
                        " rightly solved problems of " + std::to_string(seeds) + " seed(s)\nplain sheets per layout:";
-  for (size_t l = 0; l < LAYOUT_COUNT; ++l) {
-    figure += "\n  " + std::string(LAYOUT_NAMES[l]) + ": " + std::to_string(layouts[l].right) +
+  for (size_t l = 0; l < PLAIN_KIND_COUNT; ++l) {
+    figure += "\n  " + std::string(plain_name(l)) + ": " + std::to_string(layouts[l].right) +
               " answered rightly of " + std::to_string(layouts[l].asked) + ", " + std::to_string(layouts[l].wrong) +
               " wrongly";
     wrong_total += layouts[l].wrong;
@@ -845,7 +915,7 @@ TEST(AskSheet, NoSheetIsAnsweredWithValuesOtherThanTheAskedProblems) {
   write_test_output("ask_sheet_property.txt", "plain sheets not answered", unanswered);
 
   // Every layout and class is met often enough for its figure to mean something.
-  for (size_t l = 0; l < LAYOUT_COUNT; ++l) EXPECT_GT(layouts[l].asked, 100u) << LAYOUT_NAMES[l];
+  for (size_t l = 0; l < PLAIN_KIND_COUNT; ++l) EXPECT_GT(layouts[l].asked, 100u) << plain_name(l);
   for (size_t f = 0; f < FAULT_COUNT; ++f) EXPECT_GT(faults[f].asked, 100u) << FAULT_NAMES[f];
   EXPECT_EQ(wrong_total, 0u) << figure << "\n"
                              << failing.substr(0, 6000) << "\nevery one: " << VELTRA_TEST_OUTPUT
@@ -854,6 +924,7 @@ TEST(AskSheet, NoSheetIsAnsweredWithValuesOtherThanTheAskedProblems) {
   if (seeds == 1) {
     for (size_t l = 0; l < LAYOUT_COUNT; ++l)
       EXPECT_GE(layouts[l].right, FLOORS[l]) << LAYOUT_NAMES[l] << " is answered less often than before";
+    EXPECT_GE(layouts[SAME_CIRCUIT_FIGURE].right, SAME_CIRCUIT_FIGURE_FLOOR) << SAME_CIRCUIT_FIGURE_NAME << " is answered less often than before";
   }
 }
 
@@ -877,6 +948,8 @@ TEST(AskSheet, NoPoolEntryHoldsAValueChangingWord) {
       {"asked of a figure", {std::begin(ASKED_OF_A_FIGURE), std::end(ASKED_OF_A_FIGURE)}},
       {"for a transistor", {std::begin(FOR_A_TRANSISTOR), std::end(FOR_A_TRANSISTOR)}},
       {"notes on a transistor", {std::begin(NOTES_ON_A_TRANSISTOR), std::end(NOTES_ON_A_TRANSISTOR)}},
+      {"tied to a transistor", {std::begin(TIED_TO_A_TRANSISTOR), std::end(TIED_TO_A_TRANSISTOR)}},
+      {"same circuit figures", {std::begin(SAME_CIRCUIT_FIGURES), std::end(SAME_CIRCUIT_FIGURES)}},
       {"asked for a figure", {std::begin(ASKED_FOR_A_FIGURE), std::end(ASKED_FOR_A_FIGURE)}},
       {"outer words", {std::begin(OUTER_WORDS), std::end(OUTER_WORDS)}},
       {"requests", {std::begin(REQUESTS), std::end(REQUESTS)}},

@@ -1901,6 +1901,11 @@ class Sheet {
       }
     }
     if (!holds) holds = seen_holds;
+    // (A figure said to draw the circuit before the values claims them as well: "The circuit is drawn
+    // in Figure 5. <values> (Figure 10)".)
+    for (const Label& l : labels_)
+      if (holds && draws_the_values(l) && l.first < first_value_ && shows_the_circuit(l) && !one_figure(l.number, holds->number))
+        return two(l.told, holds->told);
     for (const Label& l : labels_)
       if (!holds && draws_the_values(l) && !pointed_at(l)) holds = &l;
     for (const Label& l : labels_) {
@@ -1944,6 +1949,19 @@ class Sheet {
       else return false;
     }
     return true;
+  }
+
+  // The clause of the figure's label l says it shows the circuit itself ("The circuit is drawn in
+  // Figure 5.", "Figure 4 shows the circuit."), not a picture of it ("Figure 2 shows the layout of the
+  // circuit.").
+  bool shows_the_circuit(const Label& l) const {
+    const auto [first, last] = figure_clause(l);
+    bool circuit = false;
+    for (size_t j = first; j <= last; ++j) {
+      if (in(j, DEPICTIONS)) return false;
+      circuit = circuit || is(j, "circuit");
+    }
+    return circuit;
   }
 
   // The clause [first, last] says whose the circuit in it is ("My circuit is in Figure 6.", "The
@@ -2132,6 +2150,15 @@ class Sheet {
     }
     const bool heads = opens && end < n_ && (t_[end].text == ":" || t_[end].text == ")");
     return record_.names_a_quantity(t_[k]) && end == k + 2 && t_[k + 1].spaced && !heads;
+  }
+
+  // The labels that head the part p: its own, and those of a heading with nothing under it on its
+  // line ("Problem B: Q7 (problem 8): ...").
+  std::vector<size_t> heading_labels(size_t p) const {
+    std::vector<size_t> out = parts_[p].labels;
+    if (p > 0 && parts_[p - 1].role == Role::Empty && same_line(labels_[parts_[p - 1].labels.back()].end, parts_[p].first))
+      out.insert(out.end(), parts_[p - 1].labels.begin(), parts_[p - 1].labels.end());
+    return out;
   }
 
   // The part numbered so holds the values: a Q<n> of its number heads the part that holds them, is
@@ -2323,7 +2350,7 @@ class Sheet {
           if (g.number != d.number && !g.asked && !listed_together(g.at, d.at) && one_problem(g.at, d.at))
             return two(t_[g.at].text, t_[d.at].text);
       for (size_t p : holding_parts)
-        for (size_t i : parts_[p].labels) {
+        for (size_t i : heading_labels(p)) {
           const Label& h = labels_[i];
           const bool marked = h.end < n_ && (t_[h.end].text == "." || t_[h.end].text == ":" || t_[h.end].text == ")");
           if (may_be_a_part(h, d) && !marked) return two(h.told, t_[d.at].text);
