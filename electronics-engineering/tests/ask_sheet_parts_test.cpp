@@ -350,6 +350,9 @@ TEST(AskSheetParts, ATransistorsDesignatorIsAPartNotAProblem) {
       // which names no part, the other's designator after them, its part number or type before them.
       {"Part B: " + H + " (Q1). Find the junction temperature of Q2.", "Part B: " + H + " (Q1). Find the junction temperature of Q1.",
        heat_path()},
+      // (The heading names no part: the values are the one's named after them, beside another named.)
+      {"Part B: " + H + " (Q1). Q2 is a BC337. What is the junction temperature of Q2?",
+       "Part B: " + H + " (Q1). Q2 is a BC337. What is the junction temperature of Q1?", heat_path()},
       {"For problem 2, " + H + " (Q3). What is the junction temperature of Q4?",
        "For problem 2, " + H + " (Q3). What is the junction temperature of Q3?", heat_path()},
       {"Exercise 3 - " + K.substr(0, K.size() - 1) + " (Q1). Find the drain current of Q2.",
@@ -728,8 +731,11 @@ TEST(AskSheetParts, ANumberedFigureIsACircuitOfItsOwn) {
       {"The circuit is drawn in Figure 3. " + AS.substr(0, AS.size() - 1) + " The circuit I built is Figure 5. What is the frequency?",
        "The circuit is drawn in Figure 3. " + AS.substr(0, AS.size() - 1) + " The circuit I built is Figure 3. What is the frequency?",
        astable()},
-      // A tag after the ask points at the circuit asked, marks and all; looked at outside a problem,
-      // a photo is the circuit asked too.
+      // A tag after the ask points at the circuit asked, marks and all, after a sentence that asks by
+      // any of its words; looked at outside a problem, a photo is the circuit asked too.
+      {"Figure 4 shows the circuit. With RA = 1 kΩ, RB = 10 kΩ and C = 100 nF, find the frequency of the 555 astable. See Figure 6.",
+       "Figure 4 shows the circuit. With RA = 1 kΩ, RB = 10 kΩ and C = 100 nF, find the frequency of the 555 astable. See Figure 4.",
+       astable()},
       {"Figure 4 shows the circuit. " + AS + " Find the frequency.\n(Figure 7) [3 marks]",
        "Figure 4 shows the circuit. " + AS + " Find the frequency.\n(Figure 4) [3 marks]", astable()},
       {"Figure 2 shows " + IA + ". What is the output voltage? See the photo in Figure 9.",
