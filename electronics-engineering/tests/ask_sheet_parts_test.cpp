@@ -726,6 +726,8 @@ TEST(AskSheetParts, ANumberedFigureIsACircuitOfItsOwn) {
       // A figure said to draw the circuit before the values claims them as one tagging them does.
       {"The circuit is drawn in Figure 5. " + MS.substr(0, MS.size() - 1) + " (Figure 10). What is the pulse width?",
        "Figure 5 shows the circuit layout. " + MS.substr(0, MS.size() - 1) + " (Figure 10). What is the pulse width?", monostable()},
+      {"The circuit is drawn in Figure 5. " + MS.substr(0, MS.size() - 1) + " (Figure 10). What is the pulse width?",
+       "Figure 5 is on page 12. " + MS.substr(0, MS.size() - 1) + " (Figure 10). What is the pulse width?", monostable()},
       // Pointed at, a figure whose clause runs on into the values' holds them only where no other
       // figure draws them.
       {"The circuit is drawn in Figure 3. " + AS.substr(0, AS.size() - 1) + " The circuit I built is Figure 5. What is the frequency?",
@@ -826,7 +828,8 @@ TEST(AskSheetWords, EachThingGivenThatIsNoResultAsksNothing) {
   const std::string changed = holder + "Explain the design and give the frequency.";
   constexpr std::string_view given[] = {"Explain the design and give an example.", "Explain the design and give examples.",
                                         "Explain the design and give a reason.", "Explain the design and give the reasons.",
-                                        "Explain the design and give us an example."};
+                                        "Explain the design and give us an example.", "Explain the design and find an example.",
+                                        "What is an example of its use?"};
   expect_phrases_beside(holder + "{p}", given, changed, colpitts());
   // (Within three words of "give": "give the frequency for an example" gives the frequency.)
   const Twin far[] = {{holder + "Explain the design and give the frequency for an example.", holder + "Explain the design and give us an example.",

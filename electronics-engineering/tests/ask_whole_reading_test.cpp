@@ -462,8 +462,8 @@ TEST(AskWholeReading, WordsThatChangeAValueLeaveTheQuestionUnsolved) {
   expect_unsolved_beside_solved_twins(rows);
 }
 
-// An example or a reason that "give" gives is no result, though the capability's name says what it
-// is of: the question asks where it asked before, or asks nothing; what it gives of a result asks.
+// An example or a reason asked for is no result, though the capability's name says what it is of:
+// the question asks where it asked before, or asks nothing; an example of a result asks.
 TEST(AskWholeReading, AnExampleOrAReasonOfTheCircuitAsksNoResult) {
   const std::string mirror = "A BJT current mirror has VCC = 12 V, R = 6.8 kΩ, VBE = 0.7 V and beta = 120.";
   const std::string colpitts_values = "A Colpitts oscillator has L = 47 µH, C1 = 2.2 nF and C2 = 22 nF.";
@@ -477,6 +477,10 @@ TEST(AskWholeReading, AnExampleOrAReasonOfTheCircuitAsksNoResult) {
        colpitts_values + " Give the oscillation frequency of the Colpitts oscillator.", colpitts()},
       {colpitts_values + " Give an example of a Colpitts oscillator.",
        colpitts_values + " Find the oscillation frequency. Give an example of a Colpitts oscillator.", colpitts()},
+      // (Asked with another asking word, the same.)
+      {mirror + " Find an example of a current mirror.", mirror + " Find an example value of the reference current.", current_mirror()},
+      {mirror + " What is an example of a current mirror?", mirror + " What is the reference current? What is an example of a current mirror?",
+       current_mirror()},
   };
   expect_unsolved_beside_rightly_solved(rows);
 }

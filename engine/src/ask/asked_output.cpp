@@ -148,12 +148,12 @@ std::optional<std::string> find_asked_output(const Procedure& procedure, TokenSp
 }
 
 AskedOutput find_asked_output_and_how(const Procedure& procedure, TokenSpan tokens) {
-  // An example or a reason that "give" gives, of the capability by its name, is no result: the
-  // question asks where it asked before, if anywhere ("What is the reference current? Give a reason
-  // for choosing a current mirror.", "<values> Give an example of a current mirror in use.").
+  // An example or a reason asked of the capability by its name is no result: the question asks
+  // where it asked before, if anywhere ("What is the reference current? Give a reason for choosing a
+  // current mirror.", "<values> Give an example of a current mirror in use.").
   if (const auto [start, end] = find_asked_clause(tokens);
-      start < tokens.size() && tokens[start].lower == "give" &&
-      gives_no_result(tokens, start, end, [&, name = content_words(procedure.name)](size_t j) {
+      no_result_asked_at(tokens, start) > start &&
+      asks_no_result(tokens, start, end, [&, name = content_words(procedure.name)](size_t j) {
         return std::find(name.begin(), name.end(), normalize_word(tokens[j].lower)) != name.end();
       })) {
     const TokenSpan before = tokens.first(start);

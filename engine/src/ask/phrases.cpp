@@ -365,13 +365,22 @@ std::pair<size_t, size_t> find_asked_clause(TokenSpan tokens) {
   return {start, end};
 }
 
-bool gives_no_result(TokenSpan tokens, size_t k, size_t end, const std::function<bool(size_t)>& names_the_capability) {
+size_t no_result_asked_at(TokenSpan tokens, size_t k) {
   static constexpr std::string_view NO_RESULTS[] = {"example", "examples", "reason", "reasons"};
-  if (k >= tokens.size() || tokens[k].lower != "give") return false;
-  size_t given = k + 1;
-  while (given <= k + 4 && given < end && tokens[given].cls == TokenClass::Word && !listed(NO_RESULTS, tokens[given].lower)) ++given;
-  if (given > k + 4 || given >= end || !listed(NO_RESULTS, tokens[given].lower)) return false;
-  for (size_t j = given + 1; j < end; ++j)
+  if (k >= tokens.size() || tokens[k].cls != TokenClass::Word || !opens_asked_clause(tokens[k].lower)) return k;
+  // (Only stop words and words of the closed table between: "give us an example", "What is an
+  // example"; not "What frequency does example 3.2 give?", nor a label: "example 3.2".)
+  for (size_t j = k + 1; j <= k + 4 && j < tokens.size() && tokens[j].cls == TokenClass::Word; ++j) {
+    if (listed(NO_RESULTS, tokens[j].lower)) return j + 1 < tokens.size() && tokens[j + 1].cls == TokenClass::Number ? k : j;
+    if (!is_stop_word(tokens[j].lower) && !is_value_neutral_word_at(tokens, j)) break;
+  }
+  return k;
+}
+
+bool asks_no_result(TokenSpan tokens, size_t k, size_t end, const std::function<bool(size_t)>& names_the_capability) {
+  const size_t asked = no_result_asked_at(tokens, k);
+  if (asked == k || asked >= end) return false;
+  for (size_t j = asked + 1; j < end; ++j)
     if (tokens[j].cls == TokenClass::Word && !is_stop_word(tokens[j].lower) && !is_value_neutral_word_at(tokens, j) &&
         !(names_the_capability && names_the_capability(j)))
       return false;

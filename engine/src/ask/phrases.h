@@ -73,13 +73,17 @@ std::pair<size_t, size_t> find_asked_clause(TokenSpan tokens);
 
 std::vector<std::string> asked_phrase_words(TokenSpan tokens);
 
-// "give" at k gives an example or a reason, within three words after it, which no value is, and
-// nothing after it up to `end` may name a quantity: stop words, words of the closed table and the
-// tokens `names_the_capability` tells (a capability's name, which says what the example or reason
-// is of) alone ("Give an example.", "give reasons for its use.", "Give a reason for choosing a
-// current mirror."; not "give the frequency", "give an example frequency", "give an example of
-// calculating the frequency").
-bool gives_no_result(TokenSpan tokens, size_t k, size_t end, const std::function<bool(size_t)>& names_the_capability = nullptr);
+// The asking word at k ("give", "find", "what" ...) asks for an example or a reason, with nothing
+// but stop words and words of the closed table within three words between, which no value is:
+// where that word stands, or k.
+size_t no_result_asked_at(TokenSpan tokens, size_t k);
+
+// ... and nothing after that word up to `end` may name a quantity: stop words, words of the closed
+// table and the tokens `names_the_capability` tells (a capability's name, which says what the
+// example or reason is of) alone ("Give an example.", "give reasons for its use.", "Give a reason for
+// choosing a current mirror.", "Find an example of a current mirror."; not "give the frequency",
+// "give an example frequency", "give an example of calculating the frequency").
+bool asks_no_result(TokenSpan tokens, size_t k, size_t end, const std::function<bool(size_t)>& names_the_capability = nullptr);
 
 // The output symbol the question asks for; nothing when it does not tell.
 std::optional<std::string> find_asked_output(const Procedure& procedure, TokenSpan tokens);

@@ -785,8 +785,9 @@ class Sheet {
     // ("Explain how to find the pulse width.", "Justify and find ...", "Explain how to work out the
     // pulse width.", "Show how you would get ...": a result is asked all the same.)
     for (size_t k = j + 1; k <= last; ++k)
-      if (word(k) && is_asking_verb(t_[k].lower) && !gives_no_result(t_, k, last + 1)) return false;
-    if (is(j, "give")) return gives_no_result(t_, j, last + 1);
+      if (word(k) && is_asking_verb(t_[k].lower) && !asks_no_result(t_, k, last + 1)) return false;
+    if (asks_no_result(t_, j, last + 1)) return true;
+    if (is(j, "give")) return false;
     static constexpr std::string_view DOER[] = {"i", "one", "to", "we", "you"};
     if ((in(j, THEORY) || is(j, "show")) && is(j + 1, "how") && in(j + 2, DOER)) return false;
     size_t end = last;
