@@ -366,6 +366,9 @@ TEST(AskSheetParts, ATransistorsDesignatorIsAPartNotAProblem) {
        bjt_currents()},
       {"Problem A: Explain how it works.\nProblem B: Q7 (problem 8): " + IB + ". What is the collector current of Q9?",
        "Problem A: Explain how it works.\nProblem B: Q7 (problem 8): " + IB + ". What is the collector current of Q7?", bjt_currents()},
+      {"Problem A: Explain how it works.\nProblem B: Q7 (problem 8): " + IB + ". (Q9 is a BC337.) What is the collector current of Q9?",
+       "Problem A: Explain how it works.\nProblem B: Q7 (problem 8): " + IB + ". (Q9 is a BC337.) What is the collector current of Q7?",
+       bjt_currents()},
       // (Said to be what the values are for, a part holds them.)
       {IB + ". These values are for Q1. (Q2 is a BC337.) What is the collector current of Q2?",
        IB + ". These values are for Q1. (Q2 is a BC337.) What is the collector current of Q1?", bjt_currents()},

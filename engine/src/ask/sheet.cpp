@@ -2169,7 +2169,7 @@ class Sheet {
                     const std::vector<size_t>& holding_labels) const {
     auto its = [&](size_t i) { return glued_q(labels_[i]) && designation(labels_[i].first) == number; };
     for (size_t p : holding_parts)
-      if (std::any_of(parts_[p].labels.begin(), parts_[p].labels.end(), its)) return true;
+      if (const std::vector<size_t> heading = heading_labels(p); std::any_of(heading.begin(), heading.end(), its)) return true;
     if (std::any_of(holding_labels.begin(), holding_labels.end(), its)) return true;
     for (size_t i = 0; i < labels_.size(); ++i) {
       if (!its(i) || labels_[i].heads || in_asked_sentence(labels_[i].first)) continue;
@@ -2204,21 +2204,17 @@ class Sheet {
   // heading where the sheet heads its problems so, another heading its line alike ("Q3. ...⏎Q4.
   // ..."); its place, or NONE.
   size_t another_part_by_values(size_t first, size_t end, const Designator& d) const {
+    auto heads_a_line = [&](const Label& l) { return l.heads && l.end == l.first + 1 && (l.first == 0 || t_[l.first].line_start); };
     for (size_t k = first; k < end; ++k) {
       if (!word(k) || !t_[k].lower.starts_with('q') || problem_label_at(t_, k).end != k + 1 || designation(k) == d.number) continue;
-      if (const size_t at = label_at(k); at != NONE && heads_the_sheets_problems(labels_[at])) continue;
+      const size_t at = label_at(k);
+      if (at != NONE && heads_a_line(labels_[at]) && std::any_of(labels_.begin(), labels_.end(), [&](const Label& l) {
+            return &l != &labels_[at] && heads_a_line(l) && l.kind == labels_[at].kind && l.number != labels_[at].number;
+          }))
+        continue;
       return k;
     }
     return NONE;
-  }
-
-  // The label l, glued to its number, heads its line where another line is headed alike with another
-  // number: the sheet numbers its problems so ("Q3. ...⏎Q4. ..."), and it is no part.
-  bool heads_the_sheets_problems(const Label& l) const {
-    auto heads_a_line = [&](const Label& h) { return h.heads && h.end == h.first + 1 && (h.first == 0 || t_[h.first].line_start); };
-    return heads_a_line(l) && std::any_of(labels_.begin(), labels_.end(), [&](const Label& h) {
-             return &h != &l && heads_a_line(h) && h.kind == l.kind && h.number != l.number;
-           });
   }
 
   // The words around the designator at k, up to a ":" or its sentence's ends, name a part it may be:
