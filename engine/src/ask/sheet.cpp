@@ -2054,26 +2054,28 @@ class Sheet {
   // that is named, for what they precede: a designator holds the values after it and those before
   // it where it is named first ("Q3 has β = 90", "P = 15 W for Q2"), with the others it is listed
   // with ("For Q1 and Q2, β = 100"); not the values of another ("For Q2, P = 15 W, ..., and Q3 is a
-  // TIP41C.", "(Q3 = 2N3904) Q2 has IB = 10 µA"). A problem's heading names no holder, but for a Q<n>,
-  // which may be a part: the values under "Part B:" are the part's named after them ("Part B: P =
-  // 18 W, ... (Q1).").
+  // TIP41C.", "(Q3 = 2N3904) Q2 has IB = 10 µA"); the values under "Part B:" are the part's named
+  // after them ("Part B: P = 18 W, ... (Q1).").
   void tie_values_to_designators() {
-    auto names = [&](size_t k) {
-      if (const size_t at = label_at(k); at != NONE) return !labels_[at].figure && (!labels_[at].heads || glued_q(labels_[at]));
-      return std::any_of(designators_.begin(), designators_.end(), [&](const Designator& d) { return d.at == k; });
-    };
     auto lists = [&](size_t k) { return is(k, "and") || text_at(t_, k, ","); };
     for (Designator& d : designators_) {
       if (!d.given) continue;
       const auto [first, last] = sentence_of(t_, d.at);
       size_t lo = d.at, hi = d.at;
-      while (lo >= first + 2 && lists(lo - 1) && names(lo - 2)) lo -= 2;
-      while (hi + 2 <= last && lists(hi + 1) && names(hi + 2)) hi += 2;
+      while (lo >= first + 2 && lists(lo - 1) && names_a_holder(lo - 2)) lo -= 2;
+      while (hi + 2 <= last && lists(hi + 1) && names_a_holder(hi + 2)) hi += 2;
       size_t next = hi + 1, before = lo;
-      while (next <= last && !names(next)) ++next;
-      while (before > first && !names(before - 1)) --before;
+      while (next <= last && !names_a_holder(next)) ++next;
+      while (before > first && !names_a_holder(before - 1)) --before;
       d.given = stated_in(hi + 1, next) || (before == first && stated_in(first, lo));
     }
+  }
+
+  // What starts at k names what values may be stated for: a designator, or a label but a figure's
+  // and a problem's heading, which names no holder but for a Q<n>.
+  bool names_a_holder(size_t k) const {
+    if (const size_t at = label_at(k); at != NONE) return !labels_[at].figure && (!labels_[at].heads || glued_q(labels_[at]));
+    return std::any_of(designators_.begin(), designators_.end(), [&](const Designator& d) { return d.at == k; });
   }
 
   // The problem's label at k may be a part's designator or a quantity's symbol with its value. A
@@ -2200,9 +2202,11 @@ class Sheet {
                        [&](const Designator& g) { return &g != &d && g.number == d.number && !g.asked; });
   }
 
-  // A Q<n> in [first, end) of another number than d's, which may be a part: any but a problem's
-  // heading where the sheet heads its problems so, another heading its line alike ("Q3. ...⏎Q4.
-  // ..."); its place, or NONE.
+  // A Q<n> in [first, end) of another number than d's, which may be a part with the values: any but
+  // a problem's heading where the sheet heads its problems so, another heading its line alike ("Q3.
+  // ...⏎Q4. ..."), that the values follow up to what is named next, or precede where it is named
+  // first ("Q1: IB = 40 µA ...", "IB = 40 µA ... These values are for Q1."; not "Q5. Q1 = 2N2222. IB
+  // = 25 µA ..."); its place, or NONE.
   size_t another_part_by_values(size_t first, size_t end, const Designator& d) const {
     auto heads_a_line = [&](const Label& l) { return l.heads && l.end == l.first + 1 && (l.first == 0 || t_[l.first].line_start); };
     for (size_t k = first; k < end; ++k) {
@@ -2212,7 +2216,12 @@ class Sheet {
             return &l != &labels_[at] && heads_a_line(l) && l.kind == labels_[at].kind && l.number != labels_[at].number;
           }))
         continue;
-      return k;
+      // (Named again, it is the same: "Q5. <values> These values are for Q5.")
+      auto another = [&](size_t j) { return names_a_holder(j) && !(t_[j].lower.starts_with('q') && designation(j) == designation(k)); };
+      size_t next = k + 1, before = k;
+      while (next < end && !another(next)) ++next;
+      while (before > first && !another(before - 1)) --before;
+      if (stated_in(k + 1, next) || (before == first && stated_in(first, k))) return k;
     }
     return NONE;
   }
