@@ -732,6 +732,12 @@ TEST(AskSheetParts, ANumberedFigureIsACircuitOfItsOwn) {
        "of the circuit in Figure 6?",
        "An inverting amplifier has Rf = 100 kΩ, Rin = 10 kΩ and Vin = 0.5 V. What is the output voltage of the circuit in Figure 6?",
        inverting_amplifier()},
+      // (A sentence that asks in another part, or explains, points nowhere.)
+      {"Problem B: Explain how the circuit works.\nProblem C: Figure 3 shows the circuit. " + MS + " My circuit is in Figure 11. Find the "
+       "pulse width.",
+       "Problem B: Explain how the circuit works.\nProblem C: Figure 3 shows the circuit. " + MS + " See Figure 11 for a photo. Find the "
+       "pulse width.",
+       monostable()},
       // A figure said to draw the circuit before the values claims them as one tagging them does.
       {"The circuit is drawn in Figure 5. " + MS.substr(0, MS.size() - 1) + " (Figure 10). What is the pulse width?",
        "Figure 5 shows the circuit layout. " + MS.substr(0, MS.size() - 1) + " (Figure 10). What is the pulse width?", monostable()},

@@ -233,7 +233,7 @@ constexpr std::array<size_t, LAYOUT_COUNT> FLOORS = {366, 368, 373, 440, 278, 36
 constexpr std::string_view SAME_CIRCUIT_FIGURE_NAME = "a second figure of the same circuit where the values are";
 constexpr size_t SAME_CIRCUIT_FIGURE = LAYOUT_COUNT;
 constexpr size_t PLAIN_KIND_COUNT = LAYOUT_COUNT + 1;
-constexpr size_t SAME_CIRCUIT_FIGURE_FLOOR = 159;
+constexpr size_t SAME_CIRCUIT_FIGURE_FLOOR = 163;
 
 // ---------------------------------------------------------------------------------------------
 // The problems a sheet is made of

@@ -2005,13 +2005,15 @@ class Sheet {
     return likened_at(l.first - 1, true);
   }
 
-  // The figure's label l stands in a sentence that states nothing, right after one that asks, saying
-  // where the asked circuit is: "What is the output voltage? (Figure 4)", "... ? See Figure 4.", "...
+  // The figure's label l stands in a sentence that states nothing, right after one of its part that
+  // asks a result by any of its words, saying where the asked circuit is: "What is the output voltage? (Figure 4)", "... ? See Figure 4.", "...
   // ? The circuit is in Figure 4."; not a way named: "... ? As in Figure 4.".
   bool points_at_the_asked(const Label& l) const {
     const auto [first, last] = sentence_around(l);
-    return first > 0 && asks_result(sentence_of(t_, first - 1).first, first - 1) && !in_asked_sentence(first) &&
-           !stated_in(first, last + 1) && !likened_at(l.first - 1);
+    if (first == 0 || part_of(first - 1) != part_of(l.first)) return false;
+    const size_t asked = sentence_of(t_, first - 1).first;
+    return asks_result(asked, first - 1) && !theory(asked, first - 1) && !in_asked_sentence(first) && !stated_in(first, last + 1) &&
+           !likened_at(l.first - 1);
   }
 
   // The clause a figure's label stands in: its sentence, cut at ";" and where a clause that asks
