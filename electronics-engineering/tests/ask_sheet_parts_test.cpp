@@ -345,8 +345,8 @@ TEST(AskSheetParts, ATransistorsDesignatorIsAPartNotAProblem) {
       // named first.)
       {"Q5. Q1 = 2N2222. " + IB + ". (Q2 is a BC337.) Find the collector current of Q2.",
        "Q5. Q1 = 2N2222. " + IB + ". Find the collector current of Q1.", bjt_currents()},
-      {"Q5. " + IB + ". These values are for Q5.\nQ8 could be a 2N2222. What is the collector current of Q8?",
-       "Q5. Q8 = 2N2222. " + IB + ". What is the collector current of Q8?", bjt_currents()},
+      {"Q4. Explain how it works.\nQ5. " + IB + ". These values are for Q5.\nQ8 could be a 2N2222. What is the collector current of Q8?",
+       "Q4. Explain how it works.\nQ5. Q8 = 2N2222. " + IB + ". What is the collector current of Q8?", bjt_currents()},
       // (Heading its line where another line opens alike, a Q<n> is a problem, whose circuit the part is
       // in.)
       {"Q3. " + B + " (Q1 is a BC547.) What is the collector current of Q1?",

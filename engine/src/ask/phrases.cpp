@@ -369,9 +369,9 @@ size_t no_result_asked_at(TokenSpan tokens, size_t k) {
   static constexpr std::string_view NO_RESULTS[] = {"example", "examples", "reason", "reasons"};
   if (k >= tokens.size() || tokens[k].cls != TokenClass::Word || !opens_asked_clause(tokens[k].lower)) return k;
   // (Only stop words and words of the closed table between: "give us an example", "What is an
-  // example"; not "What frequency does example 3.2 give?", nor a label: "example 3.2".)
+  // example"; not "What frequency does example 3.2 give?".)
   for (size_t j = k + 1; j <= k + 4 && j < tokens.size() && tokens[j].cls == TokenClass::Word; ++j) {
-    if (listed(NO_RESULTS, tokens[j].lower)) return j + 1 < tokens.size() && tokens[j + 1].cls == TokenClass::Number ? k : j;
+    if (listed(NO_RESULTS, tokens[j].lower)) return j;
     if (!is_stop_word(tokens[j].lower) && !is_value_neutral_word_at(tokens, j)) break;
   }
   return k;
