@@ -738,6 +738,8 @@ TEST(AskSheetParts, ANumberedFigureIsACircuitOfItsOwn) {
        "Problem B: Explain how the circuit works.\nProblem C: Figure 3 shows the circuit. " + MS + " See Figure 11 for a photo. Find the "
        "pulse width.",
        monostable()},
+      {"Figure 3 shows the circuit. " + MS + " Explain how it works. (Figure 11) Find the pulse width.",
+       "Figure 3 shows the circuit. " + MS + " Explain how it works. Figure 11 is on page 12. Find the pulse width.", monostable()},
       // A figure said to draw the circuit before the values claims them as one tagging them does.
       {"The circuit is drawn in Figure 5. " + MS.substr(0, MS.size() - 1) + " (Figure 10). What is the pulse width?",
        "Figure 5 shows the circuit layout. " + MS.substr(0, MS.size() - 1) + " (Figure 10). What is the pulse width?", monostable()},
