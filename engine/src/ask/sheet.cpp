@@ -1883,6 +1883,9 @@ class Sheet {
   // 6?"); any other figure named is the same circuit shown otherwise ("Figure 3 is a photo of the
   // breadboard.", "Its layout is Figure 5.").
   std::optional<std::string> figures_apart() const {
+    std::vector<bool> pointed(labels_.size(), false);
+    for (size_t i = 0; i < labels_.size(); ++i) pointed[i] = labels_[i].figure && pointed_at(labels_[i]);
+    auto pointed_at_label = [&](const Label& l) { return pointed[static_cast<size_t>(&l - labels_.data())]; };
     const Label* holds = nullptr;
     const Label* seen_holds = nullptr;
     for (const Label& l : labels_) {
@@ -1896,7 +1899,7 @@ class Sheet {
       }
       // (Not one the question is pointed at, which holds them only where no other figure does: "The
       // circuit is drawn in Figure 3. <values> The circuit I built is Figure 5.")
-      if (!asked && stated_in(first, last + 1) && !pointed_at(l)) {
+      if (!asked && stated_in(first, last + 1) && !pointed_at_label(l)) {
         if (holds && !one_figure(holds->number, l.number)) return two(holds->told, l.told);
         holds = holds ? holds : &l;
       }
@@ -1908,9 +1911,9 @@ class Sheet {
       if (holds && draws_the_values(l) && l.first < first_value_ && shows_the_circuit(l) && !one_figure(l.number, holds->number))
         return two(l.told, holds->told);
     for (const Label& l : labels_)
-      if (!holds && draws_the_values(l) && !pointed_at(l)) holds = &l;
+      if (!holds && draws_the_values(l) && !pointed_at_label(l)) holds = &l;
     for (const Label& l : labels_) {
-      if (!l.figure || (holds && one_figure(l.number, holds->number)) || !pointed_at(l)) continue;
+      if (!l.figure || (holds && one_figure(l.number, holds->number)) || !pointed_at_label(l)) continue;
       if (holds) return two(holds->told, l.told);
       for (const Label& other : labels_)
         if (other.figure && !one_figure(other.number, l.number)) return two(other.told, l.told);
@@ -1926,9 +1929,7 @@ class Sheet {
   bool pointed_at(const Label& l) const {
     const auto [first, last] = figure_clause(l);
     if (asks_result(first, last)) return true;
-    const bool looked = looked_at(l, first);
-    const bool depicts = std::any_of(t_.begin() + static_cast<long>(first), t_.begin() + static_cast<long>(last + 1),
-                                     [](const QuestionToken& w) { return w.cls == TokenClass::Word && listed(DEPICTIONS, w.lower); });
+    const bool looked = looked_at(l, first), depicts = depicts_in(first, last);
     if (!depicts && ((!looked && requests_in(first, last)) || owned_or_said_to_be(first, last))) return true;
     // (A tag stands in the part that states the values, not on an item of a numbered list, which
     // may be a problem of its own; inside a problem's part, a figure looked at after the ask is that
@@ -1957,12 +1958,18 @@ class Sheet {
   // circuit.").
   bool shows_the_circuit(const Label& l) const {
     const auto [first, last] = figure_clause(l);
-    bool circuit = false;
-    for (size_t j = first; j <= last; ++j) {
-      if (in(j, DEPICTIONS)) return false;
-      circuit = circuit || is(j, "circuit");
-    }
-    return circuit;
+    if (depicts_in(first, last)) return false;
+    for (size_t j = first; j <= last; ++j)
+      if (is(j, "circuit")) return true;
+    return false;
+  }
+
+  // [first, last] names what a figure may show of a circuit besides the circuit ("a photo", "its
+  // layout").
+  bool depicts_in(size_t first, size_t last) const {
+    for (size_t j = first; j <= last; ++j)
+      if (in(j, DEPICTIONS)) return true;
+    return false;
   }
 
   // The clause [first, last] says whose the circuit in it is ("My circuit is in Figure 6.", "The
@@ -2006,7 +2013,8 @@ class Sheet {
   }
 
   // The figure's label l stands in a sentence that states nothing, right after one of its part that
-  // asks a result by any of its words, saying where the asked circuit is: "What is the output voltage? (Figure 4)", "... ? See Figure 4.", "...
+  // asks a result by any of its words, saying where the asked circuit is: "What is the output
+  // voltage? (Figure 4)", "... ? See Figure 4.", "...
   // ? The circuit is in Figure 4."; not a way named: "... ? As in Figure 4.".
   bool points_at_the_asked(const Label& l) const {
     const auto [first, last] = sentence_around(l);
@@ -2175,9 +2183,9 @@ class Sheet {
     for (size_t p : holding_parts)
       if (const std::vector<size_t> heading = heading_labels(p); std::any_of(heading.begin(), heading.end(), its)) return true;
     if (std::any_of(holding_labels.begin(), holding_labels.end(), its)) return true;
+    static constexpr std::string_view THE_VALUES[] = {"parameters", "values"};
     for (size_t i = 0; i < labels_.size(); ++i) {
       if (!its(i) || labels_[i].heads || in_asked_sentence(labels_[i].first)) continue;
-      static constexpr std::string_view THE_VALUES[] = {"parameters", "values"};
       const auto [first, last] = sentence_of(t_, labels_[i].first);
       for (size_t j = first; j <= last; ++j)
         if (in(j, THE_VALUES)) return true;
