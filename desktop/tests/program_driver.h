@@ -105,10 +105,7 @@ class Program {
     fd_ = fds[0];
   }
   ~Program() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
+    stop();
     if (fd_ >= 0) close(fd_);
   }
   Program(const Program&) = delete;
@@ -117,11 +114,21 @@ class Program {
   pid_t pid() const { return pid_; }
 
   // Asks the program to end and waits for it: its exit status, or nothing when it was killed.
+  // One that has not ended 30 s after the request is killed, and so ended by no request.
   std::optional<int> stop() {
     if (pid_ <= 0) return std::nullopt;
     kill(pid_, SIGTERM);
     int status = 0;
-    waitpid(pid_, &status, 0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > until) {
+        log_ += "(not ended 30 s after SIGTERM: killed)\n";
+        kill(pid_, SIGKILL);
+        waitpid(pid_, &status, 0);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     pid_ = -1;
     if (!WIFEXITED(status)) return std::nullopt;
     return WEXITSTATUS(status);

@@ -143,5 +143,17 @@ TEST(ProgramOnScreen, TheNarrowestWindowKeepsThePageItsCardsWithThePanelDraggedW
   std::filesystem::remove(shot);
 }
 
+// A SIGTERM that lands while the window is idle, after the toolkit last looked for a signal and
+// before its wait blocks, ends the program all the same: the wait is made to start late, as it may
+// by chance on a busy machine.
+TEST(ProgramOnScreen, EndsOnASigtermThatLandsBeforeItsIdleWaitBlocks) {
+  Session s("late-wait", {"--open", "electronics_engineering/elx_555_astable"},
+            {{"LD_PRELOAD", VELTRA_POLL_DELAY}, {"VELTRA_TEST_POLL_DELAY_MS", "3000"}});
+  ASSERT_TRUE(s.ready("computed elx_555_astable SOLVED"));
+  kill(s.program.pid(), SIGUSR1);
+  ASSERT_TRUE(s.program.wait_for("late-wait", std::chrono::seconds(30))) << s.program.log();
+  EXPECT_TRUE(s.program.ends_cleanly());
+}
+
 }  // namespace
 }  // namespace veltra

@@ -32,6 +32,10 @@ constexpr int SETTLE_FRAMES = 3;
 constexpr int REPAINT_FRAMES = 2;
 // Between frames while a page animates although nothing happens.
 constexpr int ANIMATION_FRAME_MS = 33;
+// The longest wait for an event while idle: SDL turns SIGTERM into a quit event only when it next
+// looks for events, so a signal that lands after it last looked and before its wait blocks would
+// wait for the next input to be seen.
+constexpr int IDLE_WAIT_MS = 250;
 
 // The clear colour: a dark grey at alpha 180 of 255.
 constexpr float CLEAR_GREY = 12.0f / 255.0f;
@@ -697,10 +701,9 @@ std::optional<std::string> run_window(const WindowOptions& options, const AppCre
       if (!animate) test_view.report(w.window, tally);
       bool woke = false;
       while (!woke) {
-        const bool got =
-            animate ? SDL_WaitEventTimeout(&event, ANIMATION_FRAME_MS) != 0 : SDL_WaitEvent(&event) != 0;
-        if (!got) break;
-        woke = take(event);
+        const bool got = SDL_WaitEventTimeout(&event, animate ? ANIMATION_FRAME_MS : IDLE_WAIT_MS) != 0;
+        if (!got && animate) break;
+        woke = got && take(event);
       }
       settle = std::max(settle, 1);
     }
